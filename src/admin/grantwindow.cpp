@@ -486,7 +486,7 @@ void FrmGrant::startNewGroup(bool subgroup) {
 void FrmGrant::deleteCurrentGroup() {
     const GroupRow* g = currentGroup();
     if (!g) return;
-    if (!JogVan(QString::fromLatin1(kDeleteGroupCode))) {
+    if (!UserRights::munkamenetbol().has(QString::fromLatin1(kDeleteGroupCode))) {
         showMessage(noRightMessage(), windowTitle(), Icon::Critical);
         return;
     }
@@ -504,7 +504,7 @@ void FrmGrant::deleteCurrentGroup() {
 void FrmGrant::save() {
     if (state_ < kUserEdit) return;
     const QString code = saveRightsCode(state_, new_, subgroup_);
-    if (!code.isEmpty() && !JogVan(code)) {
+    if (!code.isEmpty() && !UserRights::munkamenetbol().has(code)) {
         showMessage(noRightMessage(), windowTitle(), Icon::Critical);
         return;
     }

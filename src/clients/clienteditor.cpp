@@ -368,8 +368,7 @@ void frmUjUgyfelModosito::Név_LostFocus() {
     if (!UjUgyfel || Név->text().isEmpty()) return;
     vedett(
         [&] {
-            D_Kapcsolat kapcsolat;
-            kapcsolat.Adatok = &munkamenet().fo();
+            D_Kapcsolat kapcsolat = D_Kapcsolat::munkamenetbol();
             kapcsolat.UFNev = Név->text();
             kapcsolat.LetezoUgyfel();
             if (letezoUgyfel().Kivalasztott == -1) return;

@@ -1,7 +1,5 @@
 #include "fleets/windowfields.h"
 
-#include "common/rules/session.h"
-
 namespace kelvora::fleets {
 
 namespace {
@@ -34,8 +32,8 @@ QStringList transferHeadings() {
 
 // The contract editor's mode while a loan contract is entered or changed: the hand-in date field
 // is left alone then.
-bool loanContractOpen() {
-    return munkamenet().BetoltesFolyamatban == 3;
+bool loanContractOpen(int editorMode) {
+    return editorMode == 3;
 }
 }  // namespace
 

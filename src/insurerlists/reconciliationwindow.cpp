@@ -33,7 +33,7 @@ const QString kListName = QStringLiteral("AllomanyHibalista");
 // Writes the rows under the list's base name and opens the file.
 void writeAndOpen(const db::ResultSet& rs) {
     munkamenet().ExportFajlNev = kListName;
-    ListaExcelbeMent(ListRows(rs));
+    ListaExcelbeMent(ListRows(rs), munkamenet().ExportFajlNev);
     if (!munkamenet().ExportFajlNev.isEmpty()) ListaFajlMegnyit(munkamenet().ExportFajlNev);
 }
 }  // namespace

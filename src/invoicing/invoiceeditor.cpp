@@ -169,7 +169,6 @@ std::optional<BuyerRow> InvoiceEditor::chooseBuyer(int kod) {
 EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int fizmodErtek, bool hasBank,
                                         int valuta, const QString& rate, const QString& mell, bool folyamatos,
                                         bool copy) {
-    Munkamenet& m = munkamenet();
     const db::ResultSet r = row();
     if (r.recordCount() == 0) return {QStringLiteral("Nincs számla a szerkesztőben!"), {}};
     const int tip = r.value(QStringLiteral("SZLATIP")).toInt();
@@ -192,22 +191,32 @@ EditorCheck InvoiceEditor::preparePrint(const QDate& today, bool hasBuyer, int f
         t.commit();
         rowVersion = verzio;
     }
+    InvoicePrintHandOver& h = printHandOver;
+    h = InvoicePrintHandOver();
     printKind = {};
     if (tip == 1) {
-        printKind.creditedNumber =
+        h.creditedNumber =
             conn_.scalar(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {statusz}).toString();
+        h.creditedInvoice = statusz;
+        printKind.creditedNumber = h.creditedNumber;
         printKind.credited = statusz;
     }
     printKind.copy = copy;
-    m.SzamlaSzoveg2 = printKind.creditedNumber;
-    m.SzamlaErtek2 = printKind.credited;
     const QDate kelt = r.value(QStringLiteral("SZKELT")).toDate();
     printYear = QString::number((kelt.isValid() ? kelt : today).year());
-    m.SzamlaUgyfelAzon = r.value(QStringLiteral("VALUTA")).toInt();
-    m.SzamlaModJelzo = copy ? 330 : 11;
-    m.SzamlaPeldany = copy ? -1 : 0;
+    h.currency = r.value(QStringLiteral("VALUTA")).toInt();
+    h.printMark = copy ? 330 : 11;
+    h.copies = copy ? -1 : 0;
     if (!copy) SzerkesztesiMod += kPrintOffset;
     return {};
+}
+
+void InvoicePrintHandOver::writeTo(Munkamenet& session) const {
+    session.SzamlaSzoveg2 = creditedNumber;
+    session.SzamlaErtek2 = creditedInvoice;
+    session.SzamlaUgyfelAzon = currency;
+    session.SzamlaModJelzo = printMark;
+    session.SzamlaPeldany = copies;
 }
 
 reports::ReportRequest InvoiceEditor::printRequest() const {

@@ -12,6 +12,10 @@
 #include <QString>
 #include <functional>
 
+namespace kelvora {
+struct Munkamenet;
+}
+
 namespace kelvora::db {
 class Connection;
 }
@@ -23,6 +27,16 @@ struct EditorCheck {
     QString message;
     QString focus;
     bool ok() const { return message.isEmpty(); }
+};
+
+// The values a prepared print hands to the numbering and the invoice print through the session.
+struct InvoicePrintHandOver {
+    QString creditedNumber;   // SzamlaSzoveg2: a credit note's cancelled invoice number
+    int creditedInvoice = 0;  // SzamlaErtek2: that invoice's key
+    int currency = 0;         // SzamlaUgyfelAzon
+    int printMark = 0;        // SzamlaModJelzo: 11 an original, 330 a copy
+    int copies = 0;           // SzamlaPeldany: -1 a copy
+    void writeTo(Munkamenet& session) const;
 };
 
 // What the user typed into the line fields.
@@ -48,6 +62,7 @@ class InvoiceEditor {
     int SzamlaAzon = 0;
     QString printYear;                    // the year of the invoice the last preparePrint made ready
     reports::InvoicePrintKind printKind;  // a copy, the credited invoice: of the same print
+    InvoicePrintHandOver printHandOver;   // what the last preparePrint made ready for the session
     // The version of the invoice's row as the editor last read or stored it (db/rowversion.h):
     // every store below goes over it, so that another workstation's change since is never stored
     // over (db::RowChanged, nothing written).
@@ -76,9 +91,9 @@ class InvoiceEditor {
     EditorCheck deleteLine(int line);
     // The header's buyer: stores it in mode 1 and gives its row (for the due date and defaults).
     std::optional<BuyerRow> chooseBuyer(int kod);
-    // Before the print: checks and stores the totals; hands the copy and credit values to the
-    // numbering and print through the session's values, the invoice and its year through
-    // printRequest. `copy` prints a copy without numbering.
+    // Before the print: checks and stores the totals; makes ready the copy and credit values the
+    // numbering and print take from the session (printHandOver, which the window writes there),
+    // the invoice and its year through printRequest. `copy` prints a copy without numbering.
     EditorCheck preparePrint(const QDate& today, bool hasBuyer, int fizmodErtek, bool hasBank, int valuta,
                              const QString& rate, const QString& mell, bool folyamatos, bool copy);
     // The invoice report's request for the invoice the last preparePrint made ready.

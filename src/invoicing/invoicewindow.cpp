@@ -387,7 +387,7 @@ void FrmInvoice::betolt() {
                         QStringLiteral("Félbeszakadt számla van a rendszerben folytatni akarja a számlát?"),
                         kCaption, Icon::Question);
                 },
-                [](const QString& jog) { return JogVan(jog); });
+                [](const QString& jog) { return UserRights::munkamenetbol().has(jog); });
             m.SzamlaErtek5 = 0;
             hiba(c);
             if (editor_->SzamlaAzon > 0) {
@@ -731,6 +731,7 @@ void FrmInvoice::nyomtat(bool masolat) {
         return;
     hiba(c);
     if (!c.ok()) return;
+    e.printHandOver.writeTo(munkamenet());
     reports::ReportRequest r = e.printRequest();
     r.caller = this;
     setEnabled(false);

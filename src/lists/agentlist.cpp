@@ -1,7 +1,6 @@
 #include "lists/agentlist.h"
 
 #include "common/rules/listexport.h"
-#include "common/rules/session.h"
 #include "db/procedures.h"
 
 namespace kelvora::lists {
@@ -14,13 +13,13 @@ QVariantList agentListParameters(const QDate& from, bool activeOnly, const QDate
     return {from, activeOnly ? 1 : -1, to};
 }
 
-QString writeAgentList(db::Connection& conn, const QDate& from, bool activeOnly, const QDate& to) {
-    Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = db::Procedures::call(conn, QStringLiteral("D_uzletkotolista_uj"),
-                                                    agentListParameters(from, activeOnly, to));
-    m.ExportFajlNev = QStringLiteral("Uzletkotolista");
-    ListaExcelbeMent(ListRows(m.MegosztottRekordhalmaz));
-    return m.ExportFajlNev;
+QString writeAgentList(db::Connection& conn, const ListFileContext& list, const QDate& from, bool activeOnly,
+                       const QDate& to) {
+    list.sharedRows = db::Procedures::call(conn, QStringLiteral("D_uzletkotolista_uj"),
+                                           agentListParameters(from, activeOnly, to));
+    list.fileName = QStringLiteral("Uzletkotolista");
+    ListaExcelbeMent(ListRows(list.sharedRows), list.fileName);
+    return list.fileName;
 }
 
 }  // namespace kelvora::lists

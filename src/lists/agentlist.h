@@ -9,6 +9,10 @@ namespace kelvora::db {
 class Connection;
 }
 
+namespace kelvora {
+struct ListFileContext;
+}
+
 namespace kelvora::lists {
 
 // The period the window opens with: 90 days before today to today.
@@ -24,6 +28,7 @@ QVariantList agentListParameters(const QDate& from, bool activeOnly, const QDate
 
 // Runs the procedure, puts its result into the shared result set and writes it through the list
 // export under "Uzletkotolista"; gives the written file's path, empty when there were no rows.
-QString writeAgentList(db::Connection& conn, const QDate& from, bool activeOnly, const QDate& to);
+QString writeAgentList(db::Connection& conn, const ListFileContext& list, const QDate& from, bool activeOnly,
+                       const QDate& to);
 
 }  // namespace kelvora::lists

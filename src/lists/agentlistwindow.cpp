@@ -45,8 +45,9 @@ void FrmUkLista::cmdListakeszites_Click() {
     guardAction(
         QStringLiteral("Az üzletkötők listájának elkészítése nem sikerült."),
         [&] {
-            const QString path = writeAgentList(munkamenet().fo(), Kezdete->value().toDate(),
-                                                Check1->isChecked(), Vege->value().toDate());
+            const QString path =
+                writeAgentList(munkamenet().fo(), ListFileContext::munkamenetbol(), Kezdete->value().toDate(),
+                               Check1->isChecked(), Vege->value().toDate());
             if (!path.isEmpty()) ListaFajlMegnyit(path);
         },
         caption());

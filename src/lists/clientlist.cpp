@@ -1,7 +1,6 @@
 #include "lists/clientlist.h"
 
 #include "common/rules/listexport.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 
@@ -70,13 +69,12 @@ QVector<QVariantList> mainInsurerChoices(db::Connection& conn) {
     return rows;
 }
 
-QString writeClientList(db::Connection& conn, const ClientFilter& f) {
-    Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz =
+QString writeClientList(db::Connection& conn, const ListFileContext& list, const ClientFilter& f) {
+    list.sharedRows =
         db::Procedures::call(conn, QStringLiteral("D_Ugyfellista_szurt"), clientListParameters(f));
-    m.ExportFajlNev = QStringLiteral("Ugyfellista");
-    ListaExcelbeMent(ListRows(m.MegosztottRekordhalmaz));
-    return m.ExportFajlNev;
+    list.fileName = QStringLiteral("Ugyfellista");
+    ListaExcelbeMent(ListRows(list.sharedRows), list.fileName);
+    return list.fileName;
 }
 
 }  // namespace kelvora::lists

@@ -14,6 +14,10 @@ namespace kelvora::db {
 class Connection;
 }
 
+namespace kelvora {
+struct ListFileContext;
+}
+
 namespace kelvora::lists {
 
 enum class NameMatch { Exact, Beginning, Contains };
@@ -43,7 +47,7 @@ QVariantList clientListParameters(const ClientFilter& f);
 
 // Runs the procedure, leaves its result in the shared result set and writes it through the list
 // export under "Ugyfellista"; gives the written file's path (empty when there were no rows).
-QString writeClientList(db::Connection& conn, const ClientFilter& f);
+QString writeClientList(db::Connection& conn, const ListFileContext& list, const ClientFilter& f);
 
 // The main insurers for the live-contract filter, by name: name, short code.
 QVector<QVariantList> mainInsurerChoices(db::Connection& conn);

@@ -141,7 +141,7 @@ void FrmUgyfellistaSzurt::cmdLista_Click() {
     guardAction(
         QStringLiteral("Az ügyféllista elkészítése nem sikerült."),
         [&] {
-            const QString path = writeClientList(munkamenet().fo(), f);
+            const QString path = writeClientList(munkamenet().fo(), ListFileContext::munkamenetbol(), f);
             if (!path.isEmpty()) ListaFajlMegnyit(path);
         },
         caption());

@@ -90,7 +90,7 @@ bool FrmModozatRogz::mlmFulLatszik() const {
 void FrmModozatRogz::Form_Load() {
     Allapot = -1;
     SSTab1->setCurrentIndex(0);
-    SSTab1->setTabVisible(1, JogVan(QStringLiteral("66")));
+    SSTab1->setTabVisible(1, UserRights::munkamenetbol().has(QStringLiteral("66")));
     racsFejlecek();
     if (isInstallation(QStringLiteral("lumbrex"))) {
         LblPublikus->setText(QStringLiteral("kezdő"));

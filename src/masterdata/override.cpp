@@ -4,7 +4,6 @@
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "db/connection.h"
@@ -113,12 +112,11 @@ db::ResultSet feluljutalekListaLekerdez(db::Connection& conn) {
         "INNER JOIN Uzkot K ON K.UKKOD = F.UkKodKap INNER JOIN Uzkot A ON A.UKKOD = F.UkKodAd"));
 }
 
-void feluljutalekListaKeszit(db::Connection& conn) {
-    Munkamenet& m = munkamenet();
+void feluljutalekListaKeszit(db::Connection& conn, const ListFileContext& list) {
     const db::ResultSet sorok = feluljutalekListaLekerdez(conn);
-    m.ExportFajlNev = QStringLiteral("FeluljutalekBeallitasok");
-    ListaExcelbeMent(sorok);
-    if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
+    list.fileName = QStringLiteral("FeluljutalekBeallitasok");
+    ListaExcelbeMent(sorok, list.fileName);
+    if (!list.fileName.isEmpty()) ListaFajlMegnyit(list.fileName);
 }
 
 }  // namespace kelvora::masterdata

@@ -15,6 +15,10 @@ class Connection;
 }
 
 namespace kelvora {
+struct ListFileContext;
+}
+
+namespace kelvora {
 class Racs;
 }
 
@@ -55,6 +59,6 @@ FeluljutalekMentes feluljutalekRogzites(db::Connection& conn, const Feluljutalek
 db::ResultSet feluljutalekListaLekerdez(db::Connection& conn);
 // The list of every override setting written to the list file "FeluljutalekBeallitasok" through
 // the shared list export, and the written file opened.
-void feluljutalekListaKeszit(db::Connection& conn);
+void feluljutalekListaKeszit(db::Connection& conn, const ListFileContext& list);
 
 }  // namespace kelvora::masterdata

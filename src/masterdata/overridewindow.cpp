@@ -131,8 +131,8 @@ void FrmFeluljutalek::rogzites() {
 void FrmFeluljutalek::cmdLista_Click() {
     Munkamenet& m = munkamenet();
     guardAction(
-        QStringLiteral("Hiba történt a lista készítése közben."), [&] { feluljutalekListaKeszit(m.fo()); },
-        caption());
+        QStringLiteral("Hiba történt a lista készítése közben."),
+        [&] { feluljutalekListaKeszit(m.fo(), ListFileContext::munkamenetbol()); }, caption());
 }
 
 void FrmFeluljutalek::cmbBezar_Click() {

@@ -1,6 +1,5 @@
 #include "shell/dbupdtmaintenance.h"
 
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/transaction.h"
@@ -38,9 +37,8 @@ db::ResultSet updtUj(db::Connection& c, QVariantList& a) {
 }  // namespace
 
 std::optional<FrissitoSor> FrissitoSorTar::egy(const QString& sql, const QVariantList& params) {
-    Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = c_.query(sql, params);
-    const db::ResultSet& r = m.MegosztottRekordhalmaz;
+    megosztott_ = c_.query(sql, params);
+    const db::ResultSet& r = megosztott_;
     if (r.recordCount() == 0) return std::nullopt;
     FrissitoSor s;
     s.ID = r.at(0, QStringLiteral("ID")).toInt();

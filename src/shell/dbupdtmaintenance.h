@@ -7,7 +7,8 @@ namespace kelvora {
 
 namespace db {
 class Connection;
-}
+class ResultSet;
+}  // namespace db
 
 // The numbered schema changes kept in dbupdt on the first online-sales database, as the
 // maintenance window reads and stores them.
@@ -18,7 +19,10 @@ struct FrissitoSor {
 
 class FrissitoSorTar {
   public:
-    explicit FrissitoSorTar(db::Connection& kapcsolat) : c_(kapcsolat) {}
+    // The rows read stay in `megosztott`, the shared record set the window hands in (the
+    // session's MegosztottRekordhalmaz).
+    FrissitoSorTar(db::Connection& kapcsolat, db::ResultSet& megosztott)
+        : c_(kapcsolat), megosztott_(megosztott) {}
 
     // The row with the highest number; nothing when the table is empty.
     std::optional<FrissitoSor> utolso();
@@ -33,6 +37,7 @@ class FrissitoSorTar {
   private:
     std::optional<FrissitoSor> egy(const QString& sql, const QVariantList& params);
     db::Connection& c_;
+    db::ResultSet& megosztott_;
 };
 
 // The two stored procedures of the maintenance window:

@@ -81,7 +81,7 @@ void frmDBUPDTsql::Form_Load() {
     db::Connection* c = kapcsolat();
     if (!c) return;
     guardAction(QStringLiteral("A frissítő sorok nem olvashatók."), [&] {
-        if (const auto sor = FrissitoSorTar(*c).utolso()) {
+        if (const auto sor = FrissitoSorTar(*c, munkamenet().MegosztottRekordhalmaz).utolso()) {
             mutat(*sor);
             AktualisAzon = sor->ID;
         }
@@ -91,7 +91,7 @@ void frmDBUPDTsql::Form_Load() {
 void frmDBUPDTsql::cmdGomb_Click(int index) {
     db::Connection* c = kapcsolat();
     if (!c) return;
-    FrissitoSorTar tar(*c);
+    FrissitoSorTar tar(*c, munkamenet().MegosztottRekordhalmaz);
     guardAction(index >= 2 ? QStringLiteral("A frissítő sor nem tárolható.")
                            : QStringLiteral("A frissítő sor nem olvasható."),
                 [&] {

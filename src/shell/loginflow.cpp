@@ -59,8 +59,8 @@ bool openOnline(db::Connection& c, const QString& text, bool quietFailure = fals
     return false;
 }
 
-void logLine(const QString& who, const QVariant& id, const QString& event) {
-    naploSorIr(munkamenet().fo(), who, id, event);
+void logLine(db::Connection& fo, const QString& who, const QVariant& id, const QString& event) {
+    naploSorIr(fo, who, id, event);
 }
 }  // namespace
 
@@ -196,7 +196,7 @@ BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& 
                      .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("UkUserID")})),
                  {a.felhasznalo});
     if (m.FelhasznaloRekord.recordCount() == 0) {
-        logLine(a.felhasznalo, {}, QStringLiteral("Sikertelen bejelentkezés (rossz felhasználónév)."));
+        logLine(fo, a.felhasznalo, {}, QStringLiteral("Sikertelen bejelentkezés (rossz felhasználónév)."));
         showMessage(QStringLiteral("Nem létező felhasználó!"), QStringLiteral("Login"));
         fo.close();
         return BelepesEredmeny::NemLetezoFelhasznalo;
@@ -204,7 +204,7 @@ BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& 
     m.FelhasznaloRekord.moveFirst();
     const QVariant stored = m.FelhasznaloRekord.value(QStringLiteral("UkPSW"));
     if (!JelszoEgyezik(a.jelszo, stored)) {
-        logLine(a.felhasznalo, {}, QStringLiteral("Sikertelen bejelentkezés (rossz jelszó)."));
+        logLine(fo, a.felhasznalo, {}, QStringLiteral("Sikertelen bejelentkezés (rossz jelszó)."));
         showMessage(QStringLiteral("Érvénytelen jelszó! Próbálja újra!"), QStringLiteral("Login"));
         fo.close();
         return BelepesEredmeny::RosszJelszo;
@@ -214,7 +214,8 @@ BelepesEredmeny Bejelentkezes::felhasznaloEllenoriz(const BejelentkezesiAdatok& 
         fo.execute(
             QStringLiteral("UPDATE felhaszn SET UkPSW = ?, %1 WHERE FKODJA = ?").arg(db::rowVersionBump()),
             {JelszoTaroltForma(a.jelszo), kod});
-    logLine(m.FelhasznaloRekord.value(QStringLiteral("FNEVE")).toString() + QLatin1Char('/') +
+    logLine(fo,
+            m.FelhasznaloRekord.value(QStringLiteral("FNEVE")).toString() + QLatin1Char('/') +
                 m.FelhasznaloRekord.value(QStringLiteral("UkUserID")).toString(),
             kod, QStringLiteral("Sikeres bejelentkezés."));
     return BelepesEredmeny::Sikeres;

@@ -11,13 +11,13 @@ namespace kelvora {
 
 namespace {
 // The settings as this login read them; throws DbError when the read fails.
-const InstallationSettings& beallitasok() {
-    return InstallationSettings::atLogin(munkamenet().fo());
+const InstallationSettings& beallitasok(db::Connection& fo) {
+    return InstallationSettings::atLogin(fo);
 }
 
 // One D_Set row; nullopt when it is missing.
-std::optional<InstallationSetting> setRow(int id) {
-    return beallitasok().row(id);
+std::optional<InstallationSetting> setRow(db::Connection& fo, int id) {
+    return beallitasok(fo).row(id);
 }
 
 // An integer the old way (CInt); a null gives 0 for the settings that say so.
@@ -35,13 +35,14 @@ void skipOnFailure(F&& f) {
     }
 }
 
-bool rowIsOne(int id) {
-    return beallitasok().isOn(id);
+bool rowIsOne(db::Connection& fo, int id) {
+    return beallitasok(fo).isOn(id);
 }
 }  // namespace
 
 void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
     Munkamenet& m = munkamenet();
+    db::Connection& fo = m.fo();
     // The login's settings step reads the rows afresh; what it reads serves the rest of the login.
     InstallationSettings::forgetLogin();
     int csoport = m.JogSzint;
@@ -49,14 +50,14 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
 
     if (csoport == 5 || csoport == 7 || csoport == 8 || csoport == 9) {
         skipOnFailure([&] {
-            if (!rowIsOne(5)) elrejt(QStringLiteral("MellKarbTart"));
+            if (!rowIsOne(fo, 5)) elrejt(QStringLiteral("MellKarbTart"));
         });
         skipOnFailure([&] {
-            if (!rowIsOne(6)) elrejt(QStringLiteral("FelulJut"));
+            if (!rowIsOne(fo, 6)) elrejt(QStringLiteral("FelulJut"));
         });
         if (csoport == 9)
             skipOnFailure([&] {
-                if (!rowIsOne(27)) elrejt(QStringLiteral("Szla"));
+                if (!rowIsOne(fo, 27)) elrejt(QStringLiteral("Szla"));
             });
     }
 
@@ -80,7 +81,7 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
     const int defaults[4] = {1, 2, 1, 1};
     for (int kod = 1; kod <= 4; ++kod) {
         skipOnFailure([&] {
-            const db::ResultSet rs = m.fo().query(
+            const db::ResultSet rs = fo.query(
                 QStringLiteral("SELECT \"Érték\" FROM \"Beállítások\" WHERE \"Kód\" = ? AND FelhID = ?"),
                 {kod, m.FelhasznaloKod});
             QVariant v = rs.recordCount() ? rs.at(0, 0) : QVariant(defaults[kod - 1]);
@@ -102,13 +103,13 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
     }
 
     auto intSetting = [&](int id, int& target, int missing) {
-        skipOnFailure([&] { target = setRow(id) ? beallitasok().wholeNumber(id) : missing; });
+        skipOnFailure([&] { target = setRow(fo, id) ? beallitasok(fo).wholeNumber(id) : missing; });
     };
-    skipOnFailure([&] { m.SetErtek12 = beallitasok().wholeNumber(12); });
-    skipOnFailure([&] { m.CegKulcs = beallitasok().note(13); });
+    skipOnFailure([&] { m.SetErtek12 = beallitasok(fo).wholeNumber(12); });
+    skipOnFailure([&] { m.CegKulcs = beallitasok(fo).note(13); });
     intSetting(16, m.SetErtek16, 1);
     skipOnFailure([&] {
-        const auto r = setRow(17);
+        const auto r = setRow(fo, 17);
         if (!r) {
             m.SzkennelesMod = 0;
             return;
@@ -117,10 +118,10 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
         m.SzkennelesMod = (szam && *szam != 0) ? QVariant(m.InditasiSzam) : r->value;
     });
     if (untypedEquals(m.SzkennelesMod, 0)) elrejt(QStringLiteral("DokuScan"));
-    skipOnFailure([&] { m.SetErtek31 = setRow(31) ? beallitasok().text(31) : QStringLiteral("1"); });
-    skipOnFailure([&] { m.FaxMappa = beallitasok().note(20); });
+    skipOnFailure([&] { m.SetErtek31 = setRow(fo, 31) ? beallitasok(fo).text(31) : QStringLiteral("1"); });
+    skipOnFailure([&] { m.FaxMappa = beallitasok(fo).note(20); });
     skipOnFailure([&] {
-        const auto r = setRow(21);
+        const auto r = setRow(fo, 21);
         m.AjanlatTovabbitasMod = r ? r->value : QVariant(2);
     });
     intSetting(22, m.SetErtek22, 0);
@@ -128,7 +129,7 @@ void BeallitasokBeolvas(const std::function<void(const QString&)>& elrejt) {
     intSetting(26, m.SetErtek26, 1);
     intSetting(28, m.SetErtek28, 0);
     skipOnFailure([&] {
-        const auto r = setRow(32);
+        const auto r = setRow(fo, 32);
         m.SetErtek32 = r ? r->value : QVariant(0);
     });
 }

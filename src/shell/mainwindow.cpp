@@ -408,7 +408,7 @@ void FoAblak::buttonClicked(const EszkoztarGomb& def, QAction* action) {
 
 void FoAblak::openCrm() {
     // The bank item matching opens for the users given its right.
-    if (!JogVan(commission::checking::bankInvoiceRight()))
+    if (!UserRights::munkamenetbol().has(commission::checking::bankInvoiceRight()))
         showMessage(QStringLiteral("Nincs joga a CRM ablak megnyitásához."));
     else if (WindowRegistry::has(urlapok::Crm))
         openForm(urlapok::Crm);

@@ -2,7 +2,6 @@
 
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/schema.h"
@@ -53,26 +52,25 @@ QString SorFrissito::SorUtasitas(const QVariant& sql, const QVariant& sql2, cons
 }
 
 SorFrissito::Eredmeny SorFrissito::FrissitoSorokFuttat() {
-    Munkamenet& m = munkamenet();
+    db::ResultSet alap;  // the version row, then the update rows: the run's own
     int kezdoSzint = 0;
     if (!frissitoLepes(
             [&] {
-                m.MegosztottRekordhalmaz = fo_.query(QStringLiteral("SELECT * from alap"));
-                if (!m.MegosztottRekordhalmaz.hasField(QStringLiteral("dbver2"))) {
+                alap = fo_.query(QStringLiteral("SELECT * from alap"));
+                if (!alap.hasField(QStringLiteral("dbver2"))) {
                     db::Transaction tx(fo_);
                     fo_.execute(QStringLiteral("ALTER TABLE alap ADD dbver2 int"));
                     fo_.execute(QStringLiteral("update alap set dbver2 = 0"));
                     tx.commit();
-                    m.MegosztottRekordhalmaz = fo_.query(QStringLiteral("SELECT * from alap"));
+                    alap = fo_.query(QStringLiteral("SELECT * from alap"));
                 }
             },
             elokeszitesHibaSzoveg))
         return Eredmeny::Hiba;
-    if (!szintOlvas(m.MegosztottRekordhalmaz, &kezdoSzint)) {
-        showMessage(
-            elokeszitesHibaSzoveg(m.MegosztottRekordhalmaz.recordCount() == 0
-                                      ? QStringLiteral("Az alap táblában nincs verziósor.")
-                                      : QStringLiteral("Az alap tábla dbver2 mezője nem egész szám.")));
+    if (!szintOlvas(alap, &kezdoSzint)) {
+        showMessage(elokeszitesHibaSzoveg(
+            alap.recordCount() == 0 ? QStringLiteral("Az alap táblában nincs verziósor.")
+                                    : QStringLiteral("Az alap tábla dbver2 mezője nem egész szám.")));
         return Eredmeny::Hiba;
     }
     if (tartomanyBeallit) tartomanyBeallit(kezdoSzint, kezdoSzint);
@@ -84,10 +82,9 @@ SorFrissito::Eredmeny SorFrissito::FrissitoSorokFuttat() {
             [&] {
                 db::Connection forras;
                 forras.open(masodlagosSzoveg_);
-                m.MegosztottRekordhalmaz =
+                db::ResultSet sorok =
                     forras.query(QStringLiteral("SELECT * FROM dbupdt where id > ? and id <= ? order by id"),
                                  {kezdoSzint, db::kUpdateLevel});
-                db::ResultSet& sorok = m.MegosztottRekordhalmaz;
                 if (sorok.recordCount() == 0) {
                     vanSor = false;
                     return;

@@ -214,7 +214,7 @@ void NyomtListazas::ListFile() {
         [&] {
             m.MegosztottRekordhalmaz = stationeryListRows(m.fo(), insurer);
             m.ExportFajlNev = listFileName(insurer);
-            ListaExcelbeMent(ListRows(m.MegosztottRekordhalmaz));
+            ListaExcelbeMent(ListRows(m.MegosztottRekordhalmaz), m.ExportFajlNev);
             if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
         },
         caption());

@@ -317,7 +317,8 @@ class TestAgentStatements : public QObject {
     void splitInstallationRunsTheSplitStatement() {
         QList<int> codes;
         StatementRun run;
-        run.cegKulcs = QStringLiteral("brisel");  // the window's installation key, not the session's
+        run.cegKulcs = QStringLiteral("brisel");           // the window's installation key, not the session's
+        run.invoiceNote = &munkamenet().SzamlaMegjegyzes;  // where the window keeps the agent's code
         run.produced = [&](const StatementAgent&, const reports::ProducedReport& p) {
             codes << p.report.work.code;
         };
@@ -327,6 +328,26 @@ class TestAgentStatements : public QObject {
         runAllStatements(test::fo(), c, run);
         QCOMPARE(codes, (QList<int>{511, 15}));
         QCOMPARE(munkamenet().SzamlaMegjegyzes, QStringLiteral("200"));  // the last agent's code
+    }
+
+    // Each agent's code is in the run's invoice note when its report is produced; a run without a
+    // note leaves the session's alone.
+    void eachAgentsCodeGoesIntoTheRunsNote() {
+        StatementChoice c;
+        c.closing = 7;
+        c.closingText = kClosingText;
+        QString note;
+        QStringList seen;
+        StatementRun run;
+        run.invoiceNote = &note;
+        run.produced = [&](const StatementAgent& a, const reports::ProducedReport&) {
+            seen << QString::number(a.ukkod) + QLatin1Char('=') + note;
+        };
+        runAllStatements(test::fo(), c, run);
+        QCOMPARE(seen, (QStringList{QStringLiteral("100=100"), QStringLiteral("200=200")}));
+        QVERIFY(munkamenet().SzamlaMegjegyzes.isEmpty());
+        runAllStatements(test::fo(), c, StatementRun{});
+        QVERIFY(munkamenet().SzamlaMegjegyzes.isEmpty());
     }
 
     void perAgentListFilesInTheClosingsFolder() {

@@ -91,8 +91,11 @@ PeriodClosing quietClosing(int* backups = nullptr) {
     return c;
 }
 
+// The window's request: the clerk's rights as the session holds them.
 ClosingRequest july(const QString& month = QStringLiteral("07")) {
-    return {QStringLiteral("2014"), month, QString(), QStringLiteral("2014.07.31"), false};
+    ClosingRequest r{QStringLiteral("2014"), month, QString(), QStringLiteral("2014.07.31"), false};
+    r.rights = UserRights::munkamenetbol();
+    return r;
 }
 
 // Answers Yes for workstations on several threads and keeps what they were told.
@@ -353,25 +356,32 @@ class TestClosing : public QObject {
         QTest::addColumn<QString>("month");
         QTest::addColumn<bool>("answerNo");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("handed");  // the request carries the session's rights
         QTest::newRow("no right") << QStringList() << "07" << false
-                                  << "Nincs jogosultsága a jutalékzárás futtatásához!";
+                                  << "Nincs jogosultsága a jutalékzárás futtatásához!" << true;
+        QTest::newRow("the right not handed over")
+            << QStringList{closingRight()} << "07" << false
+            << "Nincs jogosultsága a jutalékzárás futtatásához!" << false;
         QTest::newRow("bad month")
             << QStringList{closingRight()} << "13" << false
-            << "A zárás időszaka hibás: az év négy számjegy, a hónap 1 és 12 közötti szám legyen!";
-        QTest::newRow("answered no") << QStringList{closingRight()} << "07" << true << "";
+            << "A zárás időszaka hibás: az év négy számjegy, a hónap 1 és 12 közötti szám legyen!" << true;
+        QTest::newRow("answered no") << QStringList{closingRight()} << "07" << true << "" << true;
     }
     void refusedBeforeStarting() {
         QFETCH(QStringList, rights);
         QFETCH(QString, month);
         QFETCH(bool, answerNo);
         QFETCH(QString, message);
+        QFETCH(bool, handed);
         test::freshCommissionSession(rights);
         distributionFixture();
         test::ScriptedPrompter prompts;
         if (answerNo) prompts.answer(Answer::No);
         int backups = 0;
         const Snapshot before = snapshot();
-        QCOMPARE(quietClosing(&backups).run(july(month)).result, ClosingOutcome::Result::NotStarted);
+        ClosingRequest request = july(month);
+        if (!handed) request.rights = UserRights();
+        QCOMPARE(quietClosing(&backups).run(request).result, ClosingOutcome::Result::NotStarted);
         QCOMPARE(backups, 0);
         QCOMPARE(snapshot(), before);
         if (!message.isEmpty()) QCOMPARE(prompts.lastText(), message);

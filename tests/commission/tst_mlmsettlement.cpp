@@ -227,8 +227,13 @@ class TestMlmSettlement : public QObject {
         PeriodClosing c(test::fo());
         c.backup = [](db::Connection&, const QString&) {};
         c.sendStatus = [](const QString&, const QString&, const QString&, const QString&, const QString&) {};
-        const ClosingRequest july{QStringLiteral("2014"), QStringLiteral("07"), QString(),
-                                  QStringLiteral("2014.07.31"), true};
+        const ClosingRequest july{QStringLiteral("2014"),
+                                  QStringLiteral("07"),
+                                  QString(),
+                                  QStringLiteral("2014.07.31"),
+                                  true,
+                                  QString(),
+                                  UserRights::munkamenetbol()};
         const ClosingOutcome o = c.run(july);
         QVERIFY2(o.result == ClosingOutcome::Result::Closed,
                  qPrintable(prompter.texts().join(QLatin1Char('\n'))));

@@ -313,7 +313,8 @@ class TestPosting : public QObject {
         PeriodClosing c(test::fo());
         c.backup = [](db::Connection&, const QString&) {};
         const ClosingOutcome out = c.run({QString::number(QDate::currentDate().year()), "1", "",
-                                          QDate::currentDate().toString("yyyy.MM.dd"), false});
+                                          QDate::currentDate().toString("yyyy.MM.dd"), false, QString(),
+                                          UserRights::munkamenetbol()});
         QCOMPARE(out.result, ClosingOutcome::Result::Closed);
         QCOMPARE(test::agentSums(out.zarasId), (QMap<int, double>{{100, 18000 + 600}, {200, 12000 + 400}}));
         QCOMPARE(test::count("Jutalek", "JuTipus IN (1, 2)"), 0);

@@ -101,8 +101,10 @@ class TstPostingRoad : public QObject {
         p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing closing(c);
         closing.backup = [](db::Connection&, const QString&) {};
-        const ClosingOutcome closed = closing.run(
-            {QStringLiteral("2026"), QStringLiteral("2"), QString(), QStringLiteral("2026.02.28"), false});
+        ClosingRequest request{QStringLiteral("2026"), QStringLiteral("2"), QString(),
+                               QStringLiteral("2026.02.28"), false};
+        request.rights = UserRights::munkamenetbol();
+        const ClosingOutcome closed = closing.run(request);
         QVERIFY2(closed.result == ClosingOutcome::Result::Closed, qPrintable(p.lastText()));
         QMap<int, double> shares;
         const auto rs = c.query(

@@ -501,7 +501,42 @@ class TstStatementLoad : public QObject {
                     QStringLiteral("Lakásbiztosítás Őrangyal Plusz Családi Csomag Kiegészítő Fedezetekkel")
                         .left(50),
                 QStringLiteral("CD 9|Tóth Ödön|0|12.5|250|NULL|NULL||1|||GFB")}));
-        QCOMPARE(munkamenet().KivalasztottFajl, QStringLiteral("Szerzési jutalék"));
+        QCOMPARE(o.chosenSheet, std::optional<QString>(QStringLiteral("Szerzési jutalék")));
+    }
+
+    // A text file whose layout takes the kind from the chosen name (JutTipus -2) reads the name
+    // the window hands in, not the one the session holds; it chooses no sheet.
+    void textFileReadByTheWindowsChosenName() {
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("JutTipus")] = QStringLiteral("-2");
+        test::insertLayout(c, QStringLiteral("GEN"), l);
+        const QString path = file(QStringLiteral("gen.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
+        struct Case {
+            QString chosen, session, kinds;
+        };
+        for (const Case& k :
+             {Case{QStringLiteral("Szerzési jutalék"), QString(), QStringLiteral("1,1,1")},
+              Case{QStringLiteral("Jutalék"), QStringLiteral("Szerzési jutalék"), QStringLiteral("2,2,2")}}) {
+            c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+            munkamenet().KivalasztottFajl = k.session;
+            ScriptedPrompter p;
+            p.answer(Answer::No);
+            ScriptedLoadUi ui;
+            ui.files = {path};
+            LoadRequest req;
+            req.insurerCode = QStringLiteral("GEN");
+            req.today = kToday;
+            req.lastChosenName = k.chosen;
+            const LoadOutcome o = loadStatement(c, req, ui);
+            QCOMPARE(o.result, LoadOutcome::Loaded);
+            QVERIFY(!o.chosenSheet);
+            QStringList kinds;
+            const db::ResultSet rs =
+                c.query(QStringLiteral("SELECT juttipus FROM D_BiztJutalek ORDER BY ktvszam"));
+            for (int r = 0; r < rs.recordCount(); ++r) kinds << rs.at(r, 0).toString();
+            QCOMPARE(kinds.join(QLatin1Char(',')), k.kinds);
+        }
     }
 
     void xlsxWorkbookWithExtraAmounts() {
@@ -1126,22 +1161,24 @@ class TstStatementLoad : public QObject {
             ++asked;
             return a == QStringLiteral("csak az újakat") && b == QStringLiteral("mindent") ? 1 : -1;
         };
-        QVERIFY(!runItemDeletion(c, kToday, QStringLiteral("t"), two));  // no right
+        // no right among the clerk's, though the session holds it
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{itemDeletionRight()}});
+        QVERIFY(!runItemDeletion(c, UserRights(), kToday, QStringLiteral("t"), two));
         QCOMPARE(asked, 0);
         QCOMPARE(count(c), 1);
-        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{itemDeletionRight()}});
+        const UserRights rights{{itemDeletionRight()}};
         p.answer(Answer::No);
-        QVERIFY(!runItemDeletion(c, kToday, QStringLiteral("t"), two));
+        QVERIFY(!runItemDeletion(c, rights, kToday, QStringLiteral("t"), two));
         QCOMPARE(count(c), 1);
         p.answer(Answer::Yes);
-        QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), two));
+        QVERIFY(runItemDeletion(c, rights, kToday, QStringLiteral("t"), two));
         QCOMPARE(asked, 1);
         QCOMPARE(count(c), 0);
     }
 
     void deletionWithoutChoiceAndOfAnEmptyTable() {
         auto& c = munkamenet().fo();
-        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{itemDeletionRight()}});
+        const UserRights rights{{itemDeletionRight()}};
         c.execute(QStringLiteral(
             "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES ('x', 'GEN', 1)"));
         ScriptedPrompter p;
@@ -1150,13 +1187,13 @@ class TstStatementLoad : public QObject {
             return [a](const QString&, const QString&, const QString&, const QString&) { return a; };
         };
         // Closed without a choice: nothing deleted, the lists are still rebuilt.
-        QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), answer(0)));
+        QVERIFY(runItemDeletion(c, rights, kToday, QStringLiteral("t"), answer(0)));
         QCOMPARE(count(c), 1);
         c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
-        QVERIFY(runItemDeletion(c, kToday, QStringLiteral("t"), answer(2)));
+        QVERIFY(runItemDeletion(c, rights, kToday, QStringLiteral("t"), answer(2)));
         QCOMPARE(copied(c, QStringLiteral("D_BiztJutalek_201485")), 0);
         // A second full deletion that day meets the copy: told, nothing rebuilt.
-        QVERIFY(!runItemDeletion(c, kToday, QStringLiteral("t"), answer(2)));
+        QVERIFY(!runItemDeletion(c, rights, kToday, QStringLiteral("t"), answer(2)));
         QVERIFY(p.lastText().contains(QStringLiteral("D_BiztJutalek_201485")));
     }
 

@@ -352,7 +352,7 @@ class TstDateInput : public QObject {
         wireDateField(loan, {.fillToday = DateFill::OnKey,
                              .deleteClears = true,
                              .onLeave = DateLeave::NormaliseRewrite,
-                             .plainWhile = [] { return plain; }});
+                             .plainWhile = [](int) { return plain; }});
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(test::waitActive(&window));

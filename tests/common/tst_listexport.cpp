@@ -280,7 +280,7 @@ class TstListExport : public QObject {
         m.MegosztottRekordhalmaz = db::ResultSet({QStringLiteral("Más")}, {{1}, {2}});
         const db::ResultSet rows({QStringLiteral("UgNev")}, {{QStringLiteral("Ügyfél")}});
         m.ExportFajlNev = QStringLiteral("Ugyfellista");
-        ListaExcelbeMent(rows);
+        ListaExcelbeMent(rows, m.ExportFajlNev);
         QCOMPARE(m.ExportFajlNev, QDir(data_).absoluteFilePath(QStringLiteral("Ugyfellista0.xls")));
         QVERIFY(prompter.requests().isEmpty());
         QCOMPARE(readAll(m.ExportFajlNev).count("\r\n"), 2);  // the heading and the one row
@@ -307,7 +307,7 @@ class TstListExport : public QObject {
         test::ScriptedPrompter prompter;
         Munkamenet& m = munkamenet();
         m.ExportFajlNev = QStringLiteral("Ugyfellista");
-        ListaExcelbeMent(db::ResultSet({QStringLiteral("UgNev")}, {}));
+        ListaExcelbeMent(db::ResultSet({QStringLiteral("UgNev")}, {}), m.ExportFajlNev);
         QCOMPARE(m.ExportFajlNev, QString());
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Nincs átadandó adat!")});
         QCOMPARE(prompter.requests().at(0).title, programTitle());
@@ -317,8 +317,8 @@ class TstListExport : public QObject {
     void failureEmptiesTheHandOver() {
         Munkamenet& m = munkamenet();
         m.ExportFajlNev = data_ + QStringLiteral("/nincs/Lista");
-        QVERIFY_THROWS_EXCEPTION(ListaExportHiba,
-                                 ListaExcelbeMent(db::ResultSet({QStringLiteral("a")}, {{1}})));
+        QVERIFY_THROWS_EXCEPTION(
+            ListaExportHiba, ListaExcelbeMent(db::ResultSet({QStringLiteral("a")}, {{1}}), m.ExportFajlNev));
         QCOMPARE(m.ExportFajlNev, QString());
     }
 };

@@ -641,6 +641,31 @@ class TestPickers : public QObject {
         QCOMPARE(letezoUgyfel().Kivalasztott, -1);
     }
 
+    // The check searches under the scope it is given, whatever the session holds; munkamenetbol()
+    // gives the session's connection and scope.
+    void duplicateUnderItsScope() {
+        Munkamenet& s = munkamenet();
+        s.JogSzint = 5;
+        s.CsakSajatAdat = 100;
+        s.SajatUkKod = 7;
+        Felvevo f;
+        f.bejegyez(QStringLiteral("D_UgyfelTallozo_csoport"));
+        D_Kapcsolat k;
+        k.Adatok = &db();
+        k.JogSzint = 2;
+        k.CsakSajatAdat = 300;
+        k.SajatUkKod = 0;
+        k.UFNev = QStringLiteral("Kovács János");
+        k.LetezoUgyfel();
+        QCOMPARE(f.args, (QVariantList{qint16(2), 300, QStringLiteral("Kovács János"), 0}));
+        QCOMPARE(k.UGKod, -1);
+        D_Kapcsolat m = D_Kapcsolat::munkamenetbol();
+        QCOMPARE(m.Adatok, &db());
+        m.UFNev = QStringLiteral("Kovács");
+        m.LetezoUgyfel();
+        QCOMPARE(f.args, (QVariantList{qint16(5), 100, QStringLiteral("Kovács"), 7}));
+    }
+
     void duplicateChoice_data() {
         QTest::addColumn<QString>("muvelet");
         QTest::addColumn<int>("kulcs");

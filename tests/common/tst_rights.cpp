@@ -41,7 +41,7 @@ class TestRights : public QObject {
     void listRule_data();
     void listRule();
     void markerReaders();
-    void jogVanReadsTheSessionList();
+    void userRightsReadTheSessionList();
     void applyToWindow();
     void mirrorLabelOfAMultiColumnDropDown();
     void applyToMenusAndToolbar();
@@ -164,20 +164,27 @@ void TestRights::markerReaders() {
     QVERIFY(jogListabanVan({QStringLiteral("10 ")}, QStringLiteral("10")));
 }
 
-void TestRights::jogVanReadsTheSessionList() {
-    QVERIFY(!JogVan(QStringLiteral("10")));  // no list at all
+void TestRights::userRightsReadTheSessionList() {
+    QVERIFY(!UserRights::munkamenetbol().has(QStringLiteral("10")));  // no list at all
     setRights({QStringLiteral("1"), QStringLiteral("10")});
-    QVERIFY(JogVan(QStringLiteral("10")));
-    QVERIFY(JogVan(QStringLiteral("1")));
-    QVERIFY(!JogVan(QStringLiteral("100")));
-    QVERIFY(!JogVan(QString()));
+    QVERIFY(UserRights::munkamenetbol().has(QStringLiteral("10")));
+    QVERIFY(UserRights::munkamenetbol().has(QStringLiteral("1")));
+    QVERIFY(!UserRights::munkamenetbol().has(QStringLiteral("100")));
+    QVERIFY(!UserRights::munkamenetbol().has(QString()));
     // Codes may come back as numbers from the database: compared as text.
     munkamenet().JogLista = db::ResultSet({QStringLiteral("jog")}, {{QVariant(44)}, {QVariant()}});
-    QVERIFY(JogVan(QStringLiteral("44")));
-    QVERIFY(!JogVan(QStringLiteral("4")));
+    QVERIFY(UserRights::munkamenetbol().has(QStringLiteral("44")));
+    QVERIFY(!UserRights::munkamenetbol().has(QStringLiteral("4")));
     // A list without the JOG column holds nothing.
     munkamenet().JogLista = db::ResultSet({QStringLiteral("KOD")}, {{QVariant(44)}});
-    QVERIFY(!JogVan(QStringLiteral("44")));
+    QVERIFY(!UserRights::munkamenetbol().has(QStringLiteral("44")));
+    // The rights taken stay as they were taken; a list of codes handed in is asked the same way.
+    setRights({QStringLiteral("7")});
+    const UserRights taken = UserRights::munkamenetbol();
+    setRights({});
+    QVERIFY(taken.has(QStringLiteral("7")));
+    QVERIFY(UserRights{{QStringLiteral("7 ")}}.has(QStringLiteral("7")));
+    QVERIFY(!UserRights().has(QString()));
 }
 
 void TestRights::applyToWindow() {

@@ -376,11 +376,9 @@ class TestContractRules : public QObject {
         QFETCH(bool, elutasitva);
         const FieldSpec* f = fieldSpec(mezo);
         QVERIFY(f && f->kind == FieldKind::Date);
-        munkamenet().BetoltesFolyamatban = mod;
         TextFieldState state;
         state.setText(szoveg);
-        const bool elhagyhato = dateFieldLeave(state, f->date);
-        munkamenet().BetoltesFolyamatban = 0;
+        const bool elhagyhato = dateFieldLeave(state, f->date, mod);
         QCOMPARE(!elhagyhato, elutasitva);
         QCOMPARE(state.text, utana);
         if (elutasitva) QCOMPARE(state.selectionLength, int(szoveg.size()));

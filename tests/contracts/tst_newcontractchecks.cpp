@@ -26,6 +26,7 @@ const QString kDuplicate = QStringLiteral("A kötvényszám már szerepel az ada
 // A new contract that passes every check: client 1, agent 11, casco 501 of insurer 1.
 NewContractInput jo() {
     NewContractInput in;
+    in.mod = mod::Biztositas;
     ContractRecord& r = in.rekord;
     r.beallit("Kezdete", "2026.12.01");
     r.beallit("ChkJutment", 0);
@@ -72,6 +73,21 @@ class TestNewContractChecks : public QObject {
         db::Connection& c = test::szerzodesMunkamenet();
         munkamenet().BetoltesFolyamatban = mod::Biztositas;
         fo_ = c.scalar("SELECT \"Főbiztosító\" FROM Biztosit WHERE BiztKod = 1").toString();
+    }
+
+    // The dates are checked in the editor mode the input names, whatever the session holds: in a
+    // loan entry the hand-in date holds plain text.
+    void datesCheckedInTheInputsMode() {
+        db::Connection& c = munkamenet().fo();
+        for (const int mode : {mod::Biztositas, mod::Hitel}) {
+            munkamenet().BetoltesFolyamatban = mode == mod::Hitel ? mod::Biztositas : mod::Hitel;
+            NewContractInput in = jo();
+            in.mod = mode;
+            in.rekord.beallit("LeadasDatum", "jövő héten");
+            test::ScriptedPrompter p;
+            checkNewContract(c, in, p);
+            QCOMPARE(p.texts().contains(QStringLiteral("Nem jó dátumot adott meg")), mode == mod::Biztositas);
+        }
     }
 
     void aGoodContractPassesSilently() {

@@ -368,7 +368,7 @@ void TestAttachments::mailPromptQueues() {
     conn().execute(QStringLiteral("UPDATE Ugyfel SET email = ? WHERE UGKOD = 1"),
                    {QStringLiteral("o'brien@pelda.hu")});
     for (int i = 0; i < 2; ++i) {
-        QPointer<QWidget> w = openMailPrompt(QStringLiteral("ABCD123"), 1);
+        QPointer<QWidget> w = openMailPrompt(conn(), QStringLiteral("ABCD123"), 1);
         auto* prompt = qobject_cast<frmEmailCim*>(w.data());
         QVERIFY(prompt);
         QCOMPARE(prompt->txtEmailCim->text(), QStringLiteral("o'brien@pelda.hu"));

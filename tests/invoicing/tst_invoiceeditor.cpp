@@ -98,6 +98,7 @@ QString printed(InvoiceEditor& e, const QString& pdf, bool copy = false) {
     const EditorCheck c = e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, QStringLiteral("1"),
                                          QString(), false, copy);
     if (!c.ok()) return c.message;
+    e.printHandOver.writeTo(munkamenet());  // as the window hands it to the print
     QPrinter printer;
     printer.setOutputFileName(pdf);
     printRequested(e, printer);
@@ -366,6 +367,44 @@ class TestInvoiceEditor : public QObject {
             e.afterPrint(false);
             QVERIFY(e.close().ok());
         }
+    }
+
+    // A prepared print's hand-over is the editor's until the window writes it into the session: a
+    // copy's marks, then a credit note's cancelled invoice.
+    void printHandOverStaysWithTheEditor() {
+        QTemporaryDir dir;
+        const QString year = QString::number(QDate::currentDate().year());
+        InvoiceEditor e(conn(), kGepA);
+        const int invoice = numberedInvoice(e, dir.filePath("i.pdf"));
+        const int currency = val(QStringLiteral("SELECT VALUTA FROM SZLA WHERE AZON = ?"), {invoice}).toInt();
+        Munkamenet& m = munkamenet();
+        m.SzamlaModJelzo = 99;
+        m.SzamlaPeldany = 5;
+        m.SzamlaSzoveg2 = QStringLiteral("korábbi");
+        const auto handOver = [&] {
+            const InvoicePrintHandOver& h = e.printHandOver;
+            return QStringLiteral("%1|%2|%3|%4|%5")
+                .arg(h.creditedNumber)
+                .arg(h.creditedInvoice)
+                .arg(h.currency)
+                .arg(h.printMark)
+                .arg(h.copies);
+        };
+        QVERIFY(e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, "1", {}, false, true).ok());
+        QCOMPARE(handOver(), QStringLiteral("|0|%1|330|-1").arg(currency));
+        QVERIFY(e.creditNote(QDate::currentDate()).ok());
+        QVERIFY(e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, "1", {}, false, false).ok());
+        QCOMPARE(handOver(), QStringLiteral("SZ/%1/00001|%2|%3|11|0").arg(year).arg(invoice).arg(currency));
+        QCOMPARE(m.SzamlaModJelzo, 99);
+        QCOMPARE(m.SzamlaPeldany, 5);
+        QCOMPARE(m.SzamlaSzoveg2, QStringLiteral("korábbi"));
+        e.printHandOver.writeTo(m);
+        QCOMPARE(m.SzamlaSzoveg2, QStringLiteral("SZ/%1/00001").arg(year));
+        QCOMPARE(m.SzamlaErtek2, invoice);
+        QCOMPARE(m.SzamlaUgyfelAzon, currency);
+        QCOMPARE(m.SzamlaModJelzo, 11);
+        QCOMPARE(m.SzamlaPeldany, 0);
+        e.afterPrint(false);
     }
 
     void printNumbersCreditsAndCopies() {
@@ -1017,6 +1056,7 @@ class TestInvoiceEditor : public QObject {
         e.UjTetel = true;
         QVERIFY(e.storeLine(line("Díj", "1", "100"), 0, kHuf, QStringLiteral("1")).ok());
         QVERIFY(e.preparePrint(QDate::currentDate(), true, 0, true, kHuf, "1", {}, false, false).ok());
+        e.printHandOver.writeTo(munkamenet());
         QPrinter printer;
         QVERIFY(!printRequested(e, printer, [](const QString&) { return false; }));
         const QString number = QStringLiteral("SZ/%1/00001").arg(QDate::currentDate().year());

@@ -7,7 +7,10 @@
 //
 // Not counted:
 //   the session's own files;
-//   the body of a function named munkamenetbol(), the context value's factory that the window calls.
+//   the body of a function named munkamenetbol(), the context value's factory that the window calls;
+//   the functions that make the session: the login, the start-up and the program's exit fill,
+//   check and end the session itself. They are named one by one, not by their files, so that no
+//   other function of those files reads the session unseen.
 #include "sourcetext.h"
 
 #include <QHash>
@@ -27,32 +30,32 @@ const QStringList& sessionFiles() {
     return files;
 }
 
+// The functions that make the session, as "path:Class::function" (or "path:function"), and the one
+// way into a report, which sets the report code the report window reads back.
+const QSet<QString>& sessionOwners() {
+    static const QSet<QString> owners = {
+        QStringLiteral("shell/loginflow.cpp:Bejelentkezes::belep"),
+        QStringLiteral("shell/loginflow.cpp:Bejelentkezes::felhasznaloEllenoriz"),
+        QStringLiteral("shell/loginflow.cpp:Bejelentkezes::onlineKapcsolatok"),
+        QStringLiteral("shell/loginsettings.cpp:BeallitasokBeolvas"),
+        QStringLiteral("shell/programexit.cpp:endProgram"),
+        QStringLiteral("shell/schemagate.cpp:SemaVerzioKapu"),
+        QStringLiteral("reports/reportrunner.cpp:openReport"),
+        QStringLiteral("reports/reportrunner.cpp:pendingReportRequest"),
+    };
+    return owners;
+}
+
+QString ownerKey(const kelvora::test::Function& f) {
+    return f.path + QLatin1Char(':') + (f.owner.isEmpty() ? f.name : f.owner + QStringLiteral("::") + f.name);
+}
+
 // Plain modules that still read the session, with their reads, while their windows take over the
 // reading. The list only shrinks: a file whose reads go down lowers its entry.
 const QHash<QString, int>& allowed() {
     static const QHash<QString, int> files = {
-        {QStringLiteral("commission/closing/statements.cpp"), 1},
-        {QStringLiteral("commission/import/statementload.cpp"), 2},
-        {QStringLiteral("common/rules/listexport.cpp"), 1},
-        {QStringLiteral("common/rules/rights.cpp"), 1},
         {QStringLiteral("common/rules/samekey.cpp"), 1},
-        {QStringLiteral("common/widgets/duplicateclient.cpp"), 1},
-        {QStringLiteral("contracts/core/contractfields.cpp"), 1},
-        {QStringLiteral("contracts/core/contractstate.cpp"), 2},
-        {QStringLiteral("documents/companions/companions.cpp"), 1},
-        {QStringLiteral("fleets/windowfields.cpp"), 1},
-        {QStringLiteral("invoicing/invoiceeditor.cpp"), 1},
-        {QStringLiteral("lists/agentlist.cpp"), 1},
-        {QStringLiteral("lists/clientlist.cpp"), 1},
-        {QStringLiteral("masterdata/override.cpp"), 1},
-        {QStringLiteral("reports/reportrunner.cpp"), 2},
         {QStringLiteral("services/servicesettings.cpp"), 1},
-        {QStringLiteral("shell/dbupdtmaintenance.cpp"), 1},
-        {QStringLiteral("shell/loginflow.cpp"), 4},
-        {QStringLiteral("shell/loginsettings.cpp"), 2},
-        {QStringLiteral("shell/programexit.cpp"), 1},
-        {QStringLiteral("shell/rowupdate.cpp"), 1},
-        {QStringLiteral("shell/schemagate.cpp"), 1},
     };
     return files;
 }
@@ -69,7 +72,7 @@ QList<int> reads(const QString& path, const QString& text, const QString& ownHea
     if (sessionFiles().contains(path) || kelvora::test::widgetCode(text, ownHeader)) return out;
     QString code = kelvora::test::codeOnly(text);
     for (const kelvora::test::Function& f : kelvora::test::functions(path, text)) {
-        if (f.name != QLatin1String("munkamenetbol")) continue;
+        if (f.name != QLatin1String("munkamenetbol") && !sessionOwners().contains(ownerKey(f))) continue;
         const qsizetype at = code.indexOf(f.code);
         if (at >= 0)
             code.replace(at, f.code.size(), QString(f.code).replace(sessionRead(), QStringLiteral("x")));
@@ -128,6 +131,26 @@ class TestSessionReads : public QObject {
         named << allowed().keys();
         const QString missing = kelvora::test::missingSources(sourceDir(), named);
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    }
+
+    // Every named owner is a function of its file that reads the session: one that no longer does
+    // leaves the list, so that the list names only what makes the session.
+    void sessionOwnersStillRead() {
+        QHash<QString, QString> texts;
+        for (const auto& s : kelvora::test::sourceFiles(sourceDir())) texts.insert(s.path, s.text);
+        QStringList stale;
+        for (const QString& owner : sessionOwners()) {
+            const QString path = owner.section(QLatin1Char(':'), 0, 0);
+            bool reads = false;
+            for (const kelvora::test::Function& f : kelvora::test::functions(path, texts.value(path)))
+                if (ownerKey(f) == owner && f.code.contains(sessionRead())) reads = true;
+            if (!reads)
+                stale << QStringLiteral("%1: no such function reads the session: take it off the list")
+                             .arg(owner);
+        }
+        for (const QString& line : stale) qWarning("%s", qPrintable(line));
+        QVERIFY2(stale.isEmpty(),
+                 qPrintable(QStringLiteral("%1 owners to take off (listed above)").arg(stale.size())));
     }
 
     void plainModulesReadNoSession() {
@@ -189,6 +212,15 @@ class TestSessionReads : public QObject {
             << "Ctx Ctx::munkamenetbol() {\n  Munkamenet& m = munkamenet();\n  return {m.CegKulcs};\n}\n"
                "int g() { return munkamenet().TarifaSzorzo; }\n"
             << "" << QList<int>{5};
+        QTest::newRow("a function that makes the session, beside one that does not")
+            << "shell/loginflow.cpp"
+            << "void Bejelentkezes::belep() {\n  munkamenet().fo();\n}\n"
+               "void Bejelentkezes::masik() {\n  munkamenet().fo();\n}\n"
+            << "" << QList<int>{5};
+        QTest::newRow("an owner's name in another file")
+            << "lists/a.cpp"
+            << "void Bejelentkezes::belep() {\n  munkamenet().fo();\n}\n"
+            << "" << QList<int>{2};
         QTest::newRow("in comments and texts")
             << "lists/a.cpp"
             << "// munkamenet() is read by the window\n/* munkamenet() */ f(\"munkamenet()\");\n"

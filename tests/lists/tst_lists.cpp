@@ -464,7 +464,16 @@ class TestLists : public QObject {
 
         QStringList opened;
         setListaFajlMegnyito([&](const QString& path) { opened << path; });
-        QVERIFY(writeClientList(fo(), all).endsWith(QStringLiteral("Ugyfellista0.xls")));
+        // the list's rows and file name go where the window points, not into the session
+        db::ResultSet rows;
+        QString name;
+        munkamenet().ExportFajlNev.clear();
+        QVERIFY(writeClientList(fo(), ListFileContext{rows, name}, all)
+                    .endsWith(QStringLiteral("Ugyfellista0.xls")));
+        QVERIFY(name.endsWith(QStringLiteral("Ugyfellista0.xls")));
+        QCOMPARE(rows.recordCount(), 3);
+        QVERIFY(munkamenet().ExportFajlNev.isEmpty());
+        QCOMPARE(munkamenet().MegosztottRekordhalmaz.recordCount(), 0);
         setListaFajlMegnyito(nullptr);
     }
 

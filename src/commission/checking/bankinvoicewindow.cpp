@@ -247,7 +247,7 @@ void frmCRM::cmdExcelLista_Click() {
         [&] {
             const db::ResultSet rs = tetelekIdoszakban(m.fo(), *tol, *ig);
             m.ExportFajlNev = QStringLiteral("BankkivonatTetelek");
-            ListaExcelbeMent(ListRows(rs));
+            ListaExcelbeMent(ListRows(rs), m.ExportFajlNev);
             if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
         },
         caption());

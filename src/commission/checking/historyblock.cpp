@@ -369,7 +369,7 @@ void CommissionHistoryBlock::cmbLyukasIdoszak_Click() {
         Munkamenet& m = munkamenet();
         m.MegosztottRekordhalmaz = gapRows(m.fo(), itemData(BiztositoCB2), *range);
         m.ExportFajlNev = QStringLiteral("RosszJutalékokIdoszak");
-        ListaExcelbeMent(m.MegosztottRekordhalmaz);
+        ListaExcelbeMent(m.MegosztottRekordhalmaz, m.ExportFajlNev);
     });
 }
 
@@ -383,7 +383,7 @@ void CommissionHistoryBlock::cmbNegativVagyNemjott_Click() {
         Munkamenet& m = munkamenet();
         m.MegosztottRekordhalmaz = noOrNegativeRows(m.fo(), itemData(BiztositoCB), *range);
         m.ExportFajlNev = QStringLiteral("RosszJutalékok");
-        ListaExcelbeMent(m.MegosztottRekordhalmaz);
+        ListaExcelbeMent(m.MegosztottRekordhalmaz, m.ExportFajlNev);
     });
 }
 

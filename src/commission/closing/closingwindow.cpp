@@ -277,7 +277,8 @@ void ClosingWindow::cmdJutSzamfejtes_Click() {
             PeriodClosing closing(fo());
             closing.progress = [this](int d, int t) { progress(d, t); };
             outcome = closing.run({txtIdoszakEv->text(), txtIdoszakHo->text(), txtKieg->text(), Text4->text(),
-                                   chkMLMzarasis->isChecked(), munkamenet().AktAdatbazis});
+                                   chkMLMzarasis->isChecked(), munkamenet().AktAdatbazis,
+                                   UserRights::munkamenetbol()});
         });
     QApplication::restoreOverrideCursor();
     cmdJutSzamfejtes->setEnabled(true);

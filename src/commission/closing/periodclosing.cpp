@@ -44,7 +44,7 @@ QString closingBackupFolder(db::Connection& conn) {
 
 ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
     ClosingOutcome out;
-    if (!JogVan(closingRight())) {
+    if (!request.rights.has(closingRight())) {
         showMessage(QStringLiteral("Nincs jogosultsága a jutalékzárás futtatásához!"));
         return out;
     }

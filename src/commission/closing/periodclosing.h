@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/rules/rights.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -22,6 +24,7 @@ struct ClosingRequest {
     QString advancesUntil;    // Text4
     bool multiLevel = false;  // chkMLMzarasis
     QString databaseName;     // the database chosen at login, which names the backup; empty: the connection's
+    UserRights rights;        // the clerk's rights (the closing right)
 };
 
 struct ClosingOutcome {

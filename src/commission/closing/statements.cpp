@@ -2,7 +2,6 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/samekey.h"
-#include "common/rules/session.h"
 #include "db/connection.h"
 #include "reports/reportrunner.h"
 
@@ -137,7 +136,7 @@ StatementRunOutcome runAllStatements(db::Connection& conn, StatementChoice choic
         request.takenPdfPaths = taken;
         request.fields.insert(reports::kInvoiceNoteValue, QString::number(agent.ukkod));
         reports::addSessionValues(request, run.session);
-        munkamenet().SzamlaMegjegyzes = QString::number(agent.ukkod);
+        if (run.invoiceNote) *run.invoiceNote = QString::number(agent.ukkod);
         const reports::ProducedReport produced = reports::produceReport(conn, request, run.printer);
         ++out.agents;
         if (produced.written) {

@@ -74,14 +74,16 @@ SingleStatement singleStatement(db::Connection& conn, const QString& cegKulcs, c
                                 int listKind);
 
 // A run of all statements. For each agent: `selectAgent` puts the agent into the agent box (row n),
-// the agent's code goes into SzamlaMegjegyzes, and the report is produced, printed on `printer` (a
-// default printer when nullptr) or written as the agent's PDF file; `produced` sees every result.
+// the agent's code goes into `invoiceNote` (the window's SzamlaMegjegyzes, which the statement
+// reports read), and the report is produced, printed on `printer` (a default printer when nullptr)
+// or written as the agent's PDF file; `produced` sees every result.
 // Two agents whose files would be named alike get files of their own (a running suffix).
 struct StatementRun {
     bool print = false;  // true: printed at once; false: PDF files
     QPrinter* printer = nullptr;
     QString cegKulcs;                      // the installation key, which picks each agent's report
     reports::ReportSessionValues session;  // the session values the reports read (the user's name)
+    QString* invoiceNote = nullptr;        // receives each agent's code before its report; none: not kept
     std::function<void(const StatementAgent&, int n)> selectAgent;
     std::function<void(const StatementAgent&, const reports::ProducedReport&)> produced;
 };

@@ -274,6 +274,7 @@ void StatementsPanel::cmdJutListPDF_Click(int index) {
     run.print = index == 2;
     run.printer = printer_;
     run.cegKulcs = munkamenet().CegKulcs;
+    run.invoiceNote = &munkamenet().SzamlaMegjegyzes;
     // Without a printer the prints go to PDF files beside the one the user names, one per agent.
     std::unique_ptr<QPrinter> toFiles;
     QFileInfo chosen;

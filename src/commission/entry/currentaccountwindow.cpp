@@ -219,7 +219,7 @@ void Folyoszamlamegtekinto::cmbFolyoszlaegyenlegek_Click() {
             [&] {
                 const db::ResultSet sorok = folyoszlaEgyenlegek(m.fo());
                 m.ExportFajlNev = QStringLiteral("FolyószlaEgyenlegek");
-                ListaExcelbeMent(sorok);
+                ListaExcelbeMent(sorok, m.ExportFajlNev);
             },
             caption()))
         return;

@@ -143,8 +143,8 @@ QString modozatKulcsJog() {
     return QStringLiteral("45");  // "Módozat és jut.kulcs kezelés"
 }
 
-bool modozatKulcsCsereEngedelyezett() {
-    return JogVan(modozatKulcsJog());
+bool modozatKulcsCsereEngedelyezett(const UserRights& rights) {
+    return rights.has(modozatKulcsJog());
 }
 
 void modozatKulcsCsere(db::Connection& conn, const QVariant& modozat, bool kotesi, double k) {

@@ -14,6 +14,10 @@ namespace kelvora::db {
 class Connection;
 }
 
+namespace kelvora {
+struct UserRights;
+}
+
 namespace kelvora::commission {
 
 // The received commission of a contract: its latest period end (invalid without rows) and the sum
@@ -66,7 +70,7 @@ QString modozatKulcsSzoveg(const db::ResultSet& modozat, bool kotesi);
 // The rewrite of the mode's key is a change of the master data: only a user holding the rights code
 // of the mode editor may make it.
 QString modozatKulcsJog();
-bool modozatKulcsCsereEngedelyezett();
+bool modozatKulcsCsereEngedelyezett(const UserRights& rights);
 // Writes the key into MODJUTKPRI (binding) or MODFENPRI (maintenance) of the mode.
 void modozatKulcsCsere(db::Connection& conn, const QVariant& modozat, bool kotesi, double kulcs);
 

@@ -219,7 +219,7 @@ void Jutalekrogzites::Jutalekkulcs_LostFocus() {
     if (tarolt.toDouble() == beirt) return;
     JutalékÖsszeg->setText(kerekitettSzoveg(mezoSzam(JutalékAlap->text()) * beirt / 100));
     // Rewriting the mode's key changes the master data: only a user who may keep the modes is asked.
-    if (!modozatKulcsCsereEngedelyezett()) return;
+    if (!modozatKulcsCsereEngedelyezett(UserRights::munkamenetbol())) return;
     if (!askYesNo(
             QStringLiteral("A beírt és az adatbázisban tárolt jutalékkulcs nem egyezik meg. Ha a YES-re "
                            "kattint, az adatbázisban tárolt jutalékkulcsot lecserélem a most beírtra, és "

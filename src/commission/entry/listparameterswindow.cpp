@@ -227,7 +227,7 @@ void Allomanylista::lista(int kod) {
             [&] {
                 const db::ResultSet sorok = listaLekerdez(m.fo(), kod, mz, clock::today());
                 m.ExportFajlNev = QStringLiteral("KelvoraAdatok");
-                ListaExcelbeMent(sorok);
+                ListaExcelbeMent(sorok, m.ExportFajlNev);
             },
             caption()))
         return;

@@ -67,9 +67,9 @@ DeletionResult deleteAllWithCopy(db::Connection& conn, const QDate& day) {
     return r;
 }
 
-bool runItemDeletion(db::Connection& conn, const QDate& day, const QString& caption,
+bool runItemDeletion(db::Connection& conn, const UserRights& rights, const QDate& day, const QString& caption,
                      const TwoButtonQuestion& twoButtons) {
-    if (!JogVan(itemDeletionRight())) {
+    if (!rights.has(itemDeletionRight())) {
         showMessage(QStringLiteral("Nincs joga a betöltött jutaléktételek törléséhez."), caption,
                     Icon::Warning);
         return false;

@@ -15,6 +15,10 @@ namespace kelvora::db {
 class Connection;
 }
 
+namespace kelvora {
+struct UserRights;
+}
+
 namespace kelvora::commission::import {
 
 // D_BiztJutalek_ followed by year, month and day without leading zeros (D_BiztJutalek_201485).
@@ -29,12 +33,13 @@ DeletionResult deleteNewItems(db::Connection& conn);
 // The dated copy of the whole table, then the copied rows; nothing when the copy cannot be made.
 DeletionResult deleteAllWithCopy(db::Connection& conn, const QDate& day);
 
-// The whole operation as the button runs it: the right, the two questions, the deletion. Gives
+// The whole operation as the button runs it: the right (among the clerk's `rights`), the two
+// questions, the deletion. Gives
 // whether the window rebuilds its lists. `twoButtons` asks the second question (1 "csak az újakat",
 // 2 "mindent", 0 closed); the window passes the shared two-button question.
 using TwoButtonQuestion = std::function<int(const QString& heading, const QString& text, const QString& first,
                                             const QString& second)>;
-bool runItemDeletion(db::Connection& conn, const QDate& day, const QString& caption,
+bool runItemDeletion(db::Connection& conn, const UserRights& rights, const QDate& day, const QString& caption,
                      const TwoButtonQuestion& twoButtons);
 
 // The rights code of the deletion.

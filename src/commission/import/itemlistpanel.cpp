@@ -217,7 +217,7 @@ void ItemListPanel::grdSzerzodesek_DblClick() {
 void ItemListPanel::exportList(db::ResultSet rows, const QString& name) {
     Munkamenet& m = munkamenet();
     m.ExportFajlNev = name;
-    ListaExcelbeMent(rows);
+    ListaExcelbeMent(rows, m.ExportFajlNev);
     if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
 }
 

@@ -6,7 +6,6 @@
 #include "commission/import/loaditems.h"
 #include "commission/import/statementreader.h"
 #include "common/rules/prompt.h"
-#include "common/rules/session.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -194,7 +193,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
                 if (!holdingsPath || holdingsPath->isEmpty())
                     return fail(Issue{*file, 0, QString(), QStringLiteral("nem választott állomány-fájlt")});
             }
-            ctx.chosenName = munkamenet().KivalasztottFajl;
+            ctx.chosenName = req.lastChosenName;
         } else {
             // a workbook without a sheet to read is a file that cannot be read, not a cancelled choice
             if (workbook->sheets().isEmpty())
@@ -202,7 +201,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
                     Issue{*file, 0, QString(), QStringLiteral("a munkafüzetben nincs olvasható munkalap")});
             QString sheet = workbook->sheets().value(0);
             if (workbook->sheets().size() > 1) sheet = ui.chooseSheet(workbook->sheets());
-            munkamenet().KivalasztottFajl = sheet;
+            out.chosenSheet = sheet;
             if (sheet.isEmpty()) {
                 out.result = LoadOutcome::SheetCancelled;
                 return out;

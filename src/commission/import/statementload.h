@@ -43,6 +43,9 @@ struct LoadRequest {
     QString databaseName;  // the database chosen at login (the Harmulek rule of the second window)
     QString caption;       // the window's caption, the title of its questions
     QDate today = clock::today();
+    // The last chosen sheet or file name the window keeps (KivalasztottFajl): a text file's items
+    // are read by it.
+    QString lastChosenName;
 };
 
 struct LoadOutcome {
@@ -54,6 +57,9 @@ struct LoadOutcome {
     std::optional<imports::Issue> issue;  // Failed: what went wrong, where
     bool moved = false;
     bool refreshLists = false;  // the window rebuilds its lists
+    // A workbook's chosen sheet (the empty text when the choice was cancelled), which the window
+    // keeps as its last chosen name; nothing when no sheet was chosen.
+    std::optional<QString> chosenSheet;
 };
 
 LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& request, LoadUi& ui);

@@ -261,12 +261,14 @@ void StatementWindow::JutalekfajlBetoltes() {
     req.secondWindow = kind_ == Kind::Electronic;
     req.databaseName = munkamenet().AktAdatbazis;
     req.caption = windowTitle();
+    req.lastChosenName = munkamenet().KivalasztottFajl;
     WindowLoadUi ui(*this);
     LoadOutcome outcome;
     guardAction(
         QStringLiteral("Hiba történt a lista betöltése közben!"),
         [&] { outcome = loadStatement(munkamenet().fo(), req, ui); }, windowTitle());
     QApplication::restoreOverrideCursor();
+    if (outcome.chosenSheet) munkamenet().KivalasztottFajl = *outcome.chosenSheet;
     if (outcome.result == LoadOutcome::Loaded || outcome.result == LoadOutcome::NoInsurer ||
         outcome.result == LoadOutcome::NoLayout || outcome.result == LoadOutcome::AlreadyLoaded)
         LblFRec->hide();
@@ -277,7 +279,7 @@ void StatementWindow::JutalekfajlBetoltes() {
 
 void StatementWindow::Command5_Click() {
     const bool refresh =
-        runItemDeletion(munkamenet().fo(), clock::today(), windowTitle(),
+        runItemDeletion(munkamenet().fo(), UserRights::munkamenetbol(), clock::today(), windowTitle(),
                         [](const QString& heading, const QString& text, const QString& a, const QString& b) {
                             return KetGombosUzenetMutat(text, false, heading, a, b);
                         });
@@ -379,7 +381,7 @@ void StatementWindow::cmdRogzit_Click() {
         windowTitle());
     if (!stored) return;
     // The upload to the central store is for the holders of its right.
-    if (JogVan(layoutUploadRight()) &&
+    if (UserRights::munkamenetbol().has(layoutUploadRight()) &&
         askYesNo(QStringLiteral("Feltölthetem a most beírt paramétereket?"), windowTitle())) {
         const bool uploaded = guardAction(
             [&] {

@@ -216,7 +216,7 @@ void fraKotesiJutalekok::cmdExcelÁtadás_Click() {
     const db::ResultSet rows = bindingCandidates(munkamenet().fo(), {insurer(), after()});
     munkamenet().MegosztottRekordhalmaz = rows;
     munkamenet().ExportFajlNev = QStringLiteral("KötésiJutalékok");
-    ListaExcelbeMent(rows);
+    ListaExcelbeMent(rows, munkamenet().ExportFajlNev);
     if (!munkamenet().ExportFajlNev.isEmpty()) ListaFajlMegnyit(munkamenet().ExportFajlNev);
 }
 

@@ -29,9 +29,10 @@ struct DateFieldOptions {
     // The typing aid (overtyping the digits, the points put in); off: the field takes keys as a
     // line edit does, and only its leaving is checked.
     bool typingAid = true;
-    // While this returns true the field is a plain line edit (no today, no keys, no leave check):
-    // a window whose field holds another kind of text in one of its modes. nullptr: never.
-    bool (*plainWhile)() = nullptr;
+    // While this returns true for the window's editor mode (BetoltesFolyamatban, as the window
+    // hands it) the field is a plain line edit (no today, no keys, no leave check): a window whose
+    // field holds another kind of text in one of its modes. nullptr: never.
+    bool (*plainWhile)(int editorMode) = nullptr;
 };
 
 }  // namespace kelvora

@@ -18,8 +18,8 @@ QString compactDateText(const QString& text) {
 
 }  // namespace
 
-bool dateFieldLeave(TextFieldState& field, const DateFieldOptions& options) {
-    if (options.onLeave == DateLeave::Nothing || dateFieldPlain(options)) return true;
+bool dateFieldLeave(TextFieldState& field, const DateFieldOptions& options, int editorMode) {
+    if (options.onLeave == DateLeave::Nothing || dateFieldPlain(options, editorMode)) return true;
     if (options.onLeave != DateLeave::Rewrite) {
         TextFieldState state = field;
         bool cancel = false;

@@ -360,11 +360,15 @@ QString writeListFile(const ListRows& sorok, const QString& alapNev) {
     return ListaExportIr(sorok, alapNev);
 }
 
-void ListaExcelbeMent(const ListRows& sorok) {
+void ListaExcelbeMent(const ListRows& sorok, QString& exportFajlNev) {
+    const QString alapNev = exportFajlNev;
+    exportFajlNev.clear();
+    exportFajlNev = writeListFile(sorok, alapNev);
+}
+
+ListFileContext ListFileContext::munkamenetbol() {
     Munkamenet& m = munkamenet();
-    const QString alapNev = m.ExportFajlNev;
-    m.ExportFajlNev.clear();
-    m.ExportFajlNev = writeListFile(sorok, alapNev);
+    return {m.MegosztottRekordhalmaz, m.ExportFajlNev};
 }
 
 void ListaFajlMegnyit(const QString& utvonal) {

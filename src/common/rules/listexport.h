@@ -101,10 +101,19 @@ class ListaExportFolyam {
 // show "Nincs átadandó adat!" and give the empty text. Throws ListaExportHiba.
 QString writeListFile(const ListRows& sorok, const QString& alapNev);
 
-// The rows the caller hands over, written under the base name in munkamenet().ExportFajlNev; the
-// written file's full path goes into ExportFajlNev. No rows show "Nincs átadandó adat!" and empty
-// ExportFajlNev; a failure empties ExportFajlNev and throws ListaExportHiba to the caller's handler.
-void ListaExcelbeMent(const ListRows& sorok);
+// The rows the caller hands over, written under the base name in `exportFajlNev` (the window's
+// ExportFajlNev); the written file's full path goes into it. No rows show "Nincs átadandó adat!"
+// and empty it; a failure empties it and throws ListaExportHiba to the caller's handler.
+void ListaExcelbeMent(const ListRows& sorok, QString& exportFajlNev);
+
+// What a list made for a window shares with the window's later steps, taken at the window: the
+// record set the list's rows stay in (MegosztottRekordhalmaz) and the list file's name
+// (ExportFajlNev: the base name going in, the written file's path coming out).
+struct ListFileContext {
+    db::ResultSet& sharedRows;
+    QString& fileName;
+    static ListFileContext munkamenetbol();
+};
 
 // Opens a written list in its associated application (QDesktopServices); when nothing opens it,
 // says where the file was written (listaHelyeUzenet). Tests replace the opener (one that always

@@ -187,10 +187,13 @@ QStringList regisztraltJogKodok() {
     return codes;
 }
 
-bool JogVan(const QString& code) {
-    const QStringList codes = jogKodok(munkamenet().JogLista);
+bool UserRights::has(const QString& code) const {
     if (codes.isEmpty()) return false;
     return jogListabanVan(codes, code);
+}
+
+UserRights UserRights::munkamenetbol() {
+    return {jogKodok(munkamenet().JogLista)};
 }
 
 }  // namespace kelvora

@@ -77,8 +77,14 @@ enum class TagHatas {
 TagHatas tagHatas(const QString& tag, const std::function<bool(const QString&)>& jogVan);
 TagHatas tagHatas(const QString& tag, const QStringList& jogok);
 
-// True when the user's rights list holds the code; false for an empty or unreadable list.
-bool JogVan(const QString& code);
+// The clerk's rights: the codes of the session's rights list (JogLista), taken at the window and
+// handed to the plain functions that decide by a right.
+struct UserRights {
+    QStringList codes;
+    // True when the list holds the code; false for an empty or unreadable list.
+    bool has(const QString& code) const;
+    static UserRights munkamenetbol();
+};
 
 // The rights catalogue beyond the main window's menus: the codes that windows carry in the tags
 // of their own controls, declared by each module at start-up. A new database grants the

@@ -5,6 +5,7 @@
 #include "common/widgets/textroom.h"
 
 #include "common/rules/dateleave.h"
+#include "common/rules/session.h"
 #include "common/rules/typeddate.h"
 
 #include <QEvent>
@@ -99,7 +100,7 @@ class DateFieldWiring final : public QObject {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != field_ || dateFieldPlain(options_)) return false;
+        if (watched != field_ || dateFieldPlain(options_, editorMode())) return false;
         switch (event->type()) {
             case QEvent::FocusIn:
                 if (options_.fillToday == DateFill::OnFocus) DatumMezoMaiNapTolt(field_);
@@ -130,10 +131,13 @@ class DateFieldWiring final : public QObject {
     }
 
   private:
+    // The editor mode of the window the field is on, which the session keeps.
+    static int editorMode() { return munkamenet().BetoltesFolyamatban; }
+
     // A whole date typed over the field (today put in on entering, the caret where the click left
     // it) replaces the text, whatever the overtyping made of its keys.
     void takeWholeTypedDate() {
-        if (!options_.typingAid || dateFieldPlain(options_)) return;
+        if (!options_.typingAid || dateFieldPlain(options_, editorMode())) return;
         const QString whole = typed_.wholeDate(field_->text());
         if (!whole.isEmpty() && whole != field_->text()) field_->setText(whole);
         typed_.startAfresh(field_->text());
@@ -158,7 +162,7 @@ class DateFieldWiring final : public QObject {
         takeWholeTypedDate();
         if (options_.onLeave == DateLeave::Nothing) return true;
         TextFieldState state = readFieldState(*field_);
-        const bool left = dateFieldLeave(state, options_);
+        const bool left = dateFieldLeave(state, options_, editorMode());
         writeFieldState(*field_, state);
         return left;
     }

@@ -13,21 +13,30 @@ LetezoUgyfelValasz& letezoUgyfel() {
     return valasz;
 }
 
+D_Kapcsolat D_Kapcsolat::munkamenetbol() {
+    Munkamenet& s = munkamenet();
+    D_Kapcsolat k;
+    k.Adatok = &s.fo();
+    k.JogSzint = qint16(s.JogSzint);
+    k.CsakSajatAdat = s.CsakSajatAdat;
+    k.SajatUkKod = s.SajatUkKod;
+    return k;
+}
+
 void D_Kapcsolat::LetezoUgyfel() {
     if (!Adatok) throw db::DbError(QStringLiteral("A kapcsolat nincs megadva."));
-    Munkamenet& s = munkamenet();
-    s.MunkaRekordhalmaz1 =
+    const db::ResultSet hasonlok =
         db::Procedures::call(*Adatok, QStringLiteral("D_UgyfelTallozo_csoport"),
-                             QVariantList{qint16(s.JogSzint), s.CsakSajatAdat, UFNev, s.SajatUkKod});
+                             QVariantList{JogSzint, CsakSajatAdat, UFNev, SajatUkKod});
     LetezoUgyfelValasz& valasz = letezoUgyfel();
-    if (s.MunkaRekordhalmaz1.recordCount() == 0) {
+    if (hasonlok.recordCount() == 0) {
         UGKod = -1;
         UGadatok.clear();
         valasz.Kivalasztott = -1;
         return;
     }
     LetezoUgyfelAblak ablak;
-    ablak.ListaTolt(s.MunkaRekordhalmaz1);
+    ablak.ListaTolt(hasonlok);
     // A dialog closed without an answer must not hand over the client of an earlier check.
     valasz.Kivalasztott = -1;
     valasz.KivAdatai.clear();

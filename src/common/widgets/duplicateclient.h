@@ -4,8 +4,7 @@
 // the typed one are listed (the client search procedure D_UgyfelTallozo_csoport), and the user
 // either picks the existing client or declares that the client is not in the list.
 //
-//   D_Kapcsolat k;
-//   k.Adatok = &munkamenet().fo();
+//   D_Kapcsolat k = D_Kapcsolat::munkamenetbol();
 //   k.UFNev = typedName;
 //   k.LetezoUgyfel();
 //   if (letezoUgyfel().Kivalasztott > 0) ... an existing client was chosen; -1: a new client.
@@ -13,6 +12,7 @@
 #include "db/resultset.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace kelvora {
 
@@ -34,11 +34,19 @@ LetezoUgyfelValasz& letezoUgyfel();
 class D_Kapcsolat {
   public:
     db::Connection* Adatok = nullptr;  // the connection the search runs on
-    QString UFNev;                     // the typed client name
-    qint32 UGKod = 0;                  // after LetezoUgyfel: the chosen key, or -1
-    QString UGadatok;                  // after LetezoUgyfel: KivAdatai, or "" with nothing similar
+    // The clerk's search scope: the rights level, the own-data restriction (0: every client) and
+    // the own agent of the own-and-subordinate restriction (0: none).
+    qint16 JogSzint = 0;
+    QVariant CsakSajatAdat = 0;
+    QVariant SajatUkKod = 0;
+    QString UFNev;     // the typed client name
+    qint32 UGKod = 0;  // after LetezoUgyfel: the chosen key, or -1
+    QString UGadatok;  // after LetezoUgyfel: KivAdatai, or "" with nothing similar
 
-    // Searches the similar clients (into MunkaRekordhalmaz1) and, when there are any, asks the
+    // The session's connection and the clerk's scope, as the window takes them.
+    static D_Kapcsolat munkamenetbol();
+
+    // Searches the similar clients under the scope and, when there are any, asks the
     // user in the modal dialog. Database failures reach the caller; no dialog is shown then and
     // the dialog's answer is not touched.
     void LetezoUgyfel();

@@ -165,7 +165,7 @@ void TagJogAlkalmaz(QObject* item) {
     QObject* target = stateTarget(item);
     QString tag = tagOf(item);
     if (tag.isEmpty() && target != item) tag = tagOf(target);
-    switch (tagHatas(tag, [](const QString& code) { return JogVan(code); })) {
+    switch (tagHatas(tag, [](const QString& code) { return UserRights::munkamenetbol().has(code); })) {
         case TagHatas::Megjelenit:
             setVisibleOf(target, true);
             break;

@@ -1,6 +1,5 @@
 #include "contracts/core/contractfields.h"
 
-#include "common/rules/session.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/core/contractstorage.h"
 
@@ -35,8 +34,8 @@ std::pair<const char*, int> arrayName(const char* name) {
 }
 
 // The loan entry keeps plain text in the date boxes that take today on a key.
-bool loanEntry() {
-    return munkamenet().BetoltesFolyamatban == mod::Hitel;
+bool loanEntry(int editorMode) {
+    return editorMode == mod::Hitel;
 }
 
 // The date boxes by their behaviour:

@@ -4,18 +4,26 @@
 
 namespace kelvora::contracts {
 
+EditorState EditorState::munkamenetbol() {
+    EditorState s;
+    s.modHely_ = &munkamenet().BetoltesFolyamatban;
+    return s;
+}
+
 int EditorState::mod() const {
-    return munkamenet().BetoltesFolyamatban;
+    return modHely_ ? *modHely_ : sajatMod_;
 }
 
 void EditorState::setMod(int mode) {
-    munkamenet().BetoltesFolyamatban = mode;
+    (modHely_ ? *modHely_ : sajatMod_) = mode;
 }
 
 void EditorState::alaphelyzet() {
     const qint32 napok = JutalekmentesNapok;
+    int* const hely = modHely_;
     *this = EditorState();
     JutalekmentesNapok = napok;
+    modHely_ = hely;
     setMod(mod::Nyugalom);
 }
 

@@ -21,10 +21,14 @@ inline constexpr int RacsToltes = 100;
 // saving, offer imports, documents) reads and writes besides the contract's own values. One member
 // per variable, whatever name a part of the window gives it.
 //
-// The editor mode is the session's BetoltesFolyamatban (the shared pickers read it too); this
-// object reads and writes that one value.
+// The window's editor mode is the session's BetoltesFolyamatban (the shared pickers and date
+// fields read it too): the window's state, made by munkamenetbol(), reads and writes that one
+// value. Any other state (a check's, a test's) keeps a mode of its own.
 class EditorState {
   public:
+    // The contract window's state, its mode kept in the session.
+    static EditorState munkamenetbol();
+
     // The editor mode (negative while a grid is filled).
     int mod() const;
     void setMod(int mode);
@@ -81,8 +85,12 @@ class EditorState {
     // The client or document key handed to the contract documents list.
     QVariant DokumentumAzon;
 
-    // Back to the state of a freshly loaded window (mode 0).
+    // Back to the state of a freshly loaded window (mode 0); the mode stays where it is kept.
     void alaphelyzet();
+
+  private:
+    int* modHely_ = nullptr;  // where the mode is kept; none: in sajatMod_
+    int sajatMod_ = 0;
 };
 
 // Lowers the editor mode by 100 while a grid is filled and raises it again on every exit.

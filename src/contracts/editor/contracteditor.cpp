@@ -499,7 +499,8 @@ void frmSzerzModosito::datumokIgazit() {
     for (const char* m : {"AlairasDatum", "LeadasDatum"}) {
         auto* e = v<QLineEdit>(QString::fromUtf8(m));
         TextFieldState state = readFieldState(*e);
-        if (dateFieldLeave(state, fieldSpec(QString::fromUtf8(m))->date)) writeFieldState(*e, state);
+        if (dateFieldLeave(state, fieldSpec(QString::fromUtf8(m))->date, allapot.mod()))
+            writeFieldState(*e, state);
     }
 }
 

@@ -52,7 +52,7 @@ class frmSzerzModosito : public QWidget {
 
     // The form-level state and the contract's values, which the later parts of the window read
     // and extend.
-    EditorState allapot;
+    EditorState allapot = EditorState::munkamenetbol();
     AgentList uzletkotoLista;
     // The agents tab after uzletkotoLista changed.
     void showAgentList();

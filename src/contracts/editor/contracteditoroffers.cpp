@@ -91,8 +91,7 @@ class EditorOfferTarget final : public OfferTarget {
     QVariant uzletkoto() const override { return uk1()->value(); }
     void uzletkotoValasztas() override { UzletkotoValasztas(uk1(), &w_); }
     qint32 letezoUgyfel(const QString& nev) override {
-        D_Kapcsolat k;
-        k.Adatok = &munkamenet().fo();
+        D_Kapcsolat k = D_Kapcsolat::munkamenetbol();
         k.UFNev = nev;
         k.LetezoUgyfel();
         return k.UGKod;

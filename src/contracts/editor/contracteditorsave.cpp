@@ -134,6 +134,7 @@ NewContractInput frmSzerzModosito::ujSzerzodesBemenet() const {
     NewContractInput in;
     in.rekord = rekord();
     in.ModTipus = allapot.ModozatTipus;
+    in.mod = allapot.mod();
     in.JutalekmentesNapok = allapot.JutalekmentesNapok;
     in.SetErtek16 = munkamenet().SetErtek16;
     in.agentRows = int(uzletkotoLista.sorok.size());

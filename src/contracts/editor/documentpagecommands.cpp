@@ -2,6 +2,7 @@
 
 #include "common/rules/actionguard.h"
 #include "common/rules/rights.h"
+#include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "contracts/editor/contracteditor.h"
 
@@ -44,7 +45,7 @@ void placeDocumentPageCommands(frmSzerzModosito& editor) {
                 [&] {
                     const QString fileId = editor.form().value(QStringLiteral("FileName")).toString();
                     const QVariant policyholder = editor.form().value(QStringLiteral("Szerződő"));
-                    c.run(fileId, policyholder, &editor);
+                    c.run(munkamenet().fo(), fileId, policyholder, &editor);
                 },
                 frmSzerzModosito::caption());
         });

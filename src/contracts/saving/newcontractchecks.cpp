@@ -177,7 +177,9 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
     }
     // the other dates must be dates, or they would be stored empty (the editor mode decides which
     // boxes hold dates)
-    if (const auto hiba = datumokEllenorzese(r, EditorState())) run.fail(*hiba);
+    EditorState allapot;
+    allapot.setMod(in.mod);
+    if (const auto hiba = datumokEllenorzese(r, allapot)) run.fail(*hiba);
     // 18. live plate: a vehicle mode and a plate of six characters
     const QString rendszam = r.szoveg(m("Rendszám"));
     if (jarmuTipus(in.ModTipus) && rendszam.size() == 6) {

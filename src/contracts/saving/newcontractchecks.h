@@ -22,6 +22,7 @@ namespace kelvora::contracts {
 struct NewContractInput {
     ContractRecord rekord;          // the editor's values by control name
     int ModTipus = 0;               // main mode of the chosen mode
+    int mod = 0;                    // the editor mode (a loan entry's boxes hold plain text)
     qint32 JutalekmentesNapok = 0;  // days of the commission-free question, 0 off
     int SetErtek16 = 1;             // the installation's agent layout
     int agentRows = 0;              // agent rows of grdUzletkotok (without the heading)

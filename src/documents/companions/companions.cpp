@@ -1,6 +1,5 @@
 #include "documents/companions/companions.h"
 
-#include "common/rules/session.h"
 #include "contracts/editor/documentpagecommands.h"
 #include "documents/companions/emailqueue.h"
 #include "documents/companions/mailqueue.h"
@@ -24,21 +23,21 @@ QWidget* openProposalChooser(const QString& fileId, QWidget* over) {
     return w;
 }
 
-QWidget* openMailPrompt(const QString& fileId, const QVariant& policyholder, QWidget* over) {
-    auto* w = new frmEmailCim(clientEmail(munkamenet().fo(), policyholder), fileId);
+QWidget* openMailPrompt(db::Connection& conn, const QString& fileId, const QVariant& policyholder,
+                        QWidget* over) {
+    auto* w = new frmEmailCim(clientEmail(conn, policyholder), fileId);
     showOver(w, over);
     return w;
 }
 
 void registerCompanions() {
     contracts::addDocumentPageCommand({QStringLiteral("cmdAjanlatPdf"), QStringLiteral("Ajánlat PDF-jei"),
-                                       [](const QString& fileId, const QVariant&, QWidget* editor) {
-                                           openProposalChooser(fileId, editor);
-                                       }});
+                                       [](db::Connection&, const QString& fileId, const QVariant&,
+                                          QWidget* editor) { openProposalChooser(fileId, editor); }});
     contracts::addDocumentPageCommand(
         {QStringLiteral("cmdEmailKuldes"), QStringLiteral("Küldés e-mailben"),
-         [](const QString& fileId, const QVariant& policyholder, QWidget* editor) {
-             openMailPrompt(fileId, policyholder, editor);
+         [](db::Connection& conn, const QString& fileId, const QVariant& policyholder, QWidget* editor) {
+             openMailPrompt(conn, fileId, policyholder, editor);
          }});
 }
 

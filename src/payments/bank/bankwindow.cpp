@@ -274,7 +274,7 @@ QPushButton* BankWindow::button(int index) const {
 }
 
 bool BankWindow::hasRight(const QString& code) const {
-    return JogVan(code);
+    return UserRights::munkamenetbol().has(code);
 }
 
 void BankWindow::showField(const QString& name, bool on) {

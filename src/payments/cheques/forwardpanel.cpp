@@ -53,7 +53,7 @@ void fill(Racs& g, db::ResultSet rs, bool headings) {
 void writeList(const db::ResultSet& rs, const QString& baseName) {
     Munkamenet& m = munkamenet();
     m.ExportFajlNev = baseName;
-    ListaExcelbeMent(ListRows(rs));
+    ListaExcelbeMent(ListRows(rs), m.ExportFajlNev);
     if (!m.ExportFajlNev.isEmpty()) ListaFajlMegnyit(m.ExportFajlNev);
 }
 }  // namespace

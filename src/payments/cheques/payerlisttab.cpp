@@ -495,7 +495,7 @@ void PayerListTab::cmdBetoltes_Click() {
 
 void PayerListTab::cmdBeNemFizetettek_Click() {
     munkamenet().ExportFajlNev = payerRowsWithoutContractExportName();
-    ListaExcelbeMent(ListRows(payerRowsWithoutContract(munkamenet().fo())));
+    ListaExcelbeMent(ListRows(payerRowsWithoutContract(munkamenet().fo())), munkamenet().ExportFajlNev);
     openPayerList();
 }
 
@@ -503,7 +503,7 @@ void PayerListTab::Command1_Click() {
     const QDate day = w_.form().as<DatumMezo>(payerKey("txtDatum"))->value().toDate();
     // a box without a date lists nothing (the export says there is nothing to hand over)
     munkamenet().ExportFajlNev = completedPayerRowsExportName();
-    ListaExcelbeMent(ListRows(payerRowsCompletedOn(munkamenet().fo(), day)));
+    ListaExcelbeMent(ListRows(payerRowsCompletedOn(munkamenet().fo(), day)), munkamenet().ExportFajlNev);
     openPayerList();
 }
 

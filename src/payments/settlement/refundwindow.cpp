@@ -591,7 +591,7 @@ void RefundWindow::statementDelete() {
     if (state_ != 0) return;
     const qint64 statement = currentId(statementRows_, 3);
     if (statement < 0) return;
-    if (!JogVan(bankDeletionRight())) {
+    if (!UserRights::munkamenetbol().has(bankDeletionRight())) {
         showMessage(QStringLiteral("Nincs jogosultsága a törléshez!"), caption(), Icon::Critical);
         return;
     }
