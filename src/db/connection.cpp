@@ -215,11 +215,12 @@ namespace {
 // A statement that may fail half-way inside a transaction (a multi-row INSERT into a table with a
 // unique index, as the loads and the posting write) keeps the pages it changes in a statement
 // journal; past 64 KiB the library writes that journal to a file, once per statement. It is kept in
-// memory up to 64 MiB instead, where a batch's statement journal always fits.
+// memory up to 1 MiB instead, where a batch's statement journal fits (the library takes the memory
+// for it in one piece of that size, so a larger limit would cost every such statement).
 void configureEmbeddedLibrary() {
     static const int once = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 64 << 20);
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20);
     }();
     Q_UNUSED(once);
 }
