@@ -213,14 +213,14 @@ namespace {
 // the program never reads; the count is switched off before the library starts, at the first
 // embedded open (once it runs, the setting can no longer change and the call is refused).
 // A statement that may fail half-way inside a transaction (a multi-row INSERT into a table with a
-// unique index, as the loads and the posting write) keeps the pages it changes in a statement
-// journal; past 64 KiB the library writes that journal to a file, once per statement. It is kept in
-// memory up to 1 MiB instead, where a batch's statement journal fits (the library takes the memory
-// for it in one piece of that size, so a larger limit would cost every such statement).
+// unique index, as the loads and the posting write) keeps the original of each page it changes in
+// a statement journal; past 64 KiB the library writes that journal to a temporary file, once per
+// statement. It is kept in memory instead, in small pieces (no limit: a larger limit makes the
+// library take the memory for it in one piece of that size, for every such statement).
 void configureEmbeddedLibrary() {
     static const int once = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20);
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
     }();
     Q_UNUSED(once);
 }

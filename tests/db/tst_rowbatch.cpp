@@ -64,6 +64,7 @@ class TestRowBatch : public QObject {
     void streamStoresWhatSingleInsertsStore_data();
     void streamStoresWhatSingleInsertsStore();
     void refusedStreamNamesItsRow();
+    void largeStatementOverTheBatchsRows();
     void keysFollowTheRowsOrder();
     void failingRowFailsAsItsSingleInsert_data();
     void failingRowFailsAsItsSingleInsert();
@@ -251,6 +252,30 @@ void TestRowBatch::refusedStreamNamesItsRow() {
     QVERIFY(!batch.streamOpen());
     tx.rollback();
     QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_folyam")).toInt(), 0);
+}
+
+// One statement that changes megabytes of the rows a batch wrote earlier in the same transaction,
+// in a table with a unique index (the embedded database keeps the pages' originals for the
+// statement meanwhile), stores its change; so does the batch after it.
+void TestRowBatch::largeStatementOverTheBatchsRows() {
+    auto c = test::openFresh(false);
+    makeTable(*c, QStringLiteral("proba_nagy"));
+    c->execute(QStringLiteral("CREATE UNIQUE INDEX ux_proba_nagy ON proba_nagy (DARAB)"));
+    const int rows = 40000;
+    Transaction tx(*c);
+    RowBatch batch(*c, QStringLiteral("proba_nagy"), kColumns);
+    for (int n = 0; n < rows; ++n)
+        batch.add({QString(30, QLatin1Char('a' + n % 26)), n * 0.5, n, qint16(n % 9), QDate(2024, 1, 1),
+                   QStringLiteral("x")});
+    batch.flush();
+    QCOMPARE(c->execute(QStringLiteral("UPDATE proba_nagy SET NEV = ?, DARAB = DARAB + ?"),
+                        {QString(40, QLatin1Char('z')), rows}),
+             rows);
+    tx.commit();
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_nagy WHERE NEV = ? AND DARAB >= ?"),
+                       {QString(40, QLatin1Char('z')), rows})
+                 .toInt(),
+             rows);
 }
 
 void TestRowBatch::keysFollowTheRowsOrder() {
