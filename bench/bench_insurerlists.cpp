@@ -1,5 +1,6 @@
 // Times the in-force lists and the arrears: a 200,000-line in-force list loaded into allomany
-// beside bare prepared inserts of the same rows; each of the seventeen comparisons of 200,000
+// beside the same rows stored by a hand-written program (a typed prepared insert on the embedded
+// database, one COPY on PostgreSQL); each of the seventeen comparisons of 200,000
 // in-force rows with 1,000,000 contracts beside a bare join of the two; a 100,000-line arrears
 // list loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare
 // first-hundred query. On the embedded database and, when KELVORA_TEST_PG holds a connection
@@ -7,6 +8,7 @@
 // times the in-force load alone, and then its growth: half, the whole and double the lines, with
 // the time per line of each (linear cost: the same time per line). Not a test.
 #include "benchbackends.h"
+#include "benchbare.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "common/invoicing/invoicingrules.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QStringEncoder>
+#include <string>
 
 using namespace kelvora;
 using namespace kelvora::insurerlists;
@@ -116,17 +119,43 @@ void run(const QString& title, const QString& text, bool create) {
         loadInForceList(c, r, ui);
     });
     c.execute("DELETE FROM allomany");
+    // The bare baseline: the same rows stored as a hand-written program stores them at its
+    // fastest (a typed prepared insert on the embedded database, one COPY on PostgreSQL), their
+    // texts made as it goes.
+    const QString bareColumns =
+        QStringLiteral("fobiztkod, ktvszam, evesdij, rendszam, szerzkezdet, fizutem, szerzodoneve");
     const auto bare = bench::mer(1, [&](int) {
-        db::Transaction t(c);
-        for (int i = 0; i < kInForce; ++i)
-            c.execute(
-                "INSERT INTO allomany (fobiztkod, ktvszam, evesdij, rendszam, szerzkezdet, fizutem, "
-                "szerzodoneve) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {kInsurer, QStringLiteral("K%1").arg(i), 1000 + i % 5000,
-                 QStringLiteral("ABC-%1").arg(i % 1000), QDate(2014, 1, 1), QStringLiteral("12"),
-                 QStringLiteral("Szerződő Neve %1").arg(i)});
-        t.commit();
+        if (c.backend() == db::Backend::SQLite) {
+            std::string number, plate, name;
+            bench::bareEmbeddedRows(
+                c, QStringLiteral("INSERT INTO allomany (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(bareColumns),
+                kInForce, [&](int i, bench::BareRow& r) {
+                    number = "K" + std::to_string(i);
+                    plate = "ABC-" + std::to_string(i % 1000);
+                    name = "Szerződő Neve " + std::to_string(i);
+                    r.whole(1, kInsurer);
+                    r.text(2, number);
+                    r.whole(3, 1000 + i % 5000);
+                    r.text(4, plate);
+                    r.text(5, "2014-01-01", 10);
+                    r.text(6, "12", 2);
+                    r.text(7, name);
+                });
+            return;
+        }
+        bench::bareServerCopy(c, QStringLiteral("COPY allomany (%1) FROM STDIN").arg(bareColumns), kInForce,
+                              [&](int i, QByteArray& o) {
+                                  bench::appendNumber(o, kInsurer);
+                                  o.append("\tK");
+                                  bench::appendNumber(o, i);
+                                  o.append('\t');
+                                  bench::appendNumber(o, 1000 + i % 5000);
+                                  o.append("\tABC-");
+                                  bench::appendNumber(o, i % 1000);
+                                  o.append("\t2014-01-01\t12\tSzerződő Neve ");
+                                  bench::appendNumber(o, i);
+                                  o.append('\n');
+                              });
     });
     bench::sor(QStringLiteral("in-force load of %1 lines").arg(kInForce), load, bare);
     out() << QStringLiteral("    %1 lines/s (bare %2 lines/s)\n")

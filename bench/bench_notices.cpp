@@ -1,9 +1,11 @@
 // Times the premium notices with a stated budget: the batch selection ("Leválogatás") over
 // 1,000,000 collected contracts in under 2 s, and the batch save ("Mentés") of 10,000 rows of
 // 5,000 clients in under 30 s as invoices and under 20 s as cheques; each beside a bare baseline
-// (a count of the contracts; the same notices, documents, lines and marks written by hand in
-// multi-row statements). The save runs again for half and twice the clients, to show its growth.
-// On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// (the same selection written by hand on the tables; the same notices, documents, lines and marks written by
+// hand in multi-row statements). The save runs again for half and twice the clients, to show its growth. The
+// argument "selection" times the selection alone; KELVORA_BENCH_CONTRACTS sets the contracts (500000,
+// 1000000, 2000000: half, whole, double). On the embedded database and, when KELVORA_TEST_PG is set, on
+// PostgreSQL; not a test.
 #include "benchbackends.h"
 #include "benchsetup.h"
 #include "common/invoicing/invoicingrules.h"
@@ -29,6 +31,7 @@ namespace {
 const int kContracts = envOr("KELVORA_BENCH_CONTRACTS", 1000000);
 const int kRows = envOr("KELVORA_BENCH_ROWS", 10000);
 const int kClients = envOr("KELVORA_BENCH_CLIENTS", 5000);
+bool onlySelection = false;  // the argument "selection": the selection alone
 
 // The office: the code tables, the company, the premium-notice article, one insurer and mode, the
 // clients, and the contracts; every (contracts / rows)-th contract started early enough to be due.
@@ -76,6 +79,22 @@ void office(db::Connection& c) {
               {QDate(2014, 1, 1)});
     tx.commit();
     c.refreshStatistics(QStringLiteral("szerzek"));
+}
+
+// The same selection written by hand on the tables themselves: the same rows, with the same
+// columns, read whole.
+int bareSelection(db::Connection& c, const QDate& cutoff) {
+    const db::ResultSet rs = c.query(
+        QString::fromUtf8(
+            "SELECT S.KTVSZAM, S.\"Szerződéssorszám\", COALESCE(L.utolso, S.KEZDET), S.EDIJ, S.FIZUTEM, "
+            "U.UGNEV, M.MODROVNEV, S.SZERZODO FROM szerzek S LEFT JOIN (SELECT DE_SZERZID AS szerzid, "
+            "MAX(DE_VEG) AS utolso FROM d_dijeloiras WHERE de_storno IS NULL OR de_storno <> 1 GROUP BY "
+            "DE_SZERZID) L ON L.szerzid = S.\"Szerződéssorszám\" LEFT JOIN ugyfel U ON U.UGKOD = S.SZERZODO "
+            "LEFT JOIN modozat M ON M.MODKOD = S.MODOZAT WHERE S.\"Díjatszedjük\" = 1 AND S.storno IS NULL "
+            "AND COALESCE(L.utolso, S.KEZDET) <= ? AND S.KTVSZAM IS NOT NULL AND RTRIM(S.KTVSZAM) <> '' "
+            "AND S.FIZMOD = ? ORDER BY S.KTVSZAM"),
+        {cutoff, 0});
+    return rs.recordCount();
 }
 
 // Sets `column` of many rows of `table` by their key, 300 rows a statement: "UPDATE t SET column =
@@ -258,10 +277,15 @@ void run(const QString& title, const QString& text, bool create) {
     k.cutoff = QDate(2014, 9, 30);
     QList<DueRow> rows;
     const bench::Eredmeny sel = bench::mer(3, [&](int) { rows = selectDueInstalments(c, k); });
-    const bench::Eredmeny count =
-        bench::mer(3, [&](int) { c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek")); });
+    int bareRows = 0;
+    const bench::Eredmeny bare = bench::mer(3, [&](int) { bareRows = bareSelection(c, k.cutoff); });
+    if (bareRows != rows.size()) qFatal("the bare selection chose %d rows", bareRows);
     out() << QStringLiteral("  %1 contracts, %2 due\n").arg(kContracts).arg(rows.size());
-    bench::sor(QStringLiteral("selection (budget 2000 ms)"), sel, count, QStringLiteral("contract count"));
+    bench::sor(QStringLiteral("selection (budget 2000 ms)"), sel, bare, QStringLiteral("bare selection"));
+    if (onlySelection) {
+        resetMunkamenet();
+        return;
+    }
 
     QList<BatchRow> chosen;
     for (const DueRow& r : rows) chosen << batchRowOf(batchCells(r));
@@ -340,6 +364,7 @@ void run(const QString& title, const QString& text, bool create) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    onlySelection = argc > 1 && QByteArray(argv[1]) == "selection";
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     bench::registerInvoicingBase();

@@ -1,11 +1,13 @@
 // Times the commission statement load: a 200,000-line tab-separated statement in Windows-1250
 // loaded by its layout into D_BiztJutalek (reading, converting, the batched prepared inserts, one
-// transaction), beside a bare prepared single-row insert of the same items in one transaction.
+// transaction), beside the same items stored by a hand-written program (a typed prepared insert on
+// the embedded database, one COPY on PostgreSQL) in one transaction.
 // Prints lines per second of both and their ratio, the growth of the resident memory during the
 // load beside the file's size, and the load of half, the whole and double the lines with the time
 // per line of each (linear cost: the same time per line). On the embedded database and, when
 // KELVORA_TEST_PG holds a connection text, on PostgreSQL. Not a test.
 #include "benchbackends.h"
+#include "benchbare.h"
 #include "commission/commissionregistration.h"
 #include "commission/import/itemsink.h"
 #include "commission/import/statementlayout.h"
@@ -27,6 +29,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <ctime>
+#include <string>
+#include <vector>
 
 using namespace kelvora;
 using kelvora::bench::out;
@@ -161,51 +165,78 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     if (o.result != LoadOutcome::Loaded || o.stored != kLines) qFatal("the load stored %lld items", o.stored);
     const qint64 growth = std::max<qint64>(0, ui.peakKb - before);
 
-    // The bare baseline: the same items, already in memory, by a prepared single-row insert.
-    QVector<StatementItem> items;
-    items.reserve(kLines);
+    // The bare baseline: the same items, already in memory (their texts in UTF-8), stored as a
+    // hand-written program stores them at its fastest: one prepared INSERT bound by type on the
+    // embedded database, one COPY on PostgreSQL, in one transaction.
+    struct BareItem {
+        std::string ktvszam, ugnev, uzletkotokod, juttipus, rendszam, modozat;
+        double jutalap = 0, jutszazal = 0, jutosszeg = 0;
+    };
+    std::vector<BareItem> items(kLines);
     for (int i = 0; i < kLines; ++i) {
-        StatementItem it;
-        it.ktvszam = QString::number(1000000 + i);
-        it.ugnev = QString::fromUtf8(kNames[i % 8]);
+        BareItem& it = items[i];
+        it.ktvszam = QString::number(1000000 + i).toStdString();
+        it.ugnev = kNames[i % 8];
         it.jutalap = 10000 + (i % 977) * 10;
         it.jutszazal = 15;
-        it.jutosszeg = it.jutalap * 15 / 100;
-        it.ervtol = QDate(2014, 1, 1);
-        it.ervig = QDate(2014, 12, 31);
-        it.uzletkotokod = QStringLiteral("UK%1").arg(i % 50);
-        it.juttipus = i % 3 ? QStringLiteral("2") : QStringLiteral("1");
-        it.rendszam = QStringLiteral("ABC-%1").arg(i % 1000);
-        it.modozat = QStringLiteral("Casco Őrző");
-        items << it;
+        it.jutosszeg = double(int(it.jutalap) * 15 / 100);
+        it.uzletkotokod = "UK" + std::to_string(i % 50);
+        it.juttipus = i % 3 ? "2" : "1";
+        it.rendszam = "ABC-" + std::to_string(i % 1000);
+        it.modozat = "Casco Őrző";
     }
     c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     t.restart();
-    {
-        db::Transaction tx(c);
-        QSqlQuery q(c.database());
-        q.prepare(QStringLiteral("INSERT INTO D_BiztJutalek (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                      .arg(itemInsertColumns()));
-        const QDate today = QDate::currentDate();
-        for (const auto& it : items) {
-            q.bindValue(0, it.ktvszam);
-            q.bindValue(1, QStringLiteral("GEN"));
-            q.bindValue(2, it.ugnev);
-            q.bindValue(3, it.jutalap);
-            q.bindValue(4, it.jutszazal);
-            q.bindValue(5, it.jutosszeg);
-            q.bindValue(6, *it.ervtol);
-            q.bindValue(7, *it.ervig);
-            q.bindValue(8, it.uzletkotokod);
-            q.bindValue(9, it.juttipus);
-            q.bindValue(10, it.feluljutalek);
-            q.bindValue(11, today);
-            q.bindValue(12, it.rendszam);
-            q.bindValue(13, it.modozat);
-            q.bindValue(14, qint64(1));
-            if (!q.exec()) qFatal("bare insert failed");
-        }
-        tx.commit();
+    if (c.backend() == db::Backend::SQLite) {
+        bench::bareEmbeddedRows(
+            c,
+            QStringLiteral("INSERT INTO D_BiztJutalek (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                .arg(itemInsertColumns()),
+            kLines, [&](int i, bench::BareRow& r) {
+                const BareItem& it = items[i];
+                r.text(1, it.ktvszam);
+                r.text(2, "GEN", 3);
+                r.text(3, it.ugnev);
+                r.real(4, it.jutalap);
+                r.real(5, it.jutszazal);
+                r.real(6, it.jutosszeg);
+                r.text(7, "2014-01-01", 10);
+                r.text(8, "2014-12-31", 10);
+                r.text(9, it.uzletkotokod);
+                r.text(10, it.juttipus);
+                r.null(11);
+                r.text(12, today);
+                r.text(13, it.rendszam);
+                r.text(14, it.modozat);
+                r.whole(15, 1);
+            });
+    } else {
+        bench::bareServerCopy(c,
+                              QStringLiteral("COPY D_BiztJutalek (%1) FROM STDIN").arg(itemInsertColumns()),
+                              kLines, [&](int i, QByteArray& o) {
+                                  const BareItem& it = items[i];
+                                  const auto text = [&o](const std::string& s) {
+                                      o.append(s.data(), qsizetype(s.size()));
+                                      o.append('\t');
+                                  };
+                                  text(it.ktvszam);
+                                  o.append("GEN\t");
+                                  text(it.ugnev);
+                                  bench::appendNumber(o, qint64(it.jutalap));
+                                  o.append('\t');
+                                  bench::appendNumber(o, qint64(it.jutszazal));
+                                  o.append('\t');
+                                  bench::appendNumber(o, qint64(it.jutosszeg));
+                                  o.append("\t2014-01-01\t2014-12-31\t");
+                                  text(it.uzletkotokod);
+                                  text(it.juttipus);
+                                  o.append("\\N\t");
+                                  text(today);
+                                  text(it.rendszam);
+                                  text(it.modozat);
+                                  o.append("1\n");
+                              });
     }
     const double bareSec = t.elapsed() / 1000.0;
     const double loadRate = kLines / loadSec, bareRate = kLines / bareSec;
@@ -217,10 +248,12 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                  "  processor time of the load in this process: %1 s = %2 lines per processor second\n")
                  .arg(loadCpu, 0, 'f', 2)
                  .arg(loadCpu > 0 ? kLines / loadCpu : 0.0, 0, 'f', 0);
-    out() << QStringLiteral("  bare prepared insert: %1 rows in %2 s = %3 rows/s\n")
+    out() << QStringLiteral("  bare hand-written store (%4): %1 rows in %2 s = %3 rows/s\n")
                  .arg(kLines)
                  .arg(bareSec, 0, 'f', 2)
-                 .arg(bareRate, 0, 'f', 0);
+                 .arg(bareRate, 0, 'f', 0)
+                 .arg(c.backend() == db::Backend::SQLite ? QStringLiteral("typed prepared insert")
+                                                         : QStringLiteral("one COPY"));
     out() << QStringLiteral("  ratio load / bare: %1\n").arg(loadRate / bareRate, 0, 'f', 2);
     out() << QStringLiteral("  resident memory growth during the load: %1 KB (file %2 KB, %3 x)\n")
                  .arg(growth)

@@ -212,8 +212,16 @@ namespace {
 // The embedded library counts every allocation of every connection under one lock, for statistics
 // the program never reads; the count is switched off before the library starts, at the first
 // embedded open (once it runs, the setting can no longer change and the call is refused).
-void skipEmbeddedMemoryStatistics() {
-    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+// A statement that may fail half-way inside a transaction (a multi-row INSERT into a table with a
+// unique index, as the loads and the posting write) keeps the original of each page it changes in
+// a statement journal; past 64 KiB the library writes that journal to a temporary file, once per
+// statement. It is kept in memory instead, in small pieces (no limit: a larger limit makes the
+// library take the memory for it in one piece of that size, for every such statement).
+void configureEmbeddedLibrary() {
+    static const int once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+    }();
     Q_UNUSED(once);
 }
 }  // namespace
@@ -236,7 +244,7 @@ void Connection::open(bool create) {
             if (openPrivateFile(empty, QIODevice::WriteOnly | QIODevice::NewOnly)) empty.close();
         }
         makeFilePrivate(t.database);
-        skipEmbeddedMemoryStatistics();
+        configureEmbeddedLibrary();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(t.database);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -449,6 +457,9 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params, bool 
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     requireOpen();
+    // a statement sent into an open COPY would wait for the server, which waits for the rows
+    if (copying_)
+        throw DbError(QStringLiteral("A kapcsolaton még tart a sorok küldése."), QStringLiteral("55000"));
     if (observer_) observer_(sql, params);
     const StatementKind kind = statementKind(sql);
     ResultSet rs = keepingFirstFailure([&] {
@@ -470,6 +481,9 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     requireOpen();
+    // a statement sent into an open COPY would wait for the server, which waits for the rows
+    if (copying_)
+        throw DbError(QStringLiteral("A kapcsolaton még tart a sorok küldése."), QStringLiteral("55000"));
     if (observer_) observer_(sql, params);
     const StatementKind kind = statementKind(sql);
     const int n = keepingFirstFailure([&] {
@@ -530,6 +544,23 @@ void Connection::runCopy(const QString& sql, const QByteArray& data, const QVari
     if (observer_) observer_(sql, QVariantList(values, values + count));
     keepingFirstFailure(
         [&] { namingTable(sql, [&] { runServerCopy(database().driver()->handle(), sql, data); }); });
+}
+
+void Connection::sendCopy(std::unique_ptr<ServerCopyStream>& stream, const QString& sql,
+                          const QByteArray& data, const QVariant* values, qsizetype count) {
+    requireOpen();
+    if (observer_) observer_(sql, QVariantList(values, values + count));
+    if (!stream)
+        stream = keepingFirstFailure([&] {
+            return namingTable(sql, [&] {
+                return std::make_unique<ServerCopyStream>(database().driver()->handle(), sql, &copying_);
+            });
+        });
+    stream->send(data);
+}
+
+void Connection::finishCopy(ServerCopyStream& stream) {
+    keepingFirstFailure([&] { stream.finish(); });
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) {

@@ -16,6 +16,7 @@
 namespace kelvora::db {
 
 class EmbeddedStatement;
+class ServerCopyStream;
 
 // One database connection, opened from an ADO-style connection text:
 //   Data Source empty            -> the embedded SQLite database named by Initial Catalog
@@ -115,6 +116,13 @@ class Connection {
     // canCopy(): whether the connection has such a handle.
     bool canCopy() const;
     void runCopy(const QString& sql, const QByteArray& data, const QVariant* values, qsizetype count);
+    // The same statement kept open across many sends (ServerCopyStream, opened into `stream` by
+    // the first): each send shows the statement observer the statement with its rows' values
+    // (an observer that runs statements may do so only before the stream opens); the finish reads
+    // the server's answer and throws its refusal (CopyRefused, naming the refused line).
+    void sendCopy(std::unique_ptr<ServerCopyStream>& stream, const QString& sql, const QByteArray& data,
+                  const QVariant* values, qsizetype count);
+    void finishCopy(ServerCopyStream& stream);
 
     // Sees every statement this connection runs, with its bound values, before it runs (tests use
     // it to check what a piece of work sends). An empty function removes it.
@@ -158,6 +166,9 @@ class Connection {
     bool writeLocked_ = false;  // the open embedded transaction began IMMEDIATE
     int commandTimeout_ = 30;
     StatementObserver observer_;
+    // A COPY of sendCopy is open: the server reads nothing else until it ends, so no other
+    // statement is sent meanwhile.
+    bool copying_ = false;
     // Which change of the program's clock the server's session was told of (db/clocksql.h).
     static constexpr quint64 kClockUntold = ~quint64(0);
     quint64 clockTold_ = 0;

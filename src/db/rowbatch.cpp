@@ -185,6 +185,21 @@ void addKeys(QVariantList returned, int rows, QVariantList& keys) {
 
 RowBatch::~RowBatch() = default;
 
+bool RowBatch::streamOpen() const {
+    return open_ && open_->open();
+}
+
+void RowBatch::abandonStream() {
+    open_.reset();
+}
+
+void RowBatch::finishStream() {
+    if (!open_) return;
+    // the stream is gone whatever the server answers
+    const std::unique_ptr<ServerCopyStream> stream = std::move(open_);
+    conn_.finishCopy(*stream);
+}
+
 void RowBatch::run(const QString& sql, const QVariantList& params, int rows, QVariantList& keys) {
     if (tail_.isEmpty()) {
         conn_.execute(sql, params);
@@ -247,14 +262,24 @@ QVariantList RowBatch::flush() {
     const int rows = size();
     int at = 0;
     QVariantList params;
-    if (copy_ && rows > 0 && tail_.isEmpty() && !arrayStatement_.isEmpty() && conn_.canCopy()) {
+    if (copy_ && rows > 0 && tail_.isEmpty() && !arrayStatement_.isEmpty() && (open_ || conn_.canCopy())) {
         QByteArray data;
         if (copyRows(data)) {
-            conn_.runCopy(copyStatement_, data, values_.constData(), values_.size());
+            if (!stream_) {
+                conn_.runCopy(copyStatement_, data, values_.constData(), values_.size());
+            } else {
+                if (!streamOpen()) {
+                    open_.reset();
+                    streamedRows_ = 0;
+                }
+                conn_.sendCopy(open_, copyStatement_, data, values_.constData(), values_.size());
+                streamedRows_ += rows;
+            }
             values_.clear();
             return keys;
         }
     }
+    if (rows > 0) finishStream();  // the rows below are statements of their own
     while (at < rows) {
         if (!arrayStatement_.isEmpty()) {
             const int n = std::min(kRowsPerArrayStatement, rows - at);

@@ -10,6 +10,7 @@ namespace kelvora::db {
 
 class Connection;
 class EmbeddedStatement;
+class ServerCopyStream;
 
 // Rows for one table, written many at a time: the same rows in the order they were added, in a
 // fraction of the statements one per row takes. On the embedded database a statement is a
@@ -29,6 +30,21 @@ class RowBatch {
     // FROM STDIN (servercopy.h) instead of array statements; the others as before. A refused
     // flush fails whole, as a refused statement does.
     void useServerCopy() { copy_ = true; }
+    // useServerCopy(), the flushes' rows going into one COPY kept open from the first flush on
+    // (ServerCopyStream): each flush sends its lines and returns while the server stores them, until
+    // finishStream() ends the COPY and reads the server's answer, throwing its refusal as a
+    // CopyRefused that names the refused row, counted from 1 over the stream's rows. No other
+    // statement may run on the connection while the stream is open. A flush whose rows have no
+    // COPY form ends the stream first (its refusal thrown from the flush) and writes them as
+    // without it.
+    void streamServerCopy() { copy_ = stream_ = true; }
+    void finishStream();
+    // Ends the open stream refused by the client: the server stores none of its rows, and the
+    // open transaction (or savepoint) is to be rolled back.
+    void abandonStream();
+    bool streamOpen() const;
+    // The rows sent into the open stream (or the last one) since it was opened.
+    qint64 streamedRows() const { return streamedRows_; }
 
     // One value per column.
     void add(const QVariantList& values);
@@ -61,6 +77,9 @@ class RowBatch {
     QStringList elementTypes_;
     QString copyStatement_;  // "COPY t (a, b) FROM STDIN"
     bool copy_ = false;
+    bool stream_ = false;
+    std::unique_ptr<ServerCopyStream> open_;
+    qint64 streamedRows_ = 0;
     bool copyRows(QByteArray& data) const;
     QVariantList values_;
     std::map<int, QString> shorter_;                              // by row count, below a full chunk

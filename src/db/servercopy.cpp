@@ -42,13 +42,61 @@ PGconn* connectionOf(const QVariant& handle) {
     return *static_cast<PGconn* const*>(handle.constData());
 }
 
-// The failure of a result as the driver reports a statement's: the server's message and SQLSTATE.
+// The line of the rows the server names in its report's context ("COPY t, line 12, column c: ..."):
+// the first number after the table's name; 0 when there is none.
+qint64 copyLineOf(const PGresult* result) {
+    const char* context = result ? PQresultErrorField(result, PG_DIAG_CONTEXT) : nullptr;
+    if (!context) return 0;
+    const QString text = QString::fromUtf8(context);
+    const qsizetype at = text.indexOf(QLatin1String("COPY "));
+    if (at < 0) return 0;
+    const qsizetype comma = text.indexOf(QLatin1Char(','), at);
+    if (comma < 0) return 0;
+    qsizetype i = comma;
+    while (i < text.size() && !text[i].isDigit()) ++i;
+    qint64 line = 0;
+    while (i < text.size() && text[i].isDigit()) line = line * 10 + text[i++].digitValue();
+    return line;
+}
+
+// The failure of a result as the driver reports a statement's: the server's message and SQLSTATE,
+// with the line of the rows it names.
 [[noreturn]] void fail(PGconn* conn, const PGresult* result) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
     const QSqlError e(QString(), message, QSqlError::StatementError,
                       state ? QString::fromLatin1(state) : QString());
-    throw DbError(driverErrorDescription(Backend::PostgreSQL, e), e.nativeErrorCode());
+    throw CopyRefused(driverErrorDescription(Backend::PostgreSQL, e), e.nativeErrorCode(),
+                      copyLineOf(result));
+}
+
+// Reads the results of an ended COPY; throws the first failure among them.
+void readCopyResults(PGconn* conn) {
+    PGresult* last = nullptr;
+    bool failed = false;
+    while (PGresult* r = PQgetResult(conn)) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed) {
+            failed = true;
+            if (last) PQclear(last);
+            last = r;
+            continue;
+        }
+        if (failed) {
+            PQclear(r);
+            continue;
+        }
+        if (last) PQclear(last);
+        last = r;
+    }
+    if (failed) {
+        try {
+            fail(conn, last);
+        } catch (...) {
+            PQclear(last);
+            throw;
+        }
+    }
+    if (last) PQclear(last);
 }
 
 }  // namespace
@@ -84,6 +132,16 @@ bool appendCopyValue(QByteArray& out, const QVariant& v, const QString& type) {
 }
 
 void runServerCopy(const QVariant& nativeHandle, const QString& sql, const QByteArray& data) {
+    try {
+        ServerCopyStream stream(nativeHandle, sql);
+        stream.send(data);
+        stream.finish();
+    } catch (const CopyRefused& e) {
+        throw DbError(e.description(), e.nativeCode());  // a statement's failure, as the driver's
+    }
+}
+
+ServerCopyStream::ServerCopyStream(const QVariant& nativeHandle, const QString& sql, bool* busy) {
     PGconn* conn = connectionOf(nativeHandle);
     if (!conn) throw DbError(QStringLiteral("A kapcsolat nem PostgreSQL-kapcsolat."));
     PGresult* started = PQexec(conn, sql.toUtf8().constData());
@@ -101,37 +159,37 @@ void runServerCopy(const QVariant& nativeHandle, const QString& sql, const QByte
         throw DbError(QStringLiteral("A szerver nem fogadta a sorokat."));
     }
     PQclear(started);
-    // In blocking mode the data is written out whole; the server reads it while it comes.
+    conn_ = conn;
+    open_ = true;
+    busy_ = busy;
+    if (busy_) *busy_ = true;
+}
+
+ServerCopyStream::~ServerCopyStream() {
+    if (!open_) return;
+    if (busy_) *busy_ = false;
+    PGconn* conn = static_cast<PGconn*>(conn_);
+    PQputCopyEnd(conn, "a sorok küldése megszakadt");
+    while (PGresult* r = PQgetResult(conn)) PQclear(r);
+}
+
+void ServerCopyStream::send(const QByteArray& data) {
+    if (!open_ || broken_) return;
+    // In blocking mode the data is written out whole; the server reads it while it comes, and a
+    // server still busy with the earlier lines holds the sender back only once its buffers are full.
     constexpr qsizetype kPiece = 1 << 20;
-    bool sent = true;
-    for (qsizetype at = 0; at < data.size() && sent; at += kPiece)
-        sent = PQputCopyData(conn, data.constData() + at, int(std::min(kPiece, data.size() - at))) == 1;
-    PQputCopyEnd(conn, sent ? nullptr : "a sorok küldése megszakadt");
-    PGresult* last = nullptr;
-    bool failed = false;
-    while (PGresult* r = PQgetResult(conn)) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed) {
-            failed = true;
-            if (last) PQclear(last);
-            last = r;
-            continue;
-        }
-        if (failed) {
-            PQclear(r);
-            continue;
-        }
-        if (last) PQclear(last);
-        last = r;
-    }
-    if (failed) {
-        try {
-            fail(conn, last);
-        } catch (...) {
-            PQclear(last);
-            throw;
-        }
-    }
-    if (last) PQclear(last);
+    PGconn* conn = static_cast<PGconn*>(conn_);
+    for (qsizetype at = 0; at < data.size() && !broken_; at += kPiece)
+        broken_ = PQputCopyData(conn, data.constData() + at, int(std::min(kPiece, data.size() - at))) != 1;
+}
+
+void ServerCopyStream::finish() {
+    if (!open_) return;
+    open_ = false;
+    if (busy_) *busy_ = false;
+    PGconn* conn = static_cast<PGconn*>(conn_);
+    PQputCopyEnd(conn, broken_ ? "a sorok küldése megszakadt" : nullptr);
+    readCopyResults(conn);
 }
 
 }  // namespace kelvora::db

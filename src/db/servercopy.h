@@ -5,6 +5,8 @@
 // a whole batch, read by the server while they arrive. A refusal comes as the driver's failure
 // would: the Hungarian text of the server's SQLSTATE, with the code.
 
+#include "db/dberror.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -22,5 +24,40 @@ bool appendCopyValue(QByteArray& out, const QVariant& value, const QString& type
 
 // Runs the COPY statement `sql` with `data` (the rows' lines, each ended by a line break).
 void runServerCopy(const QVariant& nativeHandle, const QString& sql, const QByteArray& data);
+
+// The server's refusal of a COPY's rows: the driver's text of it, and the line of the rows sent
+// (from 1) the server was storing when it refused, 0 when its report names none.
+class CopyRefused : public DbError {
+  public:
+    CopyRefused(const QString& description, const QString& code, qint64 line)
+        : DbError(description, code), line(line) {}
+    qint64 line = 0;
+};
+
+// A COPY ... FROM STDIN kept open while its rows are made: each piece of lines goes to the server
+// as it comes, and the server stores them while the next ones are made; its answer is read once,
+// at the end. No other statement can run on the connection while the stream is open.
+class ServerCopyStream {
+  public:
+    // Starts the COPY statement `sql`; throws the server's refusal. `busy`, when given, is true
+    // while the stream is open.
+    ServerCopyStream(const QVariant& nativeHandle, const QString& sql, bool* busy = nullptr);
+    // A stream still open is abandoned: the server stores none of its rows.
+    ~ServerCopyStream();
+    ServerCopyStream(const ServerCopyStream&) = delete;
+    ServerCopyStream& operator=(const ServerCopyStream&) = delete;
+
+    // Sends lines of rows, each ended by a line break.
+    void send(const QByteArray& data);
+    // Ends the rows and reads the server's answer: throws CopyRefused when it refused them.
+    void finish();
+    bool open() const { return open_; }
+
+  private:
+    void* conn_ = nullptr;
+    bool open_ = false;
+    bool broken_ = false;  // a piece could not be sent
+    bool* busy_ = nullptr;
+};
 
 }  // namespace kelvora::db

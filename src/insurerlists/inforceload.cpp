@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowbatch.h"
+#include "db/servercopy.h"
 #include "imports/importer.h"
 #include "imports/profile.h"
 #include "imports/readahead.h"
@@ -384,12 +385,11 @@ class LineWriter {
         const auto rs =
             conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
         for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
-        batch_.emplace(conn_, QStringLiteral("allomany"), cols_.insertColumns);
-        batch_->useServerCopy();
+        newBatch();
     }
 
     // Writes the new lines still held back; call before the load commits.
-    void finish() { flushBatch(); }
+    void finish() { endSegment(); }
 
     qint64 stored() const { return stored_; }
 
@@ -426,11 +426,12 @@ class LineWriter {
             held_.insert(number);
             ++stored_;
             pending_.append({number, std::move(row), line_});
-            if (pending_.size() >= kBatchLines) flushBatch();
+            if (batch_->size() >= kBatchLines) sendBatch();
+            if (pending_.size() >= kSegmentLines) endSegment();
             return;
         }
         if (pairs.isEmpty()) return;
-        flushBatch();  // the row may be one of the lines held back
+        endSegment();  // the row may be one of the lines held back
         QStringList set;
         QVariantList params;
         for (const auto& [c, v] : pairs) {
@@ -442,41 +443,134 @@ class LineWriter {
                                 .arg(set.join(QStringLiteral(", ")));
         if (writeOne(sql, params)) ++stored_;
     }
-    // New lines go many to a statement, under a savepoint. When the database
-    // refuses the batch, it is rolled back to the savepoint and its lines go one
-    // by one, so that the refused line is asked about (Yes leaves it out) and the
-    // others stand.
-    static constexpr int kBatchLines = 2000;
+    struct Held {
+        QString number;
+        QVariantList row;
+        qint64 line = 0;
+    };
 
-    void flushBatch() {
-        if (pending_.isEmpty()) return;
-        try {
+    // New lines go many to a statement, under a savepoint. On PostgreSQL the
+    // statements of a segment of lines are one COPY kept open while the lines
+    // are read (the row batch's stream), its answer read at the segment's end.
+    // When the database refuses a line, the segment is rolled back to the
+    // savepoint: the lines before the refused one are written again, the refused
+    // one alone is asked about (Yes leaves it out), and the lines after it go on
+    // the same way. Without the line's number, every line of the segment goes
+    // one by one.
+    static constexpr int kBatchLines = 2000;
+    static constexpr int kSegmentLines = 20000;
+
+    void newBatch() {
+        batch_.emplace(conn_, QStringLiteral("allomany"), cols_.insertColumns);
+        batch_->streamServerCopy();
+    }
+
+    // The batch's lines to the database; a segment whose lines went by
+    // statements of their own (no stream open after them) ends with them.
+    void sendBatch() {
+        if (batch_->size() == 0) return;
+        if (!segmentOpen_) {
             conn_.execute(QStringLiteral("SAVEPOINT inforce_batch"));
+            segmentOpen_ = true;
+        }
+        try {
             batch_->flush();
-            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
-            pending_.clear();
+        } catch (const db::CopyRefused& e) {
+            refusedSegment(e.line);
             return;
+        } catch (const db::DbError&) {
+            refusedSegment(0);
+            return;
+        }
+        if (!batch_->streamOpen()) closeSegment();
+    }
+
+    void endSegment() {
+        sendBatch();
+        if (!segmentOpen_) return;
+        try {
+            batch_->finishStream();
+        } catch (const db::CopyRefused& e) {
+            refusedSegment(e.line);
+            return;
+        }
+        closeSegment();
+    }
+
+    void closeSegment() {
+        conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+        segmentOpen_ = false;
+        pending_.clear();
+    }
+
+    // The segment refused at its line `refused` (from 1; 0: not known).
+    void refusedSegment(qint64 refused) {
+        conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_batch"));
+        conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+        segmentOpen_ = false;
+        newBatch();
+        auto lines = std::move(pending_);
+        pending_.clear();
+        const qint64 current = line_;
+        writeAgain(lines, refused);
+        line_ = current;
+    }
+
+    // Writes lines that are not in the database, the line `refused` of them
+    // (from 1) refused once already.
+    void writeAgain(QVector<Held>& lines, qint64 refused) {
+        qsizetype from = 0;
+        while (from < lines.size()) {
+            if (refused < 1 || from + refused > lines.size()) {
+                for (qsizetype i = from; i < lines.size(); ++i) writeSingle(lines[i]);
+                return;
+            }
+            const qsizetype bad = from + refused - 1;
+            if (bad > from) {
+                refused = writeTogether(lines, from, bad);
+                if (refused != -1) continue;  // refused again among them: `from` stays
+            }
+            writeSingle(lines[bad]);
+            from = bad + 1;
+            refused = from < lines.size() ? writeTogether(lines, from, lines.size()) : -1;
+            if (refused == -1) return;
+        }
+    }
+
+    // Lines from..to-1 by one statement under a savepoint: -1 when written,
+    // else the refused line among them (from 1; 0: not known), nothing kept.
+    qint64 writeTogether(const QVector<Held>& lines, qsizetype from, qsizetype to) {
+        conn_.execute(QStringLiteral("SAVEPOINT inforce_batch"));
+        try {
+            for (qsizetype i = from; i < to; ++i) batch_->add(lines[i].row);
+            batch_->flush();
+            batch_->finishStream();
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+            return -1;
+        } catch (const db::CopyRefused& e) {
+            conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_batch"));
+            conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+            newBatch();
+            return e.line;
         } catch (const db::DbError&) {
             conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT inforce_batch"));
             conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
+            newBatch();
+            return 0;
         }
-        batch_.emplace(conn_, QStringLiteral("allomany"), cols_.insertColumns);
-        batch_->useServerCopy();
-        const auto lines = std::move(pending_);
-        pending_.clear();
-        const qint64 current = line_;
+    }
+
+    // One line alone; a refusal is asked about, Yes leaving it out.
+    void writeSingle(const Held& held) {
         QStringList marks;
         for (int i = 0; i < cols_.insertColumns.size(); ++i) marks << QStringLiteral("?");
         const QString sql =
             QStringLiteral("INSERT INTO allomany (%1) VALUES (%2)")
                 .arg(cols_.insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        for (const Held& held : lines) {
-            line_ = held.line;
-            if (writeOne(sql, held.row)) continue;
-            held_.remove(held.number);
-            --stored_;
-        }
-        line_ = current;
+        line_ = held.line;
+        if (writeOne(sql, held.row)) return;
+        held_.remove(held.number);
+        --stored_;
     }
 
     // One statement under its own savepoint; a refusal is asked about (No stops
@@ -503,12 +597,8 @@ class LineWriter {
     const LoadColumns& cols_;
     QSet<QString> held_;
     std::optional<db::RowBatch> batch_;
-    struct Held {
-        QString number;
-        QVariantList row;
-        qint64 line = 0;
-    };
-    QVector<Held> pending_;  // the new lines held back
+    QVector<Held> pending_;     // the new lines of the open segment
+    bool segmentOpen_ = false;  // the segment's savepoint is taken
     QString field_;
     QString value_;
     QString file_;

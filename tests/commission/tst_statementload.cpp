@@ -9,6 +9,7 @@
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
 #include "common/rules/rights.h"
+#include "db/drivererror.h"
 #include "db/paths.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
@@ -712,6 +713,44 @@ class TstStatementLoad : public QObject {
         QVERIFY(o.issue);
         QCOMPARE(o.issue->line, 5);
         QCOMPARE(count(c), 0);
+    }
+
+    // A row the server refuses wherever it stands in a long statement (its rows go to the server
+    // while the file is read): the load stores nothing and names the refused row's line, with the
+    // text the server's refusal of that row gives.
+    void refusedRowNamesItsLineWhereverItStands_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("in the first thousands") << 9001 << 2;
+        QTest::newRow("several thousands down") << 9001 << 8002;
+        QTest::newRow("the last line") << 9001 << 9001;
+    }
+    void refusedRowNamesItsLineWhereverItStands() {
+        QFETCH(int, lines);
+        QFETCH(int, refused);
+        if (test::currentBackend() != QLatin1String("postgresql"))
+            QSKIP("the embedded database keeps a long text whole");
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        QString text =
+            QString::fromUtf8(kTabStatement).section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n");
+        for (int line = 2; line <= lines; ++line)
+            text += QStringLiteral("%1\tNév\t100\t15\t15\t2014-01-01\t2014-12-31\tK\t%2\t\tX\r\n")
+                        .arg(line)
+                        .arg(line == refused ? QString(300, QLatin1Char('U')) : QStringLiteral("UK"));
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        const auto o = load(QStringLiteral("GEN"), {file(QStringLiteral("hosszu.txt"), test::cp1250(text))});
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY(o.issue);
+        QCOMPARE(o.issue->line, refused);
+        QCOMPARE(count(c), 0);
+        QCOMPARE(p.lastText(), loadFailureText(*o.issue));
+        QVERIFY2(p.lastText().contains(QStringLiteral("hosszu.txt, %1. sor").arg(refused)),
+                 qPrintable(p.lastText()));
+        QVERIFY2(o.issue->message.startsWith(
+                     db::driverErrorDescription(db::Backend::PostgreSQL, QStringLiteral("22001"))),
+                 qPrintable(o.issue->message));
     }
 
     void faultyLayoutFails() {

@@ -6,6 +6,7 @@
 #include "db/dberror.h"
 #include "db/digits.h"
 #include "db/rowbatch.h"
+#include "db/servercopy.h"
 #include "db/transaction.h"
 #include "testdb.h"
 
@@ -60,6 +61,10 @@ class TestRowBatch : public QObject {
 
     void batchStoresWhatSingleInsertsStore_data();
     void batchStoresWhatSingleInsertsStore();
+    void streamStoresWhatSingleInsertsStore_data();
+    void streamStoresWhatSingleInsertsStore();
+    void refusedStreamNamesItsRow();
+    void largeStatementOverTheBatchsRows();
     void keysFollowTheRowsOrder();
     void failingRowFailsAsItsSingleInsert_data();
     void failingRowFailsAsItsSingleInsert();
@@ -130,6 +135,147 @@ void TestRowBatch::batchStoresWhatSingleInsertsStore() {
                                     .arg(kColumns[col], a.toString(), b.toString())));
         }
     QVERIFY_THROWS_EXCEPTION(DbError, batch.add({1, 2}));
+}
+
+void TestRowBatch::streamStoresWhatSingleInsertsStore_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("fractionAt");  // -1: none; else a row without a COPY form, in its flush
+    QTest::newRow("one flush") << 700 << -1;
+    QTest::newRow("several flushes") << 3300 << -1;
+    QTest::newRow("a flush without a COPY form between") << 3300 << 1500;
+    QTest::newRow("the last flush without a COPY form") << 3300 << 3299;
+}
+
+// One COPY kept open over several flushes stores the rows a single INSERT per row stores, in
+// their order; a flush whose rows have no COPY form ends the stream, goes by statements, and the
+// next flush opens a stream again.
+void TestRowBatch::streamStoresWhatSingleInsertsStore() {
+    QFETCH(int, rows);
+    QFETCH(int, fractionAt);
+    auto c = test::openFresh(false);
+    makeTable(*c, QStringLiteral("proba_egyenkent"));
+    makeTable(*c, QStringLiteral("proba_folyam"));
+    int copies = 0;
+    c->setStatementObserver([&](const QString& sql, const QVariantList&) {
+        if (sql.startsWith(QStringLiteral("COPY proba_folyam"))) ++copies;
+    });
+    Transaction tx(*c);
+    RowBatch batch(*c, QStringLiteral("proba_folyam"), kColumns);
+    batch.streamServerCopy();
+    const bool server = test::currentBackend() == QLatin1String("postgresql");
+    const auto values = [&](int n) {
+        QVariantList v = row(n);
+        if (n == fractionAt) v[2] = 2.5;  // the server rounds it
+        if (v[5].metaType().id() == QMetaType::Bool) v[5] = QStringLiteral("igen");
+        return v;
+    };
+    // the single inserts first: no other statement runs while the stream is open
+    for (int n = 0; n < rows; ++n)
+        c->execute(
+            QStringLiteral("INSERT INTO proba_egyenkent (NEV, OSSZEG, DARAB, KIS, NAP, \"Megjegyzés\") "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            values(n));
+    int flushes = 0, streamed = 0;
+    for (int n = 0; n < rows; ++n) {
+        batch.add(values(n));
+        if (batch.size() == 1000 || n == rows - 1) {
+            const bool plain = fractionAt >= n + 1 - batch.size() && fractionAt <= n;
+            batch.flush();
+            ++flushes;
+            if (!plain) ++streamed;
+            QCOMPARE(batch.streamOpen(), server && !plain);
+        }
+    }
+    batch.finishStream();
+    QVERIFY(!batch.streamOpen());
+    tx.commit();
+    c->setStatementObserver({});
+    QVERIFY(flushes > 0);
+    QCOMPARE(copies, server ? streamed : 0);  // each streamed flush sends its rows with the statement
+    const ResultSet one = stored(*c, QStringLiteral("proba_egyenkent"));
+    const ResultSet many = stored(*c, QStringLiteral("proba_folyam"));
+    QCOMPARE(many.recordCount(), rows);
+    for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < kColumns.size(); ++col) {
+            const QVariant a = one.at(r, col), b = many.at(r, col);
+            QVERIFY2(a.isNull() == b.isNull() && a == b,
+                     qPrintable(QStringLiteral("row %1, column %2: %3 / %4")
+                                    .arg(r)
+                                    .arg(kColumns[col], a.toString(), b.toString())));
+        }
+}
+
+// The server refuses a row of the stream at its end: the refusal names the row, counted over the
+// stream from 1 across its flushes, with the text a single INSERT's refusal gives.
+void TestRowBatch::refusedStreamNamesItsRow() {
+    if (test::currentBackend() != QLatin1String("postgresql")) QSKIP("the server's COPY only");
+    auto c = test::openFresh(false);
+    makeTable(*c, QStringLiteral("proba_folyam"));
+    const QVariantList tooLong{
+        QString(41, QLatin1Char('x')), 1.0, 1, qint16(1), QDate(2024, 1, 1), QStringLiteral("a")};
+    QString single;
+    {
+        Transaction tx(*c);
+        try {
+            c->execute(
+                QStringLiteral("INSERT INTO proba_folyam (NEV, OSSZEG, DARAB, KIS, NAP, \"Megjegyzés\") "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                tooLong);
+        } catch (const DbError& e) {
+            single = e.description();
+        }
+        tx.rollback();
+    }
+    QVERIFY(!single.isEmpty());
+    Transaction tx(*c);
+    RowBatch batch(*c, QStringLiteral("proba_folyam"), kColumns);
+    batch.streamServerCopy();
+    for (int n = 0; n < 2500; ++n) {
+        QVariantList values = row(n);
+        if (values[5].metaType().id() == QMetaType::Bool) values[5] = QStringLiteral("igen");
+        batch.add(n == 2100 ? tooLong : values);
+        if (batch.size() == 1000) batch.flush();
+    }
+    batch.flush();
+    QCOMPARE(batch.streamedRows(), qint64(2500));
+    // no other statement is sent while the stream is open: it is refused, not left waiting
+    QVERIFY_THROWS_EXCEPTION(DbError, c->scalar(QStringLiteral("SELECT 1")));
+    try {
+        batch.finishStream();
+        QFAIL("the stream was not refused");
+    } catch (const CopyRefused& e) {
+        QCOMPARE(e.line, qint64(2101));
+        QCOMPARE(e.nativeCode(), QStringLiteral("22001"));
+        QVERIFY2(single.startsWith(e.description()),
+                 qPrintable(single + QStringLiteral(" / ") + e.description()));
+    }
+    QVERIFY(!batch.streamOpen());
+    tx.rollback();
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_folyam")).toInt(), 0);
+}
+
+// One statement that changes megabytes of the rows a batch wrote earlier in the same transaction,
+// in a table with a unique index (the embedded database keeps the pages' originals for the
+// statement meanwhile), stores its change; so does the batch after it.
+void TestRowBatch::largeStatementOverTheBatchsRows() {
+    auto c = test::openFresh(false);
+    makeTable(*c, QStringLiteral("proba_nagy"));
+    c->execute(QStringLiteral("CREATE UNIQUE INDEX ux_proba_nagy ON proba_nagy (DARAB)"));
+    const int rows = 40000;
+    Transaction tx(*c);
+    RowBatch batch(*c, QStringLiteral("proba_nagy"), kColumns);
+    for (int n = 0; n < rows; ++n)
+        batch.add({QString(30, QLatin1Char('a' + n % 26)), n * 0.5, n, qint16(n % 9), QDate(2024, 1, 1),
+                   QStringLiteral("x")});
+    batch.flush();
+    QCOMPARE(c->execute(QStringLiteral("UPDATE proba_nagy SET NEV = ?, DARAB = DARAB + ?"),
+                        {QString(40, QLatin1Char('z')), rows}),
+             rows);
+    tx.commit();
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_nagy WHERE NEV = ? AND DARAB >= ?"),
+                       {QString(40, QLatin1Char('z')), rows})
+                 .toInt(),
+             rows);
 }
 
 void TestRowBatch::keysFollowTheRowsOrder() {

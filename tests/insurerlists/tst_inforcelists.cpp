@@ -490,6 +490,59 @@ class TestInForceLists : public QObject {
                 .isNull());
     }
 
+    // Lines the database refuses in a list of several segments (on PostgreSQL each segment's
+    // lines go by one COPY, answered at the segment's end): each refused line is asked about once,
+    // in the file's order, Yes leaves it out, and every other line of its segment stands.
+    void refusedLinesAcrossSegments_data() {
+        QTest::addColumn<QList<int>>("refused");
+        QTest::newRow("the first line") << QList<int>{1};
+        QTest::newRow("two in one batch") << QList<int>{700, 1500};
+        QTest::newRow("one in a later segment") << QList<int>{20500};
+        QTest::newRow("in two segments") << QList<int>{3, 20001, 20002};
+    }
+    void refusedLinesAcrossSegments() {
+        QFETCH(QList<int>, refused);
+        db::Connection& c = munkamenet().fo();
+        emptyListWithBareProfile(c);
+        const int lines = 24000;
+        QString text;
+        for (int i = 1; i <= lines; ++i) text += QStringLiteral("P%1\t%2\n").arg(i, 5, 10, QChar('0')).arg(i);
+        // just before a refused line goes in, a row of the same number appears
+        bool inside = false;
+        c.setStatementObserver([&](const QString& sql, const QVariantList& params) {
+            if (inside || !addsRows(sql)) return;
+            for (int r : refused) {
+                const QString number = QStringLiteral("P%1").arg(r, 5, 10, QChar('0'));
+                if (!carries(params, number)) continue;
+                inside = true;
+                c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, ?)", {kInsurerA, number});
+                inside = false;
+            }
+        });
+        test::ScriptedInForceUi ui;
+        ui.file = file("segments.txt", text);
+        for (int i = 0; i < refused.size(); ++i) ui.answers << true;
+        // a rollback takes the conflicting row back: the line's own insert makes it again
+        const auto outcome = load(c, ui);
+        c.setStatementObserver({});
+        QCOMPARE(outcome.result, InForceLoadOutcome::Loaded);
+        QCOMPARE(outcome.stored, qint64(lines - refused.size()));
+        QCOMPARE(ui.questions.size(), refused.size());
+        for (int q = 0; q < refused.size(); ++q) {
+            QVERIFY(ui.questions[q].contains("A hibás mező: execSQL"));
+            QVERIFY2(ui.questions[q].endsWith(imports::fileLineText(ui.file, refused[q])),
+                     qPrintable(ui.questions[q]));
+        }
+        qint64 sum = qint64(lines) * (lines + 1) / 2;
+        for (int r : refused) sum -= r;
+        QCOMPARE(
+            c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ? AND evesdij IS NOT NULL", {kInsurerA})
+                .toInt(),
+            lines - int(refused.size()));
+        QCOMPARE(c.scalar("SELECT SUM(evesdij) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toLongLong(),
+                 sum);
+    }
+
     // A long list: the questions of its faulty lines come in the file's order, each naming its
     // line, wherever in the list it stands; No at one of them stores nothing, Yes throughout
     // stores every line; the counter shows each line once, in order.

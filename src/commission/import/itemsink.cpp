@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/drivererror.h"
 #include "db/rowbatch.h"
+#include "db/servercopy.h"
 
 #include <sqlite3.h>
 #include <QSqlDriver>
@@ -132,7 +133,7 @@ ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate
     }
     batch_ = std::make_unique<db::RowBatch>(conn, QStringLiteral("D_BiztJutalek"),
                                             itemInsertColumns().split(QStringLiteral(", ")));
-    batch_->useServerCopy();
+    batch_->streamServerCopy();
     single_ = std::make_unique<QSqlQuery>(conn.database());
     if (!single_->prepare(insertSql(1))) throw db::DbError(errorOf(*single_));
 }
@@ -190,15 +191,55 @@ void ItemSink::add(const StatementItem& item, qint64 line) {
     }
     queued_.append(item);
     lines_.append(line);
-    if (queued_.size() == kBatch) flush();
+    if (queued_.size() == kBatch) send();
 }
 
 void ItemSink::flush() {
+    send();
+    endStream();
+}
+
+namespace {
+const QString kStreamSavepoint = QStringLiteral("kelvora_stream");
+}
+
+// A refused stream: its rows are taken back, and the refused row's statement line named.
+void ItemSink::refused(const db::CopyRefused& e) {
+    conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kStreamSavepoint);
+    conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + kStreamSavepoint);
+    const qint64 line = e.line >= 1 && e.line <= streamedLines_.size() ? streamedLines_[e.line - 1] : 0;
+    streamedLines_.clear();
+    throw SinkError{line, e.description()};
+}
+
+void ItemSink::abandon() {
+    queued_.clear();
+    lines_.clear();
+    if (!batch_ || !batch_->streamOpen()) return;
+    batch_->abandonStream();
+    streamedLines_.clear();
+    conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kStreamSavepoint);
+    conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + kStreamSavepoint);
+}
+
+// The server's answer to the stream.
+void ItemSink::endStream() {
+    if (!batch_ || !batch_->streamOpen()) return;
+    try {
+        batch_->finishStream();
+    } catch (const db::CopyRefused& e) {
+        refused(e);
+    }
+    conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + kStreamSavepoint);
+    stored_ += streamedLines_.size();
+    streamedLines_.clear();
+}
+
+void ItemSink::send() {
     if (queued_.isEmpty()) return;
-    // A savepoint lets a refused batch be taken back and retried row by row, so that the refusal
-    // names its line.
-    const QString sp = QStringLiteral("kelvora_batch");
-    conn_.execute(QStringLiteral("SAVEPOINT ") + sp);
+    // The stream's rows stand or fall together under a savepoint of their own, taken before the
+    // stream opens.
+    if (!batch_->streamOpen()) conn_.execute(QStringLiteral("SAVEPOINT ") + kStreamSavepoint);
     const QVariant insurer(insurerCode_), loadId(loadId_);
     // a null text goes as a null value, as the one-row statement binds it
     const auto text = [](const QString& s) { return s.isNull() ? QVariant() : QVariant(s); };
@@ -224,21 +265,40 @@ void ItemSink::flush() {
     bool written = true;
     try {
         batch_->flush();
+    } catch (const db::CopyRefused& e) {
+        // the stream, ended before rows that COPY cannot carry, was refused
+        queued_.clear();
+        lines_.clear();
+        refused(e);
     } catch (const db::DbError&) {
         written = false;
     }
-    if (written) {
-        conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-        stored_ += queued_.size();
+    if (batch_->streamOpen()) {
+        streamedLines_ += lines_;
         queued_.clear();
         lines_.clear();
         return;
     }
-    conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
-    conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-    for (int r = 0; r < queued_.size(); ++r) runSingle(queued_[r], lines_[r]);
+    // The rows went by statements, after the stream's rows were accepted.
+    if (written) {
+        conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + kStreamSavepoint);
+        stored_ += streamedLines_.size() + queued_.size();
+        streamedLines_.clear();
+        queued_.clear();
+        lines_.clear();
+        return;
+    }
+    // Refused: they go again row by row, so that the refusal names its line. The stream's rows,
+    // taken back with them, make the load fail even where each row alone would stand.
+    conn_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kStreamSavepoint);
+    conn_.execute(QStringLiteral("RELEASE SAVEPOINT ") + kStreamSavepoint);
+    const bool streamLost = !streamedLines_.isEmpty();
+    streamedLines_.clear();
+    const auto rows = std::move(queued_);
+    const auto lines = std::move(lines_);
     queued_.clear();
     lines_.clear();
+    for (int r = 0; r < rows.size(); ++r) runSingle(rows[r], lines[r]);
+    if (streamLost) throw SinkError{lines.value(0), QStringLiteral("A tételek nem tárolhatók.")};
 }
-
 }  // namespace kelvora::commission::import

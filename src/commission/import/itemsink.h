@@ -1,9 +1,12 @@
 #pragma once
 
 // Writes a load's items into D_BiztJutalek with prepared statements inside the caller's
-// transaction. On PostgreSQL rows go in batches of a few thousand by the row batch's COPY (one
-// round trip for the batch), and a batch the server refuses is retried row by row so that the
-// refusal names its statement line. On the embedded database
+// transaction. On PostgreSQL the rows go in batches of a few thousand into one COPY kept open for
+// the whole load (the row batch's stream), so that the server stores them while the next lines
+// are read; the server's refusal names the row it refused, whose statement line the sink keeps,
+// and the load's items are taken back. Rows that COPY cannot carry go by statements of their own,
+// a batch the server refuses then retried row by row so that the refusal names its statement
+// line. On the embedded database
 // the one-row INSERT is prepared once on the database's own handle and run per row, with its
 // texts bound in the database's own encoding.
 
@@ -18,6 +21,7 @@
 
 namespace kelvora::db {
 class Connection;
+class CopyRefused;
 class RowBatch;
 }  // namespace kelvora::db
 
@@ -30,8 +34,11 @@ class ItemSink {
 
     // Queues an item of the file line `line`; throws SinkError when a batch is refused.
     void add(const StatementItem& item, qint64 line);
-    // Writes what is queued.
+    // Writes what is queued and ends the stream; throws SinkError when the rows are refused.
     void flush();
+    // Takes back the rows sent so far and not yet answered (a load that ends before its last
+    // line); call before the transaction is rolled back.
+    void abandon();
     qint64 stored() const { return stored_; }
 
     struct SinkError {
@@ -42,6 +49,9 @@ class ItemSink {
   private:
     void bindRow(QSqlQuery& q, int offset, const StatementItem& item);
     void runSingle(const StatementItem& item, qint64 line);
+    void send();
+    void endStream();
+    [[noreturn]] void refused(const db::CopyRefused& e);
 
     db::Connection& conn_;
     QString insurerCode_;
@@ -52,6 +62,7 @@ class ItemSink {
     std::unique_ptr<QSqlQuery> single_;
     QVector<StatementItem> queued_;
     QVector<qint64> lines_;
+    QVector<qint64> streamedLines_;  // the statement line of each row sent into the stream
     qint64 stored_ = 0;
     struct Native;
     std::unique_ptr<Native> native_;

@@ -273,6 +273,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         }
         if (!failure && holdingsPath) failure = completeFromHoldings(conn, layout, *holdingsPath, loadId, ui);
         if (failure) {
+            sink.abandon();
             tx.rollback();
             return fail(*failure);
         }

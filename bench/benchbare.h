@@ -1,0 +1,97 @@
+#pragma once
+
+// What a hand-written program does to store many rows as fast as the database takes them: on the
+// embedded database one prepared INSERT on the database's own handle, its values bound by type
+// (no conversion through Qt's values); on PostgreSQL one COPY ... FROM STDIN on the libpq
+// connection, its text written straight from the values and sent in large pieces. The benchmarks
+// of the loads compare their figures with these.
+
+#include "db/connection.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <QByteArray>
+#include <QSqlDriver>
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace kelvora::bench {
+
+// One row's values for the embedded database, by position from 1.
+class BareRow {
+  public:
+    explicit BareRow(sqlite3_stmt* s) : s_(s) {}
+    void text(int i, const char* utf8, int n) { sqlite3_bind_text(s_, i, utf8, n, SQLITE_TRANSIENT); }
+    void text(int i, const std::string& utf8) { text(i, utf8.data(), int(utf8.size())); }
+    void real(int i, double v) { sqlite3_bind_double(s_, i, v); }
+    void whole(int i, qint64 v) { sqlite3_bind_int64(s_, i, v); }
+    void null(int i) { sqlite3_bind_null(s_, i); }
+
+  private:
+    sqlite3_stmt* s_;
+};
+
+// Runs `insert` (with ? marks) for rows 0..rows-1 in one transaction on the embedded database.
+inline void bareEmbeddedRows(db::Connection& c, const QString& insert, int rows,
+                             const std::function<void(int, BareRow&)>& bind) {
+    const QVariant h = c.database().driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0) qFatal("not an embedded database handle");
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = insert.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
+        qFatal("bare prepare: %s", sqlite3_errmsg(db));
+    BareRow row(s);
+    for (int r = 0; r < rows; ++r) {
+        bind(r, row);
+        if (sqlite3_step(s) != SQLITE_DONE) qFatal("bare insert: %s", sqlite3_errmsg(db));
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("bare commit: %s", sqlite3_errmsg(db));
+}
+
+// Runs `copy` (COPY t (...) FROM STDIN) in one transaction on PostgreSQL; `line(r, out)` appends
+// row r's line of COPY's text form, its line break included.
+inline void bareServerCopy(db::Connection& c, const QString& copy, int rows,
+                           const std::function<void(int, QByteArray&)>& line) {
+    const QVariant h = c.database().driver()->handle();
+    if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0)
+        qFatal("not a libpq handle");
+    PGconn* pg = *static_cast<PGconn* const*>(h.constData());
+    PQclear(PQexec(pg, "BEGIN"));
+    PGresult* r = PQexec(pg, copy.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN) qFatal("bare copy: %s", PQerrorMessage(pg));
+    PQclear(r);
+    QByteArray buffer;
+    buffer.reserve(1 << 20);
+    for (int i = 0; i < rows; ++i) {
+        line(i, buffer);
+        if (buffer.size() >= (1 << 20) - 4096) {
+            if (PQputCopyData(pg, buffer.constData(), int(buffer.size())) != 1) qFatal("bare copy data");
+            buffer.clear();
+        }
+    }
+    if (!buffer.isEmpty() && PQputCopyData(pg, buffer.constData(), int(buffer.size())) != 1)
+        qFatal("bare copy data");
+    PQputCopyEnd(pg, nullptr);
+    while (PGresult* e = PQgetResult(pg)) {
+        if (PQresultStatus(e) != PGRES_COMMAND_OK) qFatal("bare copy: %s", PQresultErrorMessage(e));
+        PQclear(e);
+    }
+    r = PQexec(pg, "COMMIT");
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) qFatal("bare commit: %s", PQerrorMessage(pg));
+    PQclear(r);
+}
+
+// Appends a whole number's digits.
+inline void appendNumber(QByteArray& out, qint64 v) {
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(v));
+    out.append(digits, n);
+}
+
+}  // namespace kelvora::bench
