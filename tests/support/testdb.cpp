@@ -34,10 +34,20 @@ QString scratchParent() {
     return QDir::tempPath();
 }
 
+void removeTempRoot();
+
+// The folder goes when the program ends, also through quickexit.h, whose ending skips the
+// destructors: a folder left in memory would stay there until the machine restarts.
 QTemporaryDir& tempRoot() {
     static QTemporaryDir dir(scratchParent() + QLatin1Char('/') + QCoreApplication::applicationName() +
                              QStringLiteral("-XXXXXX"));
+    static const bool registered = std::at_quick_exit(removeTempRoot) == 0;
+    Q_UNUSED(registered);
     return dir;
+}
+
+void removeTempRoot() {
+    tempRoot().remove();
 }
 
 QString pgBaseText() {
