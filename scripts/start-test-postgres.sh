@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Starts a throw-away PostgreSQL server on the loopback address for the database tests and prints
 # the connection text the tests take from KELVORA_TEST_PG. Idempotent: a running server is reused.
+# Nothing on it outlives a test run: it never syncs to the disk, keeps its folder in memory where the
+# machine has room there, and does no background vacuuming of the test databases that come and go.
 set -euo pipefail
 PORT="${KELVORA_PG_PORT:-55432}"
-DIR="${KELVORA_PG_DIR:-/tmp/kelvora-test-pg}"
+in_memory() {
+  [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] &&
+    [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge $((4 * 1024 * 1024)) ]
+}
+if [ -z "${KELVORA_PG_DIR:-}" ] && in_memory; then DIR=/dev/shm/kelvora-test-pg; else DIR="${KELVORA_PG_DIR:-/tmp/kelvora-test-pg}"; fi
 BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 [ -n "$BIN" ] || { echo "PostgreSQL server binaries not found" >&2; exit 1; }
 as_pg() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
-if ! as_pg "$BIN/pg_ctl" -D "$DIR" status >/dev/null 2>&1; then
+# a server already answering on the port is reused, wherever its folder is
+if ! "$BIN/pg_isready" -q -h 127.0.0.1 -p "$PORT" && ! as_pg "$BIN/pg_ctl" -D "$DIR" status >/dev/null 2>&1; then
   rm -rf "$DIR"; mkdir -p "$DIR"
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$DIR"
   as_pg "$BIN/initdb" -D "$DIR" -U kelvora --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
   as_pg "$BIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w \
-    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_wal_size=256MB" \
     start >/dev/null
 fi
 echo "Provider=QPSQL;Data Source=127.0.0.1,$PORT;User ID=kelvora;Password=;Initial Catalog=postgres"

@@ -107,7 +107,7 @@ QString headersOf(const QHash<QString, QString>& texts, const QString& path, con
     return out;
 }
 
-QList<Found> allReads() {
+QList<Found> scanReads() {
     QHash<QString, QString> texts;
     const auto all = kelvora::test::sourceFiles(sourceDir());
     for (const auto& s : all) texts.insert(s.path, s.text);
@@ -119,6 +119,12 @@ QList<Found> allReads() {
         if (!lines.isEmpty()) out.append({s.path, lines});
     }
     return out;
+}
+
+// The reads of the program's sources, scanned once for the checks that look at them.
+const QList<Found>& allReads() {
+    static const QList<Found> found = scanReads();
+    return found;
 }
 
 }  // namespace

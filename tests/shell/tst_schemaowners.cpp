@@ -138,7 +138,8 @@ void TestSchemaOwners::clockWriteScanner() {
 // with a time: a DATE column would lose the time on PostgreSQL and hold a text of another form
 // than the bound times on SQLite.
 void TestSchemaOwners::clockWritesGoToTimestamps() {
-    const QVector<test::ClockWrite> writes = test::clockWrites(QStringLiteral(KELVORA_SOURCE_DIR));
+    // the sources are the same for each backend: scanned once
+    static const QVector<test::ClockWrite> writes = test::clockWrites(QStringLiteral(KELVORA_SOURCE_DIR));
     QStringList wrong, seen;
     for (const test::ClockWrite& w : writes) {
         const QString definition = Schema::columnDefinition(w.table, w.column);

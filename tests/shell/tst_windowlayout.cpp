@@ -60,9 +60,7 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false) 
         if (alone)
             out << test::clippedTextsWhenShown(w);
         else {
-            // the layouts settle as the event loop would let them (a grown label asks each layout
-            // above it in turn)
-            QTest::qWait(50);
+            test::settleLayouts(w);
             out << test::clippedTexts(w);
         }
         out << test::bareColumnHeadings(w);

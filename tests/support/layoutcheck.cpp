@@ -470,6 +470,26 @@ QStringList bareColumnHeadings(QWidget* window) {
     return out;
 }
 
+namespace {
+// Where each control of the window stands, and whether it is shown.
+QList<QRect> placesOf(const QWidget* window) {
+    QList<QRect> out{window->geometry()};
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        out << (w->isVisible() ? w->geometry() : QRect());
+    return out;
+}
+}  // namespace
+
+void settleLayouts(QWidget* window) {
+    QList<QRect> was = placesOf(window);
+    for (int turn = 0, still = 0; turn < 50 && still < 2; ++turn) {
+        QApplication::processEvents();
+        QList<QRect> now = placesOf(window);
+        still = now == was ? still + 1 : 0;
+        was = std::move(now);
+    }
+}
+
 QStringList clippedTextsWhenShown(QWidget* window) {
     // An inner window (an MDI child) is exposed only with the window it sits in: wait for that one
     // when it is on screen (at once when it already is); a hidden one would never be exposed.

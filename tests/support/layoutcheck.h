@@ -20,6 +20,10 @@ QStringList clippedTexts(QWidget* window);
 // The grid headings that are a column's bare name ("RekordID", "befizeto") rather than a heading.
 QStringList bareColumnHeadings(QWidget* window);
 
+// Turns the event loop until the layouts of the window have settled: no control of it moved, resized,
+// came or went in two turns running (a grown label asks each layout above it in turn), at most 50 turns.
+void settleLayouts(QWidget* window);
+
 // Shows the window at its opening size, lets the layouts settle and returns clippedTexts().
 QStringList clippedTextsWhenShown(QWidget* window);
 

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -17,9 +19,35 @@ namespace kelvora::test {
 namespace {
 QString lastText;
 
+// The test databases and the data folders are kept in memory where the machine has room for them
+// there: the embedded database writes its log through to the disk at every commit, and a test
+// commits thousands of times, nothing of which outlives the test. A TMPDIR of the caller's own is
+// followed as it stands.
+QString scratchParent() {
+    if (!qEnvironmentVariableIsEmpty("TMPDIR")) return QDir::tempPath();
+    const QString shm = QStringLiteral("/dev/shm");
+    const QStorageInfo memory(shm);
+    constexpr qint64 kRoom = qint64(2) << 30;
+    if (memory.isValid() && memory.isReady() && memory.fileSystemType() == "tmpfs" && !memory.isReadOnly() &&
+        memory.bytesAvailable() >= kRoom && QFileInfo(shm).isWritable())
+        return shm;
+    return QDir::tempPath();
+}
+
+void removeTempRoot();
+
+// The folder goes when the program ends, also through quickexit.h, whose ending skips the
+// destructors: a folder left in memory would stay there until the machine restarts.
 QTemporaryDir& tempRoot() {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(scratchParent() + QLatin1Char('/') + QCoreApplication::applicationName() +
+                             QStringLiteral("-XXXXXX"));
+    static const bool registered = std::at_quick_exit(removeTempRoot) == 0;
+    Q_UNUSED(registered);
     return dir;
+}
+
+void removeTempRoot() {
+    tempRoot().remove();
 }
 
 QString pgBaseText() {
