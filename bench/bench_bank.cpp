@@ -1,10 +1,12 @@
 // Times the two bank operations with a stated budget: the newer window's open-payment list over
 // 1,000,000 payment rows (by client name, by insurer and by cheque), each beside a bare query of
-// the same payment rows; and the general-ledger export of 100,000 bank items, written and stamped,
-// beside the same export by hand (the ledger rows read, written to a file, stamped by one
-// statement) and the bare read of its rows, with its records per second. On the embedded
-// database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth" runs
-// half, the whole and twice the rows in turn and shows how each figure grows.
+// the same payment rows, and the insurer's list as the user sees it: its first screen painted in a
+// shown grid, read in parts as the window reads it and, before that, read whole first, beside the
+// bare database reading one screen's rows of the same statement (and all of its rows); and the general-ledger
+// export of 100,000 bank items, written and stamped, beside the same export by hand (the ledger rows read,
+// written to a file, stamped by one statement) and the bare read of its rows, with its records per second. On
+// the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth"
+// runs half, the whole and twice the rows in turn and shows how each figure grows.
 #include "benchbackends.h"
 #include "benchgrowth.h"
 #include "benchpayments.h"
@@ -12,9 +14,13 @@
 #include "common/invoicing/codetableschema.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "contracts/core/contractschema.h"
 #include "db/coreschema.h"
 #include "db/dialect.h"
+#include "db/rowcursor.h"
 #include "db/transaction.h"
 #include "masterdata/masterdataregistration.h"
 #include "payments/bank/breakdown.h"
@@ -22,12 +28,16 @@
 #include "payments/paymentsregistration.h"
 #include "reports/reportsregistration.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringEncoder>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace kelvora;
@@ -92,6 +102,25 @@ void load(db::Connection& c) {
 int rowsOf(const db::ResultSet& rs) {
     return rs.recordCount();
 }
+
+double ms(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The application that notes when a watched widget's first paint has ended.
+class App final : public QApplication {
+  public:
+    using QApplication::QApplication;
+    QObject* watched = nullptr;
+    const QElapsedTimer* clock = nullptr;
+    double paintedAt = -1;  // milliseconds on the clock; below 0 before the paint
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool done = QApplication::notify(receiver, event);
+        if (receiver == watched && event->type() == QEvent::Paint && paintedAt < 0) paintedAt = ms(*clock);
+        return done;
+    }
+};
+App* app = nullptr;
 
 // The plan of a statement, its values written into it (a plan is asked for a statement without
 // parameters; the values here are the benchmark's own).
@@ -160,6 +189,110 @@ void openPaymentLists(const QString& title, db::Connection& c) {
                     list.median, bare.median);
         out() << QStringLiteral("    within 1 s: %1\n").arg(list.legrosszabb < 1000 ? "yes" : "NO");
     }
+}
+
+// The columns of the open-payment list as the newer window's grid shows them.
+const QStringList kListColumns = {QStringLiteral("ID"),        QStringLiteral("SEMMI"),
+                                  QStringLiteral("csekkazon"), QStringLiteral("SzerzodoNeve"),
+                                  QStringLiteral("pos"),       QStringLiteral("neg"),
+                                  QStringLiteral("kivalaszt"), QStringLiteral("Egyenleg"),
+                                  QStringLiteral("ID"),        QStringLiteral("Tipus")};
+
+// The bare database reading `rows` rows (0: all) of a statement as a hand-written program would:
+// the statement prepared and run reading forward, each value taken.
+int bareRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows) {
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) qFatal("the bare list statement fails");
+    const int columns = q.record().count();
+    int read = 0;
+    QVector<QVariant> row(columns);
+    while ((rows == 0 || read < rows) && q.next()) {
+        for (int i = 0; i < columns; ++i) row[i] = q.value(i);
+        ++read;
+    }
+    return read;
+}
+
+// The insurer's open-payment list in a shown grid of the window's size: the time until its first
+// screen is painted, read in parts (the window's way) and read whole before the fill (the way
+// before it), and until the whole list is in the grid; beside the bare database reading one
+// screen's rows of the list's statement, and all of them.
+void firstScreen(const QString& title, db::Connection& c) {
+    const QString insurer = QStringLiteral("Biztosító 42");
+    QString sql;
+    QVariantList values;
+    c.setStatementObserver([&](const QString& s, const QVariantList& v) {
+        sql = s;
+        values = v;
+    });
+    const db::ResultSet whole = openPayments(c, PartnerType::Insurer, insurer);
+    c.setStatementObserver({});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new Racs(&window);
+    layout->addWidget(grid);
+    grid->setCols(kListColumns.size());
+    grid->setRows(1);
+    window.resize(1280, 800);
+    window.show();
+    app->processEvents();
+    int shown = 0;
+    auto timeFill = [&](bool inParts, double* wholeMs) {
+        grid->setRows(grid->fixedRows());
+        app->processEvents();
+        QElapsedTimer t;
+        t.start();
+        app->paintedAt = -1;
+        app->watched = grid->table()->viewport();
+        app->clock = &t;
+        if (inParts) {
+            RacsToltesReszenkent(4, *grid, openPaymentRows(c, PartnerType::Insurer, insurer), kListColumns,
+                                 std::make_shared<db::ResultSet>(), [](int, int) {});
+        } else {
+            db::ResultSet rs = openPayments(c, PartnerType::Insurer, insurer);
+            RacsToltesRekordbol(4, *grid, rs, kListColumns);
+        }
+        while (app->paintedAt < 0) app->processEvents(QEventLoop::WaitForMoreEvents);
+        const double first = app->paintedAt;
+        app->watched = nullptr;
+        while (grid->rows() - grid->fixedRows() < whole.recordCount())
+            app->processEvents(QEventLoop::WaitForMoreEvents);
+        if (wholeMs) *wholeMs = ms(t);
+        shown = grid->rows() - grid->fixedRows();
+        return first;
+    };
+    QVector<double> firstInParts, wholeInParts, firstWhole;
+    for (int i = 0; i < kRuns; ++i) {
+        double w = 0;
+        firstInParts << timeFill(true, &w);
+        wholeInParts << w;
+        firstWhole << timeFill(false, nullptr);
+    }
+    if (shown != whole.recordCount()) qFatal("the grid shows %d of %d rows", shown, whole.recordCount());
+    for (int r = 0; r < whole.recordCount(); r += 97)
+        if (grid->textMatrix(r + 1, 2) != whole.at(r, 2).toString()) qFatal("the grid's row %d differs", r);
+    auto median = [](QVector<double> v) {
+        std::sort(v.begin(), v.end());
+        return bench::Eredmeny{v[v.size() / 2], v.last()};
+    };
+    const bench::Eredmeny bareScreen =
+        bench::mer(kRuns, [&](int) { bareRows(c, sql, values, kRacsElsoKepernyo); });
+    const bench::Eredmeny bareWhole = bench::mer(kRuns, [&](int) { bareRows(c, sql, values, 0); });
+    const bench::Eredmeny inParts = median(firstInParts);
+    bench::sor(QStringLiteral("open-payment list by insurer, first screen painted (%1 of %2 rows first)")
+                   .arg(kRacsElsoKepernyo)
+                   .arg(whole.recordCount()),
+               inParts, bareScreen, QStringLiteral("bare read of one screen's rows"));
+    growth.keep(QStringLiteral("%1: open-payment list by insurer, first screen").arg(title), inParts.median,
+                bareScreen.median);
+    bench::sor(QStringLiteral("  the same list read whole before its first screen"), median(firstWhole),
+               bareWhole, QStringLiteral("bare read of the whole list"));
+    bench::sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareWhole,
+               QStringLiteral("bare read of the whole list"));
+    out() << QStringLiteral("    first screen within 50 ms: %1\n").arg(inParts.median <= 50 ? "yes" : "NO");
 }
 
 // The ledger rows of the account's unstamped bank items, as the export reads them.
@@ -294,6 +427,7 @@ void run(const QString& title, const QString& connection, bool create) {
                  .arg(items())
                  .arg(t.elapsed() / 1000.0, 0, 'f', 1);
     openPaymentLists(title, *s.FoKapcsolat);
+    firstScreen(title, *s.FoKapcsolat);
     ledger(title, *s.FoKapcsolat);
     s.FoKapcsolat.reset();
 }
@@ -301,7 +435,8 @@ void run(const QString& title, const QString& connection, bool create) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    App application(argc, argv);
+    app = &application;
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     bench::registerPaymentsBase();

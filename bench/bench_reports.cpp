@@ -1,9 +1,8 @@
 // Times the report layer: a 10,000-row list report written as PDF, the first page of its preview
 // (its rows at hand, then read from the embedded database and from PostgreSQL when KELVORA_TEST_PG
-// is set), and the per-agent holdings PDF run over 200 agents and 100,000 contracts (embedded
-// database).
-// Each figure stands beside a bare baseline of the same work in the same run: the same text lines
-// painted plainly, one line per row, on the same kind of device.
+// is set, as the layout takes them and all read first), and the per-agent holdings PDF run over 200 agents
+// and 100,000 contracts (embedded database). Each figure stands beside a bare baseline of the same work in
+// the same run: the same text lines painted plainly, one line per row, on the same kind of device.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
@@ -11,6 +10,7 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/coreschema.h"
+#include "db/rowcursor.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "masterdata/masterdataregistration.h"
@@ -29,6 +29,8 @@
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -126,10 +128,11 @@ void storeRows(db::Connection& conn, const db::ResultSet& rs) {
     tx.commit();
 }
 
-// The first preview page of the list read from the database: the window shown, the rows read and
-// its first pages laid out in one turn of the event loop, until the viewer has painted; beside the
-// bare work: the same rows read and the first page's lines painted plainly.
-void previewFromDatabase(App& app, const ReportDefinition& def, db::Connection& conn) {
+// The time from the window shown until its viewer has painted the first preview page of the list
+// read from the database: its rows read as the layout takes them (the first pages from the first
+// rows, the rest after the paint) or, with `whole`, all read before the layout begins. `pages`
+// gets the report's page count once the rest is laid out.
+double previewOnce(App& app, const ReportDefinition& def, db::Connection& conn, bool whole, int* pages) {
     Nyomtat window;
     window.resize(900, 1000);
     auto* viewport = window.crv->findChild<QGraphicsView*>()->viewport();
@@ -139,8 +142,10 @@ void previewFromDatabase(App& app, const ReportDefinition& def, db::Connection& 
     auto produced = std::make_unique<ProducedReport>();
     produced->report.definition = &def;
     produced->report.data.company = {{QStringLiteral("NEV"), QStringLiteral("Árvíztűrő Alkusz Kft.")}};
-    produced->report.data.main = conn.query(kListQuery);
-    const int rows = produced->report.data.main.recordCount();
+    if (whole)
+        produced->report.data.main = conn.query(kListQuery);
+    else
+        produced->report.data.mainRest = std::make_shared<db::RowCursor>(conn, kListQuery);
     beginLayout(*produced, Nyomtat::kFirstPages);
     window.showReport(std::move(produced));
     app.paintedAt = -1;
@@ -149,20 +154,71 @@ void previewFromDatabase(App& app, const ReportDefinition& def, db::Connection& 
     while (app.paintedAt < 0) app.processEvents(QEventLoop::WaitForMoreEvents);
     app.watched = nullptr;
     const double figure = app.paintedAt;
-    t.restart();
-    {
-        const db::ResultSet rs = conn.query(kListQuery);
-        QImage img(int(210 / 25.4 * 96), int(297 / 25.4 * 96), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.setFont(reportFont({8, false}));
-        for (int r = 0; r < 55 && r < rs.recordCount(); ++r) {
-            QString line;
-            for (int c = 0; c < rs.fieldCount(); ++c) line += reportValueText(rs.at(r, c)) + QLatin1Char(' ');
-            p.drawText(QPointF(40, 90 + r * 17), line);
+    while (window.shown()->rest || !window.shown()->layout.pagesKnown)
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    *pages = window.shown()->layout.pageCount();
+    return figure;
+}
+
+// The bare work of a first page: `rows` rows of the list's statement read forward (0: all of
+// them), and the first page's lines of them painted plainly.
+void barePage(db::Connection& conn, int rows) {
+    QSqlQuery q(conn.database());
+    q.setForwardOnly(true);
+    if (!q.exec(kListQuery)) qFatal("the bare list statement fails");
+    const int columns = q.record().count();
+    QVector<QStringList> lines;
+    int read = 0;
+    QVector<QVariant> row(columns);
+    while ((rows == 0 || read < rows) && q.next()) {
+        for (int c = 0; c < columns; ++c) row[c] = q.value(c);
+        if (lines.size() < 55) {
+            QStringList texts;
+            for (const QVariant& v : row) texts << reportValueText(v);
+            lines << texts;
         }
+        ++read;
     }
-    ratio(QStringLiteral("  first preview page of %1 rows read from the database").arg(rows), figure, ms(t),
+    QImage img(int(210 / 25.4 * 96), int(297 / 25.4 * 96), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(reportFont({8, false}));
+    for (int r = 0; r < lines.size(); ++r)
+        p.drawText(QPointF(40, 90 + r * 17), lines[r].join(QLatin1Char(' ')));
+}
+
+double medianOf(QVector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The first preview page of the list read from the database, read as the layout takes its rows and
+// read whole first, each the median of five runs; beside the bare work: one page's rows read and
+// painted plainly (and all the rows read, the first page painted).
+void previewFromDatabase(App& app, const ReportDefinition& def, db::Connection& conn, int expectedPages) {
+    constexpr int kRuns = 5;
+    QVector<double> inParts, whole, bareOne, bareAll;
+    int pages = 0, wholePages = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        inParts << previewOnce(app, def, conn, false, &pages);
+        whole << previewOnce(app, def, conn, true, &wholePages);
+        QElapsedTimer t;
+        t.start();
+        barePage(conn, 55);
+        bareOne << ms(t);
+        t.restart();
+        barePage(conn, 0);
+        bareAll << ms(t);
+    }
+    if (pages != expectedPages || wholePages != expectedPages)
+        qFatal("the preview has %d and %d pages, not %d", pages, wholePages, expectedPages);
+    const int rows = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM bench_lista")).toInt();
+    ratio(QStringLiteral("  first preview page of %1 rows read from the database, rows read as laid out")
+              .arg(rows),
+          medianOf(inParts), medianOf(bareOne), 100);
+    out() << "    (bare: one page's rows read and painted; all rows read and the page painted: "
+          << QString::number(medianOf(bareAll), 'f', 1) << " ms)\n";
+    ratio(QStringLiteral("  the same, every row read before the layout"), medianOf(whole), medianOf(bareAll),
           100);
 }
 
@@ -247,7 +303,7 @@ int main(int argc, char** argv) {
                               [&](const QString& title, const QString& connection, bool create) {
                                   db::Connection& c = bench::foKapcsolatNyitasa(title, connection, create);
                                   storeRows(c, data.main);
-                                  previewFromDatabase(app, def, c);
+                                  previewFromDatabase(app, def, c, layout.pageCount());
                                   munkamenet().FoKapcsolat.reset();
                               });
 

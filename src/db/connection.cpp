@@ -11,6 +11,7 @@
 #include "db/paths.h"
 #include "db/privatefiles.h"
 #include "db/reconnect.h"
+#include "db/rowcursor.h"
 #include "db/schema.h"
 #include "db/servercopy.h"
 #include "db/textfunctions.h"
@@ -311,6 +312,7 @@ void Connection::registerEmbeddedFunctions() {
 // A setting made inside a transaction goes with its rollback, so one made there is made again
 // after the transaction (and after any statement that may roll back to a savepoint).
 void Connection::tellClock() {
+    settleCursor();
     if (backend() != Backend::PostgreSQL) return;  // the embedded function reads the clock itself
     const clock::FixedState fixed = clock::fixedState();
     if (fixed.changes == clockTold_) return;
@@ -326,6 +328,7 @@ void Connection::close() {
 }
 
 void Connection::closeDatabase() {
+    settleCursor();
     forgetStatements();
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -503,6 +506,54 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     return n;
 }
 
+std::unique_ptr<QSqlQuery> Connection::openCursor(RowCursor& cursor, const QString& sql,
+                                                  const QVariantList& params, QStringList& fields) {
+    requireOpen();
+    // a statement sent into an open COPY would wait for the server, which waits for the rows
+    if (copying_)
+        throw DbError(QStringLiteral("A kapcsolaton még tart a sorok küldése."), QStringLiteral("55000"));
+    if (observer_) observer_(sql, params);
+    auto q = keepingFirstFailure([&] {
+        return namingTable(sql, [&] {
+            return withReopen(*this, true, [&] {
+                tellClock();
+                if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
+                auto own = std::make_unique<QSqlQuery>(database());
+                own->setForwardOnly(true);
+                // without values as it stands: prepared, PostgreSQL hands its rows over slower
+                if (params.isEmpty()) {
+                    if (!own->exec(sql)) throw driverError(backend(), own->lastError());
+                } else {
+                    if (!own->prepare(sql)) throw driverError(backend(), own->lastError());
+                    bindAndRun(backend(), *own, params);
+                }
+                return own;
+            });
+        });
+    });
+    const QSqlRecord record = q->record();
+    fields.clear();
+    for (int c = 0; c < record.count(); ++c) fields << record.fieldName(c);
+    if (backend() == Backend::PostgreSQL) fields = writtenColumnNames(sql, fields);
+    cursor_ = &cursor;
+    return q;
+}
+
+void Connection::closeCursor(RowCursor& cursor) {
+    if (cursor_ == &cursor) cursor_ = nullptr;
+    if (!cursor.query_) return;
+    const QSqlError failure = cursor.query_->lastError();
+    cursor.query_->finish();
+    cursor.query_.reset();
+    if (failure.isValid()) cursor.failure_ = driverError(backend(), failure);
+}
+
+void Connection::settleCursor() {
+    if (!cursor_) return;
+    RowCursor* open = std::exchange(cursor_, nullptr);
+    open->holdRest();
+}
+
 void Connection::forgetStatements() {
     statements_.clear();
     embedded_.clear();
@@ -522,6 +573,7 @@ EmbeddedStatement* Connection::keptEmbedded(const QString& sql) {
 std::unique_ptr<EmbeddedStatement> Connection::prepareEmbedded(const QString& sql) {
     requireOpen();
     if (backend() != Backend::SQLite) return nullptr;
+    settleCursor();
     return namingTable(
         sql, [&] { return std::make_unique<EmbeddedStatement>(database().driver()->handle(), sql); });
 }
@@ -529,6 +581,7 @@ std::unique_ptr<EmbeddedStatement> Connection::prepareEmbedded(const QString& sq
 void Connection::runEmbedded(EmbeddedStatement& statement, const QString& sql, const QVariant* values,
                              int count, QVariantList* firstColumn) {
     requireOpen();
+    settleCursor();
     if (observer_) observer_(sql, QVariantList(values, values + count));
     namingTable(sql, [&] { statement.run(values, count, firstColumn); });
 }
@@ -541,6 +594,7 @@ bool Connection::canCopy() const {
 void Connection::runCopy(const QString& sql, const QByteArray& data, const QVariant* values,
                          qsizetype count) {
     requireOpen();
+    settleCursor();
     if (observer_) observer_(sql, QVariantList(values, values + count));
     keepingFirstFailure(
         [&] { namingTable(sql, [&] { runServerCopy(database().driver()->handle(), sql, data); }); });
@@ -549,6 +603,8 @@ void Connection::runCopy(const QString& sql, const QByteArray& data, const QVari
 void Connection::sendCopy(std::unique_ptr<ServerCopyStream>& stream, const QString& sql,
                           const QByteArray& data, const QVariant* values, qsizetype count) {
     requireOpen();
+    // the rows of a cursor still being read go first: the COPY takes the server's connection
+    if (!stream) settleCursor();
     if (observer_) observer_(sql, QVariantList(values, values + count));
     if (!stream)
         stream = keepingFirstFailure([&] {
@@ -597,6 +653,7 @@ bool beginImmediate(const QSqlDatabase& db, qint64 waitMs, bool readOnlyPlain) {
 }  // namespace
 
 void Connection::begin() {
+    settleCursor();
     if (depth_ == 0) {
         forgetStatements();
         firstFailure_.reset();
@@ -639,6 +696,7 @@ void Connection::beginWrite() {
         return;
     }
     requireOpen();
+    settleCursor();
     forgetStatements();
     firstFailure_.reset();
     // A long job of another workstation is waited for past the busy time-out, so that the second
@@ -653,6 +711,7 @@ void Connection::commit() {
     if (depth_ <= 0) throw DbError(QStringLiteral("Nincs nyitott tranzakció."));
     --depth_;
     if (depth_ > 0) return;
+    settleCursor();
     if (rollbackOnly_) {
         writeLocked_ = false;
         database().rollback();
@@ -683,6 +742,7 @@ void Connection::rollback() {
         rollbackOnly_ = true;
         return;
     }
+    settleCursor();
     if (isOpen()) database().rollback();
     firstFailure_.reset();
     writeLocked_ = false;

@@ -17,6 +17,7 @@ namespace kelvora::db {
 
 class EmbeddedStatement;
 class ServerCopyStream;
+class RowCursor;
 
 // One database connection, opened from an ADO-style connection text:
 //   Data Source empty            -> the embedded SQLite database named by Initial Catalog
@@ -150,6 +151,16 @@ class Connection {
     static QString embeddedPath(const QString& databaseName);
 
   private:
+    friend class RowCursor;
+    // The open query of a cursor (rowcursor.h), which becomes the connection's open cursor, and
+    // its columns; closeCursor finishes it. Every other statement reads the open cursor's rows to
+    // their end first (settleCursor).
+    std::unique_ptr<QSqlQuery> openCursor(RowCursor& cursor, const QString& sql, const QVariantList& params,
+                                          QStringList& fields);
+    void closeCursor(RowCursor& cursor);
+    void settleCursor();
+    RowCursor* cursor_ = nullptr;
+
     void registerEmbeddedFunctions();
     void closeDatabase();
     void requireOpen() const;

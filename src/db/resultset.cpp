@@ -75,9 +75,16 @@ QVariant dateFromStoredText(const QString& text) {
 ResultSet ResultSet::fromQuery(QSqlQuery& query, bool textDates) {
     ResultSet rs;
     const QSqlRecord rec = query.record();
-    const int columns = rec.count();
-    for (int i = 0; i < columns; ++i) rs.fields_ << rec.fieldName(i);
-    while (query.next()) {
+    for (int i = 0; i < rec.count(); ++i) rs.fields_ << rec.fieldName(i);
+    rs.appendFromQuery(query, textDates, -1);
+    rs.pos_ = 0;
+    return rs;
+}
+
+bool ResultSet::appendFromQuery(QSqlQuery& query, bool textDates, int rows) {
+    const int columns = int(fields_.size());
+    for (int read = 0; rows < 1 || read < rows; ++read) {
+        if (!query.next()) return false;
         QVector<QVariant> row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i) {
@@ -91,10 +98,9 @@ ResultSet ResultSet::fromQuery(QSqlQuery& query, bool textDates) {
             }
             row.append(std::move(v));
         }
-        rs.rows_.append(std::move(row));
+        rows_.append(std::move(row));
     }
-    rs.pos_ = 0;
-    return rs;
+    return true;
 }
 
 int ResultSet::fieldIndex(const QString& name) const {

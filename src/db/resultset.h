@@ -18,6 +18,9 @@ class ResultSet {
     ResultSet() = default;
     ResultSet(QStringList fields, QVector<QVector<QVariant>> rows);
     static ResultSet fromQuery(QSqlQuery& query, bool textDates);
+    // Appends up to `rows` further rows of the query (below 1: all of them) as fromQuery reads
+    // them; false once the query has no row left.
+    bool appendFromQuery(QSqlQuery& query, bool textDates, int rows);
 
     int recordCount() const { return int(rows_.size()); }
     int fieldCount() const { return int(fields_.size()); }

@@ -1,6 +1,7 @@
 #include "invoicing/invoicereports.h"
 
 #include "db/connection.h"
+#include "db/rowcursor.h"
 #include "reports/reportcode.h"
 #include "reports/sessionvalues.h"
 #include "reports/sqlfilter.h"
@@ -35,7 +36,9 @@ void invoiceList(db::Connection& conn, const ReportParameters& r, ReportCase& w)
     f.add(QStringLiteral("(SZLA.STATUSZ = 0 OR SZLA.STATUSZ IS NULL)"));
     f.add(w.code == 500 ? QStringLiteral("(SZLA.TELJ >= 0 OR SZLA.TELJ IS NULL)")
                         : QStringLiteral("(SZLA.TELJ <> 1 OR SZLA.TELJ IS NULL)"));
-    w.main = conn.query(
+    // the list needs no row before it lays it out: its first pages come from its first rows
+    w.mainRows = std::make_shared<db::RowCursor>(
+        conn,
         QStringLiteral("SELECT SZLA.PARTNER AS partner, SZLA.PNEV AS pnev, SZLA.SZLASZAM AS szlaszam, "
                        "SZLA.SZTELJ AS sztelj, SZLA.FIZHAT AS fizhat, SZLA.NERT AS nert, SZLA.AFA AS "
                        "afa, SZLA.BERT AS bert, SZLA.KOVETEL AS kovetel, szotar.KOD AS kod, SZLA.TELJ "
@@ -64,7 +67,9 @@ void vatSummary(db::Connection& conn, const ReportParameters& r, ReportCase& w) 
 
 void vatDetails(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     const SqlFilter f = invoiceFilter(r);
-    w.main = conn.query(
+    // a row per invoice line: the first pages come from the first rows
+    w.mainRows = std::make_shared<db::RowCursor>(
+        conn,
         QStringLiteral("SELECT SZLA.PARTNER AS partner, SZLA.PNEV AS pnev, SZLA.SZLASZAM AS szlaszam, "
                        "SZLA.SZTELJ AS sztelj, SZLA.FIZHAT AS fizhat, SZLA.NERT AS nert, SZLA.AFA AS "
                        "afa, SZLA.BERT AS bert, SZLA.KOVETEL AS kovetel, szotar.KOD AS kod, SZLA.TELJ "

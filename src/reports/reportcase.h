@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPair>
 #include <QVariantList>
+#include <memory>
 
 namespace kelvora::reports {
 
@@ -23,11 +24,14 @@ struct ReportCase {
     bool mainAssigned = false;                    // the filler set `main` itself
     bool shared = false;                          // `main` is also the shared result set's rows
     db::ResultSet main;                           // JelentesEredmeny
-    QMap<QString, db::ResultSet> subreports;      // bound to named sub-reports
-    QMap<int, QVariant> parameters;               // parameter fields by position
-    bool empty = false;                           // UresEredmeny
-    bool nothing = false;                         // no report at all (510 and 511 without an agent)
-    bool companyFormulas = false;                 // CegFejlecBeallit
+    // Instead of `main`, for a report whose rows need no work before they are laid out: its rows
+    // as they are read, so that the viewer shows the first pages from the first rows.
+    std::shared_ptr<db::RowCursor> mainRows;
+    QMap<QString, db::ResultSet> subreports;  // bound to named sub-reports
+    QMap<int, QVariant> parameters;           // parameter fields by position
+    bool empty = false;                       // UresEredmeny
+    bool nothing = false;                     // no report at all (510 and 511 without an agent)
+    bool companyFormulas = false;             // CegFejlecBeallit
 
     void formula(const QString& name, const QString& value) { formulaTable.append({name, value}); }
     void call(const QString& name, QVariantList args) {

@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/procedures.h"
+#include "db/rowcursor.h"
 
 #include <QDir>
 
@@ -115,6 +116,14 @@ LoadedReport loadReport(db::Connection& conn, const ReportRequest& r, QSet<QStri
         }
     }
     data.main = w.main;
+    if (w.mainRows) {
+        data.mainRest = std::move(w.mainRows);
+        // only the viewer shows a report before its rows are all read
+        if (r.printNow || code.output != ReportOutput::Viewer) {
+            data.main = db::readAll(*data.mainRest);
+            data.mainRest.reset();
+        }
+    }
     for (auto it = w.subreports.constBegin(); it != w.subreports.constEnd(); ++it)
         data.setSubreport(it.key(), it.value());
     for (const SubreportDef& s : def.subreports)

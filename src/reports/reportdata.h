@@ -7,6 +7,11 @@
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <memory>
+
+namespace kelvora::db {
+class RowCursor;
+}
 
 namespace kelvora::reports {
 
@@ -14,6 +19,10 @@ namespace kelvora::reports {
 // bare name, letter case ignored) and the parameter values (by position), and the company row.
 struct ReportData {
     db::ResultSet main;
+    // The main rows still to be read, in their order after those in `main`: a report laid out from
+    // it (ReportLayouter) takes them into `main` as its pages need them, and has them all once it is
+    // laid out to its end.
+    std::shared_ptr<db::RowCursor> mainRest;
     QMap<QString, db::ResultSet> subreports;  // keys in lower case
     QMap<QString, QString> formulas;          // keys in lower case
     QMap<int, QVariant> parameters;

@@ -1,6 +1,7 @@
 #include "reports/reportlayout.h"
 
 #include "common/rules/legacy.h"
+#include "db/rowcursor.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -17,9 +18,32 @@ namespace kelvora::reports {
 // the end. The laid pages are the same whether the report is laid out in one run or in many.
 class LayoutBuilder {
   public:
+    // `reading`: the data itself, when its main rows are still being read (else null).
+    LayoutBuilder(const ReportData& data, ReportData* reading) : rowsOf_(data), reading_(reading) {}
     virtual ~LayoutBuilder() = default;
     // Lays out until `pages` pages are whole (0: to the end); true once the whole report is.
     virtual bool run(int pages) = 0;
+
+    // Whether the main rows hold row `r`, read on as far as it when they are still being read.
+    bool hasRow(int r) {
+        while (r >= rowsOf_.main.recordCount() && readMore()) {
+        }
+        return r < rowsOf_.main.recordCount();
+    }
+    void readAll() {
+        while (readMore()) {
+        }
+    }
+
+  private:
+    bool readMore() {
+        if (!reading_ || !reading_->mainRest) return false;
+        if (!reading_->mainRest->read(reading_->main, kReportRowsPerRead)) reading_->mainRest.reset();
+        return true;
+    }
+
+    const ReportData& rowsOf_;
+    ReportData* reading_;
 };
 
 namespace {
@@ -105,8 +129,8 @@ class CellMeasure {
 
 class ListBuilder final : public LayoutBuilder {
   public:
-    ListBuilder(const ReportDefinition& def, const ReportData& data, ReportLayout& out)
-        : def_(def), data_(data), out_(out) {
+    ListBuilder(const ReportDefinition& def, const ReportData& data, ReportData* reading, ReportLayout& out)
+        : LayoutBuilder(data, reading), def_(def), data_(data), out_(out) {
         width_ = out_.pageSize.width() - 2 * kMarginX;
         bottom_ = out_.pageSize.height() - kMarginBottom - 6;
         normal_ = out_.style({8, false});
@@ -122,10 +146,13 @@ class ListBuilder final : public LayoutBuilder {
 
     bool run(int pages) override {
         const db::ResultSet& rows = data_.main;
-        if (!started_) begin(rows);
+        if (!started_) {
+            // a chart shows every row above the first
+            if (def_.chart.present) readAll();
+            begin(rows);
+        }
         const int groups = int(def_.groups.size());
-        const int n = rows.recordCount();
-        for (; r_ < n; ++r_) {
+        for (; hasRow(r_); ++r_) {
             // the pages before the last one started are whole
             if (pages > 0 && out_.pageCount() > pages) return false;
             const int r = r_;
@@ -429,8 +456,8 @@ double lineStep(double points) {
 // A form: one page for each row, each page whole once laid.
 class FormBuilder final : public LayoutBuilder {
   public:
-    FormBuilder(const ReportDefinition& def, const ReportData& data, ReportLayout& out)
-        : def_(def), data_(data), out_(out) {
+    FormBuilder(const ReportDefinition& def, const ReportData& data, ReportData* reading, ReportLayout& out)
+        : LayoutBuilder(data, reading), def_(def), data_(data), out_(out) {
         bold_ = out.style({8, true});
         normal_ = out.style({8, false});
         // a missing sub-report fails before any page is shown (a form without rows shows none)
@@ -440,13 +467,12 @@ class FormBuilder final : public LayoutBuilder {
     }
 
     bool run(int pages) override {
-        const int n = data_.main.recordCount();
-        for (; r_ < qMax(n, 1); ++r_) {
+        // a form without rows has one page that says so
+        const bool empty = !hasRow(0);
+        for (; empty ? r_ < 1 : hasRow(r_); ++r_) {
             if (pages > 0 && out_.pageCount() >= pages) return false;
             page(r_);
-            if (n == 0) break;
         }
-        r_ = qMax(n, 1);
         out_.pagesKnown = true;
         return true;
     }
@@ -546,14 +572,27 @@ QFont reportFont(const TextStyle& style) {
 }
 
 ReportLayouter::ReportLayouter(const ReportDefinition& def, const ReportData& data, ReportLayout& out) {
+    if (data.mainRest)
+        throw ReportError(QStringLiteral("Belső hiba: a jelentés sorai még nincsenek beolvasva."));
+    start(def, data, nullptr, out);
+}
+
+ReportLayouter::ReportLayouter(const ReportDefinition& def, ReportData& data, ReportLayout& out) {
+    // the first part now: what the layout checks before its first page needs the first rows
+    if (data.mainRest && !data.mainRest->read(data.main, kReportRowsPerRead)) data.mainRest.reset();
+    start(def, data, data.mainRest ? &data : nullptr, out);
+}
+
+void ReportLayouter::start(const ReportDefinition& def, const ReportData& data, ReportData* reading,
+                           ReportLayout& out) {
     out = ReportLayout();
     out.landscape = def.landscape;
     if (def.landscape) out.pageSize = QSizeF(297, 210);
     out.pagesKnown = false;
     if (def.form)
-        builder_ = std::make_unique<FormBuilder>(def, data, out);
+        builder_ = std::make_unique<FormBuilder>(def, data, reading, out);
     else
-        builder_ = std::make_unique<ListBuilder>(def, data, out);
+        builder_ = std::make_unique<ListBuilder>(def, data, reading, out);
 }
 
 ReportLayouter::~ReportLayouter() = default;
@@ -564,6 +603,12 @@ bool ReportLayouter::layOut(int pages) {
 }
 
 ReportLayout layoutReport(const ReportDefinition& def, const ReportData& data) {
+    ReportLayout out;
+    ReportLayouter(def, data, out).finish();
+    return out;
+}
+
+ReportLayout layoutReport(const ReportDefinition& def, ReportData& data) {
     ReportLayout out;
     ReportLayouter(def, data, out).finish();
     return out;

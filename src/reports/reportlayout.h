@@ -56,15 +56,27 @@ QFont reportFont(const TextStyle& style);
 
 // Lays a report out; throws ReportError for a definition that names a sub-report the data lacks.
 ReportLayout layoutReport(const ReportDefinition& def, const ReportData& data);
+// The same for data whose main rows may still be being read (ReportData::mainRest): they are read
+// to their end.
+ReportLayout layoutReport(const ReportDefinition& def, ReportData& data);
+// The rows a report reads at a time from the main rows still to be read.
+inline constexpr int kReportRowsPerRead = 256;
 
 class LayoutBuilder;
 
 // Lays a report out into `out` a part at a time, so that a viewer can show the first pages before
 // the others are laid out; the pages are the same as layoutReport's. The definition, the data and
 // `out` stay where they are until it is done. Its constructor throws what layoutReport throws.
+//
+// Data whose main rows are still being read (ReportData::mainRest) is laid out as they come: the
+// constructor reads the first part, and each run reads on only as far as its pages need, so the
+// first pages come from the first rows. A report that needs every row before its first page (a
+// chart over the rows) reads them all first. The const data of the first constructor has all its
+// rows at hand (ReportError otherwise).
 class ReportLayouter {
   public:
     ReportLayouter(const ReportDefinition& def, const ReportData& data, ReportLayout& out);
+    ReportLayouter(const ReportDefinition& def, ReportData& data, ReportLayout& out);
     ~ReportLayouter();
     ReportLayouter(const ReportLayouter&) = delete;
     ReportLayouter& operator=(const ReportLayouter&) = delete;
@@ -76,6 +88,8 @@ class ReportLayouter {
     bool done() const { return done_; }
 
   private:
+    void start(const ReportDefinition& def, const ReportData& data, ReportData* reading, ReportLayout& out);
+
     std::unique_ptr<LayoutBuilder> builder_;
     bool done_ = false;
 };

@@ -5,6 +5,7 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowcursor.h"
 #include "payments/bank/batches.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/items.h"
@@ -306,6 +307,80 @@ class TestBankRecords : public QObject {
                        " " + QString::number(rs.at(r, "Egyenleg").toDouble());
         QCOMPARE(got, (QStringList{"Ábel Ede C-9 D 900 900", "Éva Kft C-2 D 700 700", "Éva Kft C-2 M 50 50",
                                    "Zoltán Béla C-7 D 900 900"}));
+    }
+
+    // A long list, read whole or a part at a time, gives the rows, open amounts and order of the
+    // list balanced set by set: every cheque's payments summed, its forwards summed, the balanced
+    // ones left out, the holders in their Hungarian order (ties by cheque and type).
+    void openPaymentsInPartsEqualTheListBalancedAtOnce_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("insurer") << 1 << "Allianz";
+        QTest::newRow("other") << 2 << "Allianz";
+        QTest::newRow("client") << 0 << "Ödön Ürge";
+    }
+    void openPaymentsInPartsEqualTheListBalancedAtOnce() {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 20000, 26, kDay);
+        const qint64 out = test::addItem(s, 2, -20000, 32, kDay);
+        const QStringList holders = {"Zoltán Béla", "Ábel Ede", "Ödön Ürge",
+                                     "Oszkár Ugor", "Éva Kft",  "Eva Kft"};
+        const QStringList types = {"D", "M", "J"};
+        for (int i = 0; i < 400; ++i) {
+            const QString cheque = QStringLiteral("C-%1").arg(i % 170);
+            const QString kind = types[i % 7 == 0 ? 2 : i % 3 == 0 ? 1 : 0];
+            test::addPayment(in, cheque, 100 + i % 9 * 50, kind, holders[(i * 7) % holders.size()],
+                             i % 11 == 0 ? QStringLiteral("Generali") : QStringLiteral("Allianz"));
+            if (i % 4 == 0) test::addForwarded(out, cheque, i % 8 == 0 ? 100 + i % 9 * 50 : 30, kind);
+        }
+        // the list as it was balanced before it was read in parts: each total by a set of its own
+        const db::Dialect& d = test::fo().dialect();
+        const QString filter =
+            type == 0 ? d.derivedColumn(QStringLiteral("SzerzodoNeve_blankless_fold"), QStringLiteral("B")) +
+                            QStringLiteral(" = hu_fold(CAST(? AS TEXT))")
+                      : d.textEquals(db::IndexedColumn{QStringLiteral("Biztosito"), QStringLiteral("B")}) +
+                            (type == 1 ? QStringLiteral(" AND B.Tipus <> 'J'") : QString());
+        const db::ResultSet once = test::fo().query(
+            QStringLiteral(
+                "WITH G AS (SELECT MAX(B.ID) AS ID, B.CsekkAzon AS csekkazon, MAX(B.Biztosito) AS "
+                "Biztosito, MAX(B.SzerzodoNeve) AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek "
+                "B WHERE B.Befizetett <> 0 AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL AND ") +
+                filter +
+                QStringLiteral(
+                    " GROUP BY B.CsekkAzon, B.Tipus), P AS (SELECT X.CsekkAzon AS csekkazon, X.Tipus AS "
+                    "Tipus, "
+                    "SUM(X.Befizetett) AS befiz FROM d_befizetesek X GROUP BY X.CsekkAzon, X.Tipus), T AS "
+                    "(SELECT U.CsekkAzon AS csekkazon, U.Tipus AS Tipus, SUM(U.elutaltosszeg) AS elutalt "
+                    "FROM "
+                    "D_tovabbutalasok U GROUP BY U.CsekkAzon, U.Tipus) SELECT ID, '' AS SEMMI, csekkazon, "
+                    "Biztosito, SzerzodoNeve, nyitott AS pos, 0 AS neg, '' AS kivalaszt, nyitott AS "
+                    "Egyenleg, "
+                    "Tipus FROM (SELECT G.ID AS ID, G.csekkazon AS csekkazon, G.Biztosito AS Biztosito, "
+                    "G.SzerzodoNeve AS SzerzodoNeve, G.Tipus AS Tipus, COALESCE(P.befiz, 0) - "
+                    "COALESCE(T.elutalt, 0) AS nyitott FROM G LEFT JOIN P ON P.csekkazon = G.csekkazon AND "
+                    "P.Tipus = G.Tipus LEFT JOIN T ON T.csekkazon = G.csekkazon AND T.Tipus = G.Tipus) O "
+                    "WHERE ABS(nyitott) >= 0.005 ORDER BY ") +
+                d.orderByText(QStringLiteral("SzerzodoNeve")) + QStringLiteral(", csekkazon, Tipus"),
+            {type == 0 ? QString(text).remove(QLatin1Char(' ')) : text});
+        QVERIFY(once.recordCount() > 5);
+        const db::ResultSet whole = openPayments(test::fo(), PartnerType(type), text);
+        std::shared_ptr<db::RowCursor> cursor = openPaymentRows(test::fo(), PartnerType(type), text);
+        db::ResultSet parts;
+        while (cursor->read(parts, 7)) {
+        }
+        for (const db::ResultSet* rs : std::initializer_list<const db::ResultSet*>{&whole, &parts}) {
+            QCOMPARE(rs->fields(), once.fields());
+            QCOMPARE(rs->recordCount(), once.recordCount());
+            for (int r = 0; r < once.recordCount(); ++r)
+                for (int c = 0; c < once.fieldCount(); ++c)
+                    QVERIFY2(rs->at(r, c).toString() == once.at(r, c).toString(),
+                             qPrintable(QStringLiteral("row %1, %2: %3 / %4")
+                                            .arg(r)
+                                            .arg(once.fieldName(c), rs->at(r, c).toString(),
+                                                 once.at(r, c).toString())));
+        }
     }
 
     // Breakdown rows: a payment on a first-premium item waits for the hand-over, on any other item

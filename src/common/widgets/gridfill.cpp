@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/gridparts.h"
 #include "db/clock.h"
 #include "db/dberror.h"
 #include "db/resultset.h"
@@ -261,27 +262,62 @@ RacsCella RacsCellaFormaz(const QVariant& ertek) {
     return {szoveg, Qt::AlignLeft | Qt::AlignVCenter};
 }
 
+namespace {
+
+// The fields a fill reads, looked up before the grid is touched, so that a wrong field name or a
+// grid too narrow leaves the grid as it was.
+struct Kitoltes {
+    QVector<int> oszlopMezok;
+    std::optional<Sema> sema;
+};
+
+Kitoltes kitoltesElokeszit(int mod, const Racs& racs, const db::ResultSet& rekordhalmaz,
+                           const QStringList& mezoNevek) {
+    Kitoltes k;
+    if (mezoNevek.size() > racs.cols() || (mod == 14 && racs.cols() < 8))
+        throw std::out_of_range(
+            QStringLiteral("A táblázatnak kevesebb oszlopa van, mint amennyit a betöltés kitöltene.")
+                .toStdString());
+    for (const QString& nev : mezoNevek) k.oszlopMezok.append(Sema::mezoIndex(rekordhalmaz, nev));
+    k.sema.emplace(mod, rekordhalmaz);
+    return k;
+}
+
+// Writes the records from `elso` on into the grid rows from `r` on, coloured by the mode.
+void sorokIrasa(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const Kitoltes& k, int elso, int r) {
+    const RacsSzinTablaTipus& szinek = szinTabla();
+    const QVector<QVector<QVariant>>& sorok = rekordhalmaz.rows();
+    const int darab = rekordhalmaz.recordCount();
+    const int utolsoOszlop = int(k.oszlopMezok.size()) - 1;
+    for (int rekord = elso; rekord < darab; ++rekord, ++r) {
+        rekordhalmaz.moveTo(rekord);
+        const QVector<QVariant>& ertekek = sorok[rekord];
+        const std::optional<int> fajta = k.sema->fajta(ertekek);
+        const QColor hatter = fajta ? szinErtekbol(szinek[*fajta][r % 2]) : QColor();
+        for (int j = 0; j <= utolsoOszlop; ++j) {
+            const RacsCella cella = RacsCellaFormaz(ertekek.value(k.oszlopMezok[j]));
+            racs.setCell(r, j, cella.szoveg, cella.igazitas, hatter);
+        }
+        if (mod == 14) {
+            const auto betuk = k.sema->jutalekBetuk(ertekek);
+            for (int c = 0; c < 3; ++c) racs.setCellForeColor(r, 5 + c, betuk[c]);
+        }
+    }
+}
+
+}  // namespace
+
 bool RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const QStringList& mezoNevek) {
+    // a fill of the grid takes the place of what was still to come of an earlier one
+    RacsToltesElhagyasa(racs);
     const int darab = rekordhalmaz.recordCount();
     if (darab > kRacsMaxRekord) {
-        showMessage(QStringLiteral("Túl sok adatot válogatott le, nem sikerült betölteni a táblázatba!"),
-                    programTitle());
+        RacsTulSokSorUzenet();
         return false;
     }
     const int utolsoOszlop = int(mezoNevek.size()) - 1;
-
-    // Everything the fill reads is looked up before the grid is touched, so a wrong field name
-    // leaves the grid as it was.
-    QVector<int> oszlopMezok;
-    std::optional<Sema> sema;
-    if (darab > 0) {
-        if (mezoNevek.size() > racs.cols() || (mod == 14 && racs.cols() < 8))
-            throw std::out_of_range(
-                QStringLiteral("A táblázatnak kevesebb oszlopa van, mint amennyit a betöltés kitöltene.")
-                    .toStdString());
-        for (const QString& nev : mezoNevek) oszlopMezok.append(Sema::mezoIndex(rekordhalmaz, nev));
-        sema.emplace(mod, rekordhalmaz);
-    }
+    Kitoltes kitoltes;
+    if (darab > 0) kitoltes = kitoltesElokeszit(mod, racs, rekordhalmaz, mezoNevek);
 
     // Hidden while it fills; shown again however the fill ends.
     struct Lathatosag {
@@ -291,24 +327,9 @@ bool RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const
     racs.setVisible(false);
 
     Racs::BulkUpdate tomeges(racs);
-    int r = mod == 104 ? racs.rows() : racs.fixedRows();
+    const int r = mod == 104 ? racs.rows() : racs.fixedRows();
     racs.setRows(r + darab);
-    const RacsSzinTablaTipus& szinek = szinTabla();
-    const QVector<QVector<QVariant>>& sorok = rekordhalmaz.rows();
-    for (int rekord = std::max(rekordhalmaz.position(), 0); rekord < darab; ++rekord, ++r) {
-        rekordhalmaz.moveTo(rekord);
-        const QVector<QVariant>& ertekek = sorok[rekord];
-        const std::optional<int> fajta = sema->fajta(ertekek);
-        const QColor hatter = fajta ? szinErtekbol(szinek[*fajta][r % 2]) : QColor();
-        for (int j = 0; j <= utolsoOszlop; ++j) {
-            const RacsCella cella = RacsCellaFormaz(ertekek.value(oszlopMezok[j]));
-            racs.setCell(r, j, cella.szoveg, cella.igazitas, hatter);
-        }
-        if (mod == 14) {
-            const auto betuk = sema->jutalekBetuk(ertekek);
-            for (int k = 0; k < 3; ++k) racs.setCellForeColor(r, 5 + k, betuk[k]);
-        }
-    }
+    if (darab > 0) sorokIrasa(mod, racs, rekordhalmaz, kitoltes, std::max(rekordhalmaz.position(), 0), r);
 
     if (darab == 0) {
         racs.setSelectionMode(Racs::SzabadKijeloles);
@@ -323,6 +344,24 @@ bool RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const
         racs.setCol(0);
         racs.setColSel(std::max(utolsoOszlop, 0));
     }
+    return true;
+}
+
+void RacsTulSokSorUzenet() {
+    showMessage(QStringLiteral("Túl sok adatot válogatott le, nem sikerült betölteni a táblázatba!"),
+                programTitle());
+}
+
+bool RacsSorokHozzafuzese(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const QStringList& mezoNevek,
+                          int elso) {
+    const int darab = rekordhalmaz.recordCount();
+    if (elso >= darab) return true;
+    const Kitoltes kitoltes = kitoltesElokeszit(mod, racs, rekordhalmaz, mezoNevek);
+    Racs::BulkUpdate tomeges(racs);
+    const int r = racs.rows();
+    racs.setRows(r + darab - elso);
+    sorokIrasa(mod, racs, rekordhalmaz, kitoltes, elso, r);
+    rekordhalmaz.moveFirst();
     return true;
 }
 

@@ -55,5 +55,11 @@ RacsCella RacsCellaFormaz(const QVariant& ertek);
 // shows. A field missing from the result set (db::DbError) or a grid with fewer columns than the
 // list (std::out_of_range) is raised before the grid is touched.
 bool RacsToltesRekordbol(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const QStringList& mezoNevek);
+// Appends the records from `elso` on (0-based) after the grid's present rows as the fill of the
+// mode writes them (the row colours going on by the grid row's parity); the current cell, the
+// selection and the rows already there stay as they are. The fields are checked as the fill
+// checks them, before the grid is touched.
+bool RacsSorokHozzafuzese(int mod, Racs& racs, db::ResultSet& rekordhalmaz, const QStringList& mezoNevek,
+                          int elso);
 
 }  // namespace kelvora

@@ -10,6 +10,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
@@ -452,6 +453,8 @@ void BankWindow::KijeloltOsszegSzamol() {
 
 void BankWindow::markAll(int index) {
     Racs* g = grid(4);
+    // every row of the list, also those still being read
+    RacsToltesBefejezese(*g);
     if (mayMark())
         for (int r = 1; r < g->rows(); ++r) {
             const bool marked = isMark(g->textMatrix(r, kMarkColumn));

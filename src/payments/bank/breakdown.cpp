@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowcursor.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/bank/items.h"
 
@@ -61,7 +62,14 @@ double netBreakdown(db::Connection& conn, qint64 item) {
         .toDouble();
 }
 
-db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString& text) {
+namespace {
+
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+Statement openPaymentsStatement(db::Connection& conn, PartnerType type, const QString& text) {
     const db::Dialect& d = conn.dialect();
     QString filter;
     QVariantList values;
@@ -92,34 +100,82 @@ db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString
             values << text;
             break;
     }
-    // The cheques and types of the partner's payments first; the received and forwarded totals of
-    // those cheques only, each summed once.
-    return conn.query(
-        QStringLiteral(
-            "WITH G AS (SELECT MAX(B.ID) AS ID, B.CsekkAzon AS csekkazon, MAX(B.Biztosito) AS Biztosito, "
-            "MAX(B.SzerzodoNeve) AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek B WHERE B.Befizetett "
-            "<> 0 "
-            "AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL AND ") +
-            filter +
+    if (conn.backend() == db::Backend::PostgreSQL) {
+        // The server: the cheques and types of the partner's payments first; the received and
+        // forwarded totals of those cheques only, each summed once (summed cheque by cheque, the
+        // server takes markedly longer over a long list).
+        return {
             QStringLiteral(
-                " GROUP BY B.CsekkAzon, B.Tipus), P AS (SELECT X.CsekkAzon AS csekkazon, X.Tipus AS Tipus, "
-                "SUM(X.Befizetett) AS befiz FROM d_befizetesek X WHERE X.CsekkAzon IN (SELECT csekkazon FROM "
-                "G) "
-                "GROUP BY X.CsekkAzon, X.Tipus), T AS (SELECT U.CsekkAzon AS csekkazon, U.Tipus AS Tipus, "
-                "SUM(U.elutaltosszeg) AS elutalt FROM D_tovabbutalasok U WHERE U.CsekkAzon IN (SELECT "
-                "csekkazon "
-                "FROM G) GROUP BY U.CsekkAzon, U.Tipus) SELECT ID, '' AS SEMMI, csekkazon, Biztosito, "
-                "SzerzodoNeve, nyitott AS pos, 0 AS neg, '' AS kivalaszt, nyitott AS Egyenleg, Tipus FROM "
-                "(SELECT "
-                "G.ID AS ID, G.csekkazon AS csekkazon, G.Biztosito AS Biztosito, G.SzerzodoNeve AS "
-                "SzerzodoNeve, "
-                "G.Tipus AS Tipus, COALESCE(P.befiz, 0) - COALESCE(T.elutalt, 0) AS nyitott FROM G LEFT JOIN "
-                "P ON "
-                "P.csekkazon = G.csekkazon AND P.Tipus = G.Tipus LEFT JOIN T ON T.csekkazon = G.csekkazon "
-                "AND "
-                "T.Tipus = G.Tipus) O WHERE ABS(nyitott) >= 0.005 ORDER BY ") +
-            conn.dialect().orderByText(QStringLiteral("SzerzodoNeve")) + QStringLiteral(", csekkazon, Tipus"),
-        values);
+                "WITH G AS (SELECT MAX(B.ID) AS ID, B.CsekkAzon AS csekkazon, MAX(B.Biztosito) AS Biztosito, "
+                "MAX(B.SzerzodoNeve) AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek B WHERE "
+                "B.Befizetett "
+                "<> 0 "
+                "AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL AND ") +
+                filter +
+                QStringLiteral(
+                    " GROUP BY B.CsekkAzon, B.Tipus), P AS (SELECT X.CsekkAzon AS csekkazon, X.Tipus AS "
+                    "Tipus, "
+                    "SUM(X.Befizetett) AS befiz FROM d_befizetesek X WHERE X.CsekkAzon IN (SELECT csekkazon "
+                    "FROM "
+                    "G) "
+                    "GROUP BY X.CsekkAzon, X.Tipus), T AS (SELECT U.CsekkAzon AS csekkazon, U.Tipus AS "
+                    "Tipus, "
+                    "SUM(U.elutaltosszeg) AS elutalt FROM D_tovabbutalasok U WHERE U.CsekkAzon IN (SELECT "
+                    "csekkazon "
+                    "FROM G) GROUP BY U.CsekkAzon, U.Tipus) SELECT ID, '' AS SEMMI, csekkazon, Biztosito, "
+                    "SzerzodoNeve, nyitott AS pos, 0 AS neg, '' AS kivalaszt, nyitott AS Egyenleg, Tipus "
+                    "FROM "
+                    "(SELECT "
+                    "G.ID AS ID, G.csekkazon AS csekkazon, G.Biztosito AS Biztosito, G.SzerzodoNeve AS "
+                    "SzerzodoNeve, "
+                    "G.Tipus AS Tipus, COALESCE(P.befiz, 0) - COALESCE(T.elutalt, 0) AS nyitott FROM G LEFT "
+                    "JOIN "
+                    "P ON "
+                    "P.csekkazon = G.csekkazon AND P.Tipus = G.Tipus LEFT JOIN T ON T.csekkazon = "
+                    "G.csekkazon "
+                    "AND "
+                    "T.Tipus = G.Tipus) O WHERE ABS(nyitott) >= 0.005 ORDER BY ") +
+                conn.dialect().orderByText(QStringLiteral("SzerzodoNeve")) +
+                QStringLiteral(", csekkazon, Tipus"),
+            values};
+    }
+    // The embedded database: the cheques and types of the partner's payments in the list's order
+    // first; then, cheque by cheque in that order, what is still open of it (its received and
+    // forwarded totals), so that the list's first rows come before the totals of its later cheques
+    // are summed. The ordered steps are kept whole (a limit of none), not merged into the statement
+    // around them, and their order is the list's: an ORDER BY around them would sort every row
+    // again before handing over the first.
+    const QString order =
+        conn.dialect().orderByText(QStringLiteral("SzerzodoNeve")) + QStringLiteral(", csekkazon, Tipus");
+    const QString whole = QStringLiteral(" LIMIT -1");
+    return {
+        QStringLiteral(
+            "WITH G AS (SELECT MAX(B.ID) AS ID, B.CsekkAzon AS csekkazon, MAX(B.Biztosito) AS "
+            "Biztosito, MAX(B.SzerzodoNeve) AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek B "
+            "WHERE B.Befizetett <> 0 AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL AND ") +
+            filter +
+            QStringLiteral(" GROUP BY B.CsekkAzon, B.Tipus) SELECT ID, '' AS SEMMI, csekkazon, Biztosito, "
+                           "SzerzodoNeve, nyitott AS pos, 0 AS neg, '' AS kivalaszt, nyitott AS Egyenleg, "
+                           "Tipus FROM (SELECT S.ID AS ID, S.csekkazon AS csekkazon, S.Biztosito AS "
+                           "Biztosito, S.SzerzodoNeve AS SzerzodoNeve, S.Tipus AS Tipus, (SELECT "
+                           "COALESCE(SUM(X.Befizetett), 0) FROM d_befizetesek X WHERE X.CsekkAzon = "
+                           "S.csekkazon AND X.Tipus = S.Tipus) - (SELECT COALESCE(SUM(U.elutaltosszeg), 0) "
+                           "FROM D_tovabbutalasok U WHERE U.CsekkAzon = S.csekkazon AND U.Tipus = S.Tipus) "
+                           "AS nyitott FROM (SELECT * FROM G ORDER BY ") +
+            order + whole + QStringLiteral(") S") + whole + QStringLiteral(") O WHERE ABS(nyitott) >= 0.005"),
+        values};
+}
+
+}  // namespace
+
+db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString& text) {
+    const Statement s = openPaymentsStatement(conn, type, text);
+    return conn.query(s.sql, s.values);
+}
+
+std::shared_ptr<db::RowCursor> openPaymentRows(db::Connection& conn, PartnerType type, const QString& text) {
+    const Statement s = openPaymentsStatement(conn, type, text);
+    return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
 }
 
 Refusal breakdownRefusal(const BreakdownRow& row) {

@@ -11,10 +11,12 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace kelvora::db {
 class Connection;
-}
+class RowCursor;
+}  // namespace kelvora::db
 
 namespace kelvora::payments {
 
@@ -34,6 +36,9 @@ enum class PartnerType { Client = 0, Insurer = 1, Other = 2, Commission = 3, Che
 // amount differs from what was forwarded, keyed by its latest payment, carrying only the part still
 // open (Egyenleg and pos), with its Tipus. `text` is the client, insurer or cheque typed.
 db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString& text);
+// The same rows as they are read (db::RowCursor), for the list that shows its first screen before
+// the rest is read.
+std::shared_ptr<db::RowCursor> openPaymentRows(db::Connection& conn, PartnerType type, const QString& text);
 
 // One breakdown row as the breakdown frame holds it.
 struct BreakdownRow {

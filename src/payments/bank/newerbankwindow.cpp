@@ -11,6 +11,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "db/connection.h"
@@ -304,14 +305,16 @@ void NewerBankWindow::NyitottBefizetesekTolt() {
         case PartnerType::Commission:
             break;
     }
-    db::ResultSet rs = openPayments(munkamenet().fo(), type, text);
-    RacsToltesRekordbol(4, *g, rs,
-                        {QStringLiteral("ID"), QStringLiteral("SEMMI"), QStringLiteral("csekkazon"),
-                         QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
-                         QStringLiteral("kivalaszt"), QStringLiteral("Egyenleg"), QStringLiteral("ID"),
-                         QStringLiteral("Tipus")});
-    for (int r = 1; r < g->rows(); ++r) setMark(4, r, false);
-    KijeloltOsszegSzamol();
+    // the first screen now, the rest once it is painted; each part comes unmarked
+    RacsToltesReszenkent(4, *g, openPaymentRows(munkamenet().fo(), type, text),
+                         {QStringLiteral("ID"), QStringLiteral("SEMMI"), QStringLiteral("csekkazon"),
+                          QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
+                          QStringLiteral("kivalaszt"), QStringLiteral("Egyenleg"), QStringLiteral("ID"),
+                          QStringLiteral("Tipus")},
+                         std::make_shared<db::ResultSet>(), [this](int first, int last) {
+                             for (int r = first; r <= last; ++r) setMark(4, r, false);
+                             KijeloltOsszegSzamol();
+                         });
 }
 
 void NewerBankWindow::Command2_Click() {

@@ -1,0 +1,55 @@
+#include "db/rowcursor.h"
+
+#include "db/connection.h"
+
+#include <QSqlQuery>
+
+namespace kelvora::db {
+
+RowCursor::RowCursor(Connection& conn, const QString& sql, const QVariantList& params)
+    : conn_(&conn), textDates_(conn.backend() == Backend::SQLite) {
+    query_ = conn.openCursor(*this, sql, params, fields_);
+}
+
+RowCursor::~RowCursor() {
+    if (query_) conn_->closeCursor(*this);
+}
+
+namespace {
+bool handOut(std::optional<DbError>& failure) {
+    if (failure) throw DbError(*std::exchange(failure, std::nullopt));
+    return false;
+}
+}  // namespace
+
+bool RowCursor::read(ResultSet& into, int rows) {
+    if (into.fieldCount() == 0 && into.recordCount() == 0) into = ResultSet(fields_, {});
+    int wanted = rows > 0 ? rows : -1;
+    while (heldFrom_ < held_.size() && wanted != 0) {
+        into.appendRow(std::move(held_[heldFrom_++]));
+        if (wanted > 0) --wanted;
+    }
+    if (heldFrom_ >= held_.size()) {
+        held_.clear();
+        heldFrom_ = 0;
+    }
+    if (wanted == 0) return !atEnd() || failure_.has_value();
+    if (query_ && !into.appendFromQuery(*query_, textDates_, wanted)) conn_->closeCursor(*this);
+    return query_ ? true : handOut(failure_);
+}
+
+void RowCursor::holdRest() {
+    if (!query_) return;
+    ResultSet rest(fields_, {});
+    rest.appendFromQuery(*query_, textDates_, -1);
+    conn_->closeCursor(*this);
+    for (const QVector<QVariant>& r : rest.rows()) held_.append(r);
+}
+
+ResultSet readAll(RowCursor& cursor) {
+    ResultSet all;
+    cursor.read(all, 0);
+    return all;
+}
+
+}  // namespace kelvora::db

@@ -1,0 +1,133 @@
+// A query's rows read a part at a time, on both backends: the parts together are the rows one
+// query gives (values, dates, column names), whatever the parts' sizes; and a statement of the
+// same connection between the parts (a read, a write, a transaction) loses none of the cursor's
+// rows and sees its own work.
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/rowcursor.h"
+#include "db/transaction.h"
+#include "testdb.h"
+
+#include <QDate>
+#include <QTest>
+
+using namespace kelvora;
+using namespace kelvora::db;
+
+namespace {
+constexpr int kRows = 1234;
+const QString kList =
+    QStringLiteral("SELECT ID, NEV AS \"Név\", NAP, OSSZEG FROM proba_sor WHERE ID > ? ORDER BY NEV, ID");
+
+void fill(Connection& c) {
+    c.execute(
+        QStringLiteral("CREATE TABLE proba_sor (ID INTEGER PRIMARY KEY, NEV VARCHAR(40), NAP DATE, "
+                       "OSSZEG DOUBLE PRECISION)"));
+    Transaction tx(c);
+    for (int i = 1; i <= kRows; ++i)
+        c.execute(
+            QStringLiteral("INSERT INTO proba_sor (ID, NEV, NAP, OSSZEG) VALUES (?, ?, ?, ?)"),
+            {i, QStringLiteral("Ügyfél %1").arg(i % 97),
+             i % 5 == 0 ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(QDate(2024, 1, 1).addDays(i)),
+             i * 0.25});
+    tx.commit();
+}
+
+void compareRows(const ResultSet& whole, const ResultSet& parts) {
+    QCOMPARE(parts.fields(), whole.fields());
+    QCOMPARE(parts.recordCount(), whole.recordCount());
+    for (int r = 0; r < whole.recordCount(); ++r)
+        for (int col = 0; col < whole.fieldCount(); ++col)
+            QVERIFY2(whole.at(r, col) == parts.at(r, col) &&
+                         whole.at(r, col).isNull() == parts.at(r, col).isNull(),
+                     qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(col)));
+}
+}  // namespace
+
+class TestRowCursor : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() { test::freshDataFolder(); }
+
+    void partsAreTheRowsOfOneQuery_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("part");
+        QTest::newRow("one screen, then the rest") << 40 << 0;
+        QTest::newRow("even parts") << 100 << 100;
+        QTest::newRow("a part of one row") << 1 << 1;
+        QTest::newRow("more than there are") << 5000 << 10;
+    }
+    void partsAreTheRowsOfOneQuery() {
+        QFETCH(int, first);
+        QFETCH(int, part);
+        auto c = test::openFresh(false);
+        fill(*c);
+        const ResultSet whole = c->query(kList, {3});
+        RowCursor cursor(*c, kList, {3});
+        ResultSet parts;
+        bool more = cursor.read(parts, first);
+        QCOMPARE(parts.recordCount(), qMin(first, whole.recordCount()));
+        while (more) more = cursor.read(parts, part);
+        QVERIFY(cursor.atEnd());
+        compareRows(whole, parts);
+        QVERIFY(parts.at(0, 2).metaType().id() == QMetaType::QDate || parts.at(0, 2).isNull());
+        QVERIFY(!cursor.read(parts, 10));  // nothing more comes
+        QCOMPARE(parts.recordCount(), whole.recordCount());
+    }
+
+    void anEmptyResultHasItsColumns() {
+        auto c = test::openFresh(false);
+        fill(*c);
+        RowCursor cursor(*c, kList, {kRows});
+        ResultSet rows;
+        QVERIFY(!cursor.read(rows, 40));
+        QCOMPARE(rows.recordCount(), 0);
+        QCOMPARE(rows.fields(), c->query(kList, {kRows}).fields());
+    }
+
+    // Between the parts the connection reads, writes and commits: the cursor still gives the rows
+    // its query saw when its rows were read on, none lost or twice.
+    void otherStatementsBetweenThePartsLoseNoRow_data() {
+        QTest::addColumn<int>("work");
+        QTest::newRow("a read") << 0;
+        QTest::newRow("a write in a transaction") << 1;
+        QTest::newRow("a second cursor") << 2;
+    }
+    void otherStatementsBetweenThePartsLoseNoRow() {
+        QFETCH(int, work);
+        auto c = test::openFresh(false);
+        fill(*c);
+        const ResultSet whole = c->query(kList, {0});
+        RowCursor cursor(*c, kList, {0});
+        ResultSet parts;
+        QVERIFY(cursor.read(parts, 50));
+        if (work == 0) {
+            QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_sor")).toInt(), kRows);
+        } else if (work == 1) {
+            Transaction tx(*c);
+            QCOMPARE(c->execute(QStringLiteral("UPDATE proba_sor SET OSSZEG = 0 WHERE ID = ?"), {7}), 1);
+            tx.commit();
+            QCOMPARE(c->scalar(QStringLiteral("SELECT OSSZEG FROM proba_sor WHERE ID = ?"), {7}).toDouble(),
+                     0.0);
+        } else {
+            RowCursor second(*c, kList, {kRows - 10});
+            ResultSet other;
+            while (second.read(other, 3)) {
+            }
+            QCOMPARE(other.recordCount(), 10);
+        }
+        while (cursor.read(parts, 200)) {
+        }
+        compareRows(whole, parts);
+    }
+
+    void aFailingQueryFailsAtOnce() {
+        auto c = test::openFresh(false);
+        QVERIFY_THROWS_EXCEPTION(DbError, RowCursor(*c, QStringLiteral("SELECT * FROM nincs_ilyen_tabla")));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowCursor)
+#include "tst_rowcursor.moc"
