@@ -1,9 +1,10 @@
 // A query's rows read a part at a time, on both backends: the parts together are the rows one
 // query gives (values, dates, column names), whatever the parts' sizes; and a statement of the
-// same connection between the parts (a read, a write, a transaction) loses none of the cursor's
-// rows and sees its own work.
+// same connection between the parts (a read, a write, a transaction, rows streamed in by COPY)
+// loses none of the cursor's rows and sees its own work.
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowbatch.h"
 #include "db/rowcursor.h"
 #include "db/transaction.h"
 #include "testdb.h"
@@ -93,12 +94,14 @@ class TestRowCursor : public QObject {
         QTest::newRow("a read") << 0;
         QTest::newRow("a write in a transaction") << 1;
         QTest::newRow("a second cursor") << 2;
+        QTest::newRow("rows streamed in by COPY") << 3;
     }
     void otherStatementsBetweenThePartsLoseNoRow() {
         QFETCH(int, work);
         auto c = test::openFresh(false);
         fill(*c);
         const ResultSet whole = c->query(kList, {0});
+        if (work == 3) c->execute(QStringLiteral("CREATE TABLE proba_masolat (ID INTEGER, NEV VARCHAR(40))"));
         RowCursor cursor(*c, kList, {0});
         ResultSet parts;
         QVERIFY(cursor.read(parts, 50));
@@ -110,12 +113,21 @@ class TestRowCursor : public QObject {
             tx.commit();
             QCOMPARE(c->scalar(QStringLiteral("SELECT OSSZEG FROM proba_sor WHERE ID = ?"), {7}).toDouble(),
                      0.0);
-        } else {
+        } else if (work == 2) {
             RowCursor second(*c, kList, {kRows - 10});
             ResultSet other;
             while (second.read(other, 3)) {
             }
             QCOMPARE(other.recordCount(), 10);
+        } else {
+            // the COPY is the first statement after the part read: no transaction opened before it
+            RowBatch batch(*c, QStringLiteral("proba_masolat"),
+                           {QStringLiteral("ID"), QStringLiteral("NEV")});
+            batch.streamServerCopy();
+            for (int i = 1; i <= 30; ++i) batch.add({i, QStringLiteral("Másolat %1").arg(i)});
+            batch.flush();
+            batch.finishStream();
+            QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_masolat")).toInt(), 30);
         }
         while (cursor.read(parts, 200)) {
         }
