@@ -55,7 +55,6 @@ QString ownerKey(const kelvora::test::Function& f) {
 const QHash<QString, int>& allowed() {
     static const QHash<QString, int> files = {
         {QStringLiteral("common/rules/samekey.cpp"), 1},
-        {QStringLiteral("services/servicesettings.cpp"), 1},
     };
     return files;
 }

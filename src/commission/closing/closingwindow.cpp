@@ -278,7 +278,8 @@ void ClosingWindow::cmdJutSzamfejtes_Click() {
             closing.progress = [this](int d, int t) { progress(d, t); };
             outcome = closing.run({txtIdoszakEv->text(), txtIdoszakHo->text(), txtKieg->text(), Text4->text(),
                                    chkMLMzarasis->isChecked(), munkamenet().AktAdatbazis,
-                                   UserRights::munkamenetbol()});
+                                   UserRights::munkamenetbol(), munkamenet().CegKulcs,
+                                   munkamenet().TarifaOldalUrl});
         });
     QApplication::restoreOverrideCursor();
     cmdJutSzamfejtes->setEnabled(true);

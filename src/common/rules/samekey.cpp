@@ -9,6 +9,10 @@ bool sameKey(const QString& a, const QString& b) {
     return db::foldText(a) == db::foldText(b);
 }
 
+bool isInstallation(const QString& cegKulcs, const QString& key) {
+    return sameKey(cegKulcs.trimmed(), key);
+}
+
 bool isInstallation(const QString& key) {
     return sameKey(munkamenet().CegKulcs.trimmed(), key);
 }

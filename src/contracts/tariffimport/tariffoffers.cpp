@@ -23,9 +23,10 @@ void tarifaAjanlatBetolt(db::Connection& fo, OfferTarget& cel, bool casco) {
     if (!felhasznalo) return;
     const auto jelszo = load.cegJelszo();
     if (!jelszo) return;
-    const std::optional<QDomDocument> valasz = casco
-                                                   ? TarifaCascoAdatLeker(*felhasznalo, *jelszo, szam->kulcs)
-                                                   : TarifaGfbAdatLeker(*felhasznalo, *jelszo, szam->kulcs);
+    const QString oldal = cel.munkamenetErtekek().tarifaOldal;
+    const std::optional<QDomDocument> valasz =
+        casco ? TarifaCascoAdatLeker(oldal, *felhasznalo, *jelszo, szam->kulcs)
+              : TarifaGfbAdatLeker(oldal, *felhasznalo, *jelszo, szam->kulcs);
     if (!valasz) {
         showMessage(QStringLiteral("Az ajánlat adatainak letöltése nem sikerült!"));
         return;
