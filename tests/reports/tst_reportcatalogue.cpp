@@ -270,8 +270,8 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(rep.work.fileName, QStringLiteral("Állománylista2"));
         QCOMPARE(rep.work.arguments.mid(3), (QVariantList{6, 0, 0}));
         QCOMPARE(rep.data.formula(QStringLiteral("Fejléc")), QStringLiteral("Dealeri állománylista"));
-        // the installation variants
-        munkamenet().CegKulcs = QStringLiteral("quenbarr");
+        // the installation variants, by the key the request carries
+        r.fields.insert(kInstallationKeyValue, QStringLiteral("quenbarr"));
         rep = loadReport(conn, r);
         QCOMPARE(rep.work.fileName, QStringLiteral("CRepJutListaFeulReszletezovel"));
         QCOMPARE(rep.work.procedure, QStringLiteral("Jutaléklista_IDvel1"));
@@ -417,7 +417,7 @@ class TestReportCatalogue : public QObject {
         r.code = 18;
         QVERIFY(produceReport(conn, r).written);
         // Brisel names the file by the agent's name, without its points
-        munkamenet().CegKulcs = QStringLiteral("Brisel");
+        r.fields.insert(kInstallationKeyValue, QStringLiteral("Brisel"));
         r.code = 15;
         r.fields.insert(QStringLiteral("ÜK2"), 100);
         r.fields.insert(QStringLiteral("ÜK2.0"), QStringLiteral("Minta B. Ügynök"));

@@ -200,7 +200,7 @@ void ClosingWindow::ZarasAlapertekek() {
     Text1->setText(d);
     Text2->setText(d);
     Fra1->hide();
-    cmdLyoness->setVisible(isInstallation(QStringLiteral("zemplurok")));
+    cmdLyoness->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("zemplurok")));
 }
 
 void ClosingWindow::setPeriodBoxes(const QDate& d) {

@@ -1,6 +1,5 @@
 #include "common/rules/samekey.h"
 
-#include "common/rules/session.h"
 #include "db/dialect.h"
 
 namespace kelvora {
@@ -11,10 +10,6 @@ bool sameKey(const QString& a, const QString& b) {
 
 bool isInstallation(const QString& cegKulcs, const QString& key) {
     return sameKey(cegKulcs.trimmed(), key);
-}
-
-bool isInstallation(const QString& key) {
-    return sameKey(munkamenet().CegKulcs.trimmed(), key);
 }
 
 }  // namespace kelvora

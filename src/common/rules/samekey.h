@@ -15,7 +15,4 @@ bool sameKey(const QString& a, const QString& b);
 // The installation key `cegKulcs` (blanks around it left out) is `key`, letter case ignored.
 bool isInstallation(const QString& cegKulcs, const QString& key);
 
-// The installation key of the session (blanks around it left out) is `key`, letter case ignored.
-bool isInstallation(const QString& key);
-
 }  // namespace kelvora
