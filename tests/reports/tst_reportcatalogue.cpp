@@ -577,6 +577,26 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(confirmationFor(ReportRequest{1}), Confirmation::None);
     }
 
+    // The installation key that picks a code's file, procedure, PDF name or numbering travels in its
+    // request: every such code declares it, the window adds the session's, a key given wins.
+    void installationKeyTravelsInTheRequest() {
+        munkamenet().CegKulcs = QStringLiteral("Quenbarr");
+        const ReportSessionValues session = ReportSessionValues::munkamenetbol();
+        for (int code : {1, 15, 18, 19, 510, 511, 514, 515, 516, kInvoiceCode}) {
+            ReportRequest r;
+            r.code = code;
+            addSessionValues(r, session);
+            QVERIFY2(r.text(kInstallationKeyValue) == QStringLiteral("Quenbarr"),
+                     qPrintable(QString::number(code)));
+        }
+        ReportRequest given;
+        given.code = 1;
+        given.fields.insert(kInstallationKeyValue, QStringLiteral("harmulek"));
+        addSessionValues(given, session);
+        const ReportCode& list = reportCode(1);
+        QCOMPARE(list.chooseFile(reportParameters(list, given)), QStringLiteral("CRepJutListaHARMULEK"));
+    }
+
     // The session values a code reads travel in its request: the window adds those the caller left
     // out, keeps those the caller gave, and adds nothing the code does not declare; the invoice then
     // prints as its request names it, whatever another window left in the session.
