@@ -223,7 +223,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
 
     // The command buttons.
     auto* gombok = new QHBoxLayout;
-    cmbFolyamatos->setVisible(isInstallation(QStringLiteral("Quorvant")));
+    cmbFolyamatos->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("Quorvant")));
     connect(cmbFolyamatos, &QPushButton::clicked, this, [this] { folyamatosGeneral(); });
     gombok->addWidget(mezok_->group(0, QStringLiteral("gombok")));
     gombok->addStretch(1);
@@ -801,8 +801,8 @@ void FrmInvoice::folyamatosGeneral() {
         [this] {
             QProgressDialog folyamat(QStringLiteral("Számlák generálása..."), QString(), 0, 0, this);
             folyamat.setWindowModality(Qt::WindowModal);
-            const RecurringRunResult r =
-                runRecurringInvoices(munkamenet().fo(), clock::today(), [&folyamat](int kesz, int osszes) {
+            const RecurringRunResult r = runRecurringInvoices(
+                munkamenet().fo(), clock::today(), munkamenet().CegKulcs, [&folyamat](int kesz, int osszes) {
                     folyamat.setMaximum(osszes);
                     folyamat.setValue(kesz);
                 });

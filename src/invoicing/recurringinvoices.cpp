@@ -34,7 +34,7 @@ QString replaceMonthPlaceholders(const QString& megn, const QDate& today) {
         .replace(QStringLiteral("{elozoho}"), monthText(today.addMonths(-1)));
 }
 
-RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today,
+RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today, const QString& cegKulcs,
                                         const std::function<void(int, int)>& progress) {
     RecurringRunResult out;
     db::JobTransaction tx(conn, kRecurringJob);
@@ -94,7 +94,7 @@ RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today
         k.ev = QString::number(today.year());
         k.szamla = n;
         k.kezdoSzam = kezdo.isNull() ? 0 : kezdo.toInt();
-        k.evenkentUjra = isInstallation(QStringLiteral("Brisel"));
+        k.evenkentUjra = isInstallation(cegKulcs, QStringLiteral("Brisel"));
         szamlaszamKioszt(conn, k);
         out.invoices << n;
         if (progress) progress(t + 1, templates.recordCount());

@@ -27,8 +27,9 @@ QString monthText(const QDate& day);
 // the previous month of `today`.
 QString replaceMonthPlaceholders(const QString& megn, const QDate& today);
 
-// Runs every active template; `progress` is told each template done (index, count).
-RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today,
+// Runs every active template; `progress` is told each template done (index, count). The invoices
+// are numbered by the rule of the installation `cegKulcs` (Brisel starts again each year).
+RecurringRunResult runRecurringInvoices(db::Connection& conn, const QDate& today, const QString& cegKulcs,
                                         const std::function<void(int, int)>& progress = {});
 
 }  // namespace kelvora::invoicing

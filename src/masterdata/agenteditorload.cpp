@@ -74,7 +74,7 @@ void UkModosit::betoltes() {
             db::ResultSet csoportok = aktivCsoportok(m.fo());
             csoportListaTolt(csoportok);
 
-            const bool lumbrex = isInstallation(QStringLiteral("lumbrex"));
+            const bool lumbrex = isInstallation(m.CegKulcs, QStringLiteral("lumbrex"));
             JTáblaOpciok[4]->setHidden(lumbrex);
             JTáblaOpciok[10]->setHidden(!lumbrex);
 

@@ -35,7 +35,7 @@ bool fentJutLathato() {
     return munkamenet().SetErtek25 != 0;
 }
 bool brisel() {
-    return isInstallation(QStringLiteral("brisel"));
+    return isInstallation(munkamenet().CegKulcs, QStringLiteral("brisel"));
 }
 // The value labels of data fields other than the rates.
 bool rateCimke(int n) {

@@ -92,7 +92,7 @@ void FrmModozatRogz::Form_Load() {
     SSTab1->setCurrentIndex(0);
     SSTab1->setTabVisible(1, UserRights::munkamenetbol().has(QStringLiteral("66")));
     racsFejlecek();
-    if (isInstallation(QStringLiteral("lumbrex"))) {
+    if (isInstallation(munkamenet().CegKulcs, QStringLiteral("lumbrex"))) {
         LblPublikus->setText(QStringLiteral("kezdő"));
         LblModozatonkenti->setText(QStringLiteral("haladó"));
         LblKifizetett->setText(QStringLiteral("kezdő / haladó"));

@@ -9,6 +9,7 @@
 #include "reports/invoicerequests.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
+#include "reports/sessionvalues.h"
 
 #include <QPrinter>
 #include <QScopeGuard>
@@ -34,6 +35,7 @@ InvoiceSelection invoiceSelection(const ReportParameters& request) {
     s.kind.copy = request.value(kCopyValue).toInt() != 0;
     s.kind.creditedNumber = request.text(kCreditedNumberValue);
     s.kind.credited = request.value(kCreditedInvoiceValue).toInt();
+    s.cegKulcs = request.text(kInstallationKeyValue);
     return s;
 }
 
@@ -74,7 +76,7 @@ LoadedReport loadInvoice(db::Connection& conn, const InvoiceSelection& selection
 QString assignInvoiceNumber(db::Connection& conn, const InvoiceSelection& selection) {
     std::optional<SzamlaszamKeres> k =
         nyomtatasiSzamozas(conn, selection.invoice, selection.kind.credited, selection.kind.copy,
-                           isInstallation(QStringLiteral("Brisel")));
+                           isInstallation(selection.cegKulcs, QStringLiteral("Brisel")));
     if (!k) return QString();  // a reprint, a collective print, or numbered
     const auto ceg = companyRow(conn);
     if (ceg.isEmpty()) throw ReportError(QStringLiteral("Nincsenek megadva a cég adatai."));

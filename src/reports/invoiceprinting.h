@@ -32,6 +32,7 @@ struct InvoiceSelection {
     int invoice = 0;        // SzamlaErtek4
     QString invoiceList;    // SzamlaSzuroSzoveg: the keys, comma separated
     InvoicePrintKind kind;  // SzamlaPeldany, SzamlaSzoveg2, SzamlaErtek2
+    QString cegKulcs;       // the installation key (Brisel numbers its invoices yearly)
 };
 // The selection a request of code 10000 hands over.
 InvoiceSelection invoiceSelection(const ReportParameters& request);

@@ -8,6 +8,7 @@
 #include "reports/invoicerequests.h"
 #include "reports/reportcodes.h"
 #include "reports/reportfilling.h"
+#include "reports/sessionvalues.h"
 #include "reports/sqlfilter.h"
 
 namespace kelvora::reports {
@@ -119,7 +120,8 @@ void registerPaymentReportCodes() {
                     {kInvoiceListValue, QMetaType::QString},
                     {kCopyValue, QMetaType::Int},
                     {kCreditedNumberValue, QMetaType::QString},
-                    {kCreditedInvoiceValue, QMetaType::Int}},
+                    {kCreditedInvoiceValue, QMetaType::Int},
+                    {kInstallationKeyValue, QMetaType::QString}},
          .prepare = [](db::Connection& conn,
                        const ReportParameters& p) { return loadInvoice(conn, invoiceSelection(p)); },
          .print =

@@ -8,6 +8,7 @@
 #include "db/paths.h"
 #include "db/procedures.h"
 #include "db/rowcursor.h"
+#include "reports/sessionvalues.h"
 
 #include <QDir>
 
@@ -63,10 +64,10 @@ QString commissionPdfPath(const ReportParameters& r) {
     p.remove(QLatin1Char('.'));
     QString q = p;
     q.remove(QLatin1Char(' '));
-    const bool byName = isInstallation(QStringLiteral("Brisel")) || isInstallation(QStringLiteral("DWO")) ||
-                        isInstallation(QStringLiteral("Zemplurok")) ||
-                        isInstallation(QStringLiteral("Vorkentasil")) ||
-                        isInstallation(QStringLiteral("Ozmarelt"));
+    const QString ceg = r.text(kInstallationKeyValue);
+    bool byName = false;
+    for (const char* key : {"Brisel", "DWO", "Zemplurok", "Vorkentasil", "Ozmarelt"})
+        byName = byName || isInstallation(ceg, QLatin1String(key));
     // The agent's visible code (or name) names the file; an agent without one is named by the
     // other, or by its key.
     QString a;

@@ -9,8 +9,8 @@
 // The keys a report takes its items by, and the other session values a report reads (the user, an
 // invoice print's copy and credit values ...), are values its code declares, in the fields under
 // their own session names (reports/invoicerequests.h, reports/sessionvalues.h); the report window
-// adds those a caller left out from the session. The installation key is the session's own rule
-// (isInstallation).
+// adds those a caller left out from the session; the installation key that picks a code's variant
+// is one of them (kInstallationKeyValue).
 
 #include <QString>
 #include <QStringList>

@@ -19,7 +19,8 @@ ReportSessionValues ReportSessionValues::munkamenetbol() {
                 {kInvoiceTextValue, m.SzamlaErtek3},
                 {kCopyValue, m.SzamlaPeldany},
                 {kCreditedNumberValue, m.SzamlaSzoveg2},
-                {kCreditedInvoiceValue, m.SzamlaErtek2}};
+                {kCreditedInvoiceValue, m.SzamlaErtek2},
+                {kInstallationKeyValue, m.CegKulcs}};
     return s;
 }
 

@@ -20,6 +20,8 @@ inline const QString kForwardingModeValue = QStringLiteral("AjanlatTovabbitasMod
 inline const QString kReportFilterValue = QStringLiteral("JelentesSzuro");  // the listed contracts
 inline const QString kInvoiceNoteValue = QStringLiteral("SzamlaMegjegyzes");
 inline const QString kInvoiceTextValue = QStringLiteral("SzamlaErtek3");
+// The installation key, for the codes whose file, procedure or numbering it picks.
+inline const QString kInstallationKeyValue = QStringLiteral("CegKulcs");
 
 // The session's values of the names above, read once.
 struct ReportSessionValues {

@@ -1,6 +1,5 @@
 #include "services/servicesettings.h"
 
-#include "common/rules/session.h"
 #include "common/rules/workstation.h"
 #include "services/serviceerror.h"
 
@@ -14,11 +13,10 @@ QString requiredSetting(const QString& key) {
     return value;
 }
 
-QString tariffServiceAddress() {
-    const QString base = munkamenet().TarifaOldalUrl;
-    if (base.trimmed().isEmpty())
+QString tariffServiceAddress(const QString& tarifaOldalUrl) {
+    if (tarifaOldalUrl.trimmed().isEmpty())
         throw ServiceError(QStringLiteral("A tarifáló oldal címe nincs beállítva."));
-    return base + QStringLiteral("r=qVTarifa_Doc_Download/doc_download&ws=1");
+    return tarifaOldalUrl + QStringLiteral("r=qVTarifa_Doc_Download/doc_download&ws=1");
 }
 
 }  // namespace services

@@ -38,9 +38,10 @@ inline const QString termsDocumentBase = QStringLiteral("FeltetelDokumentumCim")
 // The value of an installation setting; throws ServiceError naming the key when it is empty.
 QString requiredSetting(const QString& key);
 
-// The tariff and document service's endpoint: TarifaOldalUrl of the session followed by
-// "r=qVTarifa_Doc_Download/doc_download&ws=1". Throws ServiceError when the base is not set.
-QString tariffServiceAddress();
+// The tariff and document service's endpoint: the tariff site's address (the session's
+// TarifaOldalUrl, handed in by the caller) followed by "r=qVTarifa_Doc_Download/doc_download&ws=1".
+// Throws ServiceError when the base is not set.
+QString tariffServiceAddress(const QString& tarifaOldalUrl);
 inline const QString tariffServiceNamespace = QStringLiteral("urn:QVTarifa_Doc_DownloadControllerwsdl");
 
 }  // namespace kelvora::services

@@ -46,12 +46,12 @@ QString credentials(const QString& user, const QString& password) {
 }
 
 // Steps 1 to 7 of a tariff operation: the reply document, or none when the user gave up.
-std::optional<QDomDocument> callTariff(Operation& op, const QString& envelope,
+std::optional<QDomDocument> callTariff(Operation& op, const QString& tarifaOldal, const QString& envelope,
                                        const std::function<void(const HttpReply&)>& check = {}) {
     const auto reply = op.send(
         [&] {
             SoapRequest r;
-            r.address = tariffServiceAddress();
+            r.address = tariffServiceAddress(tarifaOldal);
             r.envelope = envelope;
             return r;
         },
@@ -73,14 +73,15 @@ QString extensionOf(const QString& name) {
 
 }  // namespace
 
-std::optional<QDomDocument> CsekkAdatLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
-                                           const QString& modozat, const QString& csekkAzon) {
+std::optional<QDomDocument> CsekkAdatLeker(const QString& tarifaOldal, const QString& cegFelhasznalo,
+                                           const QString& cegJelszo, const QString& modozat,
+                                           const QString& csekkAzon) {
     Operation op({cegJelszo});
     const QString envelope = tariffEnvelope(
         QStringLiteral("getCsekk_Adat"), QStringLiteral("Download_csekk_data"),
         credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("Modozat"), modozat) +
             stringParam(QStringLiteral("Id"), csekkAzon));
-    auto doc = callTariff(op, envelope);
+    auto doc = callTariff(op, tarifaOldal, envelope);
     if (!doc) return std::nullopt;
     const QString status = text(*doc, QStringLiteral("Status"));
     if (status == QStringLiteral("Sikeres csekk adat lekérés!")) return doc;
@@ -91,32 +92,33 @@ std::optional<QDomDocument> CsekkAdatLeker(const QString& cegFelhasznalo, const 
 }
 
 namespace {
-std::optional<QDomDocument> offerData(const QString& method, const QString& structure, const QString& user,
-                                      const QString& password, const QString& offerId) {
+std::optional<QDomDocument> offerData(const QString& tarifaOldal, const QString& method,
+                                      const QString& structure, const QString& user, const QString& password,
+                                      const QString& offerId) {
     Operation op({password});
     const QString envelope = tariffEnvelope(
         method, structure, credentials(user, password) + stringParam(QStringLiteral("Id"), offerId));
-    auto doc = callTariff(op, envelope);
+    auto doc = callTariff(op, tarifaOldal, envelope);
     if (!doc) return std::nullopt;
     if (text(*doc, QStringLiteral("Status_code")) != QLatin1String("0")) return std::nullopt;
     return doc;
 }
 }  // namespace
 
-std::optional<QDomDocument> TarifaGfbAdatLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
-                                               const QString& ajanlatAzon) {
-    return offerData(QStringLiteral("getGFB_Adat"), QStringLiteral("Download_gfb_data"), cegFelhasznalo,
-                     cegJelszo, ajanlatAzon);
+std::optional<QDomDocument> TarifaGfbAdatLeker(const QString& tarifaOldal, const QString& cegFelhasznalo,
+                                               const QString& cegJelszo, const QString& ajanlatAzon) {
+    return offerData(tarifaOldal, QStringLiteral("getGFB_Adat"), QStringLiteral("Download_gfb_data"),
+                     cegFelhasznalo, cegJelszo, ajanlatAzon);
 }
 
-std::optional<QDomDocument> TarifaCascoAdatLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
-                                                 const QString& ajanlatAzon) {
-    return offerData(QStringLiteral("getCASCO_Adat"), QStringLiteral("Download_casco_data"), cegFelhasznalo,
-                     cegJelszo, ajanlatAzon);
+std::optional<QDomDocument> TarifaCascoAdatLeker(const QString& tarifaOldal, const QString& cegFelhasznalo,
+                                                 const QString& cegJelszo, const QString& ajanlatAzon) {
+    return offerData(tarifaOldal, QStringLiteral("getCASCO_Adat"), QStringLiteral("Download_casco_data"),
+                     cegFelhasznalo, cegJelszo, ajanlatAzon);
 }
 
-QString TarifaStatuszKuld(const QString& cegFelhasznalo, const QString& cegJelszo, const QString& ajanlatAzon,
-                          const QString& statusz, const QString& modozat) {
+QString TarifaStatuszKuld(const QString& tarifaOldal, const QString& cegFelhasznalo, const QString& cegJelszo,
+                          const QString& ajanlatAzon, const QString& statusz, const QString& modozat) {
     Operation op({cegJelszo});
     const QString group =
         arrayOpen(QStringLiteral("Status_groups"), QStringLiteral("Status_group"), 1) +
@@ -129,7 +131,7 @@ QString TarifaStatuszKuld(const QString& cegFelhasznalo, const QString& cegJelsz
     const QString envelope =
         tariffEnvelope(QStringLiteral("setKelvora_Status"), QStringLiteral("Kelvora_Set_Status"),
                        credentials(cegFelhasznalo, cegJelszo) + group);
-    const auto doc = callTariff(op, envelope);
+    const auto doc = callTariff(op, tarifaOldal, envelope);
     if (!doc) return {};
     return text(*doc, QStringLiteral("Status"));
 }
@@ -172,15 +174,16 @@ int contractDocumentTypeNumber(db::Connection& conn, const QString& leiras) {
 
 }  // namespace services
 
-QString TarifaDokumentumListaLeker(db::Connection& fo, const QString& cegFelhasznalo,
-                                   const QString& cegJelszo, qint32 szerzodesKulcs, const QString& tarifaAzon,
+QString TarifaDokumentumListaLeker(db::Connection& fo, const QString& tarifaOldal,
+                                   const QString& cegFelhasznalo, const QString& cegJelszo,
+                                   qint32 szerzodesKulcs, const QString& tarifaAzon,
                                    const QString& ajanlatAzon) {
     Operation op({cegJelszo});
     const QString envelope = tariffEnvelope(
         QStringLiteral("getTarifaDocumentsList"), QStringLiteral("Download_documentList"),
         credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("Tarifa_id"), tarifaAzon) +
             stringParam(QStringLiteral("Id"), ajanlatAzon));
-    const auto doc = callTariff(op, envelope);
+    const auto doc = callTariff(op, tarifaOldal, envelope);
     if (!doc) return {};
     const QString status = text(*doc, QStringLiteral("Status"));
     if (status != QStringLiteral("Sikeres dokumentum lista lekérés!")) {
@@ -195,16 +198,16 @@ QString TarifaDokumentumListaLeker(db::Connection& fo, const QString& cegFelhasz
         const QString name = text(item, QStringLiteral("Name"));
         int number = 0;
         if (!op.step([&] { number = contractDocumentTypeNumber(fo, kind); })) return {};
-        TarifaDokumentumLetolt(cegFelhasznalo, cegJelszo, szerzodesKulcs, tarifaAzon, ajanlatAzon, name,
-                               typeCodeText(number), QString());
+        TarifaDokumentumLetolt(tarifaOldal, cegFelhasznalo, cegJelszo, szerzodesKulcs, tarifaAzon,
+                               ajanlatAzon, name, typeCodeText(number), QString());
     }
     return QStringLiteral("sikeres letöltés");
 }
 
-QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& cegJelszo, qint32 szam,
-                               const QString& tarifaAzon, const QString& ajanlatAzon,
-                               const QString& dokumentumNev, const QString& tipusKod,
-                               const QString& celUtvonal) {
+QString TarifaDokumentumLetolt(const QString& tarifaOldal, const QString& cegFelhasznalo,
+                               const QString& cegJelszo, qint32 szam, const QString& tarifaAzon,
+                               const QString& ajanlatAzon, const QString& dokumentumNev,
+                               const QString& tipusKod, const QString& celUtvonal) {
     Operation op({cegJelszo});
     const QString names =
         arrayOpen(QStringLiteral("Dwn_DocumentsName"), QStringLiteral("Dwn_Document_Name"), 2) +
@@ -219,7 +222,7 @@ QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& ceg
     // The document must arrive whole: a fault, a reply without document data or data that does
     // not decode is a failed download, and Yes asks the service again.
     QByteArray bytes;
-    const auto doc = callTariff(op, envelope, [&](const HttpReply& reply) {
+    const auto doc = callTariff(op, tarifaOldal, envelope, [&](const HttpReply& reply) {
         rejectSoapFault(reply);
         const QList<QDomElement> data =
             elementsNamed(loadReplyDocument(reply.body), QStringLiteral("Document_data"));
@@ -267,14 +270,15 @@ QString TarifaDokumentumLetolt(const QString& cegFelhasznalo, const QString& ceg
     return written;
 }
 
-std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhasznalo, const QString& cegJelszo,
+std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& tarifaOldal,
+                                                     const QString& cegFelhasznalo, const QString& cegJelszo,
                                                      bool* gaveUp) {
     if (gaveUp) *gaveUp = false;
     Operation op({cegJelszo});
     const QString envelope =
         tariffEnvelope(QStringLiteral("getUpload_File_List"), QStringLiteral("Upload_File_List"),
                        credentials(cegFelhasznalo, cegJelszo));
-    auto doc = callTariff(op, envelope);
+    auto doc = callTariff(op, tarifaOldal, envelope);
     if (!doc) {
         if (gaveUp) *gaveUp = true;
         return std::nullopt;
@@ -283,12 +287,13 @@ std::optional<QDomDocument> FeltoltottFajlListaLeker(const QString& cegFelhaszna
     return doc;
 }
 
-QString LetoltottFajlJelol(const QString& cegFelhasznalo, const QString& cegJelszo, const QString& fajlAzon) {
+QString LetoltottFajlJelol(const QString& tarifaOldal, const QString& cegFelhasznalo,
+                           const QString& cegJelszo, const QString& fajlAzon) {
     Operation op({cegJelszo});
     const QString envelope = tariffEnvelope(
         QStringLiteral("setKelvora_Set_Downloaded_File"), QStringLiteral("Kelvora_Set_Downloaded_File"),
         credentials(cegFelhasznalo, cegJelszo) + stringParam(QStringLiteral("File_id"), fajlAzon));
-    const auto doc = callTariff(op, envelope);
+    const auto doc = callTariff(op, tarifaOldal, envelope);
     if (!doc) return {};
     if (text(*doc, QStringLiteral("Status_code")) != QLatin1String("0"))
         return QStringLiteral("Nem sikerült");

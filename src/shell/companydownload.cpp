@@ -78,7 +78,7 @@ void download(ProgressSink& progress, const CompanyDownloadContext& ctx) {
     // while the service prepares the list the bar shows that work goes on
     busy.showProgress(0);
     bool gaveUp = false;
-    const auto list = FeltoltottFajlListaLeker(*user, *password, &gaveUp);
+    const auto list = FeltoltottFajlListaLeker(ctx.tarifaOldal, *user, *password, &gaveUp);
     if (!list && gaveUp) return finish(busy, abandonedText());
     if (!list) return finish(busy, QStringLiteral("Nincs letölthető dokumentum."));
     const QList<QDomElement> items = services::elementsNamed(*list, QStringLiteral("item"));
@@ -113,12 +113,12 @@ void download(ProgressSink& progress, const CompanyDownloadContext& ctx) {
             XmlElemSzovegOlvas(item, QStringLiteral("Rendszam")),
             XmlElemSzovegOlvas(item, QStringLiteral("Modozat")),
             XmlElemSzovegOlvas(item, QStringLiteral("InsuranceCompany")), clock::now(), parts.extension);
-        const QString written =
-            TarifaDokumentumLetolt(*user, *password, 0, XmlElemSzovegOlvas(item, QStringLiteral("Tarifa_id")),
-                                   XmlElemSzovegOlvas(item, QStringLiteral("Id")), name, QString(),
-                                   QDir(folder).absoluteFilePath(fileName));
+        const QString written = TarifaDokumentumLetolt(ctx.tarifaOldal, *user, *password, 0,
+                                                       XmlElemSzovegOlvas(item, QStringLiteral("Tarifa_id")),
+                                                       XmlElemSzovegOlvas(item, QStringLiteral("Id")), name,
+                                                       QString(), QDir(folder).absoluteFilePath(fileName));
         if (marks && !written.isEmpty() && QFileInfo::exists(written))
-            LetoltottFajlJelol(*user, *password, parts.fileId);
+            LetoltottFajlJelol(ctx.tarifaOldal, *user, *password, parts.fileId);
     }
     finish(busy, QStringLiteral("A letöltés befejeződött"));
 }
@@ -127,7 +127,7 @@ void download(ProgressSink& progress, const CompanyDownloadContext& ctx) {
 
 CompanyDownloadContext CompanyDownloadContext::munkamenetbol() {
     Munkamenet& m = munkamenet();
-    return {&m.fo(), m.FaxMappa, m.FelhasznaloNev};
+    return {&m.fo(), m.FaxMappa, m.FelhasznaloNev, m.TarifaOldalUrl};
 }
 
 void DokumentumokLetoltese(ProgressSink& progress, const CompanyDownloadContext& ctx) {

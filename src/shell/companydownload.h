@@ -31,6 +31,7 @@ struct CompanyDownloadContext {
     db::Connection* conn = nullptr;  // the database of the company's service user and password
     QString faxMappa;                // the fax folder (FaxMappa)
     QString felhasznaloNev;          // the program user, matched against the service user
+    QString tarifaOldal;             // the tariff site's address (TarifaOldalUrl)
     static CompanyDownloadContext munkamenetbol();
 };
 void DokumentumokLetoltese(ProgressSink& progress, const CompanyDownloadContext& ctx);

@@ -87,14 +87,17 @@ PeriodClosing quietClosing(int* backups = nullptr) {
     c.backup = [backups](db::Connection&, const QString&) {
         if (backups) ++*backups;
     };
-    c.sendStatus = [](const QString&, const QString&, const QString&, const QString&, const QString&) {};
+    c.sendStatus = [](const QString&, const QString&, const QString&, const QString&, const QString&,
+                      const QString&) {};
     return c;
 }
 
-// The window's request: the clerk's rights as the session holds them.
+// The window's request: the clerk's rights and the installation key as the session holds them.
 ClosingRequest july(const QString& month = QStringLiteral("07")) {
     ClosingRequest r{QStringLiteral("2014"), month, QString(), QStringLiteral("2014.07.31"), false};
     r.rights = UserRights::munkamenetbol();
+    r.cegKulcs = munkamenet().CegKulcs;
+    r.tarifaOldal = QStringLiteral("https://tarifa.example/index.php?");
     return r;
 }
 
@@ -518,12 +521,11 @@ class TestClosing : public QObject {
         prompts.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing c = quietClosing();
         QStringList sent;
-        c.sendStatus = [&](const QString& u, const QString& p, const QString& id, const QString& s,
-                           const QString& k) {
-            sent << QStringList{u, p, id, s, k}.join(',');
-        };
+        c.sendStatus = [&](const QString& a, const QString& u, const QString& p, const QString& id,
+                           const QString& s,
+                           const QString& k) { sent << QStringList{a, u, p, id, s, k}.join(','); };
         const ClosingOutcome out = c.run(july());
-        QCOMPARE(sent, QStringList{"user,secret,12345,3,01"});
+        QCOMPARE(sent, QStringList{"https://tarifa.example/index.php?,user,secret,12345,3,01"});
         QCOMPARE(settledOnlineContracts(test::fo(), out.zarasId), (QStringList{"k9/12345", "K9/777"}));
         QCOMPARE(prompts.lastText(), QStringLiteral("A zárás befejeződött..."));
         // Without the service's login the closing ends quietly.

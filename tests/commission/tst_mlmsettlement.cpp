@@ -226,7 +226,8 @@ class TestMlmSettlement : public QObject {
         prompter.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         PeriodClosing c(test::fo());
         c.backup = [](db::Connection&, const QString&) {};
-        c.sendStatus = [](const QString&, const QString&, const QString&, const QString&, const QString&) {};
+        c.sendStatus = [](const QString&, const QString&, const QString&, const QString&, const QString&,
+                          const QString&) {};
         const ClosingRequest july{QStringLiteral("2014"),
                                   QStringLiteral("07"),
                                   QString(),

@@ -41,13 +41,14 @@ class TestSameKey : public QObject {
         QCOMPARE(sameKey(b, a), same);
     }
 
+    // The key handed in is compared, blanks around it left out; the session's is not looked at.
     void installation() {
-        munkamenet().CegKulcs = QStringLiteral(" Brisel ");
-        QVERIFY(isInstallation(QStringLiteral("brisel")));
-        QVERIFY(isInstallation(QStringLiteral("BRISEL")));
-        QVERIFY(!isInstallation(QStringLiteral("XQJ")));
         munkamenet().CegKulcs = QStringLiteral("xqj");
-        QVERIFY(isInstallation(QStringLiteral("XQJ")));
+        QVERIFY(isInstallation(QStringLiteral(" Brisel "), QStringLiteral("brisel")));
+        QVERIFY(isInstallation(QStringLiteral(" Brisel "), QStringLiteral("BRISEL")));
+        QVERIFY(!isInstallation(QStringLiteral(" Brisel "), QStringLiteral("XQJ")));
+        QVERIFY(isInstallation(QStringLiteral("xqj"), QStringLiteral("XQJ")));
+        QVERIFY(!isInstallation(QString(), QStringLiteral("XQJ")));
     }
 };
 

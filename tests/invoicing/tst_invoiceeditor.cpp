@@ -701,13 +701,14 @@ class TestInvoiceEditor : public QObject {
         sor(9, 1, "Díj {kovetkezoho}");
         const QDate jan(2015, 1, 10);
         // a failure part-way leaves nothing and draws no number
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runRecurringInvoices(conn(), jan, [](int done, int) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 runRecurringInvoices(conn(), jan, QString(), [](int done, int) {
                                      if (done == 2) throw std::runtime_error("injected");
                                  }));
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 0);
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLATOMB")).toInt(), 0);
 
-        const RecurringRunResult r = runRecurringInvoices(conn(), jan);
+        const RecurringRunResult r = runRecurringInvoices(conn(), jan, QString());
         QCOMPARE(r.skipped, QStringList{QStringLiteral("Kiss")});
         QCOMPARE(r.invoices.size(), 2);
         QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {r.invoices[0]}).toString(),

@@ -67,7 +67,7 @@ class TestKeyComparisons : public QObject {
         QTest::newRow("QString::compare") << "QString::compare(a, m.CegKulcs, Qt::CaseSensitive)" << 1;
         QTest::newRow("broker column") << "if (l.s(\"hivo\") != kulcs) {}" << 1;
         QTest::newRow("broker column lowered") << "l.s(\"AlkuszNev\").toUpper()" << 1;
-        QTest::newRow("helper") << "if (isInstallation(QStringLiteral(\"brisel\"))) {}" << 0;
+        QTest::newRow("helper") << "if (isInstallation(cegKulcs, QStringLiteral(\"brisel\"))) {}" << 0;
         QTest::newRow("helper with key") << "return sameKey(cegKulcs, QStringLiteral(\"brisel\"));" << 0;
         QTest::newRow("passed on") << "k.cegKulcs = m.CegKulcs;" << 0;
         QTest::newRow("in a comment") << "// CegKulcs == \"brisel\"" << 0;

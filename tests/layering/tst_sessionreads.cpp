@@ -2,8 +2,8 @@
 // the session once, into a context value (such as NewContractStoreContext::munkamenetbol()), and
 // hands it to the plain functions of its module, so that what a plain function depends on is in its
 // parameters and a test gives it without setting up a session. This test reads the sources of src/
-// and counts the reads of the session (munkamenet()) in plain modules: every file that is no widget
-// code (as tst_windowsql tells it).
+// and fails on every read of the session (munkamenet()) in a plain module: every file that is no
+// widget code (as tst_windowsql tells it). No plain module is let off.
 //
 // Not counted:
 //   the session's own files;
@@ -48,16 +48,6 @@ const QSet<QString>& sessionOwners() {
 
 QString ownerKey(const kelvora::test::Function& f) {
     return f.path + QLatin1Char(':') + (f.owner.isEmpty() ? f.name : f.owner + QStringLiteral("::") + f.name);
-}
-
-// Plain modules that still read the session, with their reads, while their windows take over the
-// reading. The list only shrinks: a file whose reads go down lowers its entry.
-const QHash<QString, int>& allowed() {
-    static const QHash<QString, int> files = {
-        {QStringLiteral("common/rules/samekey.cpp"), 1},
-        {QStringLiteral("services/servicesettings.cpp"), 1},
-    };
-    return files;
 }
 
 const QRegularExpression& sessionRead() {
@@ -133,9 +123,7 @@ class TestSessionReads : public QObject {
     Q_OBJECT
   private slots:
     void sourcesFound() {
-        QStringList named = sessionFiles();
-        named << allowed().keys();
-        const QString missing = kelvora::test::missingSources(sourceDir(), named);
+        const QString missing = kelvora::test::missingSources(sourceDir(), sessionFiles());
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
@@ -159,42 +147,20 @@ class TestSessionReads : public QObject {
                  qPrintable(QStringLiteral("%1 owners to take off (listed above)").arg(stale.size())));
     }
 
+    // No plain module reads the session, and none is let off.
     void plainModulesReadNoSession() {
         QStringList bad;
-        for (const Found& f : allReads()) {
-            const int may = allowed().value(f.path, 0);
-            if (f.lines.size() <= may) continue;
+        for (const Found& f : allReads())
             for (int line : f.lines)
                 bad << QStringLiteral(
-                           "%1:%2: reads the session (%3 reads, %4 allowed): take the value at the "
-                           "window into a context value")
+                           "%1:%2: reads the session: take the value at the window into a context value")
                            .arg(f.path)
-                           .arg(line)
-                           .arg(f.lines.size())
-                           .arg(may);
-        }
+                           .arg(line);
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(
             bad.isEmpty(),
             qPrintable(QStringLiteral("%1 session reads in plain modules (listed above)").arg(bad.size())));
-    }
-
-    // A file that reads the session less often than its entry allows lowers the entry (or leaves
-    // the list), so that the list keeps shrinking.
-    void allowedCountsStillNeeded() {
-        QHash<QString, int> found;
-        for (const Found& f : allReads()) found.insert(f.path, int(f.lines.size()));
-        QStringList stale;
-        for (auto it = allowed().cbegin(); it != allowed().cend(); ++it)
-            if (found.value(it.key(), 0) < it.value())
-                stale << QStringLiteral("%1 reads the session %2 times, the list allows %3: lower its entry")
-                             .arg(it.key())
-                             .arg(found.value(it.key(), 0))
-                             .arg(it.value());
-        for (const QString& line : stale) qWarning("%s", qPrintable(line));
-        QVERIFY2(stale.isEmpty(),
-                 qPrintable(QStringLiteral("%1 entries to lower (listed above)").arg(stale.size())));
     }
 
     // The checker itself, on made-up sources.

@@ -292,7 +292,7 @@ class TestBankFiles : public QObject {
             return [&, n] {
                 db::Connection c;
                 c.open(text);
-                outs[n] = invoiceFees(c, {f1, f2});
+                outs[n] = invoiceFees(c, QString(), {f1, f2});
             };
         };
         QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
@@ -336,15 +336,16 @@ class TestBankFiles : public QObject {
         const qint64 f2 = test::addPayment(in, "C-2", 4000, "J", "Nagy Éva", "Allianz", QDate(2011, 1, 2));
         test::addPayment(in, "C-3", 3000, "J", "Tóth Ede", "Allianz", QDate(2011, 1, 1));  // not listed
         QCOMPARE(feeRowsToInvoice(test::fo()).recordCount(), 2);
-        FeeInvoicing none = invoiceFees(test::fo(), {f1});
+        FeeInvoicing none = invoiceFees(test::fo(), QString(), {f1});
         QVERIFY(none.refusal.contains("cikk"));
         QCOMPARE(count("SZLA"), 0);
         ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (90, '1', 'AM', 'Adómentes', 0)");
         ex("INSERT INTO d_cikk (AZON, MEGN, me, AFA, tipus) VALUES (3, 'Ügyintézési díj', 1, 90, 3)");
-        QCOMPARE(invoiceFees(test::fo(), {f1}).refusal, QStringLiteral("Cégadatok nincsenek megadva!"));
+        QCOMPARE(invoiceFees(test::fo(), QString(), {f1}).refusal,
+                 QStringLiteral("Cégadatok nincsenek megadva!"));
         QCOMPARE(count("SZLA"), 0);
         ex("INSERT INTO CEG (NEV, VALUTA, DEF_BANKSZLA) VALUES ('Brisel', NULL, 1)");
-        const FeeInvoicing made = invoiceFees(test::fo(), {f1, f2, f1});
+        const FeeInvoicing made = invoiceFees(test::fo(), QString(), {f1, f2, f1});
         QCOMPARE(made.invoices.size(), 2);
         QCOMPARE(made.skipped, 1);
         QCOMPARE(count("SZLA", "ugyint_batch = ?", {made.batch}), 2);
@@ -367,7 +368,7 @@ class TestBankFiles : public QObject {
                      .toLongLong(),
                  f1);
         QCOMPARE(feeRowsToInvoice(test::fo()).recordCount(), 0);
-        QCOMPARE(invoiceFees(test::fo(), {f1}).invoices.size(), 0);  // billed once
+        QCOMPARE(invoiceFees(test::fo(), QString(), {f1}).invoices.size(), 0);  // billed once
     }
 };
 

@@ -270,8 +270,8 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(rep.work.fileName, QStringLiteral("Állománylista2"));
         QCOMPARE(rep.work.arguments.mid(3), (QVariantList{6, 0, 0}));
         QCOMPARE(rep.data.formula(QStringLiteral("Fejléc")), QStringLiteral("Dealeri állománylista"));
-        // the installation variants
-        munkamenet().CegKulcs = QStringLiteral("quenbarr");
+        // the installation variants, by the key the request carries
+        r.fields.insert(kInstallationKeyValue, QStringLiteral("quenbarr"));
         rep = loadReport(conn, r);
         QCOMPARE(rep.work.fileName, QStringLiteral("CRepJutListaFeulReszletezovel"));
         QCOMPARE(rep.work.procedure, QStringLiteral("Jutaléklista_IDvel1"));
@@ -417,7 +417,7 @@ class TestReportCatalogue : public QObject {
         r.code = 18;
         QVERIFY(produceReport(conn, r).written);
         // Brisel names the file by the agent's name, without its points
-        munkamenet().CegKulcs = QStringLiteral("Brisel");
+        r.fields.insert(kInstallationKeyValue, QStringLiteral("Brisel"));
         r.code = 15;
         r.fields.insert(QStringLiteral("ÜK2"), 100);
         r.fields.insert(QStringLiteral("ÜK2.0"), QStringLiteral("Minta B. Ügynök"));
@@ -575,6 +575,26 @@ class TestReportCatalogue : public QObject {
         QCOMPARE(recordPaperwork(conn, nullptr, printed(t), t).rows, 1);
         // codes without paperwork change nothing
         QCOMPARE(confirmationFor(ReportRequest{1}), Confirmation::None);
+    }
+
+    // The installation key that picks a code's file, procedure, PDF name or numbering travels in its
+    // request: every such code declares it, the window adds the session's, a key given wins.
+    void installationKeyTravelsInTheRequest() {
+        munkamenet().CegKulcs = QStringLiteral("Quenbarr");
+        const ReportSessionValues session = ReportSessionValues::munkamenetbol();
+        for (int code : {1, 15, 18, 19, 510, 511, 514, 515, 516, kInvoiceCode}) {
+            ReportRequest r;
+            r.code = code;
+            addSessionValues(r, session);
+            QVERIFY2(r.text(kInstallationKeyValue) == QStringLiteral("Quenbarr"),
+                     qPrintable(QString::number(code)));
+        }
+        ReportRequest given;
+        given.code = 1;
+        given.fields.insert(kInstallationKeyValue, QStringLiteral("harmulek"));
+        addSessionValues(given, session);
+        const ReportCode& list = reportCode(1);
+        QCOMPARE(list.chooseFile(reportParameters(list, given)), QStringLiteral("CRepJutListaHARMULEK"));
     }
 
     // The session values a code reads travel in its request: the window adds those the caller left

@@ -25,6 +25,8 @@ Q_DECLARE_METATYPE(Call)
 namespace {
 const QString kUser = QStringLiteral("Kelvora Kft.");
 const QString kPassword = QStringLiteral("p&ss<\"w'>");
+// The tariff site's address the caller hands in (set for each test to the reply server's).
+QString tariffPage;
 const QByteArray kTariffTarget =
     "/qv_tarifalo/qv_tarifa_eles/index.php?r=qVTarifa_Doc_Download/doc_download&ws=1";
 
@@ -47,6 +49,7 @@ class TestServiceOperations : public QObject {
     void envelopes();
 
     void chequeData();
+    void tariffAddressHandedIn();
     void offerData_data();
     void offerData();
     void statusReport();
@@ -86,7 +89,7 @@ void TestServiceOperations::init() {
     test::freshDataFolder();
     resetMunkamenet();
     server = std::make_unique<test::ReplyServer>();
-    munkamenet().TarifaOldalUrl = server->url(QStringLiteral("/qv_tarifalo/qv_tarifa_eles/index.php?"));
+    tariffPage = server->url(QStringLiteral("/qv_tarifalo/qv_tarifa_eles/index.php?"));
     Workstation::setValue(QStringLiteral("SzolgaltatasIdokorlat"), QStringLiteral("10"));
     Workstation::setValue(services::settingKey::dataServiceAddress,
                           server->url(QStringLiteral("/ws_adat/HelloServer.php")));
@@ -113,24 +116,30 @@ void TestServiceOperations::envelopes_data() {
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<QByteArray>("action");  // empty: no SOAPAction header
     const QByteArray data = "/ws_adat/HelloServer.php";
-    QTest::newRow("CsekkAdatLeker") << Call([] { CsekkAdatLeker(kUser, kPassword, "01", "1234567"); })
-                                    << "csekk_ok.xml" << kTariffTarget << QByteArray();
-    QTest::newRow("TarifaGfbAdatLeker") << Call([] { TarifaGfbAdatLeker(kUser, kPassword, "98765"); })
-                                        << "gfb_ok.xml" << kTariffTarget << QByteArray();
-    QTest::newRow("TarifaCascoAdatLeker") << Call([] { TarifaCascoAdatLeker(kUser, kPassword, "98765"); })
-                                          << "gfb_ok.xml" << kTariffTarget << QByteArray();
-    QTest::newRow("TarifaStatuszKuld")
-        << Call([] { TarifaStatuszKuld(kUser, kPassword, "98765", "2", "01"); }) << "status_refused.xml"
+    QTest::newRow("CsekkAdatLeker") << Call([] {
+        CsekkAdatLeker(tariffPage, kUser, kPassword, "01", "1234567");
+    }) << "csekk_ok.xml" << kTariffTarget
+                                    << QByteArray();
+    QTest::newRow("TarifaGfbAdatLeker")
+        << Call([] { TarifaGfbAdatLeker(tariffPage, kUser, kPassword, "98765"); }) << "gfb_ok.xml"
         << kTariffTarget << QByteArray();
+    QTest::newRow("TarifaCascoAdatLeker")
+        << Call([] { TarifaCascoAdatLeker(tariffPage, kUser, kPassword, "98765"); }) << "gfb_ok.xml"
+        << kTariffTarget << QByteArray();
+    QTest::newRow("TarifaStatuszKuld")
+        << Call([] { TarifaStatuszKuld(tariffPage, kUser, kPassword, "98765", "2", "01"); })
+        << "status_refused.xml" << kTariffTarget << QByteArray();
     QTest::newRow("TarifaDokumentumLetolt") << Call([] {
-        TarifaDokumentumLetolt(kUser, kPassword, 0, "4455", "98765", "ajanlat_1.pdf", "",
+        TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 0, "4455", "98765", "ajanlat_1.pdf", "",
                                dataPath(QStringLiteral("cel")) + QStringLiteral("/x.pdf"));
     }) << "tariff_document_ok.xml" << kTariffTarget
                                             << QByteArray();
-    QTest::newRow("FeltoltottFajlListaLeker") << Call([] { FeltoltottFajlListaLeker(kUser, kPassword); })
-                                              << "upload_list_none.xml" << kTariffTarget << QByteArray();
-    QTest::newRow("LetoltottFajlJelol") << Call([] { LetoltottFajlJelol(kUser, kPassword, "345"); })
-                                        << "mark_ok.xml" << kTariffTarget << QByteArray();
+    QTest::newRow("FeltoltottFajlListaLeker")
+        << Call([] { FeltoltottFajlListaLeker(tariffPage, kUser, kPassword); }) << "upload_list_none.xml"
+        << kTariffTarget << QByteArray();
+    QTest::newRow("LetoltottFajlJelol")
+        << Call([] { LetoltottFajlJelol(tariffPage, kUser, kPassword, "345"); }) << "mark_ok.xml"
+        << kTariffTarget << QByteArray();
     QTest::newRow("GfbAdatLetolt") << Call([] { GfbAdatLetolt(kUser, "titkos", "user", "4455", "98765"); })
                                    << "data_ok.xml" << data << QByteArray("urn:kelvora:adat#kelvora_adat");
     QTest::newRow("LakasAdatLetolt") << Call([] {
@@ -171,17 +180,31 @@ void TestServiceOperations::envelopes() {
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
 }
 
+// The tariff site's address is the one the caller hands in, not the session's: an empty one sends
+// nothing and the retry question says why.
+void TestServiceOperations::tariffAddressHandedIn() {
+    test::ScriptedPrompter prompter;
+    prompter.answer(Answer::No);
+    munkamenet().TarifaOldalUrl = tariffPage;
+    server->answerFile(QStringLiteral("csekk_ok.xml"));
+    QVERIFY(!CsekkAdatLeker(QString(), kUser, kPassword, "01", "1234567").has_value());
+    QVERIFY(server->requests().isEmpty());
+    QCOMPARE(prompter.requests().size(), 1);
+    QVERIFY2(prompter.texts().join(' ').contains(QStringLiteral("A tarifáló oldal címe nincs beállítva.")),
+             qPrintable(prompter.texts().join(" | ")));
+}
+
 void TestServiceOperations::chequeData() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("csekk_ok.xml"));
-    const auto doc = CsekkAdatLeker(kUser, kPassword, "01", "1234567");
+    const auto doc = CsekkAdatLeker(tariffPage, kUser, kPassword, "01", "1234567");
     QVERIFY(doc.has_value());
     QCOMPARE(XmlElemSzovegOlvas(*doc, QStringLiteral("Nev")), QStringLiteral("Kovács Anna"));
     QCOMPARE(XmlElemSzovegOlvas(*doc, QStringLiteral("Csoportnev")), QStringLiteral("Kelet"));
     QVERIFY(prompter.requests().isEmpty());
 
     server->answerFile(QStringLiteral("csekk_refused.xml"));
-    QVERIFY(!CsekkAdatLeker(kUser, kPassword, "01", "1234567").has_value());
+    QVERIFY(!CsekkAdatLeker(tariffPage, kUser, kPassword, "01", "1234567").has_value());
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Nem található csekk!")});
 
     // No status at all (a fault, an error page, an empty reply): a clear message, no document.
@@ -189,7 +212,8 @@ void TestServiceOperations::chequeData() {
     server->answerFile(QStringLiteral("soap_fault.xml"), 500);
     server->answerFile(QStringLiteral("error_page.html"), 502);
     server->answer(QByteArray());
-    for (int i = 0; i < 3; ++i) QVERIFY(!CsekkAdatLeker(kUser, kPassword, "01", "1234567").has_value());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!CsekkAdatLeker(tariffPage, kUser, kPassword, "01", "1234567").has_value());
     QCOMPARE(prompter.texts(), QStringList(3, QStringLiteral("A csekk adatainak lekérése nem sikerült.")));
 }
 
@@ -202,8 +226,8 @@ void TestServiceOperations::offerData_data() {
 void TestServiceOperations::offerData() {
     QFETCH(bool, casco);
     auto fetch = [casco] {
-        return casco ? TarifaCascoAdatLeker(kUser, kPassword, "98765")
-                     : TarifaGfbAdatLeker(kUser, kPassword, "98765");
+        return casco ? TarifaCascoAdatLeker(tariffPage, kUser, kPassword, "98765")
+                     : TarifaGfbAdatLeker(tariffPage, kUser, kPassword, "98765");
     };
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("gfb_ok.xml"));
@@ -231,38 +255,39 @@ void TestServiceOperations::offerData() {
 void TestServiceOperations::statusReport() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("status_refused.xml"));
-    QCOMPARE(TarifaStatuszKuld(kUser, kPassword, "98765", "3", "02"),
+    QCOMPARE(TarifaStatuszKuld(tariffPage, kUser, kPassword, "98765", "3", "02"),
              QStringLiteral("Az ajánlat már le van zárva"));
     server->answerFile(QStringLiteral("error_page.html"), 500);
-    QCOMPARE(TarifaStatuszKuld(kUser, kPassword, "98765", "3", "02"), QString());
+    QCOMPARE(TarifaStatuszKuld(tariffPage, kUser, kPassword, "98765", "3", "02"), QString());
     QVERIFY(prompter.requests().isEmpty());
 }
 
 void TestServiceOperations::uploadList() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("upload_list_ok.xml"));
-    const auto doc = FeltoltottFajlListaLeker(kUser, kPassword);
+    const auto doc = FeltoltottFajlListaLeker(tariffPage, kUser, kPassword);
     QVERIFY(doc.has_value());
     QCOMPARE(services::elementsNamed(*doc, QStringLiteral("item")).size(), 3);
     server->answerFile(QStringLiteral("upload_list_refused.xml"));
-    QVERIFY(!FeltoltottFajlListaLeker(kUser, kPassword).has_value());
+    QVERIFY(!FeltoltottFajlListaLeker(tariffPage, kUser, kPassword).has_value());
     server->answer("<nem xml");
-    QVERIFY(!FeltoltottFajlListaLeker(kUser, kPassword).has_value());
+    QVERIFY(!FeltoltottFajlListaLeker(tariffPage, kUser, kPassword).has_value());
     QVERIFY(prompter.requests().isEmpty());
 }
 
 void TestServiceOperations::markDownloaded() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("mark_ok.xml"));
-    QCOMPARE(LetoltottFajlJelol(kUser, kPassword, "345"), QStringLiteral("Fájl letöltöttnek jelölve"));
+    QCOMPARE(LetoltottFajlJelol(tariffPage, kUser, kPassword, "345"),
+             QStringLiteral("Fájl letöltöttnek jelölve"));
     server->answerFile(QStringLiteral("mark_refused.xml"));
-    QCOMPARE(LetoltottFajlJelol(kUser, kPassword, "345"), QStringLiteral("Nem sikerült"));
+    QCOMPARE(LetoltottFajlJelol(tariffPage, kUser, kPassword, "345"), QStringLiteral("Nem sikerült"));
     server->answerFile(QStringLiteral("soap_fault.xml"), 500);
-    QCOMPARE(LetoltottFajlJelol(kUser, kPassword, "345"), QStringLiteral("Nem sikerült"));
+    QCOMPARE(LetoltottFajlJelol(tariffPage, kUser, kPassword, "345"), QStringLiteral("Nem sikerült"));
     QVERIFY(prompter.requests().isEmpty());
     server->close();
     prompter.answer(Answer::No);
-    QCOMPARE(LetoltottFajlJelol(kUser, kPassword, "345"), QString());
+    QCOMPARE(LetoltottFajlJelol(tariffPage, kUser, kPassword, "345"), QString());
     QCOMPARE(prompter.requests().size(), 1);
 }
 
@@ -270,21 +295,23 @@ void TestServiceOperations::documentToTargetPath() {
     test::ScriptedPrompter prompter;
     const QString folder = dataPath(QStringLiteral("cel"));
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
-    const QString written = TarifaDokumentumLetolt(kUser, kPassword, 0, "4455", "98765", "ajanlat_1.pdf", "",
-                                                   folder + QStringLiteral("/Kiss \"Béla\"_ABC.pdf"));
+    const QString written =
+        TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 0, "4455", "98765", "ajanlat_1.pdf", "",
+                               folder + QStringLiteral("/Kiss \"Béla\"_ABC.pdf"));
     QCOMPARE(written, folder + QStringLiteral("/Kiss Béla_ABC.pdf"));
     QCOMPARE(fileBytes(written), QByteArray("%PDF-1.4 Kelvora test document\n"));
     QVERIFY(prompter.requests().isEmpty());
 
     // A Windows-style relative target lies under the data folder.
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "", QStringLiteral("cel\\b.pdf")),
+    QCOMPARE(TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 0, "1", "2", "a.pdf", "",
+                                    QStringLiteral("cel\\b.pdf")),
              folder + QStringLiteral("/b.pdf"));
 
     // A target that climbs out of its folder is refused and writes nothing.
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     prompter.answer(Answer::No);
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "",
+    QCOMPARE(TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 0, "1", "2", "a.pdf", "",
                                     folder + QStringLiteral("/../../kivul.pdf")),
              QString());
     QCOMPARE(prompter.requests().size(), 1);
@@ -301,8 +328,8 @@ void TestServiceOperations::documentTargetNeverReplaced() {
         existing.write("régi");
     }
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
-    const QString written =
-        TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "", folder + QStringLiteral("/a.pdf"));
+    const QString written = TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 0, "1", "2", "a.pdf", "",
+                                                   folder + QStringLiteral("/a.pdf"));
     QCOMPARE(written, folder + QStringLiteral("/a (2).pdf"));
     QCOMPARE(fileBytes(folder + QStringLiteral("/a.pdf")), QString("régi").toUtf8());
 }
@@ -342,10 +369,11 @@ void TestServiceOperations::documentFailuresWriteNothing() {
         prompter.answer(Answer::No);
     }
     const QString folder = dataPath(QStringLiteral("cel"));
-    QCOMPARE(
-        TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "", folder + QStringLiteral("/a.pdf")),
-        QString());
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 12345, "1", "2", "a.pdf", "027", QString()), QString());
+    QCOMPARE(TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 0, "1", "2", "a.pdf", "",
+                                    folder + QStringLiteral("/a.pdf")),
+             QString());
+    QCOMPARE(TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 12345, "1", "2", "a.pdf", "027", QString()),
+             QString());
     QCOMPARE(prompter.requests().size(), 2);
     for (const auto& r : prompter.requests()) {
         QVERIFY2(r.text.contains(description), qPrintable(r.text));
@@ -363,7 +391,7 @@ void TestServiceOperations::documentFaultThenYesFetchesAgain() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     prompter.answer(Answer::Yes);
     const QString written =
-        TarifaDokumentumLetolt(kUser, kPassword, 0, "1", "2", "a.pdf", "",
+        TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 0, "1", "2", "a.pdf", "",
                                dataPath(QStringLiteral("cel")) + QStringLiteral("/a.pdf"));
     QVERIFY(!written.isEmpty());
     QCOMPARE(server->requests().size(), 2);
@@ -377,13 +405,16 @@ void TestServiceOperations::documentToStore() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     const QString group = dataPath(QStringLiteral("Dokumentumok/0012"));
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 12345, "1", "2", "ajanlat_1.pdf", "027", QString()),
+    QCOMPARE(TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 12345, "1", "2", "ajanlat_1.pdf", "027",
+                                    QString()),
              group + QStringLiteral("/2027001234501.pdf"));
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 12345, "1", "2", "ajanlat_1.pdf", "027", QString()),
+    QCOMPARE(TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 12345, "1", "2", "ajanlat_1.pdf", "027",
+                                    QString()),
              group + QStringLiteral("/2027001234502.pdf"));
     // Everything after the first point is the extension; the free-name search looks at it too.
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 12345, "1", "2", "x.tar.gz", "2027", QString()),
-             group + QStringLiteral("/2027001234503.tar.gz"));
+    QCOMPARE(
+        TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 12345, "1", "2", "x.tar.gz", "2027", QString()),
+        group + QStringLiteral("/2027001234503.tar.gz"));
     QVERIFY(prompter.requests().isEmpty());
 }
 
@@ -392,8 +423,9 @@ void TestServiceOperations::documentNameWithoutExtension() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     prompter.answer(Answer::Yes);
     prompter.answer(Answer::No);
-    QCOMPARE(TarifaDokumentumLetolt(kUser, kPassword, 12345, "1", "2", "pontnelkul", "027", QString()),
-             QString());
+    QCOMPARE(
+        TarifaDokumentumLetolt(tariffPage, kUser, kPassword, 12345, "1", "2", "pontnelkul", "027", QString()),
+        QString());
     QCOMPARE(prompter.requests().size(), 2);
     QVERIFY(prompter.lastText().contains(QStringLiteral("kiterjesztés")));
     QCOMPARE(server->requests().size(), 1);  // Yes builds the name again, it does not fetch again

@@ -17,6 +17,8 @@ using namespace kelvora;
 namespace {
 const QString kUser = QStringLiteral("Kelvora Kft.");
 const QString kPassword = QStringLiteral("p&ss<\"w'>");
+// The tariff site's address the caller hands in (set for each test to the reply server's).
+QString tariffPage;
 
 QStringList storedFiles() {
     return QDir(dataPath(QStringLiteral("Dokumentumok/0012"))).entryList(QDir::Files, QDir::Name);
@@ -76,7 +78,7 @@ void TestTariffDocuments::init() {
     resetMunkamenet();
     munkamenet().FoKapcsolat = test::openFresh();
     server = std::make_unique<test::ReplyServer>();
-    munkamenet().TarifaOldalUrl = server->url(QStringLiteral("/qv_tarifalo/qv_tarifa_eles/index.php?"));
+    tariffPage = server->url(QStringLiteral("/qv_tarifalo/qv_tarifa_eles/index.php?"));
     Workstation::setValue(QStringLiteral("SzolgaltatasIdokorlat"), QStringLiteral("10"));
     QVERIFY(QDir().mkpath(dataPath(QStringLiteral("Dokumentumok"))));
 }
@@ -92,8 +94,9 @@ void TestTariffDocuments::listStoresEveryDocument() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("tariff_list_ok.xml"));
     for (int i = 0; i < 3; ++i) server->answerFile(QStringLiteral("tariff_document_ok.xml"));
-    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
-             QStringLiteral("sikeres letöltés"));
+    QCOMPARE(
+        TarifaDokumentumListaLeker(munkamenet().fo(), tariffPage, kUser, kPassword, 12345, "4455", "98765"),
+        QStringLiteral("sikeres letöltés"));
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
     QCOMPARE(server->requests().size(), 4);
     QCOMPARE(QString::fromUtf8(server->requests()[0].body),
@@ -115,8 +118,9 @@ void TestTariffDocuments::knownKindsReused() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("tariff_list_ok.xml"));
     for (int i = 0; i < 3; ++i) server->answerFile(QStringLiteral("tariff_document_ok.xml"));
-    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
-             QStringLiteral("sikeres letöltés"));
+    QCOMPARE(
+        TarifaDokumentumListaLeker(munkamenet().fo(), tariffPage, kUser, kPassword, 12345, "4455", "98765"),
+        QStringLiteral("sikeres letöltés"));
     QCOMPARE(kinds(), (QStringList{"1/9/Ajánlat", "2/5/KÖTVÉNY", "2/6/Ajánlat"}));
     QCOMPARE(storedFiles(),
              (QStringList{"2005001234501.pdf", "2006001234501.pdf", "2006001234502.ajanlat.pdf"}));
@@ -146,8 +150,9 @@ void TestTariffDocuments::unsuccessfulStatusShown() {
         server->answer(QByteArray());
     else
         server->answerFile(reply, reply.endsWith(QLatin1String(".html")) ? 502 : 200);
-    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
-             QString());
+    QCOMPARE(
+        TarifaDokumentumListaLeker(munkamenet().fo(), tariffPage, kUser, kPassword, 12345, "4455", "98765"),
+        QString());
     QCOMPARE(
         prompter.texts(),
         QStringList{QStringLiteral("A dokumentumok lekérése nem sikerült.\nA visszakapott státuszkód: ") +
@@ -159,8 +164,9 @@ void TestTariffDocuments::unsuccessfulStatusShown() {
 void TestTariffDocuments::emptyListSilent() {
     test::ScriptedPrompter prompter;
     server->answerFile(QStringLiteral("tariff_list_empty.xml"));
-    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
-             QString());
+    QCOMPARE(
+        TarifaDokumentumListaLeker(munkamenet().fo(), tariffPage, kUser, kPassword, 12345, "4455", "98765"),
+        QString());
     QVERIFY(prompter.requests().isEmpty());
     QCOMPARE(server->requests().size(), 1);
 }
@@ -172,8 +178,9 @@ void TestTariffDocuments::failedDocumentSkipped() {
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     server->answerFile(QStringLiteral("tariff_document_ok.xml"));
     prompter.answer(Answer::No);
-    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
-             QStringLiteral("sikeres letöltés"));
+    QCOMPARE(
+        TarifaDokumentumListaLeker(munkamenet().fo(), tariffPage, kUser, kPassword, 12345, "4455", "98765"),
+        QStringLiteral("sikeres letöltés"));
     QCOMPARE(prompter.requests().size(), 1);
     QCOMPARE(storedFiles(), (QStringList{"2001001234501.ajanlat.pdf", "2002001234501.pdf"}));
 }
@@ -184,8 +191,9 @@ void TestTariffDocuments::catalogueFailureEndsList() {
     server->answerFile(QStringLiteral("tariff_list_ok.xml"));
     prompter.answer(Answer::Yes);
     prompter.answer(Answer::No);
-    QCOMPARE(TarifaDokumentumListaLeker(munkamenet().fo(), kUser, kPassword, 12345, "4455", "98765"),
-             QString());
+    QCOMPARE(
+        TarifaDokumentumListaLeker(munkamenet().fo(), tariffPage, kUser, kPassword, 12345, "4455", "98765"),
+        QString());
     QCOMPARE(prompter.requests().size(), 2);  // Yes runs the statement again, without a new request
     QCOMPARE(server->requests().size(), 1);
     QVERIFY(storedFiles().isEmpty());

@@ -16,8 +16,8 @@ namespace kelvora::commission::closing {
 void registerCommissionListReports();
 // Codes 509 to 511 and 513 to 516: the statements of a closing.
 void registerStatementReports();
-// The closing's commission list file of the installation.
-QString closingListFile();
+// The closing's commission list file of the installation `cegKulcs`.
+QString closingListFile(const QString& cegKulcs);
 // The payable current-account items of a closing, the sub-report of the closing's lists.
 db::ResultSet currentAccountItems(db::Connection& conn, int closing);
 // The procedures both print.

@@ -200,7 +200,7 @@ void ClosingWindow::ZarasAlapertekek() {
     Text1->setText(d);
     Text2->setText(d);
     Fra1->hide();
-    cmdLyoness->setVisible(isInstallation(QStringLiteral("zemplurok")));
+    cmdLyoness->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("zemplurok")));
 }
 
 void ClosingWindow::setPeriodBoxes(const QDate& d) {
@@ -278,7 +278,8 @@ void ClosingWindow::cmdJutSzamfejtes_Click() {
             closing.progress = [this](int d, int t) { progress(d, t); };
             outcome = closing.run({txtIdoszakEv->text(), txtIdoszakHo->text(), txtKieg->text(), Text4->text(),
                                    chkMLMzarasis->isChecked(), munkamenet().AktAdatbazis,
-                                   UserRights::munkamenetbol()});
+                                   UserRights::munkamenetbol(), munkamenet().CegKulcs,
+                                   munkamenet().TarifaOldalUrl});
         });
     QApplication::restoreOverrideCursor();
     cmdJutSzamfejtes->setEnabled(true);

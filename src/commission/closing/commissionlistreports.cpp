@@ -29,8 +29,9 @@ void closingList(db::Connection& conn, const ReportParameters& r, ReportCase& w)
     reports::commissionListFormulas(r, w);
     const QVariant agent = agentOrOwners(r, QStringLiteral("ÜK2"));
     const int closing = r.choice(QStringLiteral("cmbZarasIdMKER"));
-    w.call(isInstallation(QStringLiteral("Quenbarr")) ? QStringLiteral("Jutaléklista_IDvel1")
-                                                      : QStringLiteral("Jutaléklista_IDvel"),
+    w.call(isInstallation(r.text(reports::kInstallationKeyValue), QStringLiteral("Quenbarr"))
+               ? QStringLiteral("Jutaléklista_IDvel1")
+               : QStringLiteral("Jutaléklista_IDvel"),
            {closing, agent});
     reports::runOnce(conn, w);
     w.empty = w.main.recordCount() < 1;
@@ -70,9 +71,10 @@ void fillReceivedAndPaidOfPeriod(db::Connection&, const ReportParameters& r, Rep
 
 }  // namespace
 
-QString closingListFile() {
-    if (isInstallation(QStringLiteral("HARMULEK"))) return QStringLiteral("CRepJutListaHARMULEK");
-    if (isInstallation(QStringLiteral("Quenbarr"))) return QStringLiteral("CRepJutListaFeulReszletezovel");
+QString closingListFile(const QString& cegKulcs) {
+    if (isInstallation(cegKulcs, QStringLiteral("HARMULEK"))) return QStringLiteral("CRepJutListaHARMULEK");
+    if (isInstallation(cegKulcs, QStringLiteral("Quenbarr")))
+        return QStringLiteral("CRepJutListaFeulReszletezovel");
     return QStringLiteral("CRepJutLista");
 }
 
@@ -92,11 +94,14 @@ void registerCommissionListReports() {
                                        QStringLiteral("cmbZarasIdMKER")};
     const QStringList periodFields = {QStringLiteral("Text1"), QStringLiteral("Text2"),
                                       QStringLiteral("Text3"), QStringLiteral("ÜK1")};
-    ReportCode closingCode{.code = 1,
-                           .files = kClosingListFiles,
-                           .chooseFile = [](const ReportParameters&) { return closingListFile(); },
-                           .parameters = closingFields,
-                           .fill = closingList};
+    ReportCode closingCode{
+        .code = 1,
+        .files = kClosingListFiles,
+        .chooseFile =
+            [](const ReportParameters& r) { return closingListFile(r.text(reports::kInstallationKeyValue)); },
+        .parameters = closingFields,
+        .values = {{reports::kInstallationKeyValue, QMetaType::QString}},
+        .fill = closingList};
     reports::registerReportCode(closingCode);
     closingCode.code = 15;
     closingCode.output = reports::ReportOutput::AgentPdf;
@@ -104,6 +109,7 @@ void registerCommissionListReports() {
     reports::registerReportCode({.code = 19,
                                  .files = {QStringLiteral("CRepJutLista")},
                                  .parameters = closingFields,
+                                 .values = {{reports::kInstallationKeyValue, QMetaType::QString}},
                                  .fill = closingList});
 
     ReportCode periodCode{.code = 2,
@@ -116,6 +122,7 @@ void registerCommissionListReports() {
     // The per-agent file is named after the agent of `ÜK2`, as the closing's statements are.
     periodCode.code = 18;
     periodCode.parameters << QStringLiteral("ÜK2");
+    periodCode.values = {{reports::kInstallationKeyValue, QMetaType::QString}};  // names the file
     periodCode.output = reports::ReportOutput::AgentPdf;
     reports::registerReportCode(periodCode);
 

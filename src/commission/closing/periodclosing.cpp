@@ -28,8 +28,8 @@ QString closingRight() {
 
 PeriodClosing::PeriodClosing(db::Connection& conn) : conn_(conn) {
     backup = db::backupDatabase;
-    sendStatus = [](const QString& u, const QString& p, const QString& id, const QString& s,
-                    const QString& k) { TarifaStatuszKuld(u, p, id, s, k); };
+    sendStatus = [](const QString& a, const QString& u, const QString& p, const QString& id, const QString& s,
+                    const QString& k) { TarifaStatuszKuld(a, u, p, id, s, k); };
     now = [] { return clock::now(); };
 }
 
@@ -100,7 +100,8 @@ ClosingOutcome PeriodClosing::run(const ClosingRequest& request) {
     }
     out.zarasId = *zaras;
     out.result = ClosingOutcome::Result::Closed;
-    if (isInstallation(QStringLiteral("brisel")) && !reportOnlineContracts(out.zarasId, out)) {
+    if (isInstallation(request.cegKulcs, QStringLiteral("brisel")) &&
+        !reportOnlineContracts(request.tarifaOldal, out.zarasId, out)) {
         out.result = ClosingOutcome::Result::ClosedQuietly;
         return out;
     }
@@ -126,7 +127,7 @@ std::optional<int> PeriodClosing::distribute(const QDate& until, const QString& 
     return zaras;
 }
 
-bool PeriodClosing::reportOnlineContracts(int zarasId, ClosingOutcome& outcome) {
+bool PeriodClosing::reportOnlineContracts(const QString& tarifaOldal, int zarasId, ClosingOutcome& outcome) {
     const QVariant user = conn_.scalar(QStringLiteral("SELECT NEV FROM szotar WHERE KOD = 'BETOLT'"));
     if (isNullValue(user)) return false;
     const QVariant password = conn_.scalar(QStringLiteral("SELECT NEV FROM szotar WHERE KOD = 'JELSZO'"));
@@ -136,7 +137,8 @@ bool PeriodClosing::reportOnlineContracts(int zarasId, ClosingOutcome& outcome) 
         if (progress) progress(i + 1, int(contracts.size()));
         const std::optional<TariffItem> item = tariffItem(contracts[i]);
         if (!item) continue;
-        sendStatus(user.toString(), password.toString(), item->id, QStringLiteral("3"), item->modeKind);
+        sendStatus(tarifaOldal, user.toString(), password.toString(), item->id, QStringLiteral("3"),
+                   item->modeKind);
         ++outcome.reported;
     }
     return true;

@@ -25,6 +25,8 @@ struct ClosingRequest {
     bool multiLevel = false;  // chkMLMzarasis
     QString databaseName;     // the database chosen at login, which names the backup; empty: the connection's
     UserRights rights;        // the clerk's rights (the closing right)
+    QString cegKulcs;         // the installation key (a Brisel closing reports its online contracts)
+    QString tarifaOldal;      // the tariff site's address (TarifaOldalUrl), where they are reported
 };
 
 struct ClosingOutcome {
@@ -57,8 +59,8 @@ class PeriodClosing {
     // Seams: the backup (default backupDatabase), the status report (default TarifaStatuszKuld),
     // the clock, and the progress of the report (done, total).
     std::function<void(db::Connection&, const QString& file)> backup;
-    std::function<void(const QString& user, const QString& password, const QString& id, const QString& status,
-                       const QString& modeKind)>
+    std::function<void(const QString& address, const QString& user, const QString& password,
+                       const QString& id, const QString& status, const QString& modeKind)>
         sendStatus;
     std::function<QDateTime()> now;
     std::function<void(int done, int total)> progress;
@@ -67,7 +69,7 @@ class PeriodClosing {
     // The closing's transaction; nothing when the period turns out closed already.
     std::optional<int> distribute(const QDate& until, const QString& name, bool multiLevel,
                                   const ClosingRequest& request);
-    bool reportOnlineContracts(int zarasId, ClosingOutcome& outcome);
+    bool reportOnlineContracts(const QString& tarifaOldal, int zarasId, ClosingOutcome& outcome);
 
     db::Connection& conn_;
 };

@@ -55,7 +55,7 @@ void splitStatement(db::Connection& conn, const ReportParameters& r, ReportCase&
         {period, int(legacy::val(agent.toString()))});
     w.mainAssigned = true;
     // The VAT variant of Brisel (the installation key compared without letter case, as everywhere).
-    const bool brisel = isInstallation(QStringLiteral("Brisel"));
+    const bool brisel = isInstallation(r.text(reports::kInstallationKeyValue), QStringLiteral("Brisel"));
     if (brisel && w.main.recordCount() > 0 &&
         w.main.at(0, QStringLiteral("afaszoveg")).toString() == QLatin1String("I"))
         w.fileName = QStringLiteral("CRepJutLista_Bontott_Brisel_áfás");
@@ -93,8 +93,9 @@ void closingStatement(db::Connection& conn, const ReportParameters& r, ReportCas
     const QVariant agent =
         legacy::val(r.text(QStringLiteral("ÜK2"))) != 0 ? r.value(QStringLiteral("ÜK2")) : QVariant(0);
     w.main = callProcedure(conn,
-                           isInstallation(QStringLiteral("Quenbarr")) ? QStringLiteral("Jutaléklista_IDvel1")
-                                                                      : QStringLiteral("Jutaléklista_IDvel"),
+                           isInstallation(r.text(reports::kInstallationKeyValue), QStringLiteral("Quenbarr"))
+                               ? QStringLiteral("Jutaléklista_IDvel1")
+                               : QStringLiteral("Jutaléklista_IDvel"),
                            {closing, agent});
     w.mainAssigned = true;
     w.empty = w.main.recordCount() == 0;
@@ -113,12 +114,13 @@ void registerStatementReports() {
         .code = 516,
         .files = {QStringLiteral("CRepJutLista_Bontott"), QStringLiteral("CRepJutLista_Bontott_Brisel_áfás")},
         .parameters = {QStringLiteral("ÜK2"), QStringLiteral("cmbZarasIdMKER")},
+        .values = {{reports::kInstallationKeyValue, QMetaType::QString}},
         .fill = splitStatement,
         .formulas = false};
     reports::registerReportCode(split);
     // Per agent: only while the invoice hand-over names one; the file is named after it and `Text3`.
     split.parameters << QStringLiteral("Text3");
-    split.values = {{reports::kInvoiceNoteValue, QMetaType::QString}};
+    split.values.append({reports::kInvoiceNoteValue, QMetaType::QString});
     split.output = reports::ReportOutput::AgentPdf;
     split.available = [](const ReportParameters& r) { return !r.text(reports::kInvoiceNoteValue).isEmpty(); };
     for (int code : {510, 511}) {
@@ -134,9 +136,11 @@ void registerStatementReports() {
         .code = 514,
         .files = {QStringLiteral("CRepJutLista"), QStringLiteral("CRepJutListaFeulReszletezovel"),
                   QStringLiteral("CRepJutListaHARMULEK")},
-        .chooseFile = [](const ReportParameters&) { return closingListFile(); },
+        .chooseFile =
+            [](const ReportParameters& r) { return closingListFile(r.text(reports::kInstallationKeyValue)); },
         .parameters = {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text3"),
                        QStringLiteral("cmbZarasIdMKER"), QStringLiteral("ÜK2")},
+        .values = {{reports::kInstallationKeyValue, QMetaType::QString}},
         .fill = closingStatement};
     reports::registerReportCode(statement);
     statement.code = 515;

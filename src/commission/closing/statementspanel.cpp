@@ -113,7 +113,7 @@ StatementsPanel::StatementsPanel(StatementControls c, QWidget* parent) : QWidget
     cmdLyoness = c.cmdLyoness;
     if (!cmdLyoness) {
         cmdLyoness = button(this, QStringLiteral("Lyoness fájl generálás"), "cmdLyoness");
-        cmdLyoness->setVisible(isInstallation(QStringLiteral("zemplurok")));
+        cmdLyoness->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("zemplurok")));
     }
     cmdBerogzitettLista =
         button(this, QStringLiteral("Listakészítés a kiosztásra váró, kézzel rögzített jutalékokról"),
@@ -263,7 +263,7 @@ void StatementsPanel::cmdJutListXLS_id_Click() {
 
 void StatementsPanel::cmdJutListPDF_Click(int index) {
     const StatementChoice c = choice();
-    if (isInstallation(QStringLiteral("vorkentasil"))) {
+    if (isInstallation(munkamenet().CegKulcs, QStringLiteral("vorkentasil"))) {
         reports::ReportRequest r = statementRequest(514, c);
         r.caller = window();
         reports::openReport(r);

@@ -103,7 +103,7 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
 
     // Opening.
     racsFejlec(true);
-    cmbFolyoszlaegyenlegek->setVisible(isInstallation(QStringLiteral("Dravocentis")));
+    cmbFolyoszlaegyenlegek->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("Dravocentis")));
     VezerloJogAlkalmaz(this, 0);
 }
 

@@ -143,7 +143,7 @@ void Jutalekrogzites::betolt() {
     int lepes = 0;
     guardAction(
         [&] {
-            Command2->setVisible(isInstallation(QStringLiteral("Vorkentasil")));
+            Command2->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("Vorkentasil")));
             if (m.Beallitas2 == 1) KotvenyszamValasztoTolt(*Keresendő, 13, 2, 0);
             OsszegSzerkesztes = false;
             lepes = 11;

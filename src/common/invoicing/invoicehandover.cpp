@@ -14,7 +14,7 @@ InvoiceHandover InvoiceHandover::munkamenetbol() {
     h.credited = m.SzamlaErtek2;
     h.creditedNumber = m.SzamlaSzoveg2;
     h.copy = m.SzamlaPeldany != 0;
-    h.numberedYearly = isInstallation(QStringLiteral("brisel"));
+    h.numberedYearly = isInstallation(m.CegKulcs, QStringLiteral("brisel"));
     return h;
 }
 

@@ -1,6 +1,5 @@
 #include "common/rules/samekey.h"
 
-#include "common/rules/session.h"
 #include "db/dialect.h"
 
 namespace kelvora {
@@ -9,8 +8,8 @@ bool sameKey(const QString& a, const QString& b) {
     return db::foldText(a) == db::foldText(b);
 }
 
-bool isInstallation(const QString& key) {
-    return sameKey(munkamenet().CegKulcs.trimmed(), key);
+bool isInstallation(const QString& cegKulcs, const QString& key) {
+    return sameKey(cegKulcs.trimmed(), key);
 }
 
 }  // namespace kelvora

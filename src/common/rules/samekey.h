@@ -12,7 +12,7 @@ namespace kelvora {
 // The two keys are one, letter case ignored.
 bool sameKey(const QString& a, const QString& b);
 
-// The installation key of the session (blanks around it left out) is `key`, letter case ignored.
-bool isInstallation(const QString& key);
+// The installation key `cegKulcs` (blanks around it left out) is `key`, letter case ignored.
+bool isInstallation(const QString& cegKulcs, const QString& key);
 
 }  // namespace kelvora

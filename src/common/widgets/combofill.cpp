@@ -132,7 +132,8 @@ void KomboToltesRekordbol(db::ResultSet& rs, QWidget* kombo, const QString& item
         if (k.plain()) csend.emplace(k.plain());
         try {
             k.clear();
-            const bool ketMezo = !szovegMezo2.isEmpty() && !isInstallation(QStringLiteral("XQJ"));
+            const bool ketMezo =
+                !szovegMezo2.isEmpty() && !isInstallation(munkamenet().CegKulcs, QStringLiteral("XQJ"));
             for (; !rs.eof(); rs.moveNext()) {
                 const QVariant t = rs.value(szovegMezo);
                 QString szoveg;

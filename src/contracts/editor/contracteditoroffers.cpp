@@ -179,8 +179,9 @@ void frmSzerzModosito::Command2_Click() {
             const auto keres =
                 tarifaStatuszKeres(v<QLineEdit>(QStringLiteral("txtSorszam"))->text(), tarifaFeliratOf(*this),
                                    v<QLineEdit>(QStringLiteral("EDCsekk"))->text());
-            const QString uzenet = tarifaStatuszKuldes(
-                munkamenet().fo(), keres, v<QCheckBox>(QStringLiteral("ChkJutment"))->isChecked());
+            const QString uzenet =
+                tarifaStatuszKuldes(munkamenet().fo(), munkamenet().TarifaOldalUrl, keres,
+                                    v<QCheckBox>(QStringLiteral("ChkJutment"))->isChecked());
             showMessage(uzenet, caption());
         },
         caption());
@@ -240,7 +241,7 @@ void frmSzerzModosito::cmdWPdokuletolt_Click() {
         QStringLiteral("Hiba történt a dokumentumok letöltésekor."),
         [&] {
             // the offer paths file into the contract's documents: the fax tab is listed again
-            if (ajanlatDokumentumok(munkamenet().fo(), tarifaFeliratOf(*this),
+            if (ajanlatDokumentumok(munkamenet().fo(), munkamenet().TarifaOldalUrl, tarifaFeliratOf(*this),
                                     v<TobboszlopKombo>(QStringLiteral("Keresendő"))->value(),
                                     munkamenet().FaxMappa,
                                     documents_ ? documents_->AktualisFaxMappa : QString()) &&

@@ -42,6 +42,7 @@ OfferSession OfferSession::munkamenetbol() {
     s.harmadik = m.HarmadikKapcsolat.get();
     s.masodlagosForras = m.MasodlagosForras;
     s.cegKulcs = m.CegKulcs;
+    s.tarifaOldal = m.TarifaOldalUrl;
     s.tarifaSzorzo = m.TarifaSzorzo;
     s.setErtek12 = m.SetErtek12;
     s.setErtek31 = m.SetErtek31;

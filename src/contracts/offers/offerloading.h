@@ -21,6 +21,7 @@ struct OfferSession {
     db::Connection* harmadik = nullptr;  // online sales database of the "ke" and "ce" offers
     QString masodlagosForras;            // the web portal's source procedure (empty: none)
     QString cegKulcs;                    // the installation key
+    QString tarifaOldal;                 // the tariff site's address (TarifaOldalUrl)
     int tarifaSzorzo = 0;                // 11: the shop's own database
     int setErtek12 = 0;                  // 1: the shop's agent candidates by the offer's MkerID
     QString setErtek31;                  // 1: the agent's commission shares go into the offer

@@ -45,7 +45,8 @@ OutsideDataPanel uresPanel() {
 
 OfferSourceConnections OfferSourceConnections::munkamenetbol() {
     Munkamenet& m = munkamenet();
-    return {&m.fo(), m.MasodikKapcsolat.get(), m.HarmadikKapcsolat.get(), m.MasodlagosForras};
+    return {&m.fo(), m.MasodikKapcsolat.get(), m.HarmadikKapcsolat.get(), m.MasodlagosForras,
+            m.TarifaOldalUrl};
 }
 
 const QVector<OfferSource>& kulsoAdatForrasok() {

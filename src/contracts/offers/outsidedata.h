@@ -53,6 +53,7 @@ struct OfferSourceConnections {
     db::Connection* masodik = nullptr;
     db::Connection* harmadik = nullptr;
     QString masodlagosForras;
+    QString tarifaOldal;  // the tariff site's address (TarifaOldalUrl)
     static OfferSourceConnections munkamenetbol();
 };
 

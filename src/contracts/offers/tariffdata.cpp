@@ -55,8 +55,8 @@ std::optional<db::ResultSet> tolt(const QString& ajanlatszam, const QString&, co
         p.megszakit = true;
         return std::nullopt;
     }
-    const auto doc = gfb ? TarifaGfbAdatLeker(*felhasznalo, *jelszo, tarifaId)
-                         : TarifaCascoAdatLeker(*felhasznalo, *jelszo, tarifaId);
+    const auto doc = gfb ? TarifaGfbAdatLeker(k.tarifaOldal, *felhasznalo, *jelszo, tarifaId)
+                         : TarifaCascoAdatLeker(k.tarifaOldal, *felhasznalo, *jelszo, tarifaId);
     if (!doc) {
         p.uzenetek << QStringLiteral("Az ajánlat adatainak letöltése nem sikerült!");
         return std::nullopt;

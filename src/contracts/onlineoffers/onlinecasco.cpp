@@ -90,8 +90,9 @@ bool tableFields(OnlineLoad& l) {
     const QString rendszam = l.s("rendszam").toUpper();
     c.setMezo(QStringLiteral("Ajánlatszám"), aj.isEmpty() ? l.szam : quorvaNelkul(aj));
     c.setMezo(QStringLiteral("Kötvényszám"), aj.isEmpty() ? rendszam + QLatin1Char('C') : aj);
-    c.setMezo(QStringLiteral("EDCsekk"),
-              isInstallation(QStringLiteral("brisel")) ? l.s("csekksorszam") : l.s("ccsekksorszam"));
+    c.setMezo(QStringLiteral("EDCsekk"), isInstallation(l.session.cegKulcs, QStringLiteral("brisel"))
+                                             ? l.s("csekksorszam")
+                                             : l.s("ccsekksorszam"));
     c.setMezo(QStringLiteral("Kezdete"), cascoKezdet(l.s("kockazatviseleskezd")));
     c.setMezo(QStringLiteral("LízingAz"), QString());
     c.setMezo(QStringLiteral("txtLizingFIkezd"), l.s("finanszkezd"));
@@ -109,9 +110,9 @@ bool tableFields(OnlineLoad& l) {
 
 }  // namespace
 
-OnlineBranch onlineCascoAg(const QString& sorszam) {
+OnlineBranch onlineCascoAg(const QString& sorszam, const QString& cegKulcs) {
     const bool ce = sorszam.startsWith(QLatin1String("ce"));
-    const bool pelmiro = isInstallation(QStringLiteral("Pelmiro"));
+    const bool pelmiro = isInstallation(cegKulcs, QStringLiteral("Pelmiro"));
     OnlineBranch ag;
     ag.modozatSzuro = QStringLiteral("21");
     ag.nincsUzenet = kCascoNincs;
@@ -154,7 +155,7 @@ OnlineBranch onlineCascoAg(const QString& sorszam) {
 }
 
 void onlineCascoBetolt(db::Connection& fo, OfferTarget& cel) {
-    onlineAjanlatTolt(fo, cel, onlineCascoAg(cel.sorszam()));
+    onlineAjanlatTolt(fo, cel, onlineCascoAg(cel.sorszam(), cel.munkamenetErtekek().cegKulcs));
 }
 
 }  // namespace kelvora::contracts

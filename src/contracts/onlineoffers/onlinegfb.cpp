@@ -111,8 +111,9 @@ void gfbCsekk(OnlineLoad& l, bool utvonalA) {
     const QString csekk = l.s(utvonalA ? "CsekkSorszam" : "kcsekksorszam");
     OfferTarget& c = l.cel;
     if (!elsoDijCsekkKapcsolo(l.fo)) {
-        c.setMezo(QStringLiteral("EDCsekk"),
-                  !utvonalA && isInstallation(QStringLiteral("brisel")) ? l.s("kluhn") : csekk);
+        c.setMezo(
+            QStringLiteral("EDCsekk"),
+            !utvonalA && isInstallation(l.session.cegKulcs, QStringLiteral("brisel")) ? l.s("kluhn") : csekk);
         return;
     }
     // identifiers are built from digits only; other numbers keep the offer's cheque
@@ -187,9 +188,9 @@ void gfbUtvonalB(OnlineBranch& ag) {
     ag.fizUtem = "kfizutem";
 }
 
-OnlineBranch onlineGfbAg(const QString& sorszam) {
+OnlineBranch onlineGfbAg(const QString& sorszam, const QString& cegKulcs) {
     const bool ke = sorszam.startsWith(QLatin1String("ke"));
-    const bool pelmiro = isInstallation(QStringLiteral("Pelmiro"));
+    const bool pelmiro = isInstallation(cegKulcs, QStringLiteral("Pelmiro"));
     OnlineBranch ag;
     if (!pelmiro && ajanlatSzamErtek(sorszam.mid(2)) < 1000) {
         ag.nev = ke ? QStringLiteral("ke A") : QStringLiteral("k6 A");
@@ -238,7 +239,7 @@ OnlineBranch onlineGfbAg(const QString& sorszam) {
 }
 
 void onlineGfbBetolt(db::Connection& fo, OfferTarget& cel) {
-    onlineAjanlatTolt(fo, cel, onlineGfbAg(cel.sorszam()));
+    onlineAjanlatTolt(fo, cel, onlineGfbAg(cel.sorszam(), cel.munkamenetErtekek().cegKulcs));
 }
 
 }  // namespace kelvora::contracts

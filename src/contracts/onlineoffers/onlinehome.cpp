@@ -118,8 +118,9 @@ std::pair<QString, QString> lakasSzamok(const QString& lajszam, const QString& i
     return {quorvaNelkul(lajszam), lajszam};
 }
 
-OnlineBranch onlineLakasAg(const QString& sorszam) {
-    const bool masodik = sorszam.startsWith(QLatin1String("la")) || isInstallation(QStringLiteral("Pelmiro"));
+OnlineBranch onlineLakasAg(const QString& sorszam, const QString& cegKulcs) {
+    const bool masodik =
+        sorszam.startsWith(QLatin1String("la")) || isInstallation(cegKulcs, QStringLiteral("Pelmiro"));
     OnlineBranch ag;
     ag.nev = masodik ? QStringLiteral("home A") : QStringLiteral("home B");
     ag.modozatSzuro = QStringLiteral("32");
@@ -152,7 +153,7 @@ OnlineBranch onlineLakasAg(const QString& sorszam) {
 void onlineLakasBetolt(db::Connection& fo, OfferTarget& cel) {
     // numbers below 10 name no calculation: nothing is read
     if (ajanlatSzamErtek(cel.sorszam().mid(2)) < 10) return;
-    onlineAjanlatTolt(fo, cel, onlineLakasAg(cel.sorszam()));
+    onlineAjanlatTolt(fo, cel, onlineLakasAg(cel.sorszam(), cel.munkamenetErtekek().cegKulcs));
 }
 
 }  // namespace kelvora::contracts

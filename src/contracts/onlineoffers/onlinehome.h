@@ -10,8 +10,8 @@ namespace kelvora::contracts {
 // The home offer's query: shape A (second database) takes the policyholder's streets as stored,
 // shape B builds them from their parts.
 QString homeOfferQuery(bool alakB);
-// The branch a typed number takes.
-OnlineBranch onlineLakasAg(const QString& sorszam);
+// The branch a typed number takes at the installation `cegKulcs`.
+OnlineBranch onlineLakasAg(const QString& sorszam, const QString& cegKulcs);
 // The offer and policy numbers of a home offer: "lajszam" as the insurer gave it (the offer number
 // without "quorva"), or the offer's id and id + "L".
 std::pair<QString, QString> lakasSzamok(const QString& lajszam, const QString& id, const QString& rovidNev);

@@ -55,9 +55,10 @@ bool pickAgent(OnlineLoad& l) {
 bool brokerAccepted(const OnlineLoad& l, const OnlineBranch& ag) {
     const QString nev = l.s(ag.alkuszOszlop);
     const bool sajat = sameKey(nev, l.session.cegKulcs);
-    const bool partner =
-        sameKey(nev, QStringLiteral("Valdeno")) && isInstallation(QStringLiteral("Nortavelmo"));
-    const bool bolt = isInstallation(QStringLiteral("DWO")) && l.session.tarifaSzorzo == 11;
+    const bool partner = sameKey(nev, QStringLiteral("Valdeno")) &&
+                         isInstallation(l.session.cegKulcs, QStringLiteral("Nortavelmo"));
+    const bool bolt =
+        isInstallation(l.session.cegKulcs, QStringLiteral("DWO")) && l.session.tarifaSzorzo == 11;
     switch (ag.alkusz) {
         case BrokerCheck::OwnName:
             return sajat;

@@ -129,8 +129,9 @@ void onlineGfbBetolt(db::Connection& fo, OfferTarget& cel);
 void portalGfbBetolt(db::Connection& fo, OfferTarget& cel);
 void atadottGfbBetolt(db::Connection& fo, OfferTarget& cel);
 
-// The branches a number takes, for the tests: the casco and GFB row chosen for a typed number.
-OnlineBranch onlineCascoAg(const QString& sorszam);
-OnlineBranch onlineGfbAg(const QString& sorszam);
+// The branches a number takes, for the tests: the casco and GFB row chosen for a typed number at
+// the installation `cegKulcs`.
+OnlineBranch onlineCascoAg(const QString& sorszam, const QString& cegKulcs);
+OnlineBranch onlineGfbAg(const QString& sorszam, const QString& cegKulcs);
 
 }  // namespace kelvora::contracts

@@ -58,8 +58,9 @@ bool elsoKeresMezok(OnlineLoad& l) {
 bool masodikKeresMezok(OnlineLoad& l) {
     OfferTarget& c = l.cel;
     portalCascoSzamok(c, l.s("CAjSzam"), l.szam, l.s("rendszam"));
-    c.setMezo(QStringLiteral("EDCsekk"),
-              l.s(isInstallation(QStringLiteral("brisel")) ? "csekksorszam" : "ccsekksorszam"));
+    c.setMezo(
+        QStringLiteral("EDCsekk"),
+        l.s(isInstallation(l.session.cegKulcs, QStringLiteral("brisel")) ? "csekksorszam" : "ccsekksorszam"));
     c.setMezo(QStringLiteral("Kezdete"), cascoKezdet(l.s("kockazatviseleskezd")));
     const QString ures;
     c.setMezo(QStringLiteral("LízingAz"), ures);
@@ -78,9 +79,10 @@ bool masodikKeresMezok(OnlineLoad& l) {
 
 }  // namespace
 
-QString cascoElsoKeres(const QString& szam) {
-    return !isInstallation(QStringLiteral("Pelmiro")) && legacy::val(szam) < 100000 ? QStringLiteral("4")
-                                                                                    : QStringLiteral("3");
+QString cascoElsoKeres(const QString& szam, const QString& cegKulcs) {
+    return !isInstallation(cegKulcs, QStringLiteral("Pelmiro")) && legacy::val(szam) < 100000
+               ? QStringLiteral("4")
+               : QStringLiteral("3");
 }
 
 QString portalCascoBiztosito(const QString& kod) {
@@ -135,7 +137,7 @@ OnlineBranch portalCascoAg(bool elso) {
 void CascoBetoltWP(db::Connection& fo, OfferTarget& cel) {
     // an installation without a source procedure has no web-portal data sheets
     if (cel.munkamenetErtekek().masodlagosForras.isEmpty()) return;
-    if (cascoElsoKeres(cel.sorszam().mid(2)) == QLatin1String("4")) {
+    if (cascoElsoKeres(cel.sorszam().mid(2), cel.munkamenetErtekek().cegKulcs) == QLatin1String("4")) {
         const OnlineOutcome elso = onlineAjanlatTolt(fo, cel, portalCascoAg(true));
         if (elso != OnlineOutcome::NotFound && elso != OnlineOutcome::OtherBroker &&
             elso != OnlineOutcome::NoAgent)

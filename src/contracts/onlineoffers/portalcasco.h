@@ -8,8 +8,8 @@ namespace kelvora::contracts {
 // first request (action "4") for small numbers outside Pelmiro, and when it finds nothing usable
 // the second (action "3", which also hands the sheet over).
 
-// The request a number makes first: "4" or "3".
-QString cascoElsoKeres(const QString& szam);
+// The request a number makes first at the installation `cegKulcs`: "4" or "3".
+QString cascoElsoKeres(const QString& szam, const QString& cegKulcs);
 // The second request's insurer table: the base table with "24" GAR and "25" AST.
 QString portalCascoBiztosito(const QString& kod);
 // The deductible amount in thousands: the leading number divided by 1000, as its shortest text.

@@ -33,9 +33,12 @@ QString elotag(const QString& sorszam) {
 
 }  // namespace
 
-OutsideServices OutsideServices::alapertelmezett() {
+OutsideServices OutsideServices::alapertelmezett(const QString& tarifaOldal) {
     OutsideServices s;
-    s.tarifaStatusz = TarifaStatuszBeallit;
+    s.tarifaStatusz = [tarifaOldal](db::Connection& fo, const QString& ajanlatszam, const QString& elotag,
+                                    bool jutalekmentes) {
+        TarifaStatuszBeallit(fo, tarifaOldal, ajanlatszam, elotag, jutalekmentes);
+    };
     s.feladas = [](const QStringList& p) {
         FeladasBeallit(p.value(0), p.value(1), p.value(2), p.value(3), p.value(4), p.value(5));
     };
@@ -43,13 +46,13 @@ OutsideServices OutsideServices::alapertelmezett() {
     return s;
 }
 
-void TarifaStatuszBeallit(db::Connection& fo, const QString& ajanlatszam, const QString& elotagSzoveg,
-                          bool jutalekmentes) {
+void TarifaStatuszBeallit(db::Connection& fo, const QString& tarifaOldal, const QString& ajanlatszam,
+                          const QString& elotagSzoveg, bool jutalekmentes) {
     const QString modozat = tarifaModozatKod(elotagSzoveg);
     const auto felhasznalo = szotarNev(fo, "BETOLT");
     const auto jelszo = szotarNev(fo, "JELSZO");
     if (!felhasznalo || !jelszo || modozat.isEmpty()) return;
-    TarifaStatuszKuld(*felhasznalo, *jelszo, ajanlatszam,
+    TarifaStatuszKuld(tarifaOldal, *felhasznalo, *jelszo, ajanlatszam,
                       jutalekmentes ? QStringLiteral("2") : QStringLiteral("1"), modozat);
 }
 

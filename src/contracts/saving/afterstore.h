@@ -33,15 +33,17 @@ struct OutsideServices {
     // Filing the fax document the contract was recorded from: nothing until the document filing
     // is part of the program.
     std::function<void(qint32 kulcs)> faxIktatas;
-    static OutsideServices alapertelmezett();
+    // The program's own services; the tariff status goes to the tariff site `tarifaOldal`.
+    static OutsideServices alapertelmezett(const QString& tarifaOldal);
 };
 
-// TarifaStatuszBeallit: reports a "k9", "c9" or "l9" offer to the tariff service as recorded
+// TarifaStatuszBeallit: reports a "k9", "c9" or "l9" offer to the tariff service (at the tariff
+// site `tarifaOldal`) as recorded
 // (status "2" for a commission-free contract, else "1"; mode "01", "02", "03"), with the company
 // user and password of szotar rows 'BETOLT' and 'JELSZO'. Another prefix or a missing row sends
 // nothing.
-void TarifaStatuszBeallit(db::Connection& fo, const QString& ajanlatszam, const QString& elotag,
-                          bool jutalekmentes);
+void TarifaStatuszBeallit(db::Connection& fo, const QString& tarifaOldal, const QString& ajanlatszam,
+                          const QString& elotag, bool jutalekmentes);
 
 // ---- The offer number (txtSorszam) ----
 

@@ -107,7 +107,7 @@ NewContractStoreContext NewContractStoreContext::munkamenetbol() {
     k.harmadik = m.HarmadikKapcsolat.get();
     k.felhasznaloKod = m.FelhasznaloKod;
     k.ma = clock::today();
-    k.szolgaltatasok = OutsideServices::alapertelmezett();
+    k.szolgaltatasok = OutsideServices::alapertelmezett(m.TarifaOldalUrl);
     return k;
 }
 

@@ -21,10 +21,10 @@ namespace {
 const QString kNincsSzerzodes = QStringLiteral("Szerződés nincs kiválasztva!");
 
 struct Login {
-    QString felhasznalo, jelszo;
+    QString oldal, felhasznalo, jelszo;
 };
 
-std::optional<Login> belepes(db::Connection& fo) {
+std::optional<Login> belepes(db::Connection& fo, const QString& tarifaOldal) {
     const auto f = CegFelhasznalo(fo);
     if (!f) {
         showMessage(QStringLiteral("A betöltéshez a cég adatait meg kell adni!"));
@@ -35,7 +35,7 @@ std::optional<Login> belepes(db::Connection& fo) {
         showMessage(QStringLiteral("A betöltéshez a cég jelszavát meg kell adni!"));
         return std::nullopt;
     }
-    return Login{*f, *j};
+    return Login{tarifaOldal, *f, *j};
 }
 
 std::optional<qint32> szerzodes(const QVariant& kulcs) {
@@ -48,13 +48,14 @@ std::optional<qint32> szerzodes(const QVariant& kulcs) {
     return k;
 }
 
-void feltoltottFajlok(db::Connection& fo, const QString& faxMappa, const QString& valasztottMappa) {
+void feltoltottFajlok(db::Connection& fo, const QString& tarifaOldal, const QString& faxMappa,
+                      const QString& valasztottMappa) {
     using namespace companydownload;
     const DownloadRun run;
     if (!run.started()) return;
-    const auto login = belepes(fo);
+    const auto login = belepes(fo, tarifaOldal);
     if (!login) return;
-    const auto lista = FeltoltottFajlListaLeker(login->felhasznalo, login->jelszo);
+    const auto lista = FeltoltottFajlListaLeker(login->oldal, login->felhasznalo, login->jelszo);
     if (!lista) {
         showMessage(QStringLiteral("Nincs letölthető dokumentum."));
         return;
@@ -80,18 +81,20 @@ void feltoltottFajlok(db::Connection& fo, const QString& faxMappa, const QString
         const QString fajl = downloadFileName(
             XmlElemSzovegOlvas(t, QStringLiteral("Nev")), XmlElemSzovegOlvas(t, QStringLiteral("Rendszam")),
             XmlElemSzovegOlvas(t, QStringLiteral("Modozat")), clock::now(), reszek.extension);
-        const QString irt = TarifaDokumentumLetolt(
-            login->felhasznalo, login->jelszo, 0, XmlElemSzovegOlvas(t, QStringLiteral("Tarifa_id")),
-            XmlElemSzovegOlvas(t, QStringLiteral("Id")), nev, QString(), QDir(mappa).absoluteFilePath(fajl));
+        const QString irt = TarifaDokumentumLetolt(login->oldal, login->felhasznalo, login->jelszo, 0,
+                                                   XmlElemSzovegOlvas(t, QStringLiteral("Tarifa_id")),
+                                                   XmlElemSzovegOlvas(t, QStringLiteral("Id")), nev,
+                                                   QString(), QDir(mappa).absoluteFilePath(fajl));
         if (!irt.isEmpty() && QFileInfo::exists(irt))
-            LetoltottFajlJelol(login->felhasznalo, login->jelszo, reszek.fileId);
+            LetoltottFajlJelol(login->oldal, login->felhasznalo, login->jelszo, reszek.fileId);
     }
 }
 
 }  // namespace
 
-bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVariant& szerzodesKulcs,
-                         const QString& faxMappa, const QString& valasztottMappa) {
+bool ajanlatDokumentumok(db::Connection& fo, const QString& tarifaOldal, const QString& label46,
+                         const QVariant& szerzodesKulcs, const QString& faxMappa,
+                         const QString& valasztottMappa) {
     clients::Homokora homokora;
     QString szam = label46;
     szam.remove(QStringLiteral("Tarifa sorszám: "));
@@ -112,17 +115,18 @@ bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVari
             showMessage(QStringLiteral("Hibás nyomtatványszám!"));
             return false;
         }
-        const auto login = belepes(fo);
+        const auto login = belepes(fo, tarifaOldal);
         if (!login) return false;
-        const QString eredmeny = TarifaDokumentumListaLeker(fo, login->felhasznalo, login->jelszo, *k,
-                                                            szam.mid(2, per - 2), tarifaAjanlatKulcs(szam));
+        const QString eredmeny =
+            TarifaDokumentumListaLeker(fo, login->oldal, login->felhasznalo, login->jelszo, *k,
+                                       szam.mid(2, per - 2), tarifaAjanlatKulcs(szam));
         if (!eredmeny.isEmpty()) {
             homokora.done();
             showMessage(QStringLiteral("A dokumetumok letöltése sikerült."));
         }
         return true;
     }
-    feltoltottFajlok(fo, faxMappa, valasztottMappa);
+    feltoltottFajlok(fo, tarifaOldal, faxMappa, valasztottMappa);
     return false;
 }
 

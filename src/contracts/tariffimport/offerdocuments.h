@@ -17,8 +17,10 @@ namespace kelvora::contracts {
 // (`faxMappa`, the session's FaxMappa as the window read it), each
 // marked as downloaded once it is written, the folder chosen on the documents tab (`valasztottMappa`)
 // made first when it is missing. Every outcome is a message; one download of uploaded files runs
-// at a time. Returns whether the documents tab should be refreshed.
-bool ajanlatDokumentumok(db::Connection& fo, const QString& label46, const QVariant& szerzodesKulcs,
-                         const QString& faxMappa, const QString& valasztottMappa = {});
+// at a time. The tariff service is called at `tarifaOldal` (the session's TarifaOldalUrl as the
+// window read it). Returns whether the documents tab should be refreshed.
+bool ajanlatDokumentumok(db::Connection& fo, const QString& tarifaOldal, const QString& label46,
+                         const QVariant& szerzodesKulcs, const QString& faxMappa,
+                         const QString& valasztottMappa = {});
 
 }  // namespace kelvora::contracts

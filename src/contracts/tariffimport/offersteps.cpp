@@ -89,8 +89,8 @@ void felParameterekOlvas(ClientRecord& r, bool tulaj, const std::function<QStrin
 
 OfferLoad::OfferLoad(db::Connection& foKapcsolat, OfferTarget& celAblak) : fo(foKapcsolat), cel(celAblak) {}
 
-bool OfferLoad::brisel() {
-    return isInstallation(QStringLiteral("brisel"));
+bool OfferLoad::brisel() const {
+    return isInstallation(cel.munkamenetErtekek().cegKulcs, QStringLiteral("brisel"));
 }
 
 std::optional<TariffOfferNumber> OfferLoad::szamEllenorzes() {

@@ -68,7 +68,7 @@ class OfferLoad {
     ClientRecord uzemb;  // the second party (its operator)
 
     // The installation key is "brisel" (any letter case).
-    static bool brisel();
+    bool brisel() const;
 
     // Step (b) items 1 and 2: the split number, or "Hibás nyomtatványszám!" with the number selected.
     std::optional<TariffOfferNumber> szamEllenorzes();

@@ -27,8 +27,8 @@ std::optional<StatusRequest> tarifaStatuszKeres(const QString& sorszam, const QS
     return StatusRequest{edCsekk.mid(5, 7), csekkElotag};
 }
 
-QString tarifaStatuszKuldes(db::Connection& fo, const std::optional<StatusRequest>& keres,
-                            bool jutalekmentes) {
+QString tarifaStatuszKuldes(db::Connection& fo, const QString& tarifaOldal,
+                            const std::optional<StatusRequest>& keres, bool jutalekmentes) {
     if (!keres)
         return QStringLiteral(
             "Nincs elküldhető tarifa státusz: a szerződés nem tarifáló ajánlatból készült.");
@@ -36,7 +36,7 @@ QString tarifaStatuszKuldes(db::Connection& fo, const std::optional<StatusReques
     const auto jelszo = CegJelszo(fo);
     if (!felhasznalo || !jelszo)
         return QStringLiteral("A tarifa státusz küldéséhez a cégadatokat és a cégjelszót ki kell tölteni!");
-    const QString statusz = TarifaStatuszKuld(*felhasznalo, *jelszo, keres->kulcs,
+    const QString statusz = TarifaStatuszKuld(tarifaOldal, *felhasznalo, *jelszo, keres->kulcs,
                                               jutalekmentes ? QStringLiteral("2") : QStringLiteral("1"),
                                               tarifaModozatKod(keres->elotag));
     if (statusz.isEmpty()) return QStringLiteral("A tarifa státusz küldése nem sikerült.");

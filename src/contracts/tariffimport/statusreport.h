@@ -24,7 +24,7 @@ std::optional<StatusRequest> tarifaStatuszKeres(const QString& sorszam, const QS
 
 // Sends the report (status "2" commission-free, else "1") and gives what the user is shown: the
 // service's Status, or why nothing was sent.
-QString tarifaStatuszKuldes(db::Connection& fo, const std::optional<StatusRequest>& keres,
-                            bool jutalekmentes);
+QString tarifaStatuszKuldes(db::Connection& fo, const QString& tarifaOldal,
+                            const std::optional<StatusRequest>& keres, bool jutalekmentes);
 
 }  // namespace kelvora::contracts

@@ -23,9 +23,10 @@ void tarifaAjanlatBetolt(db::Connection& fo, OfferTarget& cel, bool casco) {
     if (!felhasznalo) return;
     const auto jelszo = load.cegJelszo();
     if (!jelszo) return;
-    const std::optional<QDomDocument> valasz = casco
-                                                   ? TarifaCascoAdatLeker(*felhasznalo, *jelszo, szam->kulcs)
-                                                   : TarifaGfbAdatLeker(*felhasznalo, *jelszo, szam->kulcs);
+    const QString oldal = cel.munkamenetErtekek().tarifaOldal;
+    const std::optional<QDomDocument> valasz =
+        casco ? TarifaCascoAdatLeker(oldal, *felhasznalo, *jelszo, szam->kulcs)
+              : TarifaGfbAdatLeker(oldal, *felhasznalo, *jelszo, szam->kulcs);
     if (!valasz) {
         showMessage(QStringLiteral("Az ajánlat adatainak letöltése nem sikerült!"));
         return;
@@ -42,7 +43,7 @@ void tarifaAjanlatBetolt(db::Connection& fo, OfferTarget& cel, bool casco) {
 
     load.fizetes(e(QStringLiteral("fizm")), e(QStringLiteral("fizu")));
     const QString dijr = e(QStringLiteral("dijr"));
-    if (!load.datumMezo(QStringLiteral("DijRendezveIg"), OfferLoad::brisel() ? QString() : dijr)) return;
+    if (!load.datumMezo(QStringLiteral("DijRendezveIg"), load.brisel() ? QString() : dijr)) return;
 
     if (!load.datumMezo(QStringLiteral("Kezdete"), e(QStringLiteral("ajanl_kock_kezd")).left(10))) return;
     const QString ajanlatszam = e(QStringLiteral("ajanlatszam"));
@@ -59,7 +60,7 @@ void tarifaAjanlatBetolt(db::Connection& fo, OfferTarget& cel, bool casco) {
 
     cel.setMezo(QStringLiteral("Alvázszám"), e(QStringLiteral("alvazszam")));
     cel.setMezo(QStringLiteral("Rendszám"), e(QStringLiteral("rendszam")));
-    if (OfferLoad::brisel()) cel.setMezo(QStringLiteral("EDCsekk"), e(QStringLiteral("csekkazon")));
+    if (load.brisel()) cel.setMezo(QStringLiteral("EDCsekk"), e(QStringLiteral("csekkazon")));
     cel.setMezo(QStringLiteral("AktualisFizUtemSzDij"), e(QStringLiteral("gyakorisagszerintidij")));
     cel.setMezo(QStringLiteral("ÉvesDíj"), e(QStringLiteral("evesdij")));
     cel.setMezo(QStringLiteral("BefDíj"), e(QStringLiteral("elso_dij")));

@@ -42,7 +42,7 @@ QString rowCaption(int i) {
 }
 
 bool installationIsBrisel() {
-    return isInstallation(QStringLiteral("brisel"));
+    return isInstallation(munkamenet().CegKulcs, QStringLiteral("brisel"));
 }
 }  // namespace
 

@@ -97,7 +97,7 @@ frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
         },
         kCaption);
     insurerChosen();
-    Command1->setVisible(isInstallation(QStringLiteral("Quorvant")));
+    Command1->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("Quorvant")));
     VezerloJogAlkalmaz(this, 0);
 }
 

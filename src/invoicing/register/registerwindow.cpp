@@ -590,7 +590,7 @@ int FrmSzla::masolatElokeszit() {
     Munkamenet& m = munkamenet();
     if (rows_.value(QStringLiteral("SZSZLASZAM")).toString().trimmed().isEmpty())
         numberBeforeCopyPrint(conn, azon, ceg.value(QStringLiteral("KEZDO")).toInt(),
-                              isInstallation(QStringLiteral("Brisel")));
+                              isInstallation(munkamenet().CegKulcs, QStringLiteral("Brisel")));
     const int tip = rows_.value(QStringLiteral("SZLATIP")).toInt();
     if (tip == 0) {
         m.SzamlaErtek2 = 0;
@@ -705,7 +705,7 @@ void FrmSzla::cmbFSzlaTetFeldolg_Click() {
 }
 
 void FrmSzla::installationSwitch() {
-    cmbFSzlaTetFeldolg->setVisible(isInstallation(QStringLiteral("Quorvant")));
+    cmbFSzlaTetFeldolg->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("Quorvant")));
 }
 
 void FrmSzla::showEvent(QShowEvent* event) {

@@ -41,7 +41,7 @@ int feeNumberingYear(const QDate& statementDate) {
     return std::max(feeIssueDate(statementDate), kEarliestNumbering).year();
 }
 
-FeeInvoicing invoiceFees(db::Connection& conn, const QVector<qint64>& feeRows) {
+FeeInvoicing invoiceFees(db::Connection& conn, const QString& cegKulcs, const QVector<qint64>& feeRows) {
     FeeInvoicing out;
     if (feeRows.isEmpty()) return out;
     const db::ResultSet article = conn.query(
@@ -114,7 +114,7 @@ FeeInvoicing invoiceFees(db::Connection& conn, const QVector<qint64>& feeRows) {
         numbering.szamla = invoice;
         numbering.kezdoSzam = 1;
         numbering.tomb = 0;
-        numbering.evenkentUjra = isInstallation(QStringLiteral("brisel"));
+        numbering.evenkentUjra = isInstallation(cegKulcs, QStringLiteral("brisel"));
         invoicing::szamlaszamKioszt(conn, numbering);
         tx.commit();
         out.invoices << invoice;

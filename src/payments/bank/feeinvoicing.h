@@ -34,7 +34,8 @@ struct FeeInvoicing {
 // Invoices the fee rows: each in its own transaction under the invoices' lock (the header with the
 // next key, the line, the fee row claimed while it is still un-invoiced, the provisional and the
 // register number), the batch number taken with the first invoice. Refuses before any header when
-// the catalogue holds no handling-fee article or the company data are missing.
-FeeInvoicing invoiceFees(db::Connection& conn, const QVector<qint64>& feeRows);
+// the catalogue holds no handling-fee article or the company data are missing. The register numbers
+// follow the installation `cegKulcs` (Brisel starts them again each year).
+FeeInvoicing invoiceFees(db::Connection& conn, const QString& cegKulcs, const QVector<qint64>& feeRows);
 
 }  // namespace kelvora::payments

@@ -161,8 +161,8 @@ void NewerBankWindow::txtBankR_csekkazon_LostFocus() {
     } else if (cheque.startsWith(QLatin1Char('4'))) {
         // a cheque of the maker's tariff service; a failed call has shown its own message
         const std::optional<QDomDocument> reply =
-            CsekkAdatLeker(CegFelhasznalo(conn).value_or(QString()), CegJelszo(conn).value_or(QString()),
-                           cheque.mid(3, 2), cheque.mid(5, 7));
+            CsekkAdatLeker(munkamenet().TarifaOldalUrl, CegFelhasznalo(conn).value_or(QString()),
+                           CegJelszo(conn).value_or(QString()), cheque.mid(3, 2), cheque.mid(5, 7));
         if (!reply) return;
         applyTariffCheque(*reply, conn, cheque, row);
     }

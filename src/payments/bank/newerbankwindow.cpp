@@ -556,7 +556,7 @@ void NewerBankWindow::Command6_Click() {
             const Racs* g = grid(9);
             for (int r = 1; r < g->rows(); ++r)
                 if (g->textMatrix(r, 9) == QLatin1String("1")) fees << g->textMatrix(r, 8).toLongLong();
-            const FeeInvoicing out = invoiceFees(munkamenet().fo(), fees);
+            const FeeInvoicing out = invoiceFees(munkamenet().fo(), munkamenet().CegKulcs, fees);
             if (!out.refusal.isEmpty()) {
                 showMessage(out.refusal, title(), Icon::Critical);
                 if (out.invoices.isEmpty()) return;

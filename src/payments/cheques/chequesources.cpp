@@ -64,11 +64,12 @@ void createChequeOfferColumns(db::Connection& online) {
     }
 }
 
-TariffChequeFetch tariffServiceCheques(db::Connection& conn) {
+TariffChequeFetch tariffServiceCheques(db::Connection& conn, const QString& tarifaOldal) {
     const QString user = CegFelhasznalo(conn).value_or(QString());
     const QString password = CegJelszo(conn).value_or(QString());
-    return [user, password](const QString& mode, const QString& serial) -> std::optional<TariffChequeData> {
-        const std::optional<QDomDocument> reply = CsekkAdatLeker(user, password, mode, serial);
+    return [tarifaOldal, user, password](const QString& mode,
+                                         const QString& serial) -> std::optional<TariffChequeData> {
+        const std::optional<QDomDocument> reply = CsekkAdatLeker(tarifaOldal, user, password, mode, serial);
         if (!reply) return std::nullopt;
         TariffChequeData d;
         for (const char* e : {"Elso_dij", "Mabisz_dij", "Ugyintezesi_dij", "Irsz", "Rendszam", "Nev", "Varos",

@@ -26,8 +26,9 @@ using TariffChequeData = QHash<QString, QString>;
 // Asks the tariff service for a cheque by mode code and serial; nothing when it failed.
 using TariffChequeFetch =
     std::function<std::optional<TariffChequeData>(const QString& mode, const QString& serial)>;
-// The tariff service's cheque-data operation with the installation's company user and password.
-TariffChequeFetch tariffServiceCheques(db::Connection& conn);
+// The tariff service's cheque-data operation at the tariff site `tarifaOldal`, with the
+// installation's company user and password.
+TariffChequeFetch tariffServiceCheques(db::Connection& conn, const QString& tarifaOldal);
 
 // The tariff cheque's values read as the breakdown needs them: amounts as numbers (absent or not
 // a number: 0), the postcode "1000" when it is not a number.

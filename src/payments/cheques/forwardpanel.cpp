@@ -161,9 +161,9 @@ void ForwardPanel::cmbFeldolgoz_Click() {
                 }
             } done{this};
             db::Connection& conn = munkamenet().fo();
-            const CompletionOutcome out = completeFirstPremiumPayments(conn, tariffServiceCheques(conn), [] {
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
+            const CompletionOutcome out = completeFirstPremiumPayments(
+                conn, tariffServiceCheques(conn, munkamenet().TarifaOldalUrl),
+                [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
             for (int i = 0; i < out.failed.size(); ++i) showMessage(failedFetchText(), kCaption);
             UtalandoRacsTolt();
         },

@@ -155,7 +155,8 @@ void PendingListPanel::cmdBetoltes_Click() {
             progress_->setRange(0, std::max(1, grid_->rows()));
             progress_->setValue(1);
             progress_->setVisible(true);
-            PaymentSources sources(conn, munkamenet().HarmadikKapcsolat.get(), tariffServiceCheques(conn));
+            PaymentSources sources(conn, munkamenet().HarmadikKapcsolat.get(),
+                                   tariffServiceCheques(conn, munkamenet().TarifaOldalUrl));
             const ChequeLoadOutcome out = loadChequePayments(
                 conn, item < 0 ? 0 : item, sources, munkamenet().FelhasznaloKod, [this](int n) {
                     progress_->setValue(std::min(progress_->maximum(), n + 1));

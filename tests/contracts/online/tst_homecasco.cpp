@@ -378,11 +378,11 @@ void TestHomeCasco::cascoSecondRequest() {
 }
 
 void TestHomeCasco::cascoRequestChoice() {
-    QCOMPARE(cascoElsoKeres(QStringLiteral("99999")), QStringLiteral("4"));
-    QCOMPARE(cascoElsoKeres(QStringLiteral("100000")), QStringLiteral("3"));
-    QCOMPARE(cascoElsoKeres(QStringLiteral("abc")), QStringLiteral("4"));
+    QCOMPARE(cascoElsoKeres(QStringLiteral("99999"), munkamenet().CegKulcs), QStringLiteral("4"));
+    QCOMPARE(cascoElsoKeres(QStringLiteral("100000"), munkamenet().CegKulcs), QStringLiteral("3"));
+    QCOMPARE(cascoElsoKeres(QStringLiteral("abc"), munkamenet().CegKulcs), QStringLiteral("4"));
     munkamenet().CegKulcs = QStringLiteral("PELMIRO");
-    QCOMPARE(cascoElsoKeres(QStringLiteral("5")), QStringLiteral("3"));
+    QCOMPARE(cascoElsoKeres(QStringLiteral("5"), munkamenet().CegKulcs), QStringLiteral("3"));
     // no source procedure: nothing is asked
     munkamenet().CegKulcs = QStringLiteral("Kelvo");
     test::ProcedureRecorder calls(QString::fromLatin1(kWebPortalProcedure));

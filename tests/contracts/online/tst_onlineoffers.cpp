@@ -172,7 +172,7 @@ void TestOnlineOffers::branchChoice() {
     QFETCH(QString, branch);
     munkamenet().CegKulcs = key;
     const QString got =
-        number.startsWith(QLatin1Char('c')) ? onlineCascoAg(number).nev : onlineGfbAg(number).nev;
+        number.startsWith(QLatin1Char('c')) ? onlineCascoAg(number, key).nev : onlineGfbAg(number, key).nev;
     QCOMPARE(got, branch);
 }
 

@@ -770,15 +770,16 @@ void TestTariffImport::statusRequests() {
 void TestTariffImport::statusSent() {
     test::ScriptedPrompter prompter;
     server->answer(tariffReply({{"x", "y"}}).replace("<Status>x</Status>", "<Status>Rendben</Status>"));
-    QCOMPARE(tarifaStatuszKuldes(munkamenet().fo(),
+    QCOMPARE(tarifaStatuszKuldes(munkamenet().fo(), munkamenet().TarifaOldalUrl,
                                  StatusRequest{QStringLiteral("4567"), QStringLiteral("l9")}, true),
              QStringLiteral("Tarifa státusz: Rendben"));
     const QByteArray body = server->lastRequest().body;
     QVERIFY(body.contains(">03</Modozat>") && body.contains(">2</Status>") && body.contains(">4567</Id>"));
-    QVERIFY(tarifaStatuszKuldes(munkamenet().fo(), std::nullopt, false).startsWith(QStringLiteral("Nincs")));
+    QVERIFY(tarifaStatuszKuldes(munkamenet().fo(), munkamenet().TarifaOldalUrl, std::nullopt, false)
+                .startsWith(QStringLiteral("Nincs")));
     munkamenet().fo().execute(QStringLiteral("DELETE FROM szotar WHERE KOD = 'JELSZO'"));
-    QVERIFY(tarifaStatuszKuldes(munkamenet().fo(), StatusRequest{QStringLiteral("1"), QStringLiteral("k9")},
-                                false)
+    QVERIFY(tarifaStatuszKuldes(munkamenet().fo(), munkamenet().TarifaOldalUrl,
+                                StatusRequest{QStringLiteral("1"), QStringLiteral("k9")}, false)
                 .contains(QStringLiteral("cégjelszót")));
     QCOMPARE(server->requests().size(), 1);
 }
@@ -796,8 +797,9 @@ void TestTariffImport::uploadedFilesDownload() {
     // the folder chosen on the documents tab is made when it is missing
     const QString chosen = dataPath(QStringLiteral("Fax/Kiss Anna"));
     QDir(chosen).removeRecursively();
-    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: al123"), QVariant(),
-                                 munkamenet().FaxMappa, chosen));
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), munkamenet().TarifaOldalUrl,
+                                 QStringLiteral("Tarifa sorszám: al123"), QVariant(), munkamenet().FaxMappa,
+                                 chosen));
     QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
     QVERIFY(QDir(chosen).exists());
     QCOMPARE(server->requests().size(), 3);
@@ -813,18 +815,22 @@ void TestTariffImport::uploadedFilesDownload() {
     server->answer(list);
     server->answerFile(QStringLiteral("tariff_document_missing.xml"));
     prompter.answer(Answer::No);  // the retry question of the missing document
-    ajanlatDokumentumok(munkamenet().fo(), QString(), QVariant(), munkamenet().FaxMappa);
+    ajanlatDokumentumok(munkamenet().fo(), munkamenet().TarifaOldalUrl, QString(), QVariant(),
+                        munkamenet().FaxMappa);
     QCOMPARE(server->requests().size(), 2);
 }
 
 void TestTariffImport::offerDocumentChecks() {
     test::ScriptedPrompter prompter;
-    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: k912/5"), QVariant(),
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), munkamenet().TarifaOldalUrl,
+                                 QStringLiteral("Tarifa sorszám: k912/5"), QVariant(),
                                  munkamenet().FaxMappa));
-    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: k9125"), QVariant(3),
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), munkamenet().TarifaOldalUrl,
+                                 QStringLiteral("Tarifa sorszám: k9125"), QVariant(3),
                                  munkamenet().FaxMappa));
     munkamenet().fo().execute(QStringLiteral("DELETE FROM szotar WHERE KOD = 'BETOLT'"));
-    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), QStringLiteral("Tarifa sorszám: c912/5"), QVariant(3),
+    QVERIFY(!ajanlatDokumentumok(munkamenet().fo(), munkamenet().TarifaOldalUrl,
+                                 QStringLiteral("Tarifa sorszám: c912/5"), QVariant(3),
                                  munkamenet().FaxMappa));
     QCOMPARE(prompter.texts(), (QStringList{QStringLiteral("Szerződés nincs kiválasztva!"),
                                             QStringLiteral("Hibás nyomtatványszám!"),
@@ -850,7 +856,8 @@ void TestTariffImport::uploadListFuzz() {
             server->answerFile(QStringLiteral("tariff_document_ok.xml"));
             server->answerFile(QStringLiteral("mark_ok.xml"));
         }
-        ajanlatDokumentumok(munkamenet().fo(), QString(), QVariant(), munkamenet().FaxMappa);
+        ajanlatDokumentumok(munkamenet().fo(), munkamenet().TarifaOldalUrl, QString(), QVariant(),
+                            munkamenet().FaxMappa);
     }
     const QStringList outside = QDir(dataPath(QString())).entryList(QDir::Files);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(", ")));

@@ -17,7 +17,8 @@ namespace kelvora::contracts {
 void MainInsurersTab::fill() {
     auto* c = v<QComboBox>(QStringLiteral("cmbFobiztosito"));
     c->clear();
-    if (isInstallation(QStringLiteral("xqj"))) c->addItem(QStringLiteral("Brokka fájl"), -999);
+    if (isInstallation(munkamenet().CegKulcs, QStringLiteral("xqj")))
+        c->addItem(QStringLiteral("Brokka fájl"), -999);
     db::ResultSet rs = fobiztositok(munkamenet().fo());
     for (const auto& r : rs.rows()) c->addItem(decimalPointText(r.value(1)), r.value(0));
     c->setCurrentIndex(-1);
