@@ -137,7 +137,7 @@ void meresek(db::Connection& c, test::ReplyServer& server) {
     const Eredmeny alap = bench::mer(kFutasok, [&](int) {
         server.answer(valasz);
         services::HttpRequest r;
-        r.address = services::tariffServiceAddress();
+        r.address = services::tariffServiceAddress(munkamenet().TarifaOldalUrl);
         r.body = "<x/>";
         r.headers = {{"Content-Type", "text/xml"}};
         const services::HttpReply v = services::httpPost(r);
