@@ -22,6 +22,7 @@
 #include "db/dialect.h"
 #include "db/rowcursor.h"
 #include "db/transaction.h"
+#include "firstpaint.h"
 #include "masterdata/masterdataregistration.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/ledgerexport.h"
@@ -103,23 +104,8 @@ int rowsOf(const db::ResultSet& rs) {
     return rs.recordCount();
 }
 
-double ms(const QElapsedTimer& t) {
-    return t.nsecsElapsed() / 1e6;
-}
-
-// The application that notes when a watched widget's first paint has ended.
-class App final : public QApplication {
-  public:
-    using QApplication::QApplication;
-    QObject* watched = nullptr;
-    const QElapsedTimer* clock = nullptr;
-    double paintedAt = -1;  // milliseconds on the clock; below 0 before the paint
-    bool notify(QObject* receiver, QEvent* event) override {
-        const bool done = QApplication::notify(receiver, event);
-        if (receiver == watched && event->type() == QEvent::Paint && paintedAt < 0) paintedAt = ms(*clock);
-        return done;
-    }
-};
+using bench::ms;
+using App = bench::FirstPaintApp;
 App* app = nullptr;
 
 // The plan of a statement, its values written into it (a plan is asked for a statement without

@@ -13,6 +13,7 @@
 #include "db/rowcursor.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "firstpaint.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/holdingsoutputs.h"
 #include "reports/reportlayout.h"
@@ -87,23 +88,8 @@ void plainLines(QPagedPaintDevice& device, const db::ResultSet& rs) {
     }
 }
 
-double ms(const QElapsedTimer& t) {
-    return t.nsecsElapsed() / 1e6;
-}
-
-// The application that notes when a watched widget's first paint has ended.
-class App final : public QApplication {
-  public:
-    using QApplication::QApplication;
-    QObject* watched = nullptr;
-    const QElapsedTimer* clock = nullptr;
-    double paintedAt = -1;  // milliseconds on the clock; below 0 before the paint
-    bool notify(QObject* receiver, QEvent* event) override {
-        const bool done = QApplication::notify(receiver, event);
-        if (receiver == watched && event->type() == QEvent::Paint && paintedAt < 0) paintedAt = ms(*clock);
-        return done;
-    }
-};
+using bench::ms;
+using App = bench::FirstPaintApp;
 
 void ratio(const QString& what, double figure, double base, double goal) {
     out() << what << ": " << QString::number(figure, 'f', 1) << " ms (baseline "
