@@ -1,4 +1,5 @@
 // The report layer without a database: definitions, templates, layout and the PDF output read back.
+#include "laidpages.h"
 #include "pdftext.h"
 #include "reports/reportchart.h"
 #include "reports/reportdata.h"
@@ -57,35 +58,8 @@ const QByteArray kForm = R"({"kind": "form",
  "subreports": [{"name": "Tételek"}]
 })";
 
-// Each page's texts, lines and charts as lines of text; a page count still to come reads "?".
 QStringList described(const ReportLayout& layout) {
-    static const QRegularExpression count(QStringLiteral("^(Oldal: \\d+ / ).*$"));
-    QStringList out;
-    for (int p = 0; p < layout.pageCount(); ++p) {
-        const LaidPage& page = layout.pages[p];
-        for (const LaidText& t : page.texts) {
-            QString text = t.text;
-            text.replace(count, QStringLiteral("\\1?"));
-            out << QStringLiteral("%1 %2,%3 %4x%5 s%6 %7 %8")
-                       .arg(p)
-                       .arg(t.box.x())
-                       .arg(t.box.y())
-                       .arg(t.box.width())
-                       .arg(t.box.height())
-                       .arg(t.style)
-                       .arg(t.right)
-                       .arg(text);
-        }
-        for (const QLineF& l : page.lines)
-            out << QStringLiteral("%1 line %2,%3 %4,%5")
-                       .arg(p)
-                       .arg(l.x1())
-                       .arg(l.y1())
-                       .arg(l.x2())
-                       .arg(l.y2());
-        out << QStringLiteral("%1 charts %2").arg(p).arg(page.charts.size());
-    }
-    return out;
+    return test::describedPages(layout);
 }
 
 QStringList firstPages(const QStringList& described, int pages) {

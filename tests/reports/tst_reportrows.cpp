@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/rowcursor.h"
 #include "db/transaction.h"
+#include "laidpages.h"
 #include "reports/reportdata.h"
 #include "reports/reportdefinition.h"
 #include "reports/reportlayout.h"
@@ -54,27 +55,8 @@ void store(db::Connection& c, int rows) {
     tx.commit();
 }
 
-// The first `pages` pages' texts and lines as text (0: every page); a page count reads "?".
 QStringList described(const ReportLayout& layout, int pages = 0) {
-    static const QRegularExpression count(QStringLiteral("^(Oldal: \\d+ / ).*$"));
-    QStringList out;
-    for (int p = 0; p < layout.pageCount() && (pages == 0 || p < pages); ++p) {
-        for (const LaidText& t : layout.pages[p].texts)
-            out << QStringLiteral("%1 %2,%3 %4x%5 s%6 %7 %8")
-                       .arg(p)
-                       .arg(t.box.x())
-                       .arg(t.box.y())
-                       .arg(t.box.width())
-                       .arg(t.box.height())
-                       .arg(t.style)
-                       .arg(t.right)
-                       .arg(QString(t.text).replace(count, QStringLiteral("\\1?")));
-        out << QStringLiteral("%1 lines %2 charts %3")
-                   .arg(p)
-                   .arg(layout.pages[p].lines.size())
-                   .arg(layout.pages[p].charts.size());
-    }
-    return out;
+    return test::describedPages(layout, pages);
 }
 
 }  // namespace
