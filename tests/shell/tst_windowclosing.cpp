@@ -68,19 +68,51 @@ class TstWindowClosing : public QObject {
                 if (!e->isReadOnly()) out << e;
             return out;
         };
-        // each window on its own, destroyed while shown with each of its text fields focused in turn
+        // whether the field could hold the focus once its tab pages are brought to the front: it
+        // stands in no hidden frame and no disabled tab, and takes the focus
+        const auto couldTakeFocus = [](QWidget* window, QWidget* field) {
+            for (QWidget* page = field; page && page != window; page = page->parentWidget()) {
+                QWidget* stack = page->parentWidget();
+                auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+                const int tab = tabs ? tabs->indexOf(page) : -1;
+                if (tab >= 0 && tabs->isTabEnabled(tab)) continue;  // hidden only while another is in front
+                if (page->isHidden() || (tab >= 0 && tabs->currentIndex() != tab)) return false;
+            }
+            return field->isEnabled() && field->focusPolicy() != Qt::NoFocus;
+        };
+        const auto shownAndActive = [](QWidget* w) {
+            w->show();
+            w->activateWindow();
+            return test::waitActive(w);
+        };
+        // Each window on its own, destroyed while shown with each of its text fields focused in turn.
+        // Destroying is the check, so each field that can hold the focus has a window of its own; a
+        // first window of each tells which can: those that stand where they can be shown, enabled,
+        // and any other that takes the focus there. (A field hidden or disabled as its window opens
+        // would leave its window with no field of its own focused, as the first one is left.)
         int destroyed = 0;
         for (const QString& name : WindowRegistry::formNames()) {
-            for (int i = 0;; ++i) {
+            QList<int> focusable;
+            {
                 std::unique_ptr<QWidget> w(WindowRegistry::create(name));
-                if (!w) break;
-                w->show();
-                w->activateWindow();
+                if (!w) continue;
+                const bool active = shownAndActive(w.get());
                 const QList<QLineEdit*> fields = fieldsOf(w.get());
-                if (test::waitActive(w.get()) && i < fields.size() && focus(w.get(), fields[i])) ++destroyed;
+                for (int i = 0; i < fields.size(); ++i)
+                    if (couldTakeFocus(w.get(), fields[i])) focusable << i;
+                for (int i = 0; i < fields.size(); ++i)
+                    if (active && !focusable.contains(i) && focus(w.get(), fields[i])) focusable << i;
                 w.reset();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                if (i + 1 >= fields.size()) break;
+            }
+            for (int i : focusable) {
+                std::unique_ptr<QWidget> w(WindowRegistry::create(name));
+                QVERIFY2(w, qPrintable(name));
+                const bool active = shownAndActive(w.get());
+                const QList<QLineEdit*> fields = fieldsOf(w.get());
+                if (active && i < fields.size() && focus(w.get(), fields[i])) ++destroyed;
+                w.reset();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         }
         QVERIFY(destroyed > 0);
