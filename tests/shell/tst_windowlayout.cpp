@@ -206,6 +206,7 @@ class TstWindowLayout : public QObject {
             for (const auto& [name, make] : windows()) {
                 std::unique_ptr<QWidget> w(make());
                 QVERIFY2(w, qPrintable(name));
+                test::lookWithoutDrawing(w.get());
                 // a long entry in a drop-down moves nothing (once, in the smaller font)
                 for (const QString& p : problemsOf(w.get(), true, pointSize == 9))
                     all << QStringLiteral("%1 at %2 pt: %3").arg(name).arg(pointSize).arg(p);
@@ -228,6 +229,7 @@ class TstWindowLayout : public QObject {
         QStringList all;
         {
             FoAblak& main = FoAblak::peldany();
+            test::lookWithoutDrawing(&main);
             main.resize(1280, 800);
             main.show();
             QVERIFY(test::waitExposed(&main));
@@ -327,6 +329,7 @@ class TstWindowLayout : public QObject {
         };
         QStringList all;
         FoAblak& main = FoAblak::peldany();
+        test::lookWithoutDrawing(&main);
         main.resize(1280, 800);
         main.show();
         QVERIFY(test::waitExposed(&main));
@@ -354,6 +357,7 @@ class TstWindowLayout : public QObject {
         QStringList empty;
         int clicked = 0;
         FoAblak& main = FoAblak::peldany();
+        test::lookWithoutDrawing(&main);
         main.resize(1280, 800);
         main.show();
         QVERIFY(test::waitExposed(&main));
@@ -418,6 +422,7 @@ class TstWindowLayout : public QObject {
             for (const auto& c : cases) {
                 std::unique_ptr<QWidget> w(WindowRegistry::create(QString::fromUtf8(c.window)));
                 QVERIFY2(w, c.window);
+                test::lookWithoutDrawing(w.get());
                 test::clippedTextsWhenShown(w.get());
                 QLineEdit* e = nullptr;
                 for (QLineEdit* x : w->findChildren<QLineEdit*>(QString::fromUtf8(c.field)))

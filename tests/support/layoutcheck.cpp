@@ -490,6 +490,10 @@ void settleLayouts(QWidget* window) {
     }
 }
 
+void lookWithoutDrawing(QWidget* window) {
+    window->setUpdatesEnabled(false);
+}
+
 QStringList clippedTextsWhenShown(QWidget* window) {
     // An inner window (an MDI child) is exposed only with the window it sits in: wait for that one
     // when it is on screen (at once when it already is); a hidden one would never be exposed.

@@ -24,6 +24,11 @@ QStringList bareColumnHeadings(QWidget* window);
 // came or went in two turns running (a grown label asks each layout above it in turn), at most 50 turns.
 void settleLayouts(QWidget* window);
 
+// The checks here read where the controls stand and the room their texts need, never what is drawn:
+// a window looked at page by page and entry by entry is laid out, shown, exposed and activated as
+// ever, but not drawn meanwhile (its updates are off, and so are those of the controls it gets).
+void lookWithoutDrawing(QWidget* window);
+
 // Shows the window at its opening size, lets the layouts settle and returns clippedTexts().
 QStringList clippedTextsWhenShown(QWidget* window);
 
