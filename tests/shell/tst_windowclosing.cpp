@@ -3,6 +3,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
+#include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
@@ -108,6 +109,7 @@ class TstWindowClosing : public QObject {
             for (int i : focusable) {
                 std::unique_ptr<QWidget> w(WindowRegistry::create(name));
                 QVERIFY2(w, qPrintable(name));
+                test::lookWithoutDrawing(w.get());  // drawn as the first one was
                 const bool active = shownAndActive(w.get());
                 const QList<QLineEdit*> fields = fieldsOf(w.get());
                 if (active && i < fields.size() && focus(w.get(), fields[i])) ++destroyed;
