@@ -1,12 +1,12 @@
 // Times the in-force lists and the arrears: a 200,000-line in-force list loaded into allomany
-// beside the same rows stored by a hand-written program (a typed prepared insert on the embedded
-// database, one COPY on PostgreSQL); each of the seventeen comparisons of 200,000
-// in-force rows with 1,000,000 contracts beside a bare join of the two; a 100,000-line arrears
-// list loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare
-// first-hundred query. On the embedded database and, when KELVORA_TEST_PG holds a connection
-// text, on PostgreSQL. A first argument scales every count (0.5 half, 2 double); a second, "inforce",
-// times the in-force load alone, and then its growth: half, the whole and double the lines, with
-// the time per line of each (linear cost: the same time per line). Not a test.
+// beside the same rows stored by a hand-written program (a typed prepared insert of the load's rows
+// to a statement on the embedded database, one COPY on PostgreSQL); each of the seventeen comparisons of
+// 200,000 in-force rows with 1,000,000 contracts beside a bare join of the two; a 100,000-line arrears list
+// loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare first-hundred query.
+// On the embedded database and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL. A first argument
+// scales every count (0.5 half, 2 double); a second, "inforce", times the in-force load alone, and then its
+// growth: half, the whole and double the lines, with the time per line of each (linear cost: the same time
+// per line). Not a test.
 #include "benchbackends.h"
 #include "benchbare.h"
 #include "clients/clientsregistration.h"
@@ -127,9 +127,17 @@ void run(const QString& title, const QString& text, bool create) {
     const auto bare = bench::mer(1, [&](int) {
         if (c.backend() == db::Backend::SQLite) {
             std::string number, plate, name;
+            // the embedded file's folded copies of the number and the name written beside them, as
+            // every program that writes the table keeps them, in statements of as many rows as the
+            // load's
             bench::bareEmbeddedRows(
-                c, QStringLiteral("INSERT INTO allomany (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(bareColumns),
-                kInForce, [&](int i, bench::BareRow& r) {
+                c,
+                QStringLiteral(
+                    "INSERT INTO allomany (%1, ktvszam_fold, szerzodoneve_fold) VALUES (?, ?, ?, ?, ?, "
+                    "?, ?, hu_fold(?), hu_fold(?))")
+                    .arg(bareColumns),
+                kInForce,
+                [&](int i, bench::BareRow& r) {
                     number = "K" + std::to_string(i);
                     plate = "ABC-" + std::to_string(i % 1000);
                     name = "Szerződő Neve " + std::to_string(i);
@@ -140,7 +148,10 @@ void run(const QString& title, const QString& text, bool create) {
                     r.text(5, "2014-01-01", 10);
                     r.text(6, "12", 2);
                     r.text(7, name);
-                });
+                    r.text(8, number);
+                    r.text(9, name);
+                },
+                1000 / 9);
             return;
         }
         bench::bareServerCopy(c, QStringLiteral("COPY allomany (%1) FROM STDIN").arg(bareColumns), kInForce,

@@ -1,7 +1,7 @@
 // Times the commission statement load: a 200,000-line tab-separated statement in Windows-1250
 // loaded by its layout into D_BiztJutalek (reading, converting, the batched prepared inserts, one
-// transaction), beside the same items stored by a hand-written program (a typed prepared insert on
-// the embedded database, one COPY on PostgreSQL) in one transaction.
+// transaction), beside the same items stored by a hand-written program (a typed prepared insert of
+// 64 rows on the embedded database, one COPY on PostgreSQL) in one transaction.
 // Prints lines per second of both and their ratio, the growth of the resident memory during the
 // load beside the file's size, and the load of half, the whole and double the lines with the time
 // per line of each (linear cost: the same time per line). On the embedded database and, when
@@ -40,6 +40,8 @@ namespace {
 
 // The statement's length; a first argument sets another (a profiler's shorter run).
 int kLines = 200000;
+// The rows of one INSERT, on the embedded database, of the load and of the bare store alike.
+constexpr int kRowsPerStatement = 64;
 
 // The processor time this process has used, in seconds (the load's own work, without the time
 // it waits for a busy machine or for the database server).
@@ -166,8 +168,8 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     const qint64 growth = std::max<qint64>(0, ui.peakKb - before);
 
     // The bare baseline: the same items, already in memory (their texts in UTF-8), stored as a
-    // hand-written program stores them at its fastest: one prepared INSERT bound by type on the
-    // embedded database, one COPY on PostgreSQL, in one transaction.
+    // hand-written program stores them at its fastest: one prepared INSERT of 64 rows bound by type
+    // on the embedded database, one COPY on PostgreSQL, in one transaction.
     struct BareItem {
         std::string ktvszam, ugnev, uzletkotokod, juttipus, rendszam, modozat;
         double jutalap = 0, jutszazal = 0, jutosszeg = 0;
@@ -193,7 +195,8 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
             c,
             QStringLiteral("INSERT INTO D_BiztJutalek (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
                 .arg(itemInsertColumns()),
-            kLines, [&](int i, bench::BareRow& r) {
+            kLines,
+            [&](int i, bench::BareRow& r) {
                 const BareItem& it = items[i];
                 r.text(1, it.ktvszam);
                 r.text(2, "GEN", 3);
@@ -210,7 +213,8 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                 r.text(13, it.rendszam);
                 r.text(14, it.modozat);
                 r.whole(15, 1);
-            });
+            },
+            kRowsPerStatement);
     } else {
         bench::bareServerCopy(c,
                               QStringLiteral("COPY D_BiztJutalek (%1) FROM STDIN").arg(itemInsertColumns()),
@@ -252,7 +256,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                  .arg(kLines)
                  .arg(bareSec, 0, 'f', 2)
                  .arg(bareRate, 0, 'f', 0)
-                 .arg(c.backend() == db::Backend::SQLite ? QStringLiteral("typed prepared insert")
+                 .arg(c.backend() == db::Backend::SQLite ? QStringLiteral("typed prepared insert of 64 rows")
                                                          : QStringLiteral("one COPY"));
     out() << QStringLiteral("  ratio load / bare: %1\n").arg(loadRate / bareRate, 0, 'f', 2);
     out() << QStringLiteral("  resident memory growth during the load: %1 KB (file %2 KB, %3 x)\n")

@@ -18,38 +18,61 @@
 
 namespace kelvora::bench {
 
-// One row's values for the embedded database, by position from 1.
+// One row's values for the embedded database, by position from 1 within the row.
 class BareRow {
   public:
-    explicit BareRow(sqlite3_stmt* s) : s_(s) {}
-    void text(int i, const char* utf8, int n) { sqlite3_bind_text(s_, i, utf8, n, SQLITE_TRANSIENT); }
+    explicit BareRow(sqlite3_stmt* s, int offset = 0) : s_(s), o_(offset) {}
+    void text(int i, const char* utf8, int n) { sqlite3_bind_text(s_, o_ + i, utf8, n, SQLITE_TRANSIENT); }
     void text(int i, const std::string& utf8) { text(i, utf8.data(), int(utf8.size())); }
-    void real(int i, double v) { sqlite3_bind_double(s_, i, v); }
-    void whole(int i, qint64 v) { sqlite3_bind_int64(s_, i, v); }
-    void null(int i) { sqlite3_bind_null(s_, i); }
+    void real(int i, double v) { sqlite3_bind_double(s_, o_ + i, v); }
+    void whole(int i, qint64 v) { sqlite3_bind_int64(s_, o_ + i, v); }
+    void null(int i) { sqlite3_bind_null(s_, o_ + i); }
 
   private:
     sqlite3_stmt* s_;
+    int o_;
 };
 
-// Runs `insert` (with ? marks) for rows 0..rows-1 in one transaction on the embedded database.
+// Runs `insert` (INSERT ... VALUES with one row of ? marks) for rows 0..rows-1 in one transaction
+// on the embedded database, `rowsPerStatement` rows to a statement (the row's marks repeated, as the
+// program's loads write them), the rows short of a full statement at the end one by one.
 inline void bareEmbeddedRows(db::Connection& c, const QString& insert, int rows,
-                             const std::function<void(int, BareRow&)>& bind) {
+                             const std::function<void(int, BareRow&)>& bind, int rowsPerStatement = 1) {
     const QVariant h = c.database().driver()->handle();
     if (qstrcmp(h.typeName(), "sqlite3*") != 0) qFatal("not an embedded database handle");
     sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    const qsizetype values = insert.lastIndexOf(QStringLiteral("VALUES ")) + 7;
+    const QString marks = insert.mid(values);
+    const int columns = int(marks.count(QLatin1Char('?')));
+    QString many = insert.left(values);
+    for (int r = 0; r < rowsPerStatement; ++r) many += (r ? QStringLiteral(", ") : QString()) + marks;
+    const auto prepare = [db](const QString& sql) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &s, nullptr) != SQLITE_OK)
+            qFatal("bare prepare: %s", sqlite3_errmsg(db));
+        return s;
+    };
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* s = nullptr;
-    const QByteArray sql = insert.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
-        qFatal("bare prepare: %s", sqlite3_errmsg(db));
-    BareRow row(s);
-    for (int r = 0; r < rows; ++r) {
-        bind(r, row);
-        if (sqlite3_step(s) != SQLITE_DONE) qFatal("bare insert: %s", sqlite3_errmsg(db));
-        sqlite3_reset(s);
+    sqlite3_stmt* full = prepare(many);
+    sqlite3_stmt* one = prepare(insert);
+    int r = 0;
+    for (; r + rowsPerStatement <= rows; r += rowsPerStatement) {
+        for (int k = 0; k < rowsPerStatement; ++k) {
+            BareRow row(full, k * columns);
+            bind(r + k, row);
+        }
+        if (sqlite3_step(full) != SQLITE_DONE) qFatal("bare insert: %s", sqlite3_errmsg(db));
+        sqlite3_reset(full);
     }
-    sqlite3_finalize(s);
+    for (; r < rows; ++r) {
+        BareRow row(one);
+        bind(r, row);
+        if (sqlite3_step(one) != SQLITE_DONE) qFatal("bare insert: %s", sqlite3_errmsg(db));
+        sqlite3_reset(one);
+    }
+    sqlite3_finalize(full);
+    sqlite3_finalize(one);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         qFatal("bare commit: %s", sqlite3_errmsg(db));
 }

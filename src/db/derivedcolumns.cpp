@@ -205,6 +205,48 @@ void ensureEmbedded(Connection& conn) {
     keep(conn);
 }
 
+namespace {
+const QRegularExpression& oneColumnCall() {
+    static const QRegularExpression call(QStringLiteral("^(hu_fold|hu_order|soundex)\\(\\{([^}]+)\\}\\)$"));
+    return call;
+}
+
+QString unquoted(const QString& name) {
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        return name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return name;
+}
+}  // namespace
+
+QVector<WrittenColumn> writtenWith(Connection& conn, const QString& table, const QStringList& columns) {
+    QVector<WrittenColumn> out;
+    if (conn.backend() != Backend::SQLite) return out;
+    const QString stored = unquoted(table);
+    QStringList names;
+    for (const QString& c : columns) names << unquoted(c);
+    for (const DerivedColumn& d : registry()) {
+        if (!same(d.table, stored) || names.contains(d.name, Qt::CaseInsensitive)) continue;
+        const QRegularExpressionMatch m = oneColumnCall().match(d.expression);
+        if (!m.hasMatch()) continue;
+        int source = -1;
+        for (int i = 0; i < names.size() && source < 0; ++i)
+            if (same(names[i], m.captured(2))) source = i;
+        if (source < 0 || !conn.hasColumn(stored, d.name)) continue;
+        out.append({d.name, m.captured(1), source});
+    }
+    return out;
+}
+
+QVariant valueOf(const QString& function, const QVariant& source) {
+    // a text only: another kind is left to the database, which makes its text by its own rules
+    if (source.metaType().id() != QMetaType::QString || source.toString().isNull()) return {};
+    const QString text = source.toString();
+    if (function == QLatin1String("hu_fold")) return foldText(text);
+    if (function == QLatin1String("hu_order")) return orderKey(text);
+    if (function == QLatin1String("soundex")) return soundexCode(text);
+    return {};
+}
+
 void keep(Connection& conn) {
     if (conn.backend() != Backend::SQLite) return;
     for (const TableColumns& t : byTable(conn)) {
@@ -216,8 +258,14 @@ void keep(Connection& conn) {
             for (const QString& c : sourceColumns(d))
                 if (!sources.contains(Schema::quoteIdent(c), Qt::CaseInsensitive))
                     sources << Schema::quoteIdent(c);
-        const QString write =
-            QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END").arg(table, assignments(t));
+        // A row that already holds its derived values (a statement that wrote them itself, as the
+        // loads' batches do) is not written a second time.
+        QStringList stale;
+        for (const DerivedColumn& d : t.columns)
+            stale << QStringLiteral("NEW.%1 IS NOT %2")
+                         .arg(Schema::quoteIdent(d.name), expand(d.expression, QStringLiteral("NEW.")));
+        const QString write = QStringLiteral("WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+                                  .arg(stale.join(QStringLiteral(" OR ")), table, assignments(t));
         const QString inserted = QStringLiteral("derived_%1_insert").arg(key);
         const QString updated = QStringLiteral("derived_%1_update").arg(key);
         conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(inserted));

@@ -64,9 +64,25 @@ bool callsProgramFunction(const QString& sql);
 // new or the program's rule for the values changed, else the rows written since the last run,
 // e.g. by the sqlite3 tool), and starts keeping them on this connection.
 void ensureEmbedded(Connection& conn);
+// A derived column that a statement inserting rows can write itself: `function` ("hu_fold",
+// "hu_order", "soundex") of the inserted column at `source`.
+struct WrittenColumn {
+    QString name;
+    QString function;
+    int source = 0;
+};
+// The derived columns of `table` on an embedded connection that are one function of one of the
+// `columns` an INSERT writes (nothing on PostgreSQL, where the server computes them).
+QVector<WrittenColumn> writtenWith(Connection& conn, const QString& table, const QStringList& columns);
+// The value of `function` of an inserted value as the embedded database computes it; a null
+// value where the program does not make it here (a null, a value other than a text), which the
+// connection's triggers then write.
+QVariant valueOf(const QString& function, const QVariant& source);
+
 // Keeps the derived columns of the tables that exist on an embedded connection: temporary triggers
 // (held by the connection, never by the file) write them whenever a row is inserted or one of the
-// columns they come from changes, whichever statement does it. Called when a connection opens.
+// columns they come from changes, whichever statement does it, unless the row already holds their
+// values. Called when a connection opens.
 void keep(Connection& conn);
 
 }  // namespace derived

@@ -2,8 +2,10 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/derivedcolumns.h"
 #include "db/digits.h"
 #include "db/embeddedstatement.h"
+#include "db/schema.h"
 #include "db/servercopy.h"
 #include "db/serverform.h"
 
@@ -73,8 +75,14 @@ bool appendElement(QString& out, const QVariant& v, const QString& type) {
 }
 }  // namespace
 
-RowBatch::RowBatch(Connection& conn, const QString& table, const QStringList& columns, const QString& key)
-    : conn_(conn), columns_(std::max(int(columns.size()), 1)) {
+RowBatch::RowBatch(Connection& conn, const QString& table, const QStringList& given, const QString& key)
+    : conn_(conn), given_(std::max(int(given.size()), 1)) {
+    // The embedded database's derived columns of these values go in the same statement: the
+    // connection's triggers then find them written and leave the rows as they are.
+    QStringList columns = given;
+    derived_ = derived::writtenWith(conn, table, given);
+    for (const derived::WrittenColumn& d : derived_) columns << Schema::quoteIdent(d.name);
+    columns_ = std::max(int(columns.size()), 1);
     head_ = QStringLiteral("INSERT INTO %1 (%2) ").arg(table, columns.join(QStringLiteral(", ")));
     if (!key.isEmpty()) tail_ = QStringLiteral(" RETURNING ") + key;
     QStringList marks;
@@ -119,17 +127,23 @@ QString RowBatch::valuesStatement(int rows) const {
 }
 
 void RowBatch::add(const QVariantList& values) {
-    if (values.size() != columns_)
-        throw DbError(
-            QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(columns_));
+    if (values.size() != given_)
+        throw DbError(QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(given_));
     values_ += values;
+    addDerived(values);
 }
 
 void RowBatch::add(QVariantList&& values) {
-    if (values.size() != columns_)
-        throw DbError(
-            QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(columns_));
+    if (values.size() != given_)
+        throw DbError(QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(given_));
+    const qsizetype at = values_.size();
     for (QVariant& v : values) values_.append(std::move(v));
+    if (!derived_.isEmpty()) addDerived(values_.mid(at, given_));
+}
+
+void RowBatch::addDerived(const QVariantList& values) {
+    for (const derived::WrittenColumn& d : derived_)
+        values_.append(derived::valueOf(d.function, values[d.source]));
 }
 
 // Each column's values of rows at..at+rows-1 as one array text; false when a value has no form there.

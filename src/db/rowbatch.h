@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/derivedcolumns.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -46,7 +48,8 @@ class RowBatch {
     // The rows sent into the open stream (or the last one) since it was opened.
     qint64 streamedRows() const { return streamedRows_; }
 
-    // One value per column.
+    // One value per column given. On the embedded database the statement also writes the table's
+    // derived columns of these values (derived::writtenWith()).
     void add(const QVariantList& values);
     void add(QVariantList&& values);  // the values moved in
     int size() const { return int(values_.size() / columns_); }
@@ -65,11 +68,15 @@ class RowBatch {
     // The multi-row INSERT of `rows` rows, made once per row count.
     const QString& statementOf(int rows);
 
+    void addDerived(const QVariantList& values);
+
     Connection& conn_;
-    QString head_;   // "INSERT INTO t (a, b) "
-    QString tail_;   // " RETURNING k", or nothing
-    QString marks_;  // "(?, ?)"
-    int columns_;
+    int given_;                                // the columns the rows give
+    QVector<derived::WrittenColumn> derived_;  // the derived columns written after them
+    QString head_;                             // "INSERT INTO t (a, b) "
+    QString tail_;                             // " RETURNING k", or nothing
+    QString marks_;                            // "(?, ?)"
+    int columns_;                              // the statement's, the derived ones among them
     int rowsPerStatement_;
     QString fullValues_;  // the multi-row INSERT of a full chunk
     // PostgreSQL: the array statement and each column's element type (empty when not found)

@@ -5,15 +5,21 @@ namespace kelvora::imports {
 namespace {
 // Whether the text holds the word in any letter case. Only the places where the word's first
 // letter stands (in any case) are compared in full, which spares folding the whole line.
+// A character's case fold: ASCII here, every other character by the library's tables (some of
+// them fold to ASCII, as the Kelvin sign to k).
+inline char32_t folded(char16_t c) {
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char32_t(c + 32) : char32_t(c);
+    return QChar::toCaseFolded(char32_t(c));
+}
+
 bool containsAnyCase(const QString& text, const QString& word) {
     const qsizetype m = word.size();
     if (m == 0) return true;
-    const char32_t first = QChar::toCaseFolded(char32_t(word[0].unicode()));
+    const char32_t first = folded(word[0].unicode());
     const QStringView view(text);
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     for (qsizetype i = 0; i + m <= text.size(); ++i)
-        if (QChar::toCaseFolded(char32_t(text[i].unicode())) == first &&
-            view.mid(i, m).compare(word, Qt::CaseInsensitive) == 0)
-            return true;
+        if (folded(p[i]) == first && view.mid(i, m).compare(word, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 }  // namespace

@@ -753,6 +753,41 @@ class TstStatementLoad : public QObject {
                  qPrintable(o.issue->message));
     }
 
+    // The embedded database refuses a row within one of its statements of many rows, or among the
+    // last rows stored one by one: the load stores nothing and names the refused row's line.
+    void embeddedRefusalNamesItsLine_data() {
+        QTest::addColumn<int>("refused");
+        QTest::newRow("first row of the first statement") << 2;
+        QTest::newRow("within a later statement") << 100;
+        QTest::newRow("among the last rows") << 290;
+        QTest::newRow("the last line") << 301;
+    }
+    void embeddedRefusalNamesItsLine() {
+        QFETCH(int, refused);
+        if (test::currentBackend() == QLatin1String("postgresql"))
+            QSKIP("the server's refusals are checked above");
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        c.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_one BEFORE INSERT ON D_BiztJutalek WHEN "
+                                 "NEW.ktvszam = '%1' BEGIN SELECT RAISE(ABORT, 'a tétel nem tárolható'); END")
+                      .arg(refused));
+        QString text =
+            QString::fromUtf8(kTabStatement).section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n");
+        for (int line = 2; line <= 301; ++line)
+            text += QStringLiteral("%1\tNév\t100\t15\t15\t2014-01-01\t2014-12-31\tK\tUK\t\tX\r\n").arg(line);
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        const auto o =
+            load(QStringLiteral("GEN"), {file(QStringLiteral("elutasitott.txt"), test::cp1250(text))});
+        c.execute(QStringLiteral("DROP TRIGGER temp.refuse_one"));
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY(o.issue);
+        QCOMPARE(o.issue->line, refused);
+        QVERIFY2(o.issue->message.contains(QStringLiteral("a tétel nem tárolható")),
+                 qPrintable(o.issue->message));
+        QCOMPARE(count(c), 0);
+    }
+
     void faultyLayoutFails() {
         auto& c = munkamenet().fo();
         auto l = tabLayout();

@@ -4,8 +4,10 @@
 // server's COPY, and gives the keys of its rows in the order they were added.
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/derivedcolumns.h"
 #include "db/digits.h"
 #include "db/rowbatch.h"
+#include "db/schema.h"
 #include "db/servercopy.h"
 #include "db/transaction.h"
 #include "testdb.h"
@@ -69,6 +71,9 @@ class TestRowBatch : public QObject {
     void failingRowFailsAsItsSingleInsert_data();
     void failingRowFailsAsItsSingleInsert();
     void dayTextIsTheIsoText();
+    void derivedValuesAreTheDatabasesOwn_data();
+    void derivedValuesAreTheDatabasesOwn();
+    void batchWritesTheDerivedColumnsItself();
 };
 
 void TestRowBatch::batchStoresWhatSingleInsertsStore_data() {
@@ -362,6 +367,79 @@ void TestRowBatch::dayTextIsTheIsoText() {
         char text[10];
         QVERIFY(!isoDayText(d, text));
     }
+}
+
+// The program's value of a derived column is the one the embedded database's own function gives,
+// or none (a null or another kind than a text), which the database then computes itself.
+void TestRowBatch::derivedValuesAreTheDatabasesOwn_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("made");  // the program makes the value
+    const QVariant accented(QStringLiteral("Árvíztűrő TÜKÖRFÚRÓGÉP, Ödön-Szűcs"));
+    for (const QString f :
+         {QStringLiteral("hu_fold"), QStringLiteral("hu_order"), QStringLiteral("soundex")}) {
+        QTest::addRow("%s, accents", qPrintable(f)) << f << accented << true;
+        QTest::addRow("%s, empty", qPrintable(f)) << f << QVariant(QStringLiteral("")) << true;
+        QTest::addRow("%s, a character beyond 16 bits", qPrintable(f))
+            << f << QVariant(QStringLiteral("A\U0001F600é")) << true;
+        QTest::addRow("%s, null", qPrintable(f)) << f << QVariant(QMetaType::fromType<QString>()) << false;
+        QTest::addRow("%s, a number", qPrintable(f)) << f << QVariant(12.5) << false;
+    }
+}
+
+void TestRowBatch::derivedValuesAreTheDatabasesOwn() {
+    QFETCH(QString, function);
+    QFETCH(QVariant, value);
+    QFETCH(bool, made);
+    if (test::currentBackend() == QLatin1String("postgresql"))
+        QSKIP("the server keeps no derived columns: its indexes compute the values");
+    auto c = test::openFresh(false);
+    const QVariant ours = derived::valueOf(function, value);
+    QCOMPARE(ours.isNull(), !made);
+    if (made) QCOMPARE(ours, c->scalar(QStringLiteral("SELECT %1(?)").arg(function), {value}));
+}
+
+// On the embedded database a batch into a table with a derived column writes the column in its own
+// statement, with the value the connection's trigger writes for a single INSERT (also where the
+// batch leaves it to the trigger: a value that is no text).
+void TestRowBatch::batchWritesTheDerivedColumnsItself() {
+    if (test::currentBackend() == QLatin1String("postgresql"))
+        QSKIP("the server keeps no derived columns: its indexes compute the values");
+    Schema::addDerivedColumn({QStringLiteral("proba_szarmaztatott"), QStringLiteral("NEV_fold"),
+                              QStringLiteral("hu_fold({NEV})")});
+    auto c = test::openFresh(false);
+    makeTable(*c, QStringLiteral("proba_szarmaztatott"));
+    derived::ensureEmbedded(*c);
+    QStringList inserts;
+    c->setStatementObserver([&](const QString& sql, const QVariantList&) {
+        if (sql.startsWith(QStringLiteral("INSERT INTO proba_szarmaztatott"))) inserts << sql;
+    });
+    Transaction tx(*c);
+    RowBatch batch(*c, QStringLiteral("proba_szarmaztatott"), kColumns);
+    for (int n = 0; n < 1500; ++n) {
+        QVariantList values = row(n);
+        if (n % 11 == 4) values[0] = n;  // a number for the text: the database makes its text
+        batch.add(std::move(values));
+    }
+    batch.flush();
+    c->execute(QStringLiteral("INSERT INTO proba_szarmaztatott (NEV) VALUES ('Őszi ÁGNES')"));
+    tx.commit();
+    c->setStatementObserver({});
+    QVERIFY(!inserts.isEmpty());
+    QVERIFY2(inserts.first().contains(QStringLiteral("NEV_fold")), qPrintable(inserts.first().left(200)));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_szarmaztatott")).toInt(), 1501);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_szarmaztatott WHERE NEV_fold IS NOT "
+                                      "hu_fold(NEV)"))
+                 .toInt(),
+             0);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_szarmaztatott WHERE NEV IS NOT NULL AND "
+                                      "NEV_fold IS NULL"))
+                 .toInt(),
+             0);
+    // a later change of the source still writes the derived value again
+    c->execute(QStringLiteral("UPDATE proba_szarmaztatott SET NEV = 'Új Név' WHERE ID = 1"));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT NEV_fold FROM proba_szarmaztatott WHERE ID = 1")).toString(),
+             foldText(QStringLiteral("Új Név")));
 }
 
 QTEST_GUILESS_MAIN(TestRowBatch)

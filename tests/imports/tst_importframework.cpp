@@ -276,6 +276,33 @@ class TstImportFramework : public QObject {
         QCOMPARE(f.failure->line, 1);  // "fej" has one field
     }
 
+    // A line is skipped when it holds a skip word in any letter case, accented and other letters
+    // folded as a case-insensitive search folds them.
+    void skipWordsInAnyCase_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("accented capitals") << QStringLiteral("Összesen") << QStringLiteral("a;ÖSSZESEN;9");
+        QTest::newRow("at the line's end") << QStringLiteral("sz") << QStringLiteral("1;2;SZ");
+        QTest::newRow("at its start, mixed") << QStringLiteral("TOTAL") << QStringLiteral("ToTaL;1");
+        QTest::newRow("absent") << QStringLiteral("Összesen") << QStringLiteral("Osszesen;1");
+        QTest::newRow("a longer word than the line") << QStringLiteral("összesen") << QStringLiteral("össz");
+        QTest::newRow("the Kelvin sign") << QStringLiteral("k") << QStringLiteral("1;\u212A;2");
+        QTest::newRow("a word of it") << QStringLiteral("\u212A") << QStringLiteral("1;k;2");
+        QTest::newRow("long s") << QStringLiteral("S") << QStringLiteral("a\u017Fb");
+        QTest::newRow("Greek sigmas") << QStringLiteral("\u03A3") << QStringLiteral("x\u03C2y");
+        QTest::newRow("punctuation next to letters") << QStringLiteral("@") << QStringLiteral("a`b[c");
+    }
+    void skipWordsInAnyCase() {
+        QFETCH(QString, word);
+        QFETCH(QString, line);
+        Profile p;
+        p.lastSkippedLine = -1;
+        p.skipIfContains = {word};
+        Row r;
+        r.raw = line;
+        QCOMPARE(decideLine(p, r).take, !line.contains(word, Qt::CaseInsensitive));
+    }
+
     void handlerIssueNamesFileLineField() {
         const QString file = path(QStringLiteral("bad.txt"));
         QVERIFY(test::writeFile(file, "1;2\n3\n"));

@@ -350,6 +350,50 @@ class TestInForceLists : public QObject {
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?", {kInsurerB}).toInt(), 1);
     }
 
+    // The embedded file's folded copies of the number and the contracting party's name hold the
+    // folded values of what the load writes, new rows (written many to a statement) and known rows
+    // (updated) alike.
+    void foldedCopiesFollowTheLoad() {
+        db::Connection& c = munkamenet().fo();
+        if (c.backend() == db::Backend::PostgreSQL) QSKIP("the server folds in its indexes");
+        c.execute("DELETE FROM allomany");
+        standardProfile(c, {{"szerzodoneve", "9"}});
+        const auto list = [&](const QString& fileName, const QString& name, const QString& suffix) {
+            QString text = "Kötvény\tDíj\tRsz\tA\tB\tLejár\tSzül\tRészlet\tÜtem\tNév\n";
+            for (int i = 0; i < 300; ++i)
+                text += QStringLiteral("%1\t100\tABC\t\t\t\t\t\t\t%2%3\n")
+                            .arg(i + 1)
+                            .arg(i % 7 ? name : QString(), suffix);
+            return file(fileName, text);
+        };
+        const auto stale = [&] {
+            return c
+                .scalar(
+                    "SELECT COUNT(*) FROM allomany WHERE ktvszam_fold IS NOT hu_fold(ktvszam) OR "
+                    "szerzodoneve_fold IS NOT hu_fold(szerzodoneve)")
+                .toInt();
+        };
+        test::ScriptedInForceUi ui;
+        ui.file = list("folded1.txt", "Árvíztűrő TÜKÖRFÚRÓGÉP", "");
+        QCOMPARE(load(c, ui).result, InForceLoadOutcome::Loaded);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany").toInt(), 300);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE szerzodoneve_fold = ?",
+                          {db::foldText("Árvíztűrő TÜKÖRFÚRÓGÉP")})
+                     .toInt(),
+                 257);
+        QCOMPARE(stale(), 0);
+        test::ScriptedInForceUi again;
+        again.file = list("folded2.txt", "Őszi Ödön", " Jr");
+        again.answers = {false};  // the known rows updated
+        QCOMPARE(load(c, again).result, InForceLoadOutcome::Loaded);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany").toInt(), 300);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE szerzodoneve_fold = ?",
+                          {db::foldText("Őszi Ödön Jr")})
+                     .toInt(),
+                 257);
+        QCOMPARE(stale(), 0);
+    }
+
     void cancellationAndAnniversary() {
         db::Connection& c = munkamenet().fo();
         test::insertInForceProfile(c, kInsurerA, QString(),

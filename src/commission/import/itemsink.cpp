@@ -79,38 +79,79 @@ void utf8Into(const QString& s, std::string& out) {
     }
 }
 
-// The embedded database's own prepared statement. Texts are bound in UTF-8 from buffers that
-// live until the next row, so the database neither converts nor copies them.
+// The embedded database's own prepared statements: one of kNativeRows rows, which the items fill
+// row by row, and one of a single row for the rows short of a full statement at the end and for
+// finding the line of a refused statement. Texts are bound in UTF-8 from buffers that live until
+// their row is bound again, so the database neither converts nor copies them.
 struct ItemSink::Native {
+    static constexpr int kNativeRows = 64;
     sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    std::string buffers[16];
+    sqlite3_stmt* many = nullptr;
+    sqlite3_stmt* one = nullptr;
+    sqlite3_stmt* stmt = nullptr;  // the statement being bound
+    int offset = 0;                // its row's first value, less one
+    std::string buffers[kNativeRows][kColumns + 1];
+    std::string fixedTexts[kColumns + 1];
+    // the items bound into the statement of many rows, and their lines
+    QVector<StatementItem> items;
+    QVector<qint64> lines;
     ~Native() {
-        if (stmt) sqlite3_finalize(stmt);
+        if (many) sqlite3_finalize(many);
+        if (one) sqlite3_finalize(one);
     }
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
-    void text(int i, const QString& s) {
-        std::string& b = buffers[i];
-        utf8Into(s, b);
-        sqlite3_bind_text(stmt, i, b.data(), int(b.size()), SQLITE_STATIC);
+    void prepare(const QString& sql, sqlite3_stmt** s) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, s,
+                               nullptr) != SQLITE_OK)
+            throw db::DbError(error());
     }
-    // A text that stays the same for the whole load, bound once per row from its one buffer.
+    std::string& buffer(int i) { return buffers[offset / kColumns][i]; }
+    void text(int i, const QString& s) {
+        std::string& b = buffer(i);
+        utf8Into(s, b);
+        sqlite3_bind_text(stmt, offset + i, b.data(), int(b.size()), SQLITE_STATIC);
+    }
+    // A text that stays the same for the whole load, bound from its one buffer.
     void fixed(int i) {
-        const std::string& b = buffers[i];
-        sqlite3_bind_text(stmt, i, b.data(), int(b.size()), SQLITE_STATIC);
+        const std::string& b = fixedTexts[i];
+        sqlite3_bind_text(stmt, offset + i, b.data(), int(b.size()), SQLITE_STATIC);
     }
     // Statement dates repeat from line to line: the last text of each date column is kept.
     QDate lastDate[2];
+    std::string lastText[2];
     void date(int i, int slot, const std::optional<QDate>& d) {
         if (!d) {
-            sqlite3_bind_null(stmt, i);
+            sqlite3_bind_null(stmt, offset + i);
             return;
         }
-        if (*d != lastDate[slot] || buffers[i].empty()) {
+        if (*d != lastDate[slot] || lastText[slot].empty()) {
             lastDate[slot] = *d;
-            utf8Into(d->toString(Qt::ISODate), buffers[i]);
+            utf8Into(d->toString(Qt::ISODate), lastText[slot]);
         }
-        fixed(i);
+        std::string& b = buffer(i);
+        b = lastText[slot];
+        sqlite3_bind_text(stmt, offset + i, b.data(), int(b.size()), SQLITE_STATIC);
+    }
+    // Binds the item as the row at `row` of the statement `s`.
+    void bind(sqlite3_stmt* s, int row, const StatementItem& item, qint64 loadId) {
+        stmt = s;
+        offset = row * kColumns;
+        text(1, item.ktvszam);
+        fixed(2);
+        text(3, item.ugnev);
+        sqlite3_bind_double(stmt, offset + 4, item.jutalap);
+        sqlite3_bind_double(stmt, offset + 5, item.jutszazal);
+        sqlite3_bind_double(stmt, offset + 6, item.jutosszeg);
+        date(7, 0, item.ervtol);
+        date(8, 1, item.ervig);
+        text(9, item.uzletkotokod);
+        text(10, item.juttipus);
+        text(11, item.feluljutalek);
+        fixed(12);
+        text(13, item.rendszam);
+        text(14, item.modozat);
+        sqlite3_bind_int64(stmt, offset + 15, loadId);
     }
 };
 
@@ -122,12 +163,12 @@ ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
             native_ = std::make_unique<Native>();
             native_->db = *static_cast<sqlite3* const*>(h.constData());
-            const QByteArray sql = insertSql(1).toUtf8();
-            if (sqlite3_prepare_v2(native_->db, sql.constData(), int(sql.size()), &native_->stmt, nullptr) !=
-                SQLITE_OK)
-                throw db::DbError(native_->error());
-            utf8Into(insurerCode_, native_->buffers[2]);
-            utf8Into(loadDateValue_.toString(), native_->buffers[12]);
+            native_->prepare(insertSql(Native::kNativeRows), &native_->many);
+            native_->prepare(insertSql(1), &native_->one);
+            utf8Into(insurerCode_, native_->fixedTexts[2]);
+            utf8Into(loadDateValue_.toString(), native_->fixedTexts[12]);
+            native_->items.reserve(Native::kNativeRows);
+            native_->lines.reserve(Native::kNativeRows);
             return;
         }
     }
@@ -166,27 +207,44 @@ void ItemSink::runSingle(const StatementItem& item, qint64 line) {
     ++stored_;
 }
 
+// One row by the embedded database's statement of one row.
+void ItemSink::runNativeSingle(const StatementItem& item, qint64 line) {
+    Native& n = *native_;
+    sqlite3_reset(n.one);
+    n.bind(n.one, 0, item, loadId_);
+    if (sqlite3_step(n.one) != SQLITE_DONE) throw SinkError{line, n.error()};
+    ++stored_;
+}
+
+// The rows bound into the embedded database's statement of many rows, stored by it when they
+// fill it, else (the load's last rows) one by one. A refused statement stores none of its rows:
+// they go again one by one, so that the refusal names its line.
+void ItemSink::runNative(bool full) {
+    Native& n = *native_;
+    if (full) {
+        const int done = sqlite3_step(n.many);
+        sqlite3_reset(n.many);
+        if (done == SQLITE_DONE) {
+            stored_ += n.items.size();
+            n.items.clear();
+            n.lines.clear();
+            return;
+        }
+    }
+    const auto items = std::move(n.items);
+    const auto lines = std::move(n.lines);
+    n.items.clear();
+    n.lines.clear();
+    for (int r = 0; r < items.size(); ++r) runNativeSingle(items[r], lines[r]);
+}
+
 void ItemSink::add(const StatementItem& item, qint64 line) {
     if (native_) {
         Native& n = *native_;
-        sqlite3_reset(n.stmt);
-        n.text(1, item.ktvszam);
-        n.fixed(2);
-        n.text(3, item.ugnev);
-        sqlite3_bind_double(n.stmt, 4, item.jutalap);
-        sqlite3_bind_double(n.stmt, 5, item.jutszazal);
-        sqlite3_bind_double(n.stmt, 6, item.jutosszeg);
-        n.date(7, 0, item.ervtol);
-        n.date(8, 1, item.ervig);
-        n.text(9, item.uzletkotokod);
-        n.text(10, item.juttipus);
-        n.text(11, item.feluljutalek);
-        n.fixed(12);
-        n.text(13, item.rendszam);
-        n.text(14, item.modozat);
-        sqlite3_bind_int64(n.stmt, 15, loadId_);
-        if (sqlite3_step(n.stmt) != SQLITE_DONE) throw SinkError{line, n.error()};
-        ++stored_;
+        n.bind(n.many, int(n.items.size()), item, loadId_);
+        n.items.append(item);
+        n.lines.append(line);
+        if (n.items.size() == Native::kNativeRows) runNative(true);
         return;
     }
     queued_.append(item);
@@ -195,6 +253,7 @@ void ItemSink::add(const StatementItem& item, qint64 line) {
 }
 
 void ItemSink::flush() {
+    if (native_) runNative(false);
     send();
     endStream();
 }
@@ -213,6 +272,10 @@ void ItemSink::refused(const db::CopyRefused& e) {
 }
 
 void ItemSink::abandon() {
+    if (native_) {
+        native_->items.clear();
+        native_->lines.clear();
+    }
     queued_.clear();
     lines_.clear();
     if (!batch_ || !batch_->streamOpen()) return;

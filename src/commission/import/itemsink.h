@@ -6,9 +6,10 @@
 // are read; the server's refusal names the row it refused, whose statement line the sink keeps,
 // and the load's items are taken back. Rows that COPY cannot carry go by statements of their own,
 // a batch the server refuses then retried row by row so that the refusal names its statement
-// line. On the embedded database
-// the one-row INSERT is prepared once on the database's own handle and run per row, with its
-// texts bound in the database's own encoding.
+// line. On the embedded database a multi-row INSERT of a few dozen rows is prepared once on the
+// database's own handle and run whenever the items fill it, with its texts bound in the database's
+// own encoding; a refused statement's rows go again one by one, so that the refusal names its
+// statement line.
 
 #include "commission/import/statementitem.h"
 
@@ -49,6 +50,8 @@ class ItemSink {
   private:
     void bindRow(QSqlQuery& q, int offset, const StatementItem& item);
     void runSingle(const StatementItem& item, qint64 line);
+    void runNativeSingle(const StatementItem& item, qint64 line);
+    void runNative(bool full);
     void send();
     void endStream();
     [[noreturn]] void refused(const db::CopyRefused& e);
