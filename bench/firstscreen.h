@@ -57,6 +57,34 @@ inline ListStatement lastStatement(db::Connection& c, const std::function<void()
     return s;
 }
 
+// With KELVORA_BENCH_PLAN set, the plan of the list's statement, its values written into it (a
+// plan is asked for a statement without parameters; the values here are the benchmark's own).
+inline void printPlan(db::Connection& c, const QString& title, const ListStatement& s) {
+    if (!qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN")) return;
+    QString sql = s.sql;
+    for (const QVariant& v : s.values) {
+        QString text = v.toString();
+        if (v.metaType().id() == QMetaType::QDate) text = v.toDate().toString(Qt::ISODate);
+        if (v.metaType().id() != QMetaType::Int && v.metaType().id() != QMetaType::Double)
+            text = QLatin1Char('\'') + text + QLatin1Char('\'');
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, text);
+    }
+    const db::ResultSet rs =
+        c.query((c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ANALYZE ")
+                                                        : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                sql);
+    out() << "  plan of " << title << ":\n";
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
+    if (c.backend() == db::Backend::PostgreSQL) {
+        c.execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        const db::ResultSet one = c.query(QStringLiteral("EXPLAIN ANALYZE ") + sql);
+        c.execute(QStringLiteral("RESET max_parallel_workers_per_gather"));
+        out() << "  without parallel workers:\n";
+        for (int r = 0; r < one.recordCount(); ++r) out() << "    " << one.at(r, 0).toString() << "\n";
+    }
+}
+
 struct FirstScreenCase {
     QString name;       // the figure's name
     int columns = 0;    // the grid's columns
@@ -73,6 +101,7 @@ struct FirstScreenCase {
 // kept in `growth` under "title: name, first screen".
 inline void firstScreen(FirstPaintApp& app, const QString& title, db::Connection& c, const FirstScreenCase& k,
                         Growth& growth, int runs = 11) {
+    printPlan(c, k.name, k.sql);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* grid = new Racs(&window);

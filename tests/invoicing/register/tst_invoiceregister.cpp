@@ -235,6 +235,26 @@ class TestInvoiceRegister : public QObject {
         QCOMPARE(partners.recordCount(), 3);  // the unfinished invoice's buyer counts
     }
 
+    // The list with no partner text typed lists every buyer with a name, an empty name too, and
+    // no invoice without one, as the folded match of the empty text does; a typed text matches
+    // part of the name whatever its letter case.
+    void thePartnerTextOfTheList() {
+        invoice({1, QStringLiteral("SZ/2026/00001"), 0, QVariant(), QStringLiteral("Árvíztűrő Kft.")});
+        invoice({2, QStringLiteral("SZ/2026/00002"), 0, QVariant(), QString()});
+        invoice({3, QStringLiteral("SZ/2026/00003"), 0, QVariant(), QStringLiteral("Zeta Zrt.")});
+        ex(QStringLiteral("UPDATE SZLA SET PNEV = NULL WHERE AZON = 3"));
+        ex(QStringLiteral("UPDATE SZLA SET PNEV = '' WHERE AZON = 2"));
+        RegisterFilter f;
+        f.from = QDate::currentDate().addDays(-45);
+        f.to = QDate::currentDate().addDays(11);
+        QCOMPARE(numbers(registerList(conn(), f)),
+                 QStringList({QStringLiteral("SZ/2026/00002"), QStringLiteral("SZ/2026/00001")}));
+        f.partner = QStringLiteral("ÁRVÍZ");
+        QCOMPARE(numbers(registerList(conn(), f)), QStringList({QStringLiteral("SZ/2026/00001")}));
+        f.partner = QStringLiteral("arviz");
+        QCOMPARE(registerList(conn(), f).recordCount(), 0);
+    }
+
     void settlementAnswers_data() {
         QTest::addColumn<bool>("settled");
         QTest::addColumn<QString>("amount");
