@@ -267,6 +267,7 @@ void FrmIntervencio::fill(bool filterButton) {
     if (const auto d = legacy::parseDate(Kezdete->text())) f.deadlineFrom = *d;
     f.insurerCode = chosenInsurer();
     busy_ -= 100;
+    RacsToltesElhagyasa(*FGData);  // the rest of the list shown is not read for nothing
     FGData->setRows(1);
     // shown before its fill: the first screen now, the rest once it is painted
     FGData->show();

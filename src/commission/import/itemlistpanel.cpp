@@ -119,9 +119,10 @@ void ItemListPanel::JutTetelekOsszesito() {
 }
 
 void ItemListPanel::JutTetelekReszletes() {
+    // the rest of the list shown is not read for nothing
+    RacsToltesElhagyasa(*FGData[1]);
     grdSzerzodesek->setRows(1);
     if (OsszesitoRekordhalmaz.recordCount() == 0) {
-        RacsToltesElhagyasa(*FGData[1]);
         FGData[1]->setRows(1);
         ReszletesRekordhalmaz = {};
         return;

@@ -345,6 +345,8 @@ void FrmSzla::SzamlaListaTolt() {
     guardAction(
         QStringLiteral("A számlák betöltése nem sikerült."),
         [this] {
+            // the rest of the list shown is not read for nothing by the statements below
+            RacsToltesElhagyasa(*FGSped[0]);
             // the summary before the list: a statement run while the list is read reads it whole
             forgalomStatisztikaTolt();
             std::shared_ptr<db::RowCursor> cursor = registerListRows(munkamenet().fo(), filter());
