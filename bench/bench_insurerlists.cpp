@@ -1,22 +1,30 @@
 // Times the in-force lists and the arrears: a 200,000-line in-force list loaded into allomany
 // beside the same rows stored by a hand-written program (a typed prepared insert of the load's rows
-// to a statement on the embedded database, one COPY on PostgreSQL); each of the seventeen comparisons of
-// 200,000 in-force rows with 1,000,000 contracts beside a bare join of the two; a 100,000-line arrears list
-// loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare first-hundred query.
-// On the embedded database and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL. A first argument
-// scales every count (0.5 half, 2 double); a second, "inforce", times the in-force load alone, and then its
-// growth: half, the whole and double the lines, with the time per line of each (linear cost: the same time
-// per line). Not a test.
+// to a statement on the embedded database, one COPY on PostgreSQL); each of the seventeen comparisons
+// of 200,000 in-force rows with 1,000,000 contracts beside a bare join of the two; a 100,000-line
+// arrears list loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare
+// first-hundred query, and the arrears list of the filter button (its first 300 items) as the
+// user sees it: its first screen painted in a shown grid, read in parts and read whole, beside the
+// bare database reading one screen's rows of its statement and all of them. On the embedded
+// database and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL. A first argument
+// scales every count (0.5 half, 2 double); a second, "inforce", times the in-force load alone, and
+// then its growth: half, the whole and double the lines, with the time per line of each (linear
+// cost: the same time per line); a second "lists" times the arrears list alone on half, the whole
+// and twice the items and shows how each figure grows. Not a test.
 #include "benchbackends.h"
 #include "benchbare.h"
+#include "benchgrowth.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
+#include "common/widgets/gridfill.h"
 #include "contracts/contractsregistration.h"
 #include "db/coreschema.h"
+#include "db/rowcursor.h"
 #include "db/transaction.h"
+#include "firstscreen.h"
 #include "insurerlists/arrearsitems.h"
 #include "insurerlists/arrearsload.h"
 #include "insurerlists/inforcefields.h"
@@ -27,7 +35,6 @@
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportsregistration.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QStringEncoder>
 #include <string>
@@ -40,6 +47,10 @@ namespace {
 
 int kInForce = 200000;
 bool onlyInForce = false;  // a second argument "inforce": the in-force load alone
+bool onlyLists = false;    // a second argument "lists": the arrears list alone, and its growth
+double divisor = 1;        // the items are divided by this in the growth of the lists
+bench::Growth growth;
+bench::FirstPaintApp* app = nullptr;
 int kContracts = 1000000;
 int kArrears = 100000;
 const int kInsurer = 9901;
@@ -72,6 +83,63 @@ void write(const QString& path, const QString& text) {
     f.open(QIODevice::WriteOnly);
     QStringEncoder enc("windows-1250");
     f.write(enc.encode(text));
+}
+
+// The arrears list's refill among `items` further items, and its first screen.
+void arrearsLists(const QString& title, db::Connection& c, int items) {
+    {
+        db::Transaction t(c);
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO d_intervencio (KtvSzam, DijHatralek, FoBiztKod, Betoltve, "
+                "ElintezesStatusz, BeszamolasiHI) SELECT 'K' || CAST(i AS VARCHAR(20)), 100, 'BENCH', ?, "
+                "0, ? FROM (%1) s")
+                .arg(bench::szamsor(c, items)),
+            {QDate::currentDate(), QDate::currentDate().addDays(20)});
+        t.commit();
+    }
+    c.refreshStatistics("d_intervencio");
+    const int all = c.scalar("SELECT COUNT(*) FROM d_intervencio").toInt();
+    ArrearsFilter f;
+    f.status = 0;
+    const auto refill = bench::mer(5, [&](int) { arrearsList(c, f); });
+    const auto first = bench::mer(5, [&](int) {
+        c.query(
+            "SELECT I.KtvSzam, I.DijHatralek FROM d_intervencio I WHERE I.ElintezesStatusz = 0 ORDER BY "
+            "I.KtvSzam "
+            "LIMIT 100");
+    });
+    bench::sor(QStringLiteral("arrears list refill on %1 items").arg(all), refill, first,
+               QStringLiteral("bare first hundred"));
+    growth.keep(title + QStringLiteral(": arrears list refill"), refill.median, first.median);
+
+    // the filter button's list in the window's grid
+    ArrearsFilter button = f;
+    button.filterButton = true;
+    button.deadlineFrom = QDate::currentDate();
+    const db::ResultSet whole = arrearsList(c, button);
+    bench::FirstScreenCase k;
+    k.name = QStringLiteral("arrears list of the filter button");
+    k.columns = 14;
+    k.rows = whole.recordCount();
+    k.sql = bench::lastStatement(c, [&] { arrearsList(c, button); });
+    k.inParts = [&](Racs& g) {
+        RacsToltesReszenkent(4, g, arrearsListRows(c, button), arrearsGridFields(),
+                             std::make_shared<db::ResultSet>(), [](int, int) {});
+    };
+    k.whole = [&](Racs& g) {
+        db::ResultSet rs = arrearsList(c, button);
+        RacsToltesRekordbol(4, g, rs, arrearsGridFields());
+    };
+    k.expected = [&](int r) { return whole.at(r, QStringLiteral("bktv")).toString(); };
+    bench::firstScreen(*app, title, c, k, growth);
+}
+
+// The arrears list alone: the items only.
+void listsOnly(const QString& title, const QString& text, bool create) {
+    db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
+    arrearsLists(title, c, int(kContracts / divisor));
+    resetMunkamenet();
 }
 
 void run(const QString& title, const QString& text, bool create) {
@@ -269,30 +337,7 @@ void run(const QString& title, const QString& text, bool create) {
                  .arg(int(kArrears / (arrearsLoad.median / 1000)))
                  .arg(int(kArrears / (arrearsBare.median / 1000)));
 
-    // the arrears list's refill on a million items
-    {
-        db::Transaction t(c);
-        c.execute(
-            QStringLiteral(
-                "INSERT INTO d_intervencio (KtvSzam, DijHatralek, FoBiztKod, Betoltve, "
-                "ElintezesStatusz, BeszamolasiHI) SELECT 'K' || CAST(i AS VARCHAR(20)), 100, 'BENCH', ?, "
-                "0, ? FROM (%1) s")
-                .arg(bench::szamsor(c, kContracts - kArrears)),
-            {QDate::currentDate(), QDate::currentDate().addDays(20)});
-        t.commit();
-    }
-    c.refreshStatistics("d_intervencio");
-    ArrearsFilter f;
-    f.status = 0;
-    const auto refill = bench::mer(5, [&](int) { arrearsList(c, f); });
-    const auto first = bench::mer(5, [&](int) {
-        c.query(
-            "SELECT I.KtvSzam, I.DijHatralek FROM d_intervencio I WHERE I.ElintezesStatusz = 0 ORDER BY "
-            "I.KtvSzam "
-            "LIMIT 100");
-    });
-    bench::sor(QStringLiteral("arrears list refill on %1 items").arg(kContracts), refill, first,
-               QStringLiteral("bare first hundred"));
+    arrearsLists(title, c, kContracts - kArrears);
     out().flush();
     resetMunkamenet();
 }
@@ -301,7 +346,8 @@ void run(const QString& title, const QString& text, bool create) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::FirstPaintApp application(argc, argv);
+    app = &application;
     if (argc > 1) {
         const double scale = QString::fromLatin1(argv[1]).toDouble();
         kInForce = int(kInForce * scale);
@@ -309,6 +355,7 @@ int main(int argc, char** argv) {
         kArrears = int(kArrears * scale);
     }
     onlyInForce = argc > 2 && QByteArray(argv[2]) == "inforce";
+    onlyLists = argc > 2 && QByteArray(argv[2]) == "lists";
     db::registerCoreSchema();
     registerCommon();
     invoicing::registerInvoicingRules();
@@ -318,5 +365,11 @@ int main(int argc, char** argv) {
     contracts::registerContracts();
     reports::registerReports();
     insurerlists::registerInsurerLists();
+    RacsSzinekBeallit();
+    if (onlyLists) {
+        growth.halfWholeDouble(
+            divisor, [] { bench::mindketAdatbazison(QStringLiteral("bench_insurerlists"), listsOnly); });
+        return 0;
+    }
     return bench::mindketAdatbazison(QStringLiteral("bench_insurerlists"), run);
 }

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/rowbatch.h"
+#include "db/rowcursor.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "insurerlists/insurerlistsschema.h"
@@ -136,7 +137,7 @@ const QStringList& arrearsGridFields() {
     return fields;
 }
 
-db::ResultSet arrearsList(db::Connection& conn, const ArrearsFilter& filter) {
+std::shared_ptr<db::RowCursor> arrearsListRows(db::Connection& conn, const ArrearsFilter& filter) {
     const QString code = db::Schema::quoteIdent(QStringLiteral("ÜkKódRégi"));
     QString sql =
         QStringLiteral(
@@ -181,7 +182,11 @@ db::ResultSet arrearsList(db::Connection& conn, const ArrearsFilter& filter) {
     }
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY I.KtvSzam, I.id LIMIT %1").arg(arrearsListLimit(filter.filterButton));
-    return conn.query(sql, params);
+    return std::make_shared<db::RowCursor>(conn, sql, params);
+}
+
+db::ResultSet arrearsList(db::Connection& conn, const ArrearsFilter& filter) {
+    return db::readAll(*arrearsListRows(conn, filter));
 }
 
 db::ResultSet insurersWithArrearsProfiles(db::Connection& conn) {

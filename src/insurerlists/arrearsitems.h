@@ -10,11 +10,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace kelvora::db {
 class Connection;
-}
+class RowCursor;
+}  // namespace kelvora::db
 
 namespace kelvora::insurerlists {
 
@@ -41,6 +43,8 @@ struct ArrearsFilter {
 };
 int arrearsListLimit(bool filterButton);
 db::ResultSet arrearsList(db::Connection& conn, const ArrearsFilter& filter);
+// The same rows as they are read, for the grid that shows its first screen before the rest.
+std::shared_ptr<db::RowCursor> arrearsListRows(db::Connection& conn, const ArrearsFilter& filter);
 // The grid's fourteen fields, in column order.
 const QStringList& arrearsGridFields();
 

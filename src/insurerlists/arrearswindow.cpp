@@ -14,6 +14,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/windowregistry.h"
@@ -265,12 +266,15 @@ void FrmIntervencio::fill(bool filterButton) {
     f.filterButton = filterButton;
     if (const auto d = legacy::parseDate(Kezdete->text())) f.deadlineFrom = *d;
     f.insurerCode = chosenInsurer();
-    list_ = arrearsList(munkamenet().fo(), f);
     busy_ -= 100;
+    RacsToltesElhagyasa(*FGData);  // the rest of the list shown is not read for nothing
     FGData->setRows(1);
-    RacsToltesRekordbol(4, *FGData, list_, arrearsGridFields());
-    busy_ += 100;
+    // shown before its fill: the first screen now, the rest once it is painted
     FGData->show();
+    auto list = std::make_shared<db::ResultSet>();
+    RacsToltesReszenkent(4, *FGData, arrearsListRows(munkamenet().fo(), f), arrearsGridFields(), list,
+                         [this, list](int, int) { list_ = list; });
+    busy_ += 100;
     Label9->setText(QStringLiteral("A táblázat legfeljebb az első %1 sort tartalmazza.")
                         .arg(arrearsListLimit(filterButton)));
     Label9->show();
@@ -291,23 +295,23 @@ void FrmIntervencio::cmdSzures_Click() {
 
 void FrmIntervencio::IntervencioIntezesMutat() {
     Kiválasztott->clear();
-    if (list_.recordCount() == 0 || list_.eof() || list_.bof()) {
+    if (list_->recordCount() == 0 || list_->eof() || list_->bof()) {
         CmbStatusz->setCurrentIndex(-1);
         TxtEDátum->clear();
         Kiválasztott->setText(QString());
         return;
     }
-    const QVariant status = list_.value(QStringLiteral("elintezesstatusz"));
+    const QVariant status = list_->value(QStringLiteral("elintezesstatusz"));
     CmbStatusz->setCurrentIndex(status.isNull() ? -1 : CmbStatusz->findData(status.toInt()));
-    const QVariant date = list_.value(QStringLiteral("elintezesdatum"));
+    const QVariant date = list_->value(QStringLiteral("elintezesdatum"));
     TxtEDátum->setText(date.isNull() ? QString() : date.toDate().toString(QStringLiteral("yyyy.MM.dd")));
-    const QString name = list_.value(QStringLiteral("kintezonev")).toString();
+    const QString name = list_->value(QStringLiteral("kintezonev")).toString();
     if (name.isEmpty()) {
         Kiválasztott->setText(QString());
         return;
     }
-    const QVariant code = list_.value(QStringLiteral("ÜkKódRégi"));
-    const QVariant key = list_.value(QStringLiteral("ukkod"));
+    const QVariant code = list_->value(QStringLiteral("ÜkKódRégi"));
+    const QVariant key = list_->value(QStringLiteral("ukkod"));
     if (munkamenet().Beallitas1 == 1)
         Kiválasztott->addRow({name, code, key});
     else
@@ -318,15 +322,15 @@ void FrmIntervencio::IntervencioIntezesMutat() {
 void FrmIntervencio::FGData_RowColChange() {
     if (busy_ < 0) return;
     const int record = FGData->row() - 1;
-    if (record < 0 || record >= list_.recordCount()) return;
-    list_.moveTo(record);
+    if (record < 0 || record >= list_->recordCount()) return;
+    list_->moveTo(record);
     IntervencioIntezesMutat();
 }
 
 void FrmIntervencio::CmdModosit_Click() {
-    if (list_.recordCount() == 0 || list_.eof() || list_.bof()) return;
+    if (list_->recordCount() == 0 || list_->eof() || list_->bof()) return;
     Handling h;
-    h.id = list_.value(QStringLiteral("id"));
+    h.id = list_->value(QStringLiteral("id"));
     h.agent = Kiválasztott->listIndex() >= 0 ? Kiválasztott->value() : QVariant();
     h.date = TxtEDátum->text();
     h.status = KomboItemDataOlvas(CmbStatusz);

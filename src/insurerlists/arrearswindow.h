@@ -79,7 +79,7 @@ class FrmIntervencio : public QWidget {
     bool Kezdete_Validate();
 
     QString chosenInsurer() const;
-    const db::ResultSet& listRows() const { return list_; }
+    const db::ResultSet& listRows() const { return *list_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,7 +87,8 @@ class FrmIntervencio : public QWidget {
   private:
     void fill(bool filterButton);
     std::unique_ptr<FieldForm> mezok_;
-    db::ResultSet list_;
+    // The list the grid shows: its first screen until the rest is read.
+    std::shared_ptr<db::ResultSet> list_ = std::make_shared<db::ResultSet>();
     int busy_ = 0;
 };
 

@@ -11,8 +11,10 @@
 #include "common/rules/listexport.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
+#include "windowwaits.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -208,6 +210,61 @@ class TstItemLists : public QObject {
         grid.setRow(1);
         w.lists->FGData_Click();
         QCOMPARE(w.Text1->text(), QStringLiteral("X9"));
+    }
+
+    // A detail list longer than a screen comes in parts in the shown window: its first screen at
+    // once, the rest once it is painted; then the grid (texts, colours, red differences, the
+    // mode's alignment) and the list behind it are those of the list filled at once; the row
+    // table made while the rest is still to come holds every item.
+    void theDetailListInParts() {
+        db::Connection& c = munkamenet().fo();
+        const int count = 150;
+        for (int i = 0; i < count; ++i) {
+            const QString from = QDate(2013, 1, 1).addDays(i).toString(Qt::ISODate);
+            const QString to = QDate(2013, 1, 1).addDays(i + 45).toString(Qt::ISODate);
+            if (i % 10 == 0)  // the contract's items, some with their differences in red
+                item(c, QStringLiteral("K1"), from, to, QStringLiteral("2"), 3000 + i, 10, 300 + i % 3);
+            else
+                item(c, QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')), from, to,
+                     QStringLiteral("%1").arg(1 + i % 2), 1000 + i, 10, 100);
+        }
+        StatementWindow w(StatementWindow::Kind::Check);
+        w.show();
+        QVERIFY(test::waitExposed(&w));
+        Racs& grid = *w.lists->FGData[1];
+        db::ResultSet all =
+            detailRows(c, QStringLiteral("Generali Biztosító"), QStringLiteral("UK1"), kLoad, false);
+        QCOMPARE(all.recordCount(), count);
+        Racs once;
+        once.setCols(10);
+        once.setRows(1);
+        RacsToltesRekordbol(14, once, all,
+                            {"ktvszam", "ugnev", "jutalap", "jutszazal", "jutosszeg", "JutAlapKalk",
+                             "JutSzazalKalk", "JutOsszegKalk", "rendszam", "DBmod"});
+
+        w.lists->JutTetelekReszletes();
+        QCOMPARE(grid.rows(), 1 + kRacsElsoKepernyo);
+        QTRY_COMPARE(grid.rows(), 1 + count);
+        int red = 0;
+        for (int r = 1; r <= count; ++r) {
+            for (int k = 0; k < 10; ++k) {
+                QCOMPARE(grid.textMatrix(r, k), once.textMatrix(r, k));
+                QCOMPARE(grid.cellBackColor(r, k), once.cellBackColor(r, k));
+                QCOMPARE(grid.cellForeColor(r, k), once.cellForeColor(r, k));
+            }
+            QCOMPARE(grid.cellAlignment(r, 9), Qt::AlignLeft | Qt::AlignVCenter);
+            if (grid.cellForeColor(r, 5) == QColor(255, 0, 0)) ++red;
+        }
+        QVERIFY(red > 0);
+        QCOMPARE(w.lists->ReszletesRekordhalmaz.rows(), all.rows());
+
+        w.rowTable->fill(all);
+        const int wholeTable = w.rowTable->SorTablaSorSzam;
+        w.lists->JutTetelekReszletes();
+        QCOMPARE(grid.rows(), 1 + kRacsElsoKepernyo);
+        w.rowTable->cmdSorTablaTolt->click();
+        QCOMPARE(w.rowTable->SorTablaSorSzam, wholeTable);
+        QCOMPARE(grid.rows(), 1 + count);
     }
 
     void rowTableSortsTheDetailItems() {

@@ -93,6 +93,7 @@ class TestGridParts : public QObject {
         if (rest) {
             // while the rest is read the user chooses a row and marks another
             g->setRow(5);
+            read->moveTo(4);  // as the window follows the chosen row
             g->setTextMatrix(3, kMark, QStringLiteral("A"));
         }
         QTRY_COMPARE(g->rows(), once->rows());
@@ -105,6 +106,7 @@ class TestGridParts : public QObject {
             QCOMPARE(steps.size(), 2);
             QCOMPARE(steps.last(), qMakePair(first + 1, rows));
             QCOMPARE(g->row(), 5);
+            QCOMPARE(read->position(), 4);
             QCOMPARE(g->textMatrix(3, kMark), QStringLiteral("A"));
         } else {
             QCOMPARE(steps.size(), 1);

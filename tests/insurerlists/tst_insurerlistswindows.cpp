@@ -4,11 +4,14 @@
 // an arrears list loaded, an item handled and a wrongly loaded list deleted in the arrears window.
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "insurerlists/arrearsfields.h"
+#include "insurerlists/arrearsitems.h"
 #include "insurerlists/arrearswindow.h"
 #include "insurerlists/inforcefields.h"
 #include "insurerlists/inforceprofile.h"
@@ -21,6 +24,7 @@
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
+#include "windowwaits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -344,6 +348,59 @@ class TestInsurerListWindows : public QObject {
         w->Kezdete->setText(QDate::currentDate().addDays(31).toString("yyyy.MM.dd"));
         QVERIFY(!w->Kezdete_Validate());
         QCOMPARE(prompter.lastText(), QString("A beszámolási idő nem lehet 30 napnál későbbi!"));
+    }
+
+    // The arrears list comes in parts in the shown window: its first screen at once, the rest
+    // once it is painted; then the grid and the list behind it are those of the list filled at
+    // once, and the item chosen meanwhile stays chosen with its handling shown.
+    void arrearsListInParts() {
+        db::Connection& c = munkamenet().fo();
+        c.execute(
+            "INSERT INTO D_intervencio_param (KtvSzam, DijHatralek, SzerzNeve, FoBiztKod_rsz, FajlTipus_rsz, "
+            "Elvalaszto_rsz, elsosor_rsz) VALUES ('0', '1', '2', 'TA', 'txt', ';', '0')");
+        c.execute("INSERT INTO Uzkot (UKKOD, \"ÜkKódRégi\", UKNEV) VALUES (5, 'U5', 'Ügynök Öt')");
+        const int count = 250;
+        for (int i = 0; i < count; ++i)
+            c.execute(
+                "INSERT INTO d_intervencio (KtvSzam, DijHatralek, SzerzNeve, FoBiztKod, Betoltve, "
+                "ElintezesStatusz, ElintezesDatum, KiIntezte, BeszamolasiHI) VALUES (?, ?, ?, 'TA', ?, 0, ?, "
+                "?, ?)",
+                {QStringLiteral("K%1").arg(i * 7919 % 1000, 4, 10, QLatin1Char('0')), 100 + i,
+                 QStringLiteral("Ügyfél %1").arg(i % 13), QDate::currentDate(),
+                 i % 4 == 0 ? QVariant(QDate::currentDate().addDays(-i))
+                            : QVariant(QMetaType::fromType<QDate>()),
+                 i % 4 == 0 ? QVariant(5) : QVariant(QMetaType::fromType<int>()),
+                 QDate::currentDate().addDays(25)});
+        auto* w = fromMenu<FrmIntervencio>(QStringLiteral("Intervencio"));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(test::waitExposed(w));
+        ArrearsFilter f;
+        f.status = 0;
+        f.filterButton = true;
+        f.deadlineFrom = QDate::currentDate().addDays(20);
+        db::ResultSet all = arrearsList(c, f);
+        QCOMPARE(all.recordCount(), count);
+        Racs once;
+        once.setCols(14);
+        once.setRows(1);
+        RacsToltesRekordbol(4, once, all, arrearsGridFields());
+
+        QTest::mouseClick(w->cmdSzures, Qt::LeftButton);
+        QCOMPARE(w->FGData->rows(), 1 + kRacsElsoKepernyo);
+        w->FGData->setRow(9);
+        QTRY_COMPARE(w->FGData->rows(), 1 + count);
+        for (int row = 1; row <= count; ++row)
+            for (int col = 0; col < 14; ++col) {
+                QCOMPARE(w->FGData->textMatrix(row, col), once.textMatrix(row, col));
+                QCOMPARE(w->FGData->cellBackColor(row, col), once.cellBackColor(row, col));
+            }
+        QCOMPARE(w->listRows().rows(), all.rows());
+        QCOMPARE(w->FGData->row(), 9);
+        QCOMPARE(w->listRows().value("id"), all.at(8, "id"));
+        const QVariant handled = all.at(8, "elintezesdatum");
+        QCOMPARE(w->TxtEDátum->text(),
+                 handled.isNull() ? QString() : handled.toDate().toString("yyyy.MM.dd"));
     }
 };
 

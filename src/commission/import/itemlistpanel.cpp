@@ -10,6 +10,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "reports/reportrequest.h"
@@ -118,6 +119,8 @@ void ItemListPanel::JutTetelekOsszesito() {
 }
 
 void ItemListPanel::JutTetelekReszletes() {
+    // the rest of the list shown is not read for nothing
+    RacsToltesElhagyasa(*FGData[1]);
     grdSzerzodesek->setRows(1);
     if (OsszesitoRekordhalmaz.recordCount() == 0) {
         FGData[1]->setRows(1);
@@ -127,20 +130,29 @@ void ItemListPanel::JutTetelekReszletes() {
     const db::ResultSet& s = OsszesitoRekordhalmaz;
     guardAction(
         [&] {
-            db::ResultSet rows =
-                detailRows(munkamenet().fo(), s.value(QStringLiteral("biztosítóneve")).toString(),
-                           s.value(QStringLiteral("uzletkotokod")), s.value(QStringLiteral("betoltes")),
-                           chkBeazon->isChecked());
+            auto rows = std::make_shared<db::ResultSet>();
             FillGuard guard(ToltesSzamlalo);
-            RacsToltesRekordbol(14, *FGData[1], rows, fieldNames(detailColumns()));
-            ReszletesRekordhalmaz = rows;
-            for (int r = 1; r < FGData[1]->rows(); ++r)
-                FGData[1]->setCellAlignment(r, 9, Qt::AlignLeft | Qt::AlignVCenter);
+            // the first screen now, the rest once it is painted
+            RacsToltesReszenkent(
+                14, *FGData[1],
+                detailItemRows(munkamenet().fo(), s.value(QStringLiteral("biztosítóneve")).toString(),
+                               s.value(QStringLiteral("uzletkotokod")), s.value(QStringLiteral("betoltes")),
+                               chkBeazon->isChecked()),
+                fieldNames(detailColumns()), rows, [this, rows](int first, int last) {
+                    ReszletesRekordhalmaz = *rows;
+                    for (int r = first; r <= last; ++r)
+                        FGData[1]->setCellAlignment(r, 9, Qt::AlignLeft | Qt::AlignVCenter);
+                });
         },
         [](std::exception_ptr failure) -> QList<FailureMessage> {
             return {{describeFailure(failure), Icon::Critical}};
         },
         caption());
+}
+
+const db::ResultSet& ItemListPanel::wholeDetail() {
+    RacsToltesBefejezese(*FGData[1]);
+    return ReszletesRekordhalmaz;
 }
 
 void ItemListPanel::FGData_Click() {

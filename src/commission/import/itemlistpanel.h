@@ -41,7 +41,9 @@ class ItemListPanel : public QWidget {
     std::array<QPushButton*, 1> CmdB{};
 
     db::ResultSet OsszesitoRekordhalmaz;
-    db::ResultSet ReszletesRekordhalmaz;  // the detail list's rows as last shown
+    db::ResultSet ReszletesRekordhalmaz;  // the detail list's rows as read so far
+    // The detail list's rows, read to its end first.
+    const db::ResultSet& wholeDetail();
     int ToltesSzamlalo = 0;
 
     void JutTetelekOsszesito();

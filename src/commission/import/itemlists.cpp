@@ -2,6 +2,7 @@
 
 #include "commission/calculation/commissioncalc.h"
 #include "db/connection.h"
+#include "db/rowcursor.h"
 
 namespace kelvora::commission::import {
 
@@ -95,15 +96,17 @@ db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent) {
         QStringLiteral(", D.uzletkotokod, D.betoltes"));
 }
 
-db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
-                         const QVariant& loadDate, bool onlyUnidentified) {
+std::shared_ptr<db::RowCursor> detailItemRows(db::Connection& conn, const QString& insurerName,
+                                              const QVariant& agentCode, const QVariant& loadDate,
+                                              bool onlyUnidentified) {
     const calculation::CalculatedSql c = calculated(conn);
     const bool noAgent = !agentCode.isValid() || agentCode.isNull();
     QVariantList params{insurerName};
     if (!noAgent) params << agentCode.toString();
     params << (loadDate.isNull() || !loadDate.toDate().isValid() ? QVariant(QMetaType::fromType<QDate>())
                                                                  : QVariant(loadDate.toDate()));
-    return conn.query(
+    return std::make_shared<db::RowCursor>(
+        conn,
         QStringLiteral("SELECT D.ktvszam, D.ugnev, SUM(D.jutalap) AS jutalap, D.jutszazal, "
                        "SUM(D.jutosszeg) AS jutosszeg, %1 AS \"JutAlapKalk\", %2 AS \"JutSzazalKalk\", "
                        "%3 AS \"JutOsszegKalk\", D.ervtol, D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, "
@@ -120,6 +123,11 @@ db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const
             detailGrouping(true) + QStringLiteral(" ORDER BY D.ktvszam, D.ervtol, ") +
             conn.dialect().orderByText(QStringLiteral("D.ugnev")),
         params);
+}
+
+db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
+                         const QVariant& loadDate, bool onlyUnidentified) {
+    return db::readAll(*detailItemRows(conn, insurerName, agentCode, loadDate, onlyUnidentified));
 }
 
 db::ResultSet differenceRows(db::Connection& conn) {

@@ -13,10 +13,12 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <memory>
 
 namespace kelvora::db {
 class Connection;
-}
+class RowCursor;
+}  // namespace kelvora::db
 
 namespace kelvora::commission::import {
 
@@ -43,6 +45,10 @@ db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent);
 // a contract or a fleet vehicle line.
 db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
                          const QVariant& loadDate, bool onlyUnidentified);
+// The same rows as they are read, for the grid that shows its first screen before the rest.
+std::shared_ptr<db::RowCursor> detailItemRows(db::Connection& conn, const QString& insurerName,
+                                              const QVariant& agentCode, const QVariant& loadDate,
+                                              bool onlyUnidentified);
 
 // Every item with a policy number beside its calculated values and a "*" where they differ at
 // all ("JutalékeltérésLista"). The amount's mark is the field after the calculated amount and

@@ -194,7 +194,7 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     rowTable = new RowTablePanel(this);
     top->addWidget(rowTable);
     connect(rowTable->cmdSorTablaTolt, &QPushButton::clicked, this,
-            [this] { rowTable->fill(lists->ReszletesRekordhalmaz); });
+            [this] { rowTable->fill(lists->wholeDetail()); });
 
     connect(Command4, &QPushButton::clicked, this, &StatementWindow::JutalekfajlBetoltes);
     connect(Command5, &QPushButton::clicked, this, &StatementWindow::Command5_Click);

@@ -78,6 +78,11 @@ void registerInvoicingSchema() {
     Schema::addIndex({QStringLiteral("ix_szla_gep_munkaallomas"),
                       QStringLiteral("SZLA"),
                       {QStringLiteral("GEP"), QStringLiteral("MUNKAALLOMAS")}});
+    // The register lists the invoices of a span of fulfilment, issue or settlement dates.
+    for (const char* column : {"SZTELJ", "SZKELT", "KIEGY"})
+        Schema::addIndex({QStringLiteral("ix_szla_%1").arg(QString::fromLatin1(column).toLower()),
+                          QStringLiteral("SZLA"),
+                          {QString::fromLatin1(column)}});
 
     Schema::addTable(
         {QStringLiteral("SZLASOR"),

@@ -68,7 +68,10 @@ class PendingRows final : public QObject {
                 return;
             }
             const int first = racs.rows();
+            // the record the window keeps current (the row chosen meanwhile) stays current
+            const int current = rows_->position();
             RacsSorokHozzafuzese(mod_, racs, *rows_, fields_, from);
+            rows_->moveTo(current);
             if (added_) added_(first, racs.rows() - 1);
         });
     }

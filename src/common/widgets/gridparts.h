@@ -23,13 +23,14 @@ inline constexpr int kRacsElsoKepernyo = 60;
 // of them, in two steps: the first kRacsElsoKepernyo rows now, the rest once the grid's first
 // paint is over (at once when the grid is not shown), appended after them (RacsSorokHozzafuzese:
 // the row the user chose and the rows marked meanwhile stay). `rows` gets each row as it is read
-// (the list as the window keeps it, all of it once the last part is in). `added` runs after each
-// step with the grid rows it added, from and to (the first step: every data row the grid has then,
-// as after RacsToltesRekordbol); the window marks and totals them there; it runs
-// once only for a list of one step. A list of more than kRacsMaxRekord rows in all gives the
-// refusal of RacsToltesRekordbol and leaves the grid empty. A fill of the grid (this or
-// RacsToltesRekordbol) before the rest has come drops the rest. Failures of the first step are
-// thrown; those of the rest are shown to the user, and the grid keeps its first rows.
+// (the list as the window keeps it, all of it once the last part is in; its current record stays
+// as the window set it). `added` runs after each step with the grid rows it added, from and to
+// (the first step: every data row the grid has then, as after RacsToltesRekordbol); the window
+// marks and totals them there; it runs once only for a list of one step. A list of more than
+// kRacsMaxRekord rows in all gives the refusal of RacsToltesRekordbol and leaves the grid empty. A
+// fill of the grid (this or RacsToltesRekordbol) before the rest has come drops the rest. Failures
+// of the first step are thrown; those of the rest are shown to the user, and the grid keeps its
+// first rows.
 void RacsToltesReszenkent(int mod, Racs& racs, std::shared_ptr<db::RowCursor> sorok,
                           const QStringList& mezoNevek, std::shared_ptr<db::ResultSet> rows,
                           std::function<void(int elso, int utolso)> added);

@@ -32,8 +32,15 @@ Condition registerCondition(const RegisterFilter& f, ConditionUse use, const db:
         addRange(c, settled ? QStringLiteral("SZLA.KIEGY") : QStringLiteral("SZLA.SZTELJ"), f.from, f.to);
     // 2. partner text
     if (use == ConditionUse::List || (use == ConditionUse::Summary && !f.partner.isEmpty())) {
-        c.sql += QStringLiteral(" AND %1 LIKE ?").arg(d.fold(QStringLiteral("SZLA.PNEV")));
-        c.values << QStringLiteral("%") + db::foldText(f.partner) + QStringLiteral("%");
+        const QString typed = db::foldText(f.partner);
+        // an empty text matches every name, and no missing one: the same rows without folding
+        // every buyer's name of the dates
+        if (typed.isEmpty()) {
+            c.sql += QStringLiteral(" AND SZLA.PNEV IS NOT NULL");
+        } else {
+            c.sql += QStringLiteral(" AND %1 LIKE ?").arg(d.fold(QStringLiteral("SZLA.PNEV")));
+            c.values << QStringLiteral("%") + typed + QStringLiteral("%");
+        }
     }
     // 3. invoice type, on the listed invoice's own STATUSZ (NULL counts as 0)
     switch (f.type) {

@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/rowcursor.h"
 #include "db/rowversion.h"
 #include "invoicing/invoicestore.h"
 
@@ -28,7 +29,7 @@ std::optional<double> sumOrNone(const QVariant& v) {
 
 }  // namespace
 
-db::ResultSet registerList(db::Connection& conn, const RegisterFilter& f) {
+std::shared_ptr<db::RowCursor> registerListRows(db::Connection& conn, const RegisterFilter& f) {
     const Condition c = registerCondition(f, ConditionUse::List, dialectOf(conn));
     QString order = QStringLiteral(" ORDER BY ");
     // the partner's name and the payment mode's name are names: in Hungarian order
@@ -39,7 +40,8 @@ db::ResultSet registerList(db::Connection& conn, const RegisterFilter& f) {
     else if (f.sortColumn > 0 && f.sortColumn <= 11)
         order += registerSortExpression(f.sortColumn) + QStringLiteral(", ");
     order += QStringLiteral("SZLA.SZLASZAM DESC");
-    return conn.query(
+    return std::make_shared<db::RowCursor>(
+        conn,
         QStringLiteral(
             "SELECT SZLA.AZON, SZLA.SZLATIP, SZLA.SZLASZAM AS SZSZLASZAM, SZLA.PNEV, SZLA.PARTNER, "
             "SZLA.SZKELT, "
@@ -53,6 +55,10 @@ db::ResultSet registerList(db::Connection& conn, const RegisterFilter& f) {
             "szotar.TKOD = '5' AND SUBSTR(SZLA.GEP, 1, 1) <> '$' AND ") +
             c.sql + order,
         c.values);
+}
+
+db::ResultSet registerList(db::Connection& conn, const RegisterFilter& filter) {
+    return db::readAll(*registerListRows(conn, filter));
 }
 
 db::ResultSet registerLines(db::Connection& conn, int invoice) {

@@ -9,11 +9,13 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kelvora::db {
 class Connection;
-}
+class RowCursor;
+}  // namespace kelvora::db
 
 namespace kelvora::invoicing {
 
@@ -23,6 +25,8 @@ namespace kelvora::invoicing {
 // units less the amount paid; NULL while nothing is paid), BefizOsszeg; highest number first, or
 // by the sort column and then so.
 db::ResultSet registerList(db::Connection& conn, const RegisterFilter& filter);
+// The same rows as they are read, for the grid that shows its first screen before the rest.
+std::shared_ptr<db::RowCursor> registerListRows(db::Connection& conn, const RegisterFilter& filter);
 
 // The lines of one invoice: NERT, MEGN, AR, MENNY, NEV (unit), SZ1NEV (VAT rate).
 db::ResultSet registerLines(db::Connection& conn, int invoice);

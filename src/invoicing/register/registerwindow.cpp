@@ -17,6 +17,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridclick.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
@@ -25,6 +26,7 @@
 #include "db/connection.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
+#include "db/rowcursor.h"
 #include "db/rowversion.h"
 #include "invoicing/register/banklinesettlement.h"
 #include "invoicing/register/invoiceledger.h"
@@ -271,10 +273,12 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
     connect(MskKeres, &QLineEdit::textEdited, this, [this](const QString& t) {
         QString keresett = t;
         keresett.remove(QLatin1Char('_'));
-        if (loading_ || keresett.isEmpty() || rows_.recordCount() == 0) return;
+        if (loading_ || keresett.isEmpty()) return;
+        RacsToltesBefejezese(*FGSped[0]);
+        if (rows_->recordCount() == 0) return;
         const int found = [&] {
-            for (int r = 0; r < rows_.recordCount(); ++r)
-                if (rows_.at(r, QStringLiteral("SZSZLASZAM"))
+            for (int r = 0; r < rows_->recordCount(); ++r)
+                if (rows_->at(r, QStringLiteral("SZSZLASZAM"))
                         .toString()
                         .startsWith(keresett, Qt::CaseInsensitive))
                     return r;
@@ -341,27 +345,63 @@ void FrmSzla::SzamlaListaTolt() {
     guardAction(
         QStringLiteral("A számlák betöltése nem sikerült."),
         [this] {
-            db::ResultSet list = registerList(munkamenet().fo(), filter());
-            {
-                RefillGuard g(mod_);
-                FGSped[0]->setCols(12);
-                for (int c = 0; c < 12; ++c) FGSped[0]->setColWidthTwips(c, kInvoiceWidths[c]);
-                // a list too long for the grid is refused and the grid keeps the list it shows
-                if (RacsToltesRekordbol(7, *FGSped[0], list, registerGridFields())) rows_ = std::move(list);
-                FGSped[0]->fitToValues(0);  // an invoice number is read whole
-            }
+            // the rest of the list shown is not read for nothing by the statements below
+            RacsToltesElhagyasa(*FGSped[0]);
+            // the summary before the list: a statement run while the list is read reads it whole
             forgalomStatisztikaTolt();
+            std::shared_ptr<db::RowCursor> cursor = registerListRows(munkamenet().fo(), filter());
+            auto list = std::make_shared<db::ResultSet>();
+            RefillGuard g(mod_);
+            FGSped[0]->setCols(12);
+            for (int c = 0; c < 12; ++c) FGSped[0]->setColWidthTwips(c, kInvoiceWidths[c]);
+            listRest_ = cursor;
+            linesWanted_ = false;
+            // the first screen now, the rest once it is painted
+            RacsToltesReszenkent(7, *FGSped[0], cursor, registerGridFields(), list,
+                                 [this, list, shown = rows_, row = FGSped[0]->row()](int, int) {
+                                     listAdded(list, shown, row);
+                                 });
         },
         kCaption);
     gombokFrissit();
 }
 
+void FrmSzla::listAdded(const std::shared_ptr<db::ResultSet>& list,
+                        const std::shared_ptr<db::ResultSet>& shown, int shownRow) {
+    {
+        RefillGuard g(mod_);
+        if (list->recordCount() > kRacsMaxRekord) {
+            // a list too long for the grid is refused and the grid keeps the list it showed
+            rows_ = shown;
+            rows_->moveFirst();
+            // (a refusal of the window's first list leaves the grid empty)
+            if (rows_->fieldCount() > 0) RacsToltesRekordbol(7, *FGSped[0], *rows_, registerGridFields());
+            if (shownRow >= 1 && shownRow < FGSped[0]->rows()) {
+                FGSped[0]->setRow(shownRow);
+                rows_->moveTo(shownRow - 1);
+            }
+        } else {
+            rows_ = list;
+        }
+        FGSped[0]->fitToValues(0);  // an invoice number is read whole
+    }
+    if (const std::shared_ptr<db::RowCursor> rest = listRest_.lock(); rest && !rest->atEnd()) return;
+    if (std::exchange(linesWanted_, false)) SzamlaTetelekTolt();
+    // a step inside the refill leaves the buttons to it
+    if (mod_ >= 0) gombokFrissit();
+}
+
 void FrmSzla::SzamlaTetelekTolt() {
+    // the invoice's lines once its list is read: a statement run meanwhile would read the list whole
+    if (const std::shared_ptr<db::RowCursor> rest = listRest_.lock(); rest && !rest->atEnd()) {
+        linesWanted_ = true;
+        return;
+    }
     guardAction(
         QStringLiteral("A számla tételeinek betöltése nem sikerült."),
         [this] {
-            const bool van = rows_.recordCount() > 0 && !rows_.bof() && !rows_.eof();
-            TxtMegj->setPlainText(van ? rows_.value(QStringLiteral("MEGJ")).toString() : QString());
+            const bool van = rows_->recordCount() > 0 && !rows_->bof() && !rows_->eof();
+            TxtMegj->setPlainText(van ? rows_->value(QStringLiteral("MEGJ")).toString() : QString());
             db::ResultSet lines = registerLines(munkamenet().fo(), van ? currentInvoice() : -1);
             RefillGuard g(mod_);
             FGSped[1]->setRows(1);
@@ -395,8 +435,8 @@ void FrmSzla::forgalomStatisztikaTolt() {
 }
 
 int FrmSzla::currentInvoice() const {
-    if (rows_.recordCount() == 0 || rows_.bof() || rows_.eof()) return 0;
-    return rows_.value(QStringLiteral("AZON")).toInt();
+    if (rows_->recordCount() == 0 || rows_->bof() || rows_->eof()) return 0;
+    return rows_->value(QStringLiteral("AZON")).toInt();
 }
 
 void FrmSzla::gombokFrissit() {
@@ -409,7 +449,7 @@ void FrmSzla::gombokFrissit() {
     if (!van) {
         CmdB[1]->setEnabled(false);
         CmdB[14]->setEnabled(false);
-    } else if (rows_.value(QStringLiteral("STATUSZ")).toInt() > 0) {
+    } else if (rows_->value(QStringLiteral("STATUSZ")).toInt() > 0) {
         CmdB[1]->setEnabled(false);
     }
     SSTab->setEnabled(true);
@@ -417,8 +457,8 @@ void FrmSzla::gombokFrissit() {
 
 void FrmSzla::sorValtozott() {
     if (mod_ < 0) return;
-    if (rows_.recordCount() > 0 && FGSped[0]->row() >= 1) {
-        rows_.moveTo(FGSped[0]->row() - 1);
+    if (rows_->recordCount() > 0 && FGSped[0]->row() >= 1) {
+        rows_->moveTo(FGSped[0]->row() - 1);
         SzamlaTetelekTolt();
     }
     gombokFrissit();
@@ -455,8 +495,9 @@ void FrmSzla::keresEnter() {
     QString keresett = text;
     keresett.remove(QLatin1Char('_'));
     if (keresett.isEmpty()) return;
-    for (int r = 0; r < rows_.recordCount(); ++r)
-        if (rows_.at(r, QStringLiteral("SZSZLASZAM")).toString().startsWith(text, Qt::CaseInsensitive)) {
+    RacsToltesBefejezese(*FGSped[0]);
+    for (int r = 0; r < rows_->recordCount(); ++r)
+        if (rows_->at(r, QStringLiteral("SZSZLASZAM")).toString().startsWith(text, Qt::CaseInsensitive)) {
             FGSped[0]->setRow(r + 1);
             return;
         }
@@ -466,26 +507,28 @@ void FrmSzla::keresEnter() {
         return;
     wanted_ = text;
     SzamlaListaTolt();
-    for (int r = 0; r < rows_.recordCount(); ++r)
-        if (rows_.at(r, QStringLiteral("SZSZLASZAM")).toString() == text) FGSped[0]->setRow(r + 1);
+    RacsToltesBefejezese(*FGSped[0]);
+    for (int r = 0; r < rows_->recordCount(); ++r)
+        if (rows_->at(r, QStringLiteral("SZSZLASZAM")).toString() == text) FGSped[0]->setRow(r + 1);
     SzamlaTetelekTolt();
     wanted_.clear();
 }
 
 void FrmSzla::parMutat() {
-    const QString pair = rows_.value(QStringLiteral("SZLSZLASZAM")).toString();
+    const QString pair = rows_->value(QStringLiteral("SZLSZLASZAM")).toString();
     if (currentInvoice() == 0 || pair.isEmpty()) return;
     wanted_ = pair;
     SzamlaListaTolt();
-    for (int r = 0; r < rows_.recordCount(); ++r)
-        if (rows_.at(r, QStringLiteral("SZSZLASZAM")).toString() == pair) FGSped[0]->setRow(r + 1);
+    RacsToltesBefejezese(*FGSped[0]);
+    for (int r = 0; r < rows_->recordCount(); ++r)
+        if (rows_->at(r, QStringLiteral("SZSZLASZAM")).toString() == pair) FGSped[0]->setRow(r + 1);
     SzamlaTetelekTolt();
     wanted_.clear();
 }
 
 void FrmSzla::popupPrepare() {
-    if (rows_.recordCount() == 0 || currentInvoice() == 0) return;
-    const QVariant st = rows_.value(QStringLiteral("STATUSZ"));
+    if (rows_->recordCount() == 0 || currentInvoice() == 0) return;
+    const QVariant st = rows_->value(QStringLiteral("STATUSZ"));
     const int status = st.isNull() ? 0 : st.toInt();
     mnuPr1[0]->setVisible(status <= 0);
     mnuPr1[6]->setVisible(false);
@@ -493,7 +536,7 @@ void FrmSzla::popupPrepare() {
     mnuPr1[8]->setVisible(false);
     if (!st.isNull() && status != 0) {
         mnuPr1[6]->setVisible(true);
-        (rows_.value(QStringLiteral("SZLATIP")).toInt() == 1 ? mnuPr1[8] : mnuPr1[7])->setVisible(true);
+        (rows_->value(QStringLiteral("SZLATIP")).toInt() == 1 ? mnuPr1[8] : mnuPr1[7])->setVisible(true);
     }
 }
 
@@ -588,16 +631,16 @@ int FrmSzla::masolatElokeszit() {
         return 0;
     }
     Munkamenet& m = munkamenet();
-    if (rows_.value(QStringLiteral("SZSZLASZAM")).toString().trimmed().isEmpty())
+    if (rows_->value(QStringLiteral("SZSZLASZAM")).toString().trimmed().isEmpty())
         numberBeforeCopyPrint(conn, azon, ceg.value(QStringLiteral("KEZDO")).toInt(),
                               isInstallation(munkamenet().CegKulcs, QStringLiteral("Brisel")));
-    const int tip = rows_.value(QStringLiteral("SZLATIP")).toInt();
+    const int tip = rows_->value(QStringLiteral("SZLATIP")).toInt();
     if (tip == 0) {
         m.SzamlaErtek2 = 0;
         m.SzamlaSzoveg2.clear();
     } else if (tip == 1) {
-        m.SzamlaSzoveg2 = rows_.value(QStringLiteral("SZLSZLASZAM")).toString();
-        m.SzamlaErtek2 = rows_.value(QStringLiteral("STATUSZ")).toInt();
+        m.SzamlaSzoveg2 = rows_->value(QStringLiteral("SZLSZLASZAM")).toString();
+        m.SzamlaErtek2 = rows_->value(QStringLiteral("STATUSZ")).toInt();
     }
     if (reprint_)
         reprint_ = false;
@@ -627,7 +670,7 @@ void FrmSzla::kiegyenlites() {
     const int azon = currentInvoice();
     if (azon == 0) return;
     Munkamenet& m = munkamenet();
-    if (rows_.value(QStringLiteral("PARTNER")).toInt() == 0) {
+    if (rows_->value(QStringLiteral("PARTNER")).toInt() == 0) {
         m.VisszautalasAzon = azon;
         QWidget* w = WindowRegistry::create(QStringLiteral("frmSzamlaKiegy"));
         if (!w) return;
@@ -641,17 +684,17 @@ void FrmSzla::kiegyenlites() {
         return;
     }
     m.SzamlaAzonAtadas = 0;
-    const QVariant kiegy = rows_.value(QStringLiteral("KIEGY"));
+    const QVariant kiegy = rows_->value(QStringLiteral("KIEGY"));
     m.KiegyenlitesDatum = kiegy.isNull() ? QVariant() : kiegy;
-    m.KiegyenlitesSzoveg = kiegy.isNull() ? QVariant() : rows_.value(QStringLiteral("BefizOsszeg"));
-    m.KiegyenlitesAlapOsszeg = rows_.value(QStringLiteral("BERT"));
+    m.KiegyenlitesSzoveg = kiegy.isNull() ? QVariant() : rows_->value(QStringLiteral("BefizOsszeg"));
+    m.KiegyenlitesAlapOsszeg = rows_->value(QStringLiteral("BERT"));
     FrmDatumbe dialog(this);
     execModal(dialog);
     if (m.SzamlaAzonAtadas != 44) {
         std::optional<QDate> date;
         if (m.KiegyenlitesDatum.isValid() && !m.KiegyenlitesDatum.isNull())
             date = m.KiegyenlitesDatum.toDate();
-        const qint64 version = rows_.value(db::rowVersionColumn()).toLongLong();
+        const qint64 version = rows_->value(db::rowVersionColumn()).toLongLong();
         const auto reload = [this] {
             SzamlaListaTolt();
             SzamlaTetelekTolt();

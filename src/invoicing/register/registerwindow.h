@@ -24,6 +24,9 @@ class QTabWidget;
 class QAction;
 
 namespace kelvora {
+namespace db {
+class RowCursor;
+}
 class DatumMezo;
 class FieldForm;
 class Racs;
@@ -55,7 +58,7 @@ class FrmSzla : public QWidget {
     // Enter in the search box.
     void keresEnter();
 
-    const db::ResultSet& szamlak() const { return rows_; }
+    const db::ResultSet& szamlak() const { return *rows_; }
     int mod() const { return mod_; }
 
     std::array<QRadioButton*, 2> Option1{};
@@ -80,6 +83,10 @@ class FrmSzla : public QWidget {
   private:
     RegisterFilter filter() const;
     void forgalomStatisztikaTolt();
+    // A step of the list's fill is in the grid: `list` is the list read so far; over the grid's
+    // limit the grid gets back `shown`, the list it showed, with its row `shownRow`.
+    void listAdded(const std::shared_ptr<db::ResultSet>& list, const std::shared_ptr<db::ResultSet>& shown,
+                   int shownRow);
     void gombokFrissit();
     void partnerListaFrissit();
     void masolatNyomtat();
@@ -102,7 +109,11 @@ class FrmSzla : public QWidget {
     void installationSwitch();
 
     std::unique_ptr<FieldForm> mezok_;
-    db::ResultSet rows_;
+    // The list the invoice grid shows: its first screen until the rest is read.
+    std::shared_ptr<db::ResultSet> rows_ = std::make_shared<db::ResultSet>();
+    // The rest of the list being read; the lines of the chosen invoice wait for it (linesWanted_).
+    std::weak_ptr<db::RowCursor> listRest_;
+    bool linesWanted_ = false;
     int mod_ = -1;
     bool loading_ = true;
     bool reprint_ = false;

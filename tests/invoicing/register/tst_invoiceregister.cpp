@@ -7,6 +7,8 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridclick.h"
+#include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
 #include "db/claim.h"
@@ -24,6 +26,7 @@
 #include "invoicing/register/settlementdialog.h"
 #include "scriptedprompter.h"
 #include "together.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -230,6 +233,26 @@ class TestInvoiceRegister : public QObject {
         for (int r = 0; r < partners.recordCount(); ++r)
             QVERIFY(partners.at(r, 0).toString() != QStringLiteral("Határ Kft."));
         QCOMPARE(partners.recordCount(), 3);  // the unfinished invoice's buyer counts
+    }
+
+    // The list with no partner text typed lists every buyer with a name, an empty name too, and
+    // no invoice without one, as the folded match of the empty text does; a typed text matches
+    // part of the name whatever its letter case.
+    void thePartnerTextOfTheList() {
+        invoice({1, QStringLiteral("SZ/2026/00001"), 0, QVariant(), QStringLiteral("Árvíztűrő Kft.")});
+        invoice({2, QStringLiteral("SZ/2026/00002"), 0, QVariant(), QString()});
+        invoice({3, QStringLiteral("SZ/2026/00003"), 0, QVariant(), QStringLiteral("Zeta Zrt.")});
+        ex(QStringLiteral("UPDATE SZLA SET PNEV = NULL WHERE AZON = 3"));
+        ex(QStringLiteral("UPDATE SZLA SET PNEV = '' WHERE AZON = 2"));
+        RegisterFilter f;
+        f.from = QDate::currentDate().addDays(-45);
+        f.to = QDate::currentDate().addDays(11);
+        QCOMPARE(numbers(registerList(conn(), f)),
+                 QStringList({QStringLiteral("SZ/2026/00002"), QStringLiteral("SZ/2026/00001")}));
+        f.partner = QStringLiteral("ÁRVÍZ");
+        QCOMPARE(numbers(registerList(conn(), f)), QStringList({QStringLiteral("SZ/2026/00001")}));
+        f.partner = QStringLiteral("arviz");
+        QCOMPARE(registerList(conn(), f).recordCount(), 0);
     }
 
     void settlementAnswers_data() {
@@ -631,6 +654,62 @@ class TestInvoiceRegister : public QObject {
                  sortAfter > 0 ? QColor(0x80, 0x80, 0xFF) : QColor(0xFF, 0xC0, 0x80));
     }
 
+    // A list longer than a screen comes in parts in the shown register: its first screen at once,
+    // the rest once it is painted; then the grid and the list behind it are those of the list
+    // filled at once, the totals are the filter's, the row chosen meanwhile stays and its lines
+    // come once the rest is in; a search by number finds an invoice of the rest at once.
+    void theListInPartsEqualsTheListAtOnce() {
+        const QDate d = QDate::currentDate();
+        const int count = 150;
+        for (int i = 1; i <= count; ++i)
+            invoice({i, QStringLiteral("SZ/2026/%1").arg(i, 5, 10, QLatin1Char('0')), i % 9 == 0 ? 1 : 0,
+                     i % 5 == 0 ? QVariant(i - 1) : QVariant(), QStringLiteral("Partner %1").arg(i % 7),
+                     d.addDays(-(i % 40)), 1000.0 + i, 1 + i % 3});
+        test::ScriptedPrompter prompter;
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmSzla::formName()));
+        auto* r = qobject_cast<FrmSzla*>(w.get());
+        QVERIFY(r);
+        r->show();
+        QVERIFY(test::waitExposed(r));
+        RegisterFilter f;
+        f.from = d.addDays(-45);
+        f.to = d.addDays(11);
+        db::ResultSet all = registerList(conn(), f);
+        QCOMPARE(all.recordCount(), count);
+        Racs once;
+        once.setCols(12);
+        once.setRows(1);
+        RacsToltesRekordbol(7, once, all, registerGridFields());
+
+        r->SzamlaListaTolt();
+        r->SzamlaTetelekTolt();
+        QCOMPARE(r->FGSped[0]->rows(), 1 + kRacsElsoKepernyo);
+        r->FGSped[0]->setRow(5);
+        QTRY_COMPARE(r->FGSped[0]->rows(), 1 + count);
+        for (int row = 1; row <= count; ++row)
+            for (int c = 0; c < 12; ++c) {
+                QCOMPARE(r->FGSped[0]->textMatrix(row, c), once.textMatrix(row, c));
+                QCOMPARE(r->FGSped[0]->cellBackColor(row, c), once.cellBackColor(row, c));
+            }
+        QCOMPARE(r->szamlak().rows(), all.rows());
+        const TurnoverSummary s = turnoverSummary(conn(), f);
+        QCOMPARE(r->osszesito[0]->text(), QString::number(s.invoiceLines));
+        QCOMPARE(r->osszesito[3]->text(), QString::number(s.creditLines));
+        QCOMPARE(r->FGSped[0]->row(), 5);
+        const int chosen = all.at(4, QStringLiteral("AZON")).toInt();
+        QCOMPARE(r->szamlak().value(QStringLiteral("AZON")).toInt(), chosen);
+        QCOMPARE(r->FGSped[1]->rows(), 1 + 1 + chosen % 3);
+
+        r->SzamlaListaTolt();
+        QCOMPARE(r->FGSped[0]->rows(), 1 + kRacsElsoKepernyo);
+        const QString wanted = all.at(140, QStringLiteral("SZSZLASZAM")).toString();
+        r->MskKeres->setText(wanted);
+        emit r->MskKeres->textEdited(wanted);
+        QCOMPARE(r->FGSped[0]->rows(), 1 + count);
+        QCOMPARE(r->FGSped[0]->row(), 141);
+        QCOMPARE(r->szamlak().value(QStringLiteral("SZSZLASZAM")).toString(), wanted);
+    }
+
     // The register's grid: a right click on a heading colours it and sorts by it, the previous sort
     // heading loses its colour; a right click on a row makes it current. The report menu's dialog
     // exists once. A list longer than the grid takes is refused and the grid and its list stay.
@@ -680,8 +759,9 @@ class TestInvoiceRegister : public QObject {
            {kUtalas, QDate::currentDate(), QDate::currentDate(), QDate::currentDate(), kHuf});
         const QStringList shown = {r->FGSped[0]->textMatrix(1, 0), r->FGSped[0]->textMatrix(2, 0)};
         r->SzamlaListaTolt();
-        QCOMPARE(prompter.lastText(),
-                 QStringLiteral("Túl sok adatot válogatott le, nem sikerült betölteni a táblázatba!"));
+        // the refusal comes once the rest of the list is read, after the first screen
+        QTRY_COMPARE(prompter.lastText(),
+                     QStringLiteral("Túl sok adatot válogatott le, nem sikerült betölteni a táblázatba!"));
         QCOMPARE(r->FGSped[0]->rows(), 3);
         QCOMPARE(r->szamlak().recordCount(), 2);
         for (int i = 0; i < 2; ++i)

@@ -1,0 +1,164 @@
+#pragma once
+
+// A list's first screen timed as the user sees it: a grid in a shown window of 1280x800 filled in
+// parts (the first screen, then the rest once it is painted) and, before that, from the list read
+// whole; beside the bare database reading one screen's rows of the list's own statement, and all
+// of them. The grid is checked to hold the whole list at the end of every run.
+
+#include "benchbackends.h"
+#include "benchgrowth.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/gridparts.h"
+#include "db/connection.h"
+#include "firstpaint.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+
+namespace kelvora::bench {
+
+// The bare database reading `rows` rows (0: all) of a statement as a hand-written program would:
+// the statement prepared and run reading forward, each value taken.
+inline int bareScreenRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows) {
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) qFatal("the bare list statement fails");
+    const int columns = q.record().count();
+    int read = 0;
+    QVector<QVariant> row(columns);
+    while ((rows == 0 || read < rows) && q.next()) {
+        for (int i = 0; i < columns; ++i) row[i] = q.value(i);
+        ++read;
+    }
+    return read;
+}
+
+// A statement and its values, as the connection ran it.
+struct ListStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// The last statement `work` runs on the connection (the list's own).
+inline ListStatement lastStatement(db::Connection& c, const std::function<void()>& work) {
+    ListStatement s;
+    c.setStatementObserver([&](const QString& sql, const QVariantList& v) {
+        s.sql = sql;
+        s.values = v;
+    });
+    work();
+    c.setStatementObserver({});
+    return s;
+}
+
+// With KELVORA_BENCH_PLAN set, the plan of the list's statement, its values written into it (a
+// plan is asked for a statement without parameters; the values here are the benchmark's own).
+inline void printPlan(db::Connection& c, const QString& title, const ListStatement& s) {
+    if (!qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN")) return;
+    QString sql = s.sql;
+    for (const QVariant& v : s.values) {
+        QString text = v.toString();
+        if (v.metaType().id() == QMetaType::QDate) text = v.toDate().toString(Qt::ISODate);
+        if (v.metaType().id() != QMetaType::Int && v.metaType().id() != QMetaType::Double)
+            text = QLatin1Char('\'') + text + QLatin1Char('\'');
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, text);
+    }
+    const db::ResultSet rs =
+        c.query((c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ANALYZE ")
+                                                        : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                sql);
+    out() << "  plan of " << title << ":\n";
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
+    if (c.backend() == db::Backend::PostgreSQL) {
+        c.execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        const db::ResultSet one = c.query(QStringLiteral("EXPLAIN ANALYZE ") + sql);
+        c.execute(QStringLiteral("RESET max_parallel_workers_per_gather"));
+        out() << "  without parallel workers:\n";
+        for (int r = 0; r < one.recordCount(); ++r) out() << "    " << one.at(r, 0).toString() << "\n";
+    }
+}
+
+struct FirstScreenCase {
+    QString name;       // the figure's name
+    int columns = 0;    // the grid's columns
+    int rows = 0;       // the whole list's rows
+    ListStatement sql;  // the list's statement
+    // Fills the grid in parts (RacsToltesReszenkent) or from the list read whole.
+    std::function<void(Racs&)> inParts, whole;
+    // The whole list's text of row r (0-based) in grid column `checkColumn`.
+    int checkColumn = 0;
+    std::function<QString(int)> expected;
+};
+
+// Times the case `runs` times each way and prints its figures; the first screen read in parts is
+// kept in `growth` under "title: name, first screen".
+inline void firstScreen(FirstPaintApp& app, const QString& title, db::Connection& c, const FirstScreenCase& k,
+                        Growth& growth, int runs = 11) {
+    printPlan(c, k.name, k.sql);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new Racs(&window);
+    layout->addWidget(grid);
+    grid->setCols(k.columns);
+    grid->setRows(1);
+    window.resize(1280, 800);
+    window.show();
+    app.processEvents();
+    auto timeFill = [&](bool inParts, double* wholeMs) {
+        grid->setRows(grid->fixedRows());
+        app.processEvents();
+        QElapsedTimer t;
+        t.start();
+        app.paintedAt = -1;
+        app.watched = grid->table()->viewport();
+        app.clock = &t;
+        (inParts ? k.inParts : k.whole)(*grid);
+        while (app.paintedAt < 0) app.processEvents(QEventLoop::WaitForMoreEvents);
+        const double first = app.paintedAt;
+        app.watched = nullptr;
+        while (grid->rows() - grid->fixedRows() < k.rows) app.processEvents(QEventLoop::WaitForMoreEvents);
+        if (wholeMs) *wholeMs = ms(t);
+        if (grid->rows() - grid->fixedRows() != k.rows)
+            qFatal("the grid shows %d of %d rows", grid->rows() - grid->fixedRows(), k.rows);
+        for (int r = 0; r < k.rows; r += 97)
+            if (grid->textMatrix(r + 1, k.checkColumn) != k.expected(r))
+                qFatal("the grid's row %d differs", r);
+        return first;
+    };
+    QVector<double> firstInParts, wholeInParts, firstWhole;
+    for (int i = 0; i < runs; ++i) {
+        double w = 0;
+        firstInParts << timeFill(true, &w);
+        wholeInParts << w;
+        firstWhole << timeFill(false, nullptr);
+    }
+    auto median = [](QVector<double> v) {
+        std::sort(v.begin(), v.end());
+        return Eredmeny{v[v.size() / 2], v.last()};
+    };
+    const Eredmeny bareScreen =
+        mer(runs, [&](int) { bareScreenRows(c, k.sql.sql, k.sql.values, kRacsElsoKepernyo); });
+    const Eredmeny bareWhole = mer(runs, [&](int) { bareScreenRows(c, k.sql.sql, k.sql.values, 0); });
+    const Eredmeny inParts = median(firstInParts);
+    sor(QStringLiteral("%1, first screen painted (%2 of %3 rows first)")
+            .arg(k.name)
+            .arg(std::min(k.rows, kRacsElsoKepernyo))
+            .arg(k.rows),
+        inParts, bareScreen, QStringLiteral("bare read of one screen's rows"));
+    growth.keep(QStringLiteral("%1: %2, first screen").arg(title, k.name), inParts.median, bareScreen.median);
+    sor(QStringLiteral("  the same list read whole before its first screen"), median(firstWhole), bareWhole,
+        QStringLiteral("bare read of the whole list"));
+    sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareWhole,
+        QStringLiteral("bare read of the whole list"));
+    out() << QStringLiteral("    first screen within 50 ms: %1\n").arg(inParts.median <= 50 ? "yes" : "NO");
+    out().flush();
+}
+
+}  // namespace kelvora::bench
