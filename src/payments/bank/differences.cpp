@@ -1,6 +1,7 @@
 #include "payments/bank/differences.h"
 
 #include "db/connection.h"
+#include "db/rowcursor.h"
 #include "reports/sqlfilter.h"
 
 namespace kelvora::payments {
@@ -50,9 +51,13 @@ const QString kChequeBalances = QStringLiteral(
     "= S.SZERZODO LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" F ON "
     "F.\"FőModKod\" = M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT");
 
-}  // namespace
+// A list's statement and its values.
+struct BalanceStatement {
+    QString sql;
+    QVariantList values;
+};
 
-db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) {
+BalanceStatement payerBalanceStatement(db::Connection& conn, const PayerListRequest& r) {
     const qint64 key = r.newItem || !r.hasItems ? -1 : r.item;
     const bool editing = r.editing;
 
@@ -83,7 +88,7 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
         r.refundsWindow ? r.chosenTitle == 32 || (r.chosenTitle == 45 && editing) : editing && refundTitle;
     if (refundList) {
         // One row per payer row, so that the marked rows name the payer rows they stand for.
-        return conn.query(
+        return {
             QStringLiteral(
                 "SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, bef.dijeloleg AS nulla, "
                 "COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, E.neg AS neg, "
@@ -100,23 +105,23 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                      : QStringLiteral("ORDER BY ") +
                            conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve")) +
                            QStringLiteral(", bef.ID")),
-            {key, r.client});
+            {key, r.client}};
     }
 
     if (!editing) {
-        return conn.query(
-            QStringLiteral("SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
-                QStringLiteral(
-                    " AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, "
-                    "E.neg AS neg, bef.SzerzodoNeve AS SzerzodoNeve, ") +
-                mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + link +
-                QStringLiteral(" ORDER BY ") +
-                conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve")) + QStringLiteral(", bef.ID"),
-            {key, key});
+        return {QStringLiteral("SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
+                    QStringLiteral(
+                        " AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, "
+                        "E.neg AS neg, bef.SzerzodoNeve AS SzerzodoNeve, ") +
+                    mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + link +
+                    QStringLiteral(" ORDER BY ") +
+                    conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve")) +
+                    QStringLiteral(", bef.ID"),
+                {key, key}};
     }
 
     if (r.chosenTitle == 52) {
-        return conn.query(
+        return {
             distinctByPayer(
                 conn, QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
                           QStringLiteral(
@@ -126,7 +131,7 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                           mark + QStringLiteral(", bef.ID AS ID ") + kPayers +
                           QStringLiteral(
                               " WHERE COALESCE(bef.UgyintezesiDij, 0) <> 0 AND bef.JutalekElutalva IS NULL")),
-            {key});
+            {key}};
     }
 
     QVariantList values{key};
@@ -143,7 +148,7 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
         where = QLatin1Char('(') + where + QStringLiteral(" OR ") + link + QLatin1Char(')');
         values << key;
     }
-    return conn.query(
+    return {
         distinctByPayer(
             conn, QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
                       QStringLiteral(" AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) - "
@@ -151,7 +156,31 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                                      "COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg AS neg, "
                                      "bef.SzerzodoNeve AS SzerzodoNeve, ") +
                       mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + where),
-        values);
+        values};
+}
+
+BalanceStatement chequeBalanceStatement(db::Connection& conn, const DifferenceFilter& d) {
+    reports::SqlFilter f;
+    f.add(QStringLiteral("C.befiz <> C.elutalt"));
+    if (!d.cheque.trimmed().isEmpty()) f.add(QStringLiteral("C.csekkazon = ?"), {d.cheque.trimmed()});
+    if (d.from.isValid()) f.add(QStringLiteral("C.ElsoBefizetes >= ?"), {d.from});
+    if (d.to.isValid()) f.add(QStringLiteral("C.ElsoBefizetes <= ?"), {d.to});
+    return {kChequeBalances + f.where() +
+                QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, ") +
+                conn.dialect().orderByText(QStringLiteral("U.UGNEV")) + QStringLiteral(", C.csekkazon"),
+            f.values()};
+}
+
+}  // namespace
+
+db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) {
+    const BalanceStatement s = payerBalanceStatement(conn, r);
+    return conn.query(s.sql, s.values);
+}
+
+std::shared_ptr<db::RowCursor> payerBalanceRows(db::Connection& conn, const PayerListRequest& r) {
+    const BalanceStatement s = payerBalanceStatement(conn, r);
+    return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
 }
 
 db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& d) {
@@ -166,16 +195,13 @@ db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& d) {
 }
 
 db::ResultSet chequeBalanceList(db::Connection& conn, const DifferenceFilter& d) {
-    reports::SqlFilter f;
-    f.add(QStringLiteral("C.befiz <> C.elutalt"));
-    if (!d.cheque.trimmed().isEmpty()) f.add(QStringLiteral("C.csekkazon = ?"), {d.cheque.trimmed()});
-    if (d.from.isValid()) f.add(QStringLiteral("C.ElsoBefizetes >= ?"), {d.from});
-    if (d.to.isValid()) f.add(QStringLiteral("C.ElsoBefizetes <= ?"), {d.to});
-    return conn.query(kChequeBalances + f.where() +
-                          QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, ") +
-                          conn.dialect().orderByText(QStringLiteral("U.UGNEV")) +
-                          QStringLiteral(", C.csekkazon"),
-                      f.values());
+    const BalanceStatement s = chequeBalanceStatement(conn, d);
+    return conn.query(s.sql, s.values);
+}
+
+std::shared_ptr<db::RowCursor> chequeBalanceRows(db::Connection& conn, const DifferenceFilter& d) {
+    const BalanceStatement s = chequeBalanceStatement(conn, d);
+    return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
 }
 
 db::ResultSet payerHistory(db::Connection& conn, const QString& identifier, const DifferenceFilter& d) {
