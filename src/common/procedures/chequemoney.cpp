@@ -40,7 +40,7 @@ QString keyCondition(const db::Dialect& dialect, const QString& alias, MoneyKey 
         case MoneyKey::PayerName:
             if (payments) {
                 values << db::Dialect::prefixBounds(text);
-                return dialect.textPrefix(alias + QStringLiteral(".SzerzodoNeve"));
+                return dialect.textPrefix(db::IndexedColumn{QStringLiteral("SzerzodoNeve"), alias});
             }
             values << text;
             return dialect.textEquals(alias + QStringLiteral(".SzerzodoNeve"));
@@ -132,8 +132,9 @@ db::ResultSet payerNamesBeginningWith(db::Connection& conn, const QString& text)
     return conn.query(
         QStringLiteral("SELECT * FROM (SELECT DISTINCT SzerzodoNeve, CsekkAzon FROM d_befizetesek "
                        "WHERE ") +
-            conn.dialect().textPrefix(QStringLiteral("SzerzodoNeve")) + QStringLiteral(") n ORDER BY ") +
-            conn.dialect().orderByText(QStringLiteral("n.SzerzodoNeve")) + QStringLiteral(", n.CsekkAzon"),
+            conn.dialect().textPrefix(db::IndexedColumn{QStringLiteral("SzerzodoNeve")}) +
+            QStringLiteral(") n ORDER BY ") + conn.dialect().orderByText(QStringLiteral("n.SzerzodoNeve")) +
+            QStringLiteral(", n.CsekkAzon"),
         db::Dialect::prefixBounds(text));
 }
 

@@ -73,6 +73,10 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_bankkivonatid"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("BankkivonatID")}});
+    // The cheque balance list of a range of first payments reads the cheques paid in the range.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_befizetesdatum"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("BefizetesDatum"), QStringLiteral("CsekkAzon")}});
     // A cheque's received total is read from the index alone.
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_tipus_osszeg"),
                       QStringLiteral("d_befizetesek"),
@@ -84,6 +88,10 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_nev"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("SzerzodoNeve_blankless_fold")}});
+    // The payment search finds payments by the beginning of the folded client name.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_nev_fold"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("hu_fold(SzerzodoNeve)")}});
     // An insurer's payments are grouped by cheque and type, with everything the list shows, from the
     // index alone, in its order.
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito_csekk"),
@@ -151,6 +159,11 @@ void registerBankSchema() {
                                                                     "befizetesdatum DATE",
                                                                     "BANKDATUM DATE",
                                                                     "kitoltesdatuma TIMESTAMP"})});
+    // The payer balances (banki_egyenleg) are summed per identifier and joined to the payer rows by
+    // it: without the index the embedded database reads every balance for each payer row listed.
+    Schema::addIndex({QStringLiteral("ix_d_befizetokosszevontlista_oszlop2"),
+                      QStringLiteral("D_BefizetokOsszevontLista"),
+                      {QStringLiteral("oszlop2")}});
 
     // The handling-fee invoices: their batch, settlement date and seller's EU tax number; the
     // article catalogue's handling-fee article (the catalogue's owner is not part of the program yet).

@@ -42,14 +42,34 @@ QString differenceGroup(const db::Connection& conn) {
            conn.dialect().orderByText(QStringLiteral("bef.szerzodoneve"));
 }
 
-// The cheque balances with the contract recorded for each cheque.
-const QString kChequeBalances = QStringLiteral(
-    "SELECT U.UGNEV AS ugnev, F.\"Megnevezés\" AS \"Módozat\", S.RENDSZAM AS rendszam, B.BiztNeve AS "
-    "biztneve, C.csekkazon AS csekkazon, C.befiz AS befiz, C.elutalt AS elutalt, C.befiz - C.elutalt "
-    "AS egyenleg, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, C.ElsoBefizetes AS ElsoBefizetes FROM "
-    "D_csekk_egyenlegek C LEFT JOIN Szerzek S ON S.EDCsekk = C.csekkazon LEFT JOIN Ugyfel U ON U.UGKOD "
-    "= S.SZERZODO LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" F ON "
-    "F.\"FőModKod\" = M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT");
+// The cheque balances of `balances` (rows of D_csekk_egyenlegek's columns, named C) with the
+// contract recorded for each cheque.
+QString chequeBalancesOf(const QString& balances) {
+    return QStringLiteral(
+               "SELECT U.UGNEV AS ugnev, F.\"Megnevezés\" AS \"Módozat\", S.RENDSZAM AS rendszam, B.BiztNeve "
+               "AS biztneve, C.csekkazon AS csekkazon, C.befiz AS befiz, C.elutalt AS elutalt, C.befiz - "
+               "C.elutalt AS egyenleg, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, C.ElsoBefizetes AS "
+               "ElsoBefizetes FROM ") +
+           balances +
+           QStringLiteral(
+               " C LEFT JOIN Szerzek S ON S.EDCsekk = C.csekkazon LEFT JOIN Ugyfel U ON U.UGKOD = "
+               "S.SZERZODO LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" F ON "
+               "F.\"FőModKod\" = M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT");
+}
+
+const QString kChequeBalances = chequeBalancesOf(QStringLiteral("D_csekk_egyenlegek"));
+
+// The balances of the view's columns for the cheques `cheques` selects (csekkazon), each summed by
+// its own index entries instead of the view's sums over every cheque.
+QString balancesOfCheques(const QString& cheques) {
+    return QStringLiteral(
+               "(SELECT K.csekkazon AS csekkazon, COALESCE((SELECT SUM(X.Befizetett) FROM d_befizetesek X "
+               "WHERE X.CsekkAzon = K.csekkazon), 0) AS befiz, COALESCE((SELECT SUM(T.elutaltosszeg) FROM "
+               "D_tovabbutalasok T WHERE T.CsekkAzon = K.csekkazon), 0) AS elutalt, (SELECT "
+               "MIN(X.BefizetesDatum) FROM d_befizetesek X WHERE X.CsekkAzon = K.csekkazon) AS "
+               "ElsoBefizetes FROM (") +
+           cheques + QStringLiteral(") K)");
+}
 
 // A list's statement and its values.
 struct BalanceStatement {
@@ -160,15 +180,35 @@ BalanceStatement payerBalanceStatement(db::Connection& conn, const PayerListRequ
 }
 
 BalanceStatement chequeBalanceStatement(db::Connection& conn, const DifferenceFilter& d) {
+    // A cheque or a range of first payments narrows the cheques read before their totals are
+    // summed: the cheque itself, or the cheques with a payment in the range (the first payment of a
+    // cheque listed is one). Without either every cheque is summed, as the view sums them.
+    const QString cheque = d.cheque.trimmed();
+    QVariantList narrowing;
+    QString balances = QStringLiteral("D_csekk_egyenlegek");
+    if (!cheque.isEmpty()) {
+        balances = balancesOfCheques(
+            QStringLiteral("SELECT CsekkAzon AS csekkazon FROM d_befizetesek WHERE CsekkAzon = ? UNION "
+                           "SELECT CsekkAzon FROM D_tovabbutalasok WHERE CsekkAzon = ?"));
+        narrowing << cheque << cheque;
+    } else if (d.from.isValid() || d.to.isValid()) {
+        reports::SqlFilter days;
+        days.add(QStringLiteral("CsekkAzon IS NOT NULL"));
+        if (d.from.isValid()) days.add(QStringLiteral("BefizetesDatum >= ?"), {d.from});
+        if (d.to.isValid()) days.add(QStringLiteral("BefizetesDatum <= ?"), {d.to});
+        balances = balancesOfCheques(
+            QStringLiteral("SELECT DISTINCT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where());
+        narrowing = days.values();
+    }
     reports::SqlFilter f;
     f.add(QStringLiteral("C.befiz <> C.elutalt"));
-    if (!d.cheque.trimmed().isEmpty()) f.add(QStringLiteral("C.csekkazon = ?"), {d.cheque.trimmed()});
+    if (!cheque.isEmpty()) f.add(QStringLiteral("C.csekkazon = ?"), {cheque});
     if (d.from.isValid()) f.add(QStringLiteral("C.ElsoBefizetes >= ?"), {d.from});
     if (d.to.isValid()) f.add(QStringLiteral("C.ElsoBefizetes <= ?"), {d.to});
-    return {kChequeBalances + f.where() +
+    return {chequeBalancesOf(balances) + f.where() +
                 QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, ") +
                 conn.dialect().orderByText(QStringLiteral("U.UGNEV")) + QStringLiteral(", C.csekkazon"),
-            f.values()};
+            narrowing + f.values()};
 }
 
 }  // namespace
