@@ -144,11 +144,19 @@ class TestBankDifferences : public QObject {
         rs = payerBalanceList(test::fo(), r);
         QVERIFY(column(rs, "oszlop2").contains("D"));
         QCOMPARE(rs.at(column(rs, "oszlop2").indexOf("D"), "KIVALASZT").toString(), QStringLiteral("A"));
-        // insurer hidden: only rows without one
+        // insurer hidden: only rows without one; a row without an identifier has no balance and is
+        // offered with its own amounts alone
         r.newItem = true;
         r.insurerShown = false;
         rs = payerBalanceList(test::fo(), r);
         QCOMPARE(column(rs, "oszlop2"), QStringList({"C"}));
+        ex("INSERT INTO D_BefizetokOsszevontLista (szerzodoneve, dijeloleg, UgyintezesiDij, Tipus) VALUES "
+           "('Zárt Zoltán', 300, 20, 2)");
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "SzerzodoNeve"), QStringList({"Szép Cecília", "Zárt Zoltán"}));
+        QVERIFY(rs.at(1, "neg").isNull());
+        QCOMPARE(rs.at(1, "kulonbseg").toDouble(), -20.0);
+        ex("DELETE FROM D_BefizetokOsszevontLista WHERE oszlop2 IS NULL");
         // class 4, whatever the insurer choice shows
         r.insurerShown = true;
         r.chosenTitle = 60;

@@ -43,7 +43,7 @@ QString keyCondition(const db::Dialect& dialect, const QString& alias, MoneyKey 
                 return dialect.textPrefix(db::IndexedColumn{QStringLiteral("SzerzodoNeve"), alias});
             }
             values << text;
-            return dialect.textEquals(alias + QStringLiteral(".SzerzodoNeve"));
+            return dialect.textEquals(db::IndexedColumn{QStringLiteral("SzerzodoNeve"), alias});
     }
     return {};
 }

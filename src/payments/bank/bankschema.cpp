@@ -73,10 +73,14 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_bankkivonatid"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("BankkivonatID")}});
-    // The cheque balance list of a range of first payments reads the cheques paid in the range.
+    // The cheque balance list of a range of first payments reads the cheques paid in the range, and
+    // each one's first payment, from the indexes alone.
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_befizetesdatum"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("BefizetesDatum"), QStringLiteral("CsekkAzon")}});
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_befizetesdatum"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("CsekkAzon"), QStringLiteral("BefizetesDatum")}});
     // A cheque's received total is read from the index alone.
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_tipus_osszeg"),
                       QStringLiteral("d_befizetesek"),
@@ -123,6 +127,10 @@ void registerBankSchema() {
                                                                         "Tipus VARCHAR(1)",
                                                                         "Rogzitette INTEGER",
                                                                         "rogzdat DATE"})});
+    // The payment search finds the forwardings of a client by the folded name.
+    Schema::addIndex({QStringLiteral("ix_d_tovabbutalasok_nev_fold"),
+                      QStringLiteral("D_tovabbutalasok"),
+                      {QStringLiteral("hu_fold(SzerzodoNeve)")}});
     Schema::addIndex({QStringLiteral("ix_d_tovabbutalasok_felad"),
                       QStringLiteral("D_tovabbutalasok"),
                       {QStringLiteral("Felad")}});

@@ -14,6 +14,24 @@ const QString kPayersWithItems = QStringLiteral(
     "FROM D_BefizetokOsszevontLista bef INNER JOIN D_BankSzamlaDijszedeshez D ON (bef.FELAD = D.ID OR "
     "bef.BANKKIVONATID = D.ID) LEFT JOIN banki_egyenleg E ON E.oszlop2 = bef.oszlop2");
 
+// A payer list over kPayers reading each listed row's balance (pos, neg, egyenleg of
+// banki_egyenleg) by the index of the payer identifiers instead of joining the view's balances of
+// every identifier: the same values (none for a row without an identifier, which the view's join
+// finds no balance for), summed for the rows listed only.
+QString withOwnBalances(QString sql) {
+    const QString pos = QStringLiteral(
+        "(SELECT SUM(x.dijeloleg) FROM D_BefizetokOsszevontLista x WHERE x.oszlop2 = bef.oszlop2)");
+    const QString neg = QStringLiteral(
+        "(SELECT SUM(x.elutaltosszeg) FROM D_BefizetokOsszevontLista x WHERE x.oszlop2 = bef.oszlop2)");
+    sql.replace(kPayers, QStringLiteral("FROM D_BefizetokOsszevontLista bef"));
+    sql.replace(QStringLiteral("E.egyenleg"), QStringLiteral("CASE WHEN bef.oszlop2 IS NULL THEN NULL ELSE "
+                                                             "COALESCE(%1, 0) - COALESCE(%2, 0) END")
+                                                  .arg(pos, neg));
+    sql.replace(QStringLiteral("E.pos"), pos);
+    sql.replace(QStringLiteral("E.neg"), neg);
+    return sql;
+}
+
 void addDates(reports::SqlFilter& f, const DifferenceFilter& d) {
     if (d.from.isValid()) f.add(QStringLiteral("D.Erteknap >= ?"), {d.from});
     if (d.to.isValid()) f.add(QStringLiteral("D.Erteknap <= ?"), {d.to});
@@ -60,15 +78,19 @@ QString chequeBalancesOf(const QString& balances) {
 const QString kChequeBalances = chequeBalancesOf(QStringLiteral("D_csekk_egyenlegek"));
 
 // The balances of the view's columns for the cheques `cheques` selects (csekkazon), each summed by
-// its own index entries instead of the view's sums over every cheque.
-QString balancesOfCheques(const QString& cheques) {
+// its own index entries instead of the view's sums over every cheque. The balances are kept whole
+// (a limit of none), not merged into the statement around them, which would sum each of them again
+// wherever it names them.
+QString balancesOfCheques(const db::Connection& conn, const QString& cheques) {
     return QStringLiteral(
                "(SELECT K.csekkazon AS csekkazon, COALESCE((SELECT SUM(X.Befizetett) FROM d_befizetesek X "
                "WHERE X.CsekkAzon = K.csekkazon), 0) AS befiz, COALESCE((SELECT SUM(T.elutaltosszeg) FROM "
                "D_tovabbutalasok T WHERE T.CsekkAzon = K.csekkazon), 0) AS elutalt, (SELECT "
                "MIN(X.BefizetesDatum) FROM d_befizetesek X WHERE X.CsekkAzon = K.csekkazon) AS "
                "ElsoBefizetes FROM (") +
-           cheques + QStringLiteral(") K)");
+           cheques +
+           (conn.backend() == db::Backend::PostgreSQL ? QStringLiteral(") K OFFSET 0)")
+                                                      : QStringLiteral(") K LIMIT -1)"));
 }
 
 // A list's statement and its values.
@@ -77,7 +99,7 @@ struct BalanceStatement {
     QVariantList values;
 };
 
-BalanceStatement payerBalanceStatement(db::Connection& conn, const PayerListRequest& r) {
+BalanceStatement payerBalanceViewStatement(db::Connection& conn, const PayerListRequest& r) {
     const qint64 key = r.newItem || !r.hasItems ? -1 : r.item;
     const bool editing = r.editing;
 
@@ -162,8 +184,9 @@ BalanceStatement payerBalanceStatement(db::Connection& conn, const PayerListRequ
         insurer = QStringLiteral("bef.biztosito = ?");
         values << r.insurer;
     }
+    // the insurer first: a row of another insurer needs no balance
     QString where =
-        QStringLiteral("((E.egyenleg <> 0 OR E.egyenleg IS NULL) AND ") + insurer + QLatin1Char(')');
+        QLatin1Char('(') + insurer + QStringLiteral(" AND (E.egyenleg <> 0 OR E.egyenleg IS NULL))");
     if (!r.newItem) {
         where = QLatin1Char('(') + where + QStringLiteral(" OR ") + link + QLatin1Char(')');
         values << key;
@@ -179,6 +202,14 @@ BalanceStatement payerBalanceStatement(db::Connection& conn, const PayerListRequ
         values};
 }
 
+// The payer list's statement; the lists over the payer rows alone read the balances of their own
+// rows only.
+BalanceStatement payerBalanceStatement(db::Connection& conn, const PayerListRequest& r) {
+    BalanceStatement s = payerBalanceViewStatement(conn, r);
+    if (s.sql.contains(kPayers)) s.sql = withOwnBalances(s.sql);
+    return s;
+}
+
 BalanceStatement chequeBalanceStatement(db::Connection& conn, const DifferenceFilter& d) {
     // A cheque or a range of first payments narrows the cheques read before their totals are
     // summed: the cheque itself, or the cheques with a payment in the range (the first payment of a
@@ -188,8 +219,8 @@ BalanceStatement chequeBalanceStatement(db::Connection& conn, const DifferenceFi
     QString balances = QStringLiteral("D_csekk_egyenlegek");
     if (!cheque.isEmpty()) {
         balances = balancesOfCheques(
-            QStringLiteral("SELECT CsekkAzon AS csekkazon FROM d_befizetesek WHERE CsekkAzon = ? UNION "
-                           "SELECT CsekkAzon FROM D_tovabbutalasok WHERE CsekkAzon = ?"));
+            conn, QStringLiteral("SELECT CsekkAzon AS csekkazon FROM d_befizetesek WHERE CsekkAzon = ? UNION "
+                                 "SELECT CsekkAzon FROM D_tovabbutalasok WHERE CsekkAzon = ?"));
         narrowing << cheque << cheque;
     } else if (d.from.isValid() || d.to.isValid()) {
         reports::SqlFilter days;
@@ -197,7 +228,7 @@ BalanceStatement chequeBalanceStatement(db::Connection& conn, const DifferenceFi
         if (d.from.isValid()) days.add(QStringLiteral("BefizetesDatum >= ?"), {d.from});
         if (d.to.isValid()) days.add(QStringLiteral("BefizetesDatum <= ?"), {d.to});
         balances = balancesOfCheques(
-            QStringLiteral("SELECT DISTINCT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where());
+            conn, QStringLiteral("SELECT DISTINCT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where());
         narrowing = days.values();
     }
     reports::SqlFilter f;
