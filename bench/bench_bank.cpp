@@ -133,6 +133,8 @@ void plan(db::Connection& c, const QString& title, QString sql, const QVariantLi
     for (const QVariant& v : values) {
         const QString text = v.metaType().id() == QMetaType::QString
                                  ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
+                             : v.metaType().id() == QMetaType::QDate
+                                 ? QStringLiteral("CAST('%1' AS DATE)").arg(v.toDate().toString(Qt::ISODate))
                                  : v.toString();
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, text);
     }

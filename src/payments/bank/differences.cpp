@@ -17,12 +17,23 @@ const QString kPayersWithItems = QStringLiteral(
 // A payer list over kPayers reading each listed row's balance (pos, neg, egyenleg of
 // banki_egyenleg) by the index of the payer identifiers instead of joining the view's balances of
 // every identifier: the same values (none for a row without an identifier, which the view's join
-// finds no balance for), summed for the rows listed only.
-QString withOwnBalances(QString sql) {
+// finds no balance for), summed for the rows listed only. PostgreSQL joins each row's balance
+// laterally; the embedded database reads it where the statement names it, after the conditions
+// before it in the same condition have held.
+QString withOwnBalances(const db::Connection& conn, QString sql) {
     const QString pos = QStringLiteral(
         "(SELECT SUM(x.dijeloleg) FROM D_BefizetokOsszevontLista x WHERE x.oszlop2 = bef.oszlop2)");
     const QString neg = QStringLiteral(
         "(SELECT SUM(x.elutaltosszeg) FROM D_BefizetokOsszevontLista x WHERE x.oszlop2 = bef.oszlop2)");
+    if (conn.backend() == db::Backend::PostgreSQL) {
+        sql.replace(kPayers,
+                    QStringLiteral("FROM D_BefizetokOsszevontLista bef LEFT JOIN LATERAL (SELECT "
+                                   "SUM(x.dijeloleg) AS pos, SUM(x.elutaltosszeg) AS neg, CASE WHEN "
+                                   "bef.oszlop2 IS NULL THEN NULL ELSE COALESCE(SUM(x.dijeloleg), 0) - "
+                                   "COALESCE(SUM(x.elutaltosszeg), 0) END AS egyenleg FROM "
+                                   "D_BefizetokOsszevontLista x WHERE x.oszlop2 = bef.oszlop2) E ON TRUE"));
+        return sql;
+    }
     sql.replace(kPayers, QStringLiteral("FROM D_BefizetokOsszevontLista bef"));
     sql.replace(QStringLiteral("E.egyenleg"), QStringLiteral("CASE WHEN bef.oszlop2 IS NULL THEN NULL ELSE "
                                                              "COALESCE(%1, 0) - COALESCE(%2, 0) END")
@@ -206,7 +217,7 @@ BalanceStatement payerBalanceViewStatement(db::Connection& conn, const PayerList
 // rows only.
 BalanceStatement payerBalanceStatement(db::Connection& conn, const PayerListRequest& r) {
     BalanceStatement s = payerBalanceViewStatement(conn, r);
-    if (s.sql.contains(kPayers)) s.sql = withOwnBalances(s.sql);
+    if (s.sql.contains(kPayers)) s.sql = withOwnBalances(conn, s.sql);
     return s;
 }
 
