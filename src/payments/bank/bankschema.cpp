@@ -172,6 +172,10 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetokosszevontlista_oszlop2"),
                       QStringLiteral("D_BefizetokOsszevontLista"),
                       {QStringLiteral("oszlop2")}});
+    // The payer list of an outgoing item offers the payer rows of the chosen insurer.
+    Schema::addIndex({QStringLiteral("ix_d_befizetokosszevontlista_biztosito"),
+                      QStringLiteral("D_BefizetokOsszevontLista"),
+                      {QStringLiteral("biztosito")}});
 
     // The handling-fee invoices: their batch, settlement date and seller's EU tax number; the
     // article catalogue's handling-fee article (the catalogue's owner is not part of the program yet).
