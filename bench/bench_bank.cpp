@@ -1,6 +1,8 @@
 // Times the two bank operations with a stated budget: the newer window's open-payment list over
 // 1,000,000 payment rows (by client name, by insurer and by cheque), each beside a bare query of
-// the same payment rows, and the insurer's list as the user sees it: its first screen painted in a
+// the same payment rows, and four lists as the user sees them (the insurer's open payments, the
+// payment search by a name's beginning, the cheque balance list of 20 days and the older window's
+// payer list of an insurer): each one's first screen painted in a
 // shown grid, read in parts as the window reads it and, before that, read whole first, beside the
 // bare database reading one screen's rows of the same statement (and all of its rows); and the general-ledger
 // export of 100,000 bank items, written and stamped, beside the same export by hand (the ledger rows read,
@@ -13,6 +15,7 @@
 #include "clients/clientsregistration.h"
 #include "common/invoicing/codetableschema.h"
 #include "common/invoicing/invoicingrules.h"
+#include "common/procedures/chequemoney.h"
 #include "common/procedures/commonregistration.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -25,7 +28,9 @@
 #include "firstpaint.h"
 #include "masterdata/masterdataregistration.h"
 #include "payments/bank/breakdown.h"
+#include "payments/bank/differences.h"
 #include "payments/bank/ledgerexport.h"
+#include "payments/cheques/paymentsearch.h"
 #include "payments/paymentsregistration.h"
 #include "reports/reportsregistration.h"
 
@@ -73,14 +78,28 @@ void load(db::Connection& c) {
                                  "AZON = 26 AND TKOD = '8'")) != 1)
         qFatal("the new database has no bank title 26");
     // five payments per cheque, 100 insurers, 50,000 clients; a fifth of the cheques partly forwarded
+    // each cheque's payments on one day of 1,000 (the cheque balance list's date range)
+    const QString day = c.backend() == db::Backend::PostgreSQL
+                            ? QStringLiteral("CAST('2014-01-01' AS DATE) + (i % %1) % 1000")
+                            : QStringLiteral("date('2014-01-01', ((i % %1) % 1000) || ' days')");
+    c.execute(QStringLiteral(
+                  "INSERT INTO d_befizetesek (CsekkAzon, Befizetett, Tipus, SzerzodoNeve, Biztosito, "
+                  "BankkivonatID, Felad, Lezart, BefizetesDatum) SELECT 'CS' || CAST(i % %1 AS VARCHAR(10)), "
+                  "1000, 'D', 'Ügyfél ' || CAST(i % 50000 AS VARCHAR(10)), 'Biztosító ' || CAST(i % 100 AS "
+                  "VARCHAR(10)), 1, 0, 0, %3 FROM (%2) n")
+                  .arg(payments() / 5)
+                  .arg(bench::szamsor(c, payments()))
+                  .arg(day.arg(payments() / 5)));
+    // the working payer list: two rows a payer identifier, 100 insurers; a fifth of the
+    // identifiers forwarded whole
     c.execute(
         QStringLiteral(
-            "INSERT INTO d_befizetesek (CsekkAzon, Befizetett, Tipus, SzerzodoNeve, Biztosito, "
-            "BankkivonatID, Felad, Lezart) SELECT 'CS' || CAST(i % %1 AS VARCHAR(10)), 1000, 'D', "
-            "'Ügyfél ' || CAST(i % 50000 AS VARCHAR(10)), 'Biztosító ' || CAST(i % 100 AS VARCHAR(10)), "
-            "1, 0, 0 FROM (%2) n")
-            .arg(payments() / 5)
-            .arg(bench::szamsor(c, payments())));
+            "INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, biztosito, szerzodoneve, dijeloleg, "
+            "elutaltosszeg) SELECT 'P' || CAST(i % %1 AS VARCHAR(10)), 2, 'Biztosító ' || CAST(i % 100 "
+            "AS VARCHAR(10)), 'Ügyfél ' || CAST(i % 50000 AS VARCHAR(10)), 1000, CASE WHEN (i % %1) % "
+            "5 = 0 THEN 1000 END FROM (%2) n")
+            .arg(payments() / 10)
+            .arg(bench::szamsor(c, payments() / 5)));
     c.execute(QStringLiteral("INSERT INTO D_tovabbutalasok (CsekkAzon, elutaltosszeg, Tipus, Felad, Lezart) "
                              "SELECT 'CS' || CAST(i * 5 AS VARCHAR(10)), 2500, 'D', 2, 0 FROM (%1) n")
                   .arg(bench::szamsor(c, payments() / 25)));
@@ -114,6 +133,8 @@ void plan(db::Connection& c, const QString& title, QString sql, const QVariantLi
     for (const QVariant& v : values) {
         const QString text = v.metaType().id() == QMetaType::QString
                                  ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
+                             : v.metaType().id() == QMetaType::QDate
+                                 ? QStringLiteral("CAST('%1' AS DATE)").arg(v.toDate().toString(Qt::ISODate))
                                  : v.toString();
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, text);
     }
@@ -202,25 +223,47 @@ int bareRows(db::Connection& c, const QString& sql, const QVariantList& values, 
     return read;
 }
 
-// The insurer's open-payment list in a shown grid of the window's size: the time until its first
-// screen is painted, read in parts (the window's way) and read whole before the fill (the way
-// before it), and until the whole list is in the grid; beside the bare database reading one
-// screen's rows of the list's statement, and all of them.
-void firstScreen(const QString& title, db::Connection& c) {
-    const QString insurer = QStringLiteral("Biztosító 42");
-    QString sql;
-    QVariantList values;
-    c.setStatementObserver([&](const QString& s, const QVariantList& v) {
-        sql = s;
-        values = v;
-    });
-    const db::ResultSet whole = openPayments(c, PartnerType::Insurer, insurer);
+// A list as a window shows it: its grid's fill mode and columns, the list read whole, and the
+// same rows as they are read.
+struct ShownList {
+    QString name;
+    int mode = 4;
+    QStringList columns;
+    int checkedColumn = 2;  // the grid column compared with the list, a row in 97
+    std::function<db::ResultSet()> whole;
+    std::function<std::shared_ptr<db::RowCursor>()> rows;
+    // the window's own fills, where it does more than fill the grid from the list (read whole
+    // first, and in parts); none: the grid filled from `whole` and from `rows`
+    std::function<void(Racs&)> fillWhole, fillInParts;
+    int runs = kRuns;
+};
+
+// A list in a shown grid of the window's size: the time until its first screen is painted, read in
+// parts (the window's way) and read whole before the fill (the way before it), and until the whole
+// list is in the grid; beside the bare database reading one screen's rows of the list's statement,
+// and all of them.
+void firstScreen(const QString& title, db::Connection& c, const ShownList& l) {
+    // the statements of the list read whole: the list's own statement last
+    QVector<QPair<QString, QVariantList>> statements;
+    c.setStatementObserver([&](const QString& s, const QVariantList& v) { statements.append({s, v}); });
+    db::ResultSet whole = l.whole();
     c.setStatementObserver({});
+    const QString sql = statements.last().first;
+    const QVariantList values = statements.last().second;
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN")) plan(c, l.name, sql, values);
+    // a hand-written program runs the statements before the list's whole, then the list's own
+    const auto bare = [&](int rows) {
+        for (int i = 0; i + 1 < statements.size(); ++i)
+            bareRows(c, statements[i].first, statements[i].second, 0);
+        bareRows(c, sql, values, rows);
+    };
+    if (whole.recordCount() <= kRacsElsoKepernyo || whole.recordCount() > kRacsMaxRekord)
+        qFatal("the list has %d rows", whole.recordCount());
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* grid = new Racs(&window);
     layout->addWidget(grid);
-    grid->setCols(kListColumns.size());
+    grid->setCols(l.columns.size());
     grid->setRows(1);
     window.resize(1280, 800);
     window.show();
@@ -234,12 +277,16 @@ void firstScreen(const QString& title, db::Connection& c) {
         app->paintedAt = -1;
         app->watched = grid->table()->viewport();
         app->clock = &t;
-        if (inParts) {
-            RacsToltesReszenkent(4, *grid, openPaymentRows(c, PartnerType::Insurer, insurer), kListColumns,
-                                 std::make_shared<db::ResultSet>(), [](int, int) {});
+        if (inParts && l.fillInParts) {
+            l.fillInParts(*grid);
+        } else if (inParts) {
+            RacsToltesReszenkent(l.mode, *grid, l.rows(), l.columns, std::make_shared<db::ResultSet>(),
+                                 [](int, int) {});
+        } else if (l.fillWhole) {
+            l.fillWhole(*grid);
         } else {
-            db::ResultSet rs = openPayments(c, PartnerType::Insurer, insurer);
-            RacsToltesRekordbol(4, *grid, rs, kListColumns);
+            db::ResultSet rs = l.whole();
+            RacsToltesRekordbol(l.mode, *grid, rs, l.columns);
         }
         while (app->paintedAt < 0) app->processEvents(QEventLoop::WaitForMoreEvents);
         const double first = app->paintedAt;
@@ -251,34 +298,130 @@ void firstScreen(const QString& title, db::Connection& c) {
         return first;
     };
     QVector<double> firstInParts, wholeInParts, firstWhole;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < l.runs; ++i) {
         double w = 0;
         firstInParts << timeFill(true, &w);
         wholeInParts << w;
         firstWhole << timeFill(false, nullptr);
     }
     if (shown != whole.recordCount()) qFatal("the grid shows %d of %d rows", shown, whole.recordCount());
+    const int field = whole.fieldIndex(l.columns[l.checkedColumn]);
     for (int r = 0; r < whole.recordCount(); r += 97)
-        if (grid->textMatrix(r + 1, 2) != whole.at(r, 2).toString()) qFatal("the grid's row %d differs", r);
+        if (grid->textMatrix(r + 1, l.checkedColumn) != RacsCellaFormaz(whole.at(r, field)).szoveg)
+            qFatal("the grid's row %d differs", r);
     auto median = [](QVector<double> v) {
         std::sort(v.begin(), v.end());
         return bench::Eredmeny{v[v.size() / 2], v.last()};
     };
-    const bench::Eredmeny bareScreen =
-        bench::mer(kRuns, [&](int) { bareRows(c, sql, values, kRacsElsoKepernyo); });
-    const bench::Eredmeny bareWhole = bench::mer(kRuns, [&](int) { bareRows(c, sql, values, 0); });
+    const bench::Eredmeny bareScreen = bench::mer(l.runs, [&](int) { bare(kRacsElsoKepernyo); });
+    const bench::Eredmeny bareWhole = bench::mer(l.runs, [&](int) { bare(0); });
     const bench::Eredmeny inParts = median(firstInParts);
-    bench::sor(QStringLiteral("open-payment list by insurer, first screen painted (%1 of %2 rows first)")
+    bench::sor(QStringLiteral("%1, first screen painted (%2 of %3 rows first)")
+                   .arg(l.name)
                    .arg(kRacsElsoKepernyo)
                    .arg(whole.recordCount()),
                inParts, bareScreen, QStringLiteral("bare read of one screen's rows"));
-    growth.keep(QStringLiteral("%1: open-payment list by insurer, first screen").arg(title), inParts.median,
-                bareScreen.median);
+    growth.keep(QStringLiteral("%1: %2, first screen").arg(title, l.name), inParts.median, bareScreen.median);
     bench::sor(QStringLiteral("  the same list read whole before its first screen"), median(firstWhole),
                bareWhole, QStringLiteral("bare read of the whole list"));
+    growth.keep(QStringLiteral("%1: %2, read whole before its first screen").arg(title, l.name),
+                median(firstWhole).median, bareWhole.median);
     bench::sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareWhole,
                QStringLiteral("bare read of the whole list"));
     out() << QStringLiteral("    first screen within 50 ms: %1\n").arg(inParts.median <= 50 ? "yes" : "NO");
+}
+
+// The lists timed to their first screen: the newer window's open payments of an insurer, its
+// payment search by a name's beginning, its cheque balance list of 20 days' first payments, and
+// the older window's payer list of an insurer while an outgoing item is entered.
+void firstScreens(const QString& title, db::Connection& c) {
+    const QString insurer = QStringLiteral("Biztosító 42");
+    firstScreen(title, c,
+                {QStringLiteral("open-payment list by insurer"), 4, kListColumns, 2,
+                 [&] { return openPayments(c, PartnerType::Insurer, insurer); },
+                 [&] { return openPaymentRows(c, PartnerType::Insurer, insurer); }});
+    // the payment search by the beginning of a name, its selection form: the tab's work, the
+    // payments read whole with the forwardings and written cell by cell before (the search read at
+    // once), and the forwardings, the payments' existence, then the payments in parts
+    const QString prefix = QStringLiteral("Ügyfél 123");
+    const QStringList paymentFields = {QStringLiteral("BefizetesDatum"), QStringLiteral("FNEVE"),
+                                       QStringLiteral("DijEloleg"),      QStringLiteral("Jogcim"),
+                                       QStringLiteral("Erteknap"),       QStringLiteral("Tipus"),
+                                       QStringLiteral("Kivonat")};
+    const auto layOut = [](Racs& g, const MoneyGrid& m) {
+        g.setRows(1);
+        g.setCols(int(m.fejlec.size()));
+        g.setHeadings(m.fejlec);
+        for (int col = 0; col < m.szelesseg.size(); ++col) g.setColWidthTwips(col, m.szelesseg[col]);
+    };
+    ShownList search{QStringLiteral("payment search by a name's beginning"),
+                     1,
+                     paymentFields,
+                     2,
+                     [&] {
+                         moneyForwardings(c, MoneyKey::PayerName, prefix);
+                         return moneyPayments(c, MoneyKey::PayerName, prefix);
+                     },
+                     [&] { return moneyPaymentRows(c, MoneyKey::PayerName, prefix); }};
+    search.fillWhole = [&](Racs& g) {
+        const PaymentSearchOutcome o = searchPayments(c, SearchByClient, prefix, SearchStart::Choice);
+        layOut(g, o.payments);
+        g.setRows(1 + int(o.payments.sorok.size()));
+        for (int i = 0; i < o.payments.sorok.size(); ++i)
+            for (int col = 0; col < o.payments.sorok[i].size(); ++col)
+                g.setTextMatrix(i + 1, col, o.payments.sorok[i][col]);
+    };
+    search.fillInParts = [&](Racs& g) {
+        PaymentSearchInParts found = searchPaymentsInParts(c, SearchByClient, prefix, SearchStart::Choice);
+        layOut(g, found.outcome.payments);
+        auto rows = std::make_shared<db::ResultSet>();
+        auto total = std::make_shared<qint32>(0);
+        RacsToltesReszenkent(
+            1, g, std::move(found.payments), paymentFields, rows, [&g, rows, total](int first, int last) {
+                for (int r = first; r <= last; ++r) {
+                    const QVector<QVariant>& payment = rows->rows().at(r - 1);
+                    const QStringList cells = paymentCells(payment, searchTypeWord);
+                    for (int col = 0; col < cells.size(); ++col)
+                        g.setCell(r, col, cells[col], Qt::AlignLeft | Qt::AlignVCenter, QColor());
+                    addPaymentAmount(*total, payment);
+                }
+            });
+    };
+    firstScreen(title, c, search);
+    DifferenceFilter days;
+    days.from = QDate(2014, 1, 1);
+    days.to = QDate(2014, 1, 20);
+    firstScreen(title, c,
+                {QStringLiteral("cheque balance list of 20 days"),
+                 11,
+                 {QStringLiteral("ugnev"), QStringLiteral("Módozat"), QStringLiteral("rendszam"),
+                  QStringLiteral("biztneve"), QStringLiteral("csekkazon"), QStringLiteral("befiz"),
+                  QStringLiteral("elutalt"), QStringLiteral("egyenleg"), QStringLiteral("ajszam")},
+                 4,
+                 [&] { return chequeBalanceList(c, days); },
+                 [&] { return chequeBalanceRows(c, days); },
+                 {},
+                 {},
+                 5});
+    PayerListRequest forward;
+    forward.editing = true;
+    forward.newItem = true;
+    forward.chosenTitle = 24;
+    forward.chosenClass = 1;
+    forward.insurerShown = true;
+    forward.insurer = insurer;
+    firstScreen(title, c,
+                {QStringLiteral("older window's payer list by insurer"),
+                 4,
+                 {QStringLiteral("ID"), QStringLiteral("SEMMI"), QStringLiteral("oszlop2"),
+                  QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
+                  QStringLiteral("KIVALASZT"), QStringLiteral("kulonbseg")},
+                 2,
+                 [&] { return payerBalanceList(c, forward); },
+                 [&] { return payerBalanceRows(c, forward); },
+                 {},
+                 {},
+                 5});
 }
 
 // The ledger rows of the account's unstamped bank items, as the export reads them.
@@ -413,7 +556,7 @@ void run(const QString& title, const QString& connection, bool create) {
                  .arg(items())
                  .arg(t.elapsed() / 1000.0, 0, 'f', 1);
     openPaymentLists(title, *s.FoKapcsolat);
-    firstScreen(title, *s.FoKapcsolat);
+    firstScreens(title, *s.FoKapcsolat);
     ledger(title, *s.FoKapcsolat);
     s.FoKapcsolat.reset();
 }

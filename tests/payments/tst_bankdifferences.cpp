@@ -144,11 +144,19 @@ class TestBankDifferences : public QObject {
         rs = payerBalanceList(test::fo(), r);
         QVERIFY(column(rs, "oszlop2").contains("D"));
         QCOMPARE(rs.at(column(rs, "oszlop2").indexOf("D"), "KIVALASZT").toString(), QStringLiteral("A"));
-        // insurer hidden: only rows without one
+        // insurer hidden: only rows without one; a row without an identifier has no balance and is
+        // offered with its own amounts alone
         r.newItem = true;
         r.insurerShown = false;
         rs = payerBalanceList(test::fo(), r);
         QCOMPARE(column(rs, "oszlop2"), QStringList({"C"}));
+        ex("INSERT INTO D_BefizetokOsszevontLista (szerzodoneve, dijeloleg, UgyintezesiDij, Tipus) VALUES "
+           "('Zárt Zoltán', 300, 20, 2)");
+        rs = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(rs, "SzerzodoNeve"), QStringList({"Szép Cecília", "Zárt Zoltán"}));
+        QVERIFY(rs.at(1, "neg").isNull());
+        QCOMPARE(rs.at(1, "kulonbseg").toDouble(), -20.0);
+        ex("DELETE FROM D_BefizetokOsszevontLista WHERE oszlop2 IS NULL");
         // class 4, whatever the insurer choice shows
         r.insurerShown = true;
         r.chosenTitle = 60;
@@ -290,6 +298,28 @@ class TestBankDifferences : public QObject {
         QCOMPARE(column(list({}, {}, QDate(2014, 3, 10)), "csekkazon"), QStringList{"CS-2"});
         QCOMPARE(column(list({}, QDate(2014, 3, 11), {}), "csekkazon"), QStringList{"CS-3"});
         QCOMPARE(column(list({}, QDate(2014, 3, 10), QDate(2014, 3, 20)), "csekkazon").size(), 2);
+        // a narrowed list sums each cheque whole: a later payment in the range does not bring in a
+        // cheque first paid before it, and adds to the balance of one first paid in it; a cheque only
+        // forwarded is found by its number, never by a day
+        test::addPayment(in_, QStringLiteral("CS-2"), 500, QStringLiteral("M"), QStringLiteral("Kiss Anna"),
+                         QStringLiteral("Allianz"), QDate(2014, 3, 25));
+        test::addPayment(in_, QStringLiteral("CS-3"), 400, QStringLiteral("D"), QStringLiteral("Kiss Anna"),
+                         QStringLiteral("Allianz"), QDate(2014, 3, 26));
+        test::addForwarded(out_, QStringLiteral("CS-9"), 700, QStringLiteral("D"));
+        rs = list({}, QDate(2014, 3, 11), QDate(2014, 3, 31));
+        QCOMPARE(column(rs, "csekkazon"), QStringList{"CS-3"});
+        QCOMPARE(rs.at(0, "befiz").toDouble(), 9400.0);
+        QCOMPARE(rs.at(0, "egyenleg").toDouble(), -600.0);
+        QCOMPARE(rs.at(0, "ElsoBefizetes").toDate(), QDate(2014, 3, 20));
+        rs = list(QStringLiteral("CS-2"), QDate(2014, 3, 1), {});
+        QCOMPARE(column(rs, "egyenleg"), QStringList{"1500"});
+        rs = list(QStringLiteral("CS-9"), {}, {});
+        QCOMPARE(column(rs, "csekkazon"), QStringList{"CS-9"});
+        QCOMPARE(rs.at(0, "befiz").toDouble(), 0.0);
+        QCOMPARE(rs.at(0, "egyenleg").toDouble(), -700.0);
+        QVERIFY(rs.at(0, "ElsoBefizetes").isNull());
+        QVERIFY(!column(list({}, {}, QDate(2014, 12, 31)), "csekkazon").contains("CS-9"));
+        QVERIFY(column(list({}, {}, {}), "csekkazon").contains("CS-9"));
     }
 
     // Every statement's items, whatever the statement's year; no rows write nothing.

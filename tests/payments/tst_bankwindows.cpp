@@ -11,10 +11,12 @@
 #include "common/widgets/amountfield.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/differences.h"
 #include "payments/bank/newerbankwindow.h"
 #include "payments/bank/olderbankwindow.h"
 #include "payments/bank/statementpanel.h"
@@ -89,6 +91,18 @@ void chooseClient(BankWindow* w, const QString& name = QStringLiteral("Kiss Anna
     auto* k = w->form().as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
     k->setRows({{name, QStringLiteral("9021 Győr, Fő u. 1."), QStringLiteral("Fő u. 1."), 50}});
     k->setListIndex(0);
+}
+
+// Every cell of a grid, with a mark for each cell that shows a picture.
+QVector<QStringList> cellsOf(const Racs* g) {
+    QVector<QStringList> out;
+    for (int r = 0; r < g->rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < g->cols(); ++c)
+            row << g->textMatrix(r, c) + (g->cellHasPicture(r, c) ? QStringLiteral("[kép]") : QString());
+        out << row;
+    }
+    return out;
 }
 
 void amount(BankWindow* w, double value) {
@@ -684,6 +698,102 @@ class TestBankWindows : public QObject {
         w->CmdB_Click(18);
         QCOMPARE(payers->textMatrix(ede, 3), QStringLiteral("Szabó Béla"));
         QCOMPARE(payers->textMatrix(ede, 7), QStringLiteral("300"));
+    }
+
+    // The older window's payer list of an item forwarding more payers than a screen shows: in a
+    // shown window its first screen comes first and the rest after the paint, each rest row marked
+    // and ticked as the first ones, the row chosen meanwhile kept, the marked total summed over all
+    // of them; the same as the list filled at once in a window that is not on the screen.
+    void olderPayerListInParts() {
+        constexpr int kPayers = 150;
+        test::ex(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (24, '8', 'TU', 'Továbbutalás', 1)");
+        const qint64 s = test::addStatement(1, QStringLiteral("7"), QDate(2014, 4, 1));
+        const qint64 out = test::addItem(s, 1, -1, 24, QDate(2014, 4, 9));
+        double forwarded = 0;
+        for (int i = 0; i < kPayers; ++i) {
+            // names that repeat, so that the rows of one name keep the order of their keys
+            test::ex(
+                "INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, biztosito, elutaltosszeg, "
+                "FELAD, Tipus) VALUES (?, ?, 'Allianz', ?, ?, 2)",
+                {QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')),
+                 QStringLiteral("Ügyfél %1").arg((i * 7) % 40), 100 + i, out});
+            forwarded += 100 + i;
+        }
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        main.show();
+        QVERIFY(test::waitExposed(w));
+        const auto browse = [w] {
+            w->grid(1)->setRow(1);
+            w->FGData_RowColChange(1);
+        };
+        browse();  // shows the payer area
+        Racs* payers = w->grid(4);
+        QTRY_VERIFY(payers->isVisible());
+        browse();
+        QCOMPARE(payers->rows(), payers->fixedRows() + kRacsElsoKepernyo);
+        const QString outgoing = w->form().value(QStringLiteral("TxtKimenő")).toString();
+        payers->setRow(5);
+        QTRY_COMPARE(payers->rows(), payers->fixedRows() + kPayers);
+        QCOMPARE(payers->row(), 5);
+        QVERIFY(payers->cellHasPicture(kPayers, 1));
+        QCOMPARE(payers->textMatrix(kPayers, 6), QStringLiteral("A"));
+        QCOMPARE(w->markedTotal(), forwarded);
+        const QVector<QStringList> inParts = cellsOf(payers);
+        main.hide();
+        browse();
+        QCOMPARE(payers->rows(), payers->fixedRows() + kPayers);
+        QCOMPARE(cellsOf(payers), inParts);
+        QCOMPARE(w->markedTotal(), forwarded);
+        QCOMPARE(w->form().value(QStringLiteral("TxtKimenő")).toString(), outgoing);
+    }
+
+    // The first-premium window's cheque balance list of more cheques than a screen shows: the
+    // first screen first, the rest after the paint, in the list's order; the shared result set
+    // holds the whole list once it is in; the same as the list filled at once.
+    void chequeBalanceListInParts() {
+        constexpr int kCheques = 130;
+        const qint64 s = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3));
+        const qint64 in = test::addItem(s, 1, 1000, 26, QDate(2014, 3, 3));
+        for (int i = 0; i < kCheques; ++i) {
+            const QString cheque = QStringLiteral("CS-%1").arg(i, 3, 10, QLatin1Char('0'));
+            test::addPayment(in, cheque, 1000 + i, QStringLiteral("D"));
+            // a third of them with a contract: those come after the cheques without one, by name
+            if (i % 3 == 0) {
+                test::ex("INSERT INTO ugyfel (UGKOD, UGNEV) VALUES (?, ?)",
+                         {1000 + i, QStringLiteral("Ügyfél %1").arg((i * 7) % 20)});
+                test::ex("INSERT INTO Szerzek (\"Szerződéssorszám\", EDCsekk, SZERZODO) VALUES (?, ?, ?)",
+                         {1000 + i, cheque, 1000 + i});
+            }
+        }
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(w);
+        main.show();
+        QVERIFY(test::waitExposed(w));
+        w->tabs()->setCurrentIndex(2);
+        Racs* list = w->grid(5);
+        QTRY_VERIFY(list->isVisible());
+        w->Command2_Click();
+        QCOMPARE(list->rows(), list->fixedRows() + kRacsElsoKepernyo);
+        list->setRow(3);
+        QTRY_COMPARE(list->rows(), list->fixedRows() + kCheques);
+        QCOMPARE(list->row(), 3);
+        QCOMPARE(munkamenet().MegosztottRekordhalmaz.recordCount(), kCheques);
+        const QVector<QStringList> inParts = cellsOf(list);
+        main.hide();
+        w->Command2_Click();
+        QCOMPARE(cellsOf(list), inParts);
+        const db::ResultSet whole = chequeBalanceList(test::fo(), {});
+        QCOMPARE(whole.recordCount(), kCheques);
+        for (int r = 0; r < kCheques; ++r)
+            QCOMPARE(list->textMatrix(r + 1, 4), whole.at(r, QStringLiteral("csekkazon")).toString());
+        QCOMPARE(munkamenet().MegosztottRekordhalmaz.recordCount(), kCheques);
     }
 
     // Leaving the breakdown's cheque field: an online sale's offer, a tariff-service cheque (on

@@ -6,6 +6,7 @@
 #include "common/procedures/chequemoney.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "layoutcheck.h"
@@ -13,6 +14,7 @@
 #include "payments/cheques/paymentsearch.h"
 #include "payments/cheques/paymentsearchtab.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -247,6 +249,42 @@ class TestPaymentSearch : public QObject {
         QCOMPARE(prompts.lastText(), QStringLiteral("Nincs találat."));
         QCOMPARE(payments->rows(), 2);
         QCOMPARE(box->listCount(), 2);
+    }
+
+    // A payer with more payments than a screen shows, in a shown window: the first screen comes
+    // first and the rest after the paint; then the cells, the total and the summary are those of
+    // the search read at once (payments without a bank item and without a date among them).
+    void searchTabInParts() {
+        constexpr int kPayments = 130;
+        for (int i = 0; i < kPayments; ++i)
+            payment(QStringLiteral("P%1").arg(i % 4), 100 + i + (i % 2 ? 0.5 : 0), i % 3 ? "D" : "T",
+                    "Sok Sándor", "SOK1", i % 5 ? QVariant(in_) : QVariant(),
+                    i % 7 ? QVariant(kDay.addDays(i)) : QVariant());
+        std::unique_ptr<QWidget> w(WindowRegistry::create(BankWindow::formName(BankWindowKind::Newer)));
+        auto* bank = qobject_cast<BankWindow*>(w.get());
+        QVERIFY(bank);
+        auto* box = bank->form().as<TobboszlopKombo>("Keresendő");
+        auto* payments = bank->tabs()->findChild<Racs*>("grdBefizetesek");
+        bank->form().as<QComboBox>("KerAdat")->setCurrentIndex(SearchByClient);
+        bank->tabs()->setCurrentIndex(4);
+        w->show();
+        QVERIFY(test::waitExposed(w.get()));
+        box->lineEdit()->setText("Sok");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(payments->rows(), payments->fixedRows() + kRacsElsoKepernyo);
+        QTRY_COMPARE(payments->rows(), payments->fixedRows() + kPayments);
+        const PaymentSearchOutcome once =
+            searchPayments(test::fo(), SearchByClient, "Sok", SearchStart::KeyDown);
+        QCOMPARE(once.payments.sorok.size(), kPayments);
+        for (int r = 0; r < kPayments; ++r) {
+            QStringList shown;
+            for (int c = 0; c < payments->cols(); ++c) shown << payments->textMatrix(r + 1, c);
+            QCOMPARE(shown, once.payments.sorok[r]);
+        }
+        QCOMPARE(bank->form().as<QLabel>("lblOsszBefiz")->text(), once.paymentsTotal);
+        QCOMPARE(bank->form().as<QLabel>("lblOsszUtalas")->text(), once.forwardingsTotal);
+        QCOMPARE(bank->form().as<QLabel>("lblEgyebInfo")->text(),
+                 QString(once.summary).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
     // A window below the payments opens the search for a cheque.

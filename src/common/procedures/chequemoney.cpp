@@ -4,6 +4,7 @@
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/rowcursor.h"
 
 #include <limits>
 
@@ -39,10 +40,10 @@ QString keyCondition(const db::Dialect& dialect, const QString& alias, MoneyKey 
         case MoneyKey::PayerName:
             if (payments) {
                 values << db::Dialect::prefixBounds(text);
-                return dialect.textPrefix(alias + QStringLiteral(".SzerzodoNeve"));
+                return dialect.textPrefix(db::IndexedColumn{QStringLiteral("SzerzodoNeve"), alias});
             }
             values << text;
-            return dialect.textEquals(alias + QStringLiteral(".SzerzodoNeve"));
+            return dialect.textEquals(db::IndexedColumn{QStringLiteral("SzerzodoNeve"), alias});
     }
     return {};
 }
@@ -72,9 +73,12 @@ QString unknownWhenNull(const QVariant& v) {
     return v.isNull() || !v.isValid() ? QStringLiteral("ismeretlen") : formattedText(v);
 }
 
-}  // namespace
+struct MoneyStatement {
+    QString sql;
+    QVariantList values;
+};
 
-db::ResultSet moneyPayments(db::Connection& conn, MoneyKey key, const QString& text, bool withPayer) {
+MoneyStatement paymentsStatement(db::Connection& conn, MoneyKey key, const QString& text, bool withPayer) {
     QVariantList values;
     const QString condition = keyCondition(conn.dialect(), QStringLiteral("b"), key, true, text, values);
     QString payer;
@@ -83,14 +87,34 @@ db::ResultSet moneyPayments(db::Connection& conn, MoneyKey key, const QString& t
             ", b.SzerzodoNeve, b.SzerzCimIrszam, b.SzerzCimVaros, b.SzerzCimUtca, "
             "b.Biztosito, b.Rendszam, b.Biztosito || ' - ' || b.Rendszam AS "
             "BiztositoRendszam");
-    return conn.query(
-        QStringLiteral("SELECT b.BefizetesDatum, b.Befizetett AS DijEloleg, f.FNEVE, t.Erteknap, "
-                       "k.Kivonat, b.Tipus, sz.NEV AS Jogcim") +
-            payer + QStringLiteral(" FROM d_befizetesek b") +
-            moneyJoins(QStringLiteral("b"), QStringLiteral("BankKivonatID")) +
-            QStringLiteral("WHERE b.Befizetett IS NOT NULL AND ") + condition + kByValueDate +
-            QStringLiteral(", b.ID"),
-        values);
+    return {QStringLiteral("SELECT b.BefizetesDatum, b.Befizetett AS DijEloleg, f.FNEVE, t.Erteknap, "
+                           "k.Kivonat, b.Tipus, sz.NEV AS Jogcim") +
+                payer + QStringLiteral(" FROM d_befizetesek b") +
+                moneyJoins(QStringLiteral("b"), QStringLiteral("BankKivonatID")) +
+                QStringLiteral("WHERE b.Befizetett IS NOT NULL AND ") + condition + kByValueDate +
+                QStringLiteral(", b.ID"),
+            values};
+}
+
+}  // namespace
+
+db::ResultSet moneyPayments(db::Connection& conn, MoneyKey key, const QString& text, bool withPayer) {
+    const MoneyStatement s = paymentsStatement(conn, key, text, withPayer);
+    return conn.query(s.sql, s.values);
+}
+
+std::shared_ptr<db::RowCursor> moneyPaymentRows(db::Connection& conn, MoneyKey key, const QString& text) {
+    const MoneyStatement s = paymentsStatement(conn, key, text, true);
+    return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
+}
+
+bool hasMoneyPayments(db::Connection& conn, MoneyKey key, const QString& text) {
+    QVariantList values;
+    const QString condition = keyCondition(conn.dialect(), QStringLiteral("b"), key, true, text, values);
+    return conn.query(QStringLiteral("SELECT 1 FROM d_befizetesek b WHERE b.Befizetett IS NOT NULL AND ") +
+                          condition + QStringLiteral(" LIMIT 1"),
+                      values)
+               .recordCount() > 0;
 }
 
 db::ResultSet moneyForwardings(db::Connection& conn, MoneyKey key, const QString& text) {
@@ -108,8 +132,9 @@ db::ResultSet payerNamesBeginningWith(db::Connection& conn, const QString& text)
     return conn.query(
         QStringLiteral("SELECT * FROM (SELECT DISTINCT SzerzodoNeve, CsekkAzon FROM d_befizetesek "
                        "WHERE ") +
-            conn.dialect().textPrefix(QStringLiteral("SzerzodoNeve")) + QStringLiteral(") n ORDER BY ") +
-            conn.dialect().orderByText(QStringLiteral("n.SzerzodoNeve")) + QStringLiteral(", n.CsekkAzon"),
+            conn.dialect().textPrefix(db::IndexedColumn{QStringLiteral("SzerzodoNeve")}) +
+            QStringLiteral(") n ORDER BY ") + conn.dialect().orderByText(QStringLiteral("n.SzerzodoNeve")) +
+            QStringLiteral(", n.CsekkAzon"),
         db::Dialect::prefixBounds(text));
 }
 
@@ -142,13 +167,21 @@ MoneyGrid forwardingsGrid() {
                    {"Kivonat száma", 1500}});
 }
 
+QStringList paymentCells(const QVector<QVariant>& r, TypeWord typeWord) {
+    return {unknownWhenNull(r.value(0)), formattedText(r.value(2)), formattedText(r.value(1)),
+            formattedText(r.value(6)),   formattedText(r.value(3)), typeWord(formattedText(r.value(5))),
+            formattedText(r.value(4))};
+}
+
+void addPaymentAmount(qint32& total, const QVector<QVariant>& payment) {
+    add(total, payment.value(1));
+}
+
 qint32 addPaymentRows(MoneyGrid& grid, const db::ResultSet& payments, TypeWord typeWord) {
     qint32 total = 0;
     for (const auto& r : payments.rows()) {
-        grid.sorok.append({unknownWhenNull(r.value(0)), formattedText(r.value(2)), formattedText(r.value(1)),
-                           formattedText(r.value(6)), formattedText(r.value(3)),
-                           typeWord(formattedText(r.value(5))), formattedText(r.value(4))});
-        add(total, r.value(1));
+        grid.sorok.append(paymentCells(r, typeWord));
+        addPaymentAmount(total, r);
     }
     return total;
 }

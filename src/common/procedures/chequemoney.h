@@ -12,10 +12,12 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace kelvora::db {
 class Connection;
-}
+class RowCursor;
+}  // namespace kelvora::db
 
 namespace kelvora {
 
@@ -40,6 +42,12 @@ enum class MoneyKey {
 // 12 rendszam, 13 BiztositoRendszam (insurer and plate joined by " - ", null when either is).
 // Without the payer the columns end at 6 (the contract window reads no more).
 db::ResultSet moneyPayments(db::Connection& conn, MoneyKey key, const QString& text, bool withPayer = true);
+// The same rows (with the payer) as they are read, for a grid that shows its first screen before
+// the rest is read. The order is by a column of the joined bank item: the database sorts every
+// payment of the key before it hands over the first.
+std::shared_ptr<db::RowCursor> moneyPaymentRows(db::Connection& conn, MoneyKey key, const QString& text);
+// Whether moneyPayments has a row for the key (read without its order).
+bool hasMoneyPayments(db::Connection& conn, MoneyKey key, const QString& text);
 
 // The forwardings, whatever their amount, in the same order. Columns by position: 0 ElutaltOsszeg,
 // 1 FNEVE, 2 Erteknap, 3 Kivonat, 4 Datum, 5 Biztosito, 6 Tipus, 7 Jogcim.
@@ -62,6 +70,9 @@ using TypeWord = QString (*)(const QString& code);
 // grid and returns their total: a 32-bit whole number, rounded half to even after each row (an
 // empty amount adds 0). A total beyond the 32-bit range throws.
 qint32 addPaymentRows(MoneyGrid& grid, const db::ResultSet& payments, TypeWord typeWord);
+// One payment row's cells as addPaymentRows writes them, and its amount added to a total as there.
+QStringList paymentCells(const QVector<QVariant>& payment, TypeWord typeWord);
+void addPaymentAmount(qint32& total, const QVector<QVariant>& payment);
 qint32 addForwardingRows(MoneyGrid& grid, const db::ResultSet& forwardings, TypeWord typeWord);
 
 // The payment search of one cheque, opened from a window below the bank windows (the contract

@@ -73,6 +73,14 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_bankkivonatid"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("BankkivonatID")}});
+    // The cheque balance list of a range of first payments reads the cheques paid in the range, and
+    // each one's first payment, from the indexes alone.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_befizetesdatum"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("BefizetesDatum"), QStringLiteral("CsekkAzon")}});
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_befizetesdatum"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("CsekkAzon"), QStringLiteral("BefizetesDatum")}});
     // A cheque's received total is read from the index alone.
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_tipus_osszeg"),
                       QStringLiteral("d_befizetesek"),
@@ -84,6 +92,10 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_nev"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("SzerzodoNeve_blankless_fold")}});
+    // The payment search finds payments by the beginning of the folded client name.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_nev_fold"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("hu_fold(SzerzodoNeve)")}});
     // An insurer's payments are grouped by cheque and type, with everything the list shows, from the
     // index alone, in its order.
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito_csekk"),
@@ -115,6 +127,10 @@ void registerBankSchema() {
                                                                         "Tipus VARCHAR(1)",
                                                                         "Rogzitette INTEGER",
                                                                         "rogzdat DATE"})});
+    // The payment search finds the forwardings of a client by the folded name.
+    Schema::addIndex({QStringLiteral("ix_d_tovabbutalasok_nev_fold"),
+                      QStringLiteral("D_tovabbutalasok"),
+                      {QStringLiteral("hu_fold(SzerzodoNeve)")}});
     Schema::addIndex({QStringLiteral("ix_d_tovabbutalasok_felad"),
                       QStringLiteral("D_tovabbutalasok"),
                       {QStringLiteral("Felad")}});
@@ -151,6 +167,15 @@ void registerBankSchema() {
                                                                     "befizetesdatum DATE",
                                                                     "BANKDATUM DATE",
                                                                     "kitoltesdatuma TIMESTAMP"})});
+    // The payer balances (banki_egyenleg) are summed per identifier and joined to the payer rows by
+    // it: without the index the embedded database reads every balance for each payer row listed.
+    Schema::addIndex({QStringLiteral("ix_d_befizetokosszevontlista_oszlop2"),
+                      QStringLiteral("D_BefizetokOsszevontLista"),
+                      {QStringLiteral("oszlop2")}});
+    // The payer list of an outgoing item offers the payer rows of the chosen insurer.
+    Schema::addIndex({QStringLiteral("ix_d_befizetokosszevontlista_biztosito"),
+                      QStringLiteral("D_BefizetokOsszevontLista"),
+                      {QStringLiteral("biztosito")}});
 
     // The handling-fee invoices: their batch, settlement date and seller's EU tax number; the
     // article catalogue's handling-fee article (the catalogue's owner is not part of the program yet).

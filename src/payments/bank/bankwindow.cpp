@@ -311,6 +311,16 @@ void BankWindow::fillGrid(int index, db::ResultSet& rs, const QStringList& field
     RacsToltesRekordbol(layout, *g, rs, fields);
 }
 
+void BankWindow::fillGridInParts(int index, std::shared_ptr<db::RowCursor> cursor, const QStringList& fields,
+                                 int layout, std::shared_ptr<db::ResultSet> rows,
+                                 std::function<void(int first, int last)> added) {
+    Racs* g = grid(index);
+    if (!g) return;
+    ScopedValue<int> loading(stateRef(), state() - 100);
+    g->setRows(g->fixedRows());
+    RacsToltesReszenkent(layout, *g, std::move(cursor), fields, std::move(rows), std::move(added));
+}
+
 void BankWindow::BankiRacsokBeallit() {
     for (int i = 0; i <= 9; ++i) {
         Racs* g = grid(i);

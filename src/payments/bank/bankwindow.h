@@ -24,6 +24,9 @@ class QVBoxLayout;
 namespace kelvora {
 class FieldForm;
 class Racs;
+namespace db {
+class RowCursor;
+}
 }  // namespace kelvora
 
 namespace kelvora::payments {
@@ -138,6 +141,11 @@ class BankWindow : public QWidget {
     void BiztositoKomboTolt();
     void loadLists();
     void fillGrid(int index, db::ResultSet& rs, const QStringList& fields, int layout);
+    // The same fill from the rows as they are read: the first screen now, the rest once the grid
+    // is painted (RacsToltesReszenkent: `rows` gets the list, `added` runs after each part).
+    void fillGridInParts(int index, std::shared_ptr<db::RowCursor> cursor, const QStringList& fields,
+                         int layout, std::shared_ptr<db::ResultSet> rows,
+                         std::function<void(int first, int last)> added);
     void setMark(int gridIndex, int row, bool marked);
     void showPicture(int gridIndex, int row, bool marked);
     void markAll(int index);

@@ -1,6 +1,7 @@
 #include "payments/bank/differences.h"
 
 #include "db/connection.h"
+#include "db/rowcursor.h"
 #include "reports/sqlfilter.h"
 
 namespace kelvora::payments {
@@ -12,6 +13,35 @@ const QString kPayers = QStringLiteral(
 const QString kPayersWithItems = QStringLiteral(
     "FROM D_BefizetokOsszevontLista bef INNER JOIN D_BankSzamlaDijszedeshez D ON (bef.FELAD = D.ID OR "
     "bef.BANKKIVONATID = D.ID) LEFT JOIN banki_egyenleg E ON E.oszlop2 = bef.oszlop2");
+
+// A payer list over kPayers reading each listed row's balance (pos, neg, egyenleg of
+// banki_egyenleg) by the index of the payer identifiers instead of joining the view's balances of
+// every identifier: the same values (none for a row without an identifier, which the view's join
+// finds no balance for), summed for the rows listed only. PostgreSQL joins each row's balance
+// laterally; the embedded database reads it where the statement names it, after the conditions
+// before it in the same condition have held.
+QString withOwnBalances(const db::Connection& conn, QString sql) {
+    const QString pos = QStringLiteral(
+        "(SELECT SUM(x.dijeloleg) FROM D_BefizetokOsszevontLista x WHERE x.oszlop2 = bef.oszlop2)");
+    const QString neg = QStringLiteral(
+        "(SELECT SUM(x.elutaltosszeg) FROM D_BefizetokOsszevontLista x WHERE x.oszlop2 = bef.oszlop2)");
+    if (conn.backend() == db::Backend::PostgreSQL) {
+        sql.replace(kPayers,
+                    QStringLiteral("FROM D_BefizetokOsszevontLista bef LEFT JOIN LATERAL (SELECT "
+                                   "SUM(x.dijeloleg) AS pos, SUM(x.elutaltosszeg) AS neg, CASE WHEN "
+                                   "bef.oszlop2 IS NULL THEN NULL ELSE COALESCE(SUM(x.dijeloleg), 0) - "
+                                   "COALESCE(SUM(x.elutaltosszeg), 0) END AS egyenleg FROM "
+                                   "D_BefizetokOsszevontLista x WHERE x.oszlop2 = bef.oszlop2) E ON TRUE"));
+        return sql;
+    }
+    sql.replace(kPayers, QStringLiteral("FROM D_BefizetokOsszevontLista bef"));
+    sql.replace(QStringLiteral("E.egyenleg"), QStringLiteral("CASE WHEN bef.oszlop2 IS NULL THEN NULL ELSE "
+                                                             "COALESCE(%1, 0) - COALESCE(%2, 0) END")
+                                                  .arg(pos, neg));
+    sql.replace(QStringLiteral("E.pos"), pos);
+    sql.replace(QStringLiteral("E.neg"), neg);
+    return sql;
+}
 
 void addDates(reports::SqlFilter& f, const DifferenceFilter& d) {
     if (d.from.isValid()) f.add(QStringLiteral("D.Erteknap >= ?"), {d.from});
@@ -41,18 +71,46 @@ QString differenceGroup(const db::Connection& conn) {
            conn.dialect().orderByText(QStringLiteral("bef.szerzodoneve"));
 }
 
-// The cheque balances with the contract recorded for each cheque.
-const QString kChequeBalances = QStringLiteral(
-    "SELECT U.UGNEV AS ugnev, F.\"Megnevezés\" AS \"Módozat\", S.RENDSZAM AS rendszam, B.BiztNeve AS "
-    "biztneve, C.csekkazon AS csekkazon, C.befiz AS befiz, C.elutalt AS elutalt, C.befiz - C.elutalt "
-    "AS egyenleg, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, C.ElsoBefizetes AS ElsoBefizetes FROM "
-    "D_csekk_egyenlegek C LEFT JOIN Szerzek S ON S.EDCsekk = C.csekkazon LEFT JOIN Ugyfel U ON U.UGKOD "
-    "= S.SZERZODO LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" F ON "
-    "F.\"FőModKod\" = M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT");
+// The cheque balances of `balances` (rows of D_csekk_egyenlegek's columns, named C) with the
+// contract recorded for each cheque.
+QString chequeBalancesOf(const QString& balances) {
+    return QStringLiteral(
+               "SELECT U.UGNEV AS ugnev, F.\"Megnevezés\" AS \"Módozat\", S.RENDSZAM AS rendszam, B.BiztNeve "
+               "AS biztneve, C.csekkazon AS csekkazon, C.befiz AS befiz, C.elutalt AS elutalt, C.befiz - "
+               "C.elutalt AS egyenleg, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, C.ElsoBefizetes AS "
+               "ElsoBefizetes FROM ") +
+           balances +
+           QStringLiteral(
+               " C LEFT JOIN Szerzek S ON S.EDCsekk = C.csekkazon LEFT JOIN Ugyfel U ON U.UGKOD = "
+               "S.SZERZODO LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" F ON "
+               "F.\"FőModKod\" = M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT");
+}
 
-}  // namespace
+const QString kChequeBalances = chequeBalancesOf(QStringLiteral("D_csekk_egyenlegek"));
 
-db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) {
+// The balances of the view's columns for the cheques `cheques` selects (csekkazon), each summed by
+// its own index entries instead of the view's sums over every cheque. The balances are kept whole
+// (a limit of none), not merged into the statement around them, which would sum each of them again
+// wherever it names them.
+QString balancesOfCheques(const db::Connection& conn, const QString& cheques) {
+    return QStringLiteral(
+               "(SELECT K.csekkazon AS csekkazon, COALESCE((SELECT SUM(X.Befizetett) FROM d_befizetesek X "
+               "WHERE X.CsekkAzon = K.csekkazon), 0) AS befiz, COALESCE((SELECT SUM(T.elutaltosszeg) FROM "
+               "D_tovabbutalasok T WHERE T.CsekkAzon = K.csekkazon), 0) AS elutalt, (SELECT "
+               "MIN(X.BefizetesDatum) FROM d_befizetesek X WHERE X.CsekkAzon = K.csekkazon) AS "
+               "ElsoBefizetes FROM (") +
+           cheques +
+           (conn.backend() == db::Backend::PostgreSQL ? QStringLiteral(") K OFFSET 0)")
+                                                      : QStringLiteral(") K LIMIT -1)"));
+}
+
+// A list's statement and its values.
+struct BalanceStatement {
+    QString sql;
+    QVariantList values;
+};
+
+BalanceStatement payerBalanceViewStatement(db::Connection& conn, const PayerListRequest& r) {
     const qint64 key = r.newItem || !r.hasItems ? -1 : r.item;
     const bool editing = r.editing;
 
@@ -83,7 +141,7 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
         r.refundsWindow ? r.chosenTitle == 32 || (r.chosenTitle == 45 && editing) : editing && refundTitle;
     if (refundList) {
         // One row per payer row, so that the marked rows name the payer rows they stand for.
-        return conn.query(
+        return {
             QStringLiteral(
                 "SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, bef.dijeloleg AS nulla, "
                 "COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, E.neg AS neg, "
@@ -100,23 +158,23 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                      : QStringLiteral("ORDER BY ") +
                            conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve")) +
                            QStringLiteral(", bef.ID")),
-            {key, r.client});
+            {key, r.client}};
     }
 
     if (!editing) {
-        return conn.query(
-            QStringLiteral("SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
-                QStringLiteral(
-                    " AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, "
-                    "E.neg AS neg, bef.SzerzodoNeve AS SzerzodoNeve, ") +
-                mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + link +
-                QStringLiteral(" ORDER BY ") +
-                conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve")) + QStringLiteral(", bef.ID"),
-            {key, key});
+        return {QStringLiteral("SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
+                    QStringLiteral(
+                        " AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) AS kulonbseg, E.pos AS pos, "
+                        "E.neg AS neg, bef.SzerzodoNeve AS SzerzodoNeve, ") +
+                    mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + link +
+                    QStringLiteral(" ORDER BY ") +
+                    conn.dialect().orderByText(QStringLiteral("bef.SzerzodoNeve")) +
+                    QStringLiteral(", bef.ID"),
+                {key, key}};
     }
 
     if (r.chosenTitle == 52) {
-        return conn.query(
+        return {
             distinctByPayer(
                 conn, QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
                           QStringLiteral(
@@ -126,7 +184,7 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                           mark + QStringLiteral(", bef.ID AS ID ") + kPayers +
                           QStringLiteral(
                               " WHERE COALESCE(bef.UgyintezesiDij, 0) <> 0 AND bef.JutalekElutalva IS NULL")),
-            {key});
+            {key}};
     }
 
     QVariantList values{key};
@@ -137,13 +195,14 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
         insurer = QStringLiteral("bef.biztosito = ?");
         values << r.insurer;
     }
+    // the insurer first: a row of another insurer needs no balance
     QString where =
-        QStringLiteral("((E.egyenleg <> 0 OR E.egyenleg IS NULL) AND ") + insurer + QLatin1Char(')');
+        QLatin1Char('(') + insurer + QStringLiteral(" AND (E.egyenleg <> 0 OR E.egyenleg IS NULL))");
     if (!r.newItem) {
         where = QLatin1Char('(') + where + QStringLiteral(" OR ") + link + QLatin1Char(')');
         values << key;
     }
-    return conn.query(
+    return {
         distinctByPayer(
             conn, QStringLiteral("SELECT DISTINCT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
                       QStringLiteral(" AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) - "
@@ -151,7 +210,59 @@ db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) 
                                      "COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg AS neg, "
                                      "bef.SzerzodoNeve AS SzerzodoNeve, ") +
                       mark + QStringLiteral(", bef.ID AS ID ") + kPayers + QStringLiteral(" WHERE ") + where),
-        values);
+        values};
+}
+
+// The payer list's statement; the lists over the payer rows alone read the balances of their own
+// rows only.
+BalanceStatement payerBalanceStatement(db::Connection& conn, const PayerListRequest& r) {
+    BalanceStatement s = payerBalanceViewStatement(conn, r);
+    if (s.sql.contains(kPayers)) s.sql = withOwnBalances(conn, s.sql);
+    return s;
+}
+
+BalanceStatement chequeBalanceStatement(db::Connection& conn, const DifferenceFilter& d) {
+    // A cheque or a range of first payments narrows the cheques read before their totals are
+    // summed: the cheque itself, or the cheques with a payment in the range (the first payment of a
+    // cheque listed is one). Without either every cheque is summed, as the view sums them.
+    const QString cheque = d.cheque.trimmed();
+    QVariantList narrowing;
+    QString balances = QStringLiteral("D_csekk_egyenlegek");
+    if (!cheque.isEmpty()) {
+        balances = balancesOfCheques(
+            conn, QStringLiteral("SELECT CsekkAzon AS csekkazon FROM d_befizetesek WHERE CsekkAzon = ? UNION "
+                                 "SELECT CsekkAzon FROM D_tovabbutalasok WHERE CsekkAzon = ?"));
+        narrowing << cheque << cheque;
+    } else if (d.from.isValid() || d.to.isValid()) {
+        reports::SqlFilter days;
+        days.add(QStringLiteral("CsekkAzon IS NOT NULL"));
+        if (d.from.isValid()) days.add(QStringLiteral("BefizetesDatum >= ?"), {d.from});
+        if (d.to.isValid()) days.add(QStringLiteral("BefizetesDatum <= ?"), {d.to});
+        balances = balancesOfCheques(
+            conn, QStringLiteral("SELECT DISTINCT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where());
+        narrowing = days.values();
+    }
+    reports::SqlFilter f;
+    f.add(QStringLiteral("C.befiz <> C.elutalt"));
+    if (!cheque.isEmpty()) f.add(QStringLiteral("C.csekkazon = ?"), {cheque});
+    if (d.from.isValid()) f.add(QStringLiteral("C.ElsoBefizetes >= ?"), {d.from});
+    if (d.to.isValid()) f.add(QStringLiteral("C.ElsoBefizetes <= ?"), {d.to});
+    return {chequeBalancesOf(balances) + f.where() +
+                QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, ") +
+                conn.dialect().orderByText(QStringLiteral("U.UGNEV")) + QStringLiteral(", C.csekkazon"),
+            narrowing + f.values()};
+}
+
+}  // namespace
+
+db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r) {
+    const BalanceStatement s = payerBalanceStatement(conn, r);
+    return conn.query(s.sql, s.values);
+}
+
+std::shared_ptr<db::RowCursor> payerBalanceRows(db::Connection& conn, const PayerListRequest& r) {
+    const BalanceStatement s = payerBalanceStatement(conn, r);
+    return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
 }
 
 db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& d) {
@@ -166,16 +277,13 @@ db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& d) {
 }
 
 db::ResultSet chequeBalanceList(db::Connection& conn, const DifferenceFilter& d) {
-    reports::SqlFilter f;
-    f.add(QStringLiteral("C.befiz <> C.elutalt"));
-    if (!d.cheque.trimmed().isEmpty()) f.add(QStringLiteral("C.csekkazon = ?"), {d.cheque.trimmed()});
-    if (d.from.isValid()) f.add(QStringLiteral("C.ElsoBefizetes >= ?"), {d.from});
-    if (d.to.isValid()) f.add(QStringLiteral("C.ElsoBefizetes <= ?"), {d.to});
-    return conn.query(kChequeBalances + f.where() +
-                          QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, ") +
-                          conn.dialect().orderByText(QStringLiteral("U.UGNEV")) +
-                          QStringLiteral(", C.csekkazon"),
-                      f.values());
+    const BalanceStatement s = chequeBalanceStatement(conn, d);
+    return conn.query(s.sql, s.values);
+}
+
+std::shared_ptr<db::RowCursor> chequeBalanceRows(db::Connection& conn, const DifferenceFilter& d) {
+    const BalanceStatement s = chequeBalanceStatement(conn, d);
+    return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
 }
 
 db::ResultSet payerHistory(db::Connection& conn, const QString& identifier, const DifferenceFilter& d) {

@@ -9,10 +9,12 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 namespace kelvora::db {
 class Connection;
-}
+class RowCursor;
+}  // namespace kelvora::db
 
 namespace kelvora::payments {
 
@@ -37,6 +39,11 @@ struct PayerListRequest {
 // for the rows the item forwarded), ID (the payer row), ordered by the payer's name. While editing
 // the grid's amount column is kulonbseg (the open balance), otherwise nulla.
 db::ResultSet payerBalanceList(db::Connection& conn, const PayerListRequest& r);
+// The same rows as they are read (db::RowCursor), for the grid that shows its first screen before
+// the rest is read. Every form of the list sorts (or makes distinct) the whole of its rows before
+// it hands over the first: the database reads them all first, the program takes them a part at a
+// time.
+std::shared_ptr<db::RowCursor> payerBalanceRows(db::Connection& conn, const PayerListRequest& r);
 
 // The difference list's filter: a payer identifier (shown whatever its balance) and a value-date
 // range, each bound only when given.
@@ -53,6 +60,10 @@ db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& f);
 // totals differ, by contractor (cheques without one first). The cheque (trimmed; blanks only:
 // none) and the first payment's date range (each bound inclusive) narrow it.
 db::ResultSet chequeBalanceList(db::Connection& conn, const DifferenceFilter& f);
+// The same rows as they are read. The totals per cheque come from a view that sums every payment
+// and forwarding, and the order is by the contractor of a joined contract: the database has the
+// whole list before its first row.
+std::shared_ptr<db::RowCursor> chequeBalanceRows(db::Connection& conn, const DifferenceFilter& f);
 // The bank history of one payer identifier: biztosito, kiv, elutaltosszeg, dijeloleg, sorszam,
 // erteknap, bnev, jogcim (the value dates inclusive when both are given).
 db::ResultSet payerHistory(db::Connection& conn, const QString& identifier, const DifferenceFilter& f);

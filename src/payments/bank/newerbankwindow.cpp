@@ -319,12 +319,15 @@ void NewerBankWindow::NyitottBefizetesekTolt() {
 
 void NewerBankWindow::Command2_Click() {
     Munkamenet& m = munkamenet();
-    m.MegosztottRekordhalmaz = chequeBalanceList(m.fo(), differenceFilter());
-    fillGrid(5, m.MegosztottRekordhalmaz,
-             {QStringLiteral("ugnev"), QStringLiteral("Módozat"), QStringLiteral("rendszam"),
-              QStringLiteral("biztneve"), QStringLiteral("csekkazon"), QStringLiteral("befiz"),
-              QStringLiteral("elutalt"), QStringLiteral("egyenleg"), QStringLiteral("ajszam")},
-             11);
+    m.MegosztottRekordhalmaz = db::ResultSet();
+    // the first screen now, the rest once it is painted; the shared result set holds the list as
+    // far as it is read, all of it once the last part is in
+    auto rows = std::make_shared<db::ResultSet>();
+    fillGridInParts(5, chequeBalanceRows(m.fo(), differenceFilter()),
+                    {QStringLiteral("ugnev"), QStringLiteral("Módozat"), QStringLiteral("rendszam"),
+                     QStringLiteral("biztneve"), QStringLiteral("csekkazon"), QStringLiteral("befiz"),
+                     QStringLiteral("elutalt"), QStringLiteral("egyenleg"), QStringLiteral("ajszam")},
+                    11, rows, [rows](int, int) { munkamenet().MegosztottRekordhalmaz = *rows; });
 }
 
 // ---- commands ----
@@ -467,6 +470,8 @@ void NewerBankWindow::itemEdit(int index) {
 }
 
 void NewerBankWindow::itemSave() {
+    // the marks of the whole list, also of the rows still being read
+    RacsToltesBefejezese(*grid(4));
     ItemEntry e;
     e.statement = std::max<qint64>(0, currentStatement());
     e.amount = amountText();

@@ -8,6 +8,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "payments/bank/bankprocedures.h"
@@ -46,6 +47,8 @@ void OlderBankWindow::itemDelete() {
 }
 
 void OlderBankWindow::itemSave() {
+    // the marks of the whole list, also of the rows still being read
+    RacsToltesBefejezese(*grid(4));
     auto* client = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
     PayerItemEntry e;
     e.statement = currentStatement();
@@ -96,7 +99,7 @@ void OlderBankWindow::itemSave() {
     if (items->rows() > 1) items->setRow(items->rows() - 1);
 }
 
-void OlderBankWindow::TetelBefizetoEgyenlegTolt() {
+void OlderBankWindow::TetelBefizetoEgyenlegTolt(bool tickEvery) {
     PayerListRequest r;
     const int row = grid(1)->row() - 1;
     r.hasItems = items_.recordCount() > 0 && row >= 0;
@@ -120,24 +123,33 @@ void OlderBankWindow::TetelBefizetoEgyenlegTolt() {
     for (const char* n : {"TxtNév", "TxtVáros", "TxtIrsz", "TxtUtca"})
         if (QWidget* w = form_->control(QString::fromUtf8(n))) w->setVisible(payee);
 
-    db::ResultSet rs = payerBalanceList(munkamenet().fo(), r);
-    if (r.hasItems && rs.recordCount() > 0 && r.storedClass == 1) {
-        ScopedValue<bool> quiet(comboQuiet_, true);
-        const QSignalBlocker block(insurers);
-        insurers->setCurrentIndex(insurers->findText(rs.at(0, QStringLiteral("biztosito")).toString()));
-    }
-    fillGrid(4, rs,
-             {QStringLiteral("ID"), QStringLiteral("SEMMI"), QStringLiteral("oszlop2"),
-              QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
-              QStringLiteral("KIVALASZT"), r.editing ? QStringLiteral("kulonbseg") : QStringLiteral("nulla")},
-             4);
-    Racs* g = grid(4);
-    for (int i = g->fixedRows(); i < g->rows(); ++i) setMark(4, i, isMark(g->textMatrix(i, kMarkColumn)));
-    if (g->rows() <= g->fixedRows())
-        form_->setValue(QStringLiteral("TxtKimenő"), QString());
-    else
-        form_->setValue(QStringLiteral("TxtKimenő"), cell(4, 7));
-    KijeloltOsszegSzamol();
+    // the first screen now, the rest once it is painted; each part gets its marks, the first its
+    // insurer and outgoing amount, and the marked total is summed again after each
+    auto rows = std::make_shared<db::ResultSet>();
+    const bool storedForward = r.hasItems && r.storedClass == 1;
+    fillGridInParts(
+        4, payerBalanceRows(munkamenet().fo(), r),
+        {QStringLiteral("ID"), QStringLiteral("SEMMI"), QStringLiteral("oszlop2"),
+         QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
+         QStringLiteral("KIVALASZT"), r.editing ? QStringLiteral("kulonbseg") : QStringLiteral("nulla")},
+        4, rows, [this, rows, storedForward, insurers, tickEvery](int first, int last) {
+            Racs* g = grid(4);
+            for (int i = first; i <= last; ++i) {
+                setMark(4, i, isMark(g->textMatrix(i, kMarkColumn)));
+                if (tickEvery) showPicture(4, i, true);
+            }
+            if (first == g->fixedRows()) {
+                if (storedForward && rows->recordCount() > 0) {
+                    ScopedValue<bool> quiet(comboQuiet_, true);
+                    const QSignalBlocker block(insurers);
+                    insurers->setCurrentIndex(
+                        insurers->findText(rows->at(0, QStringLiteral("biztosito")).toString()));
+                }
+                form_->setValue(QStringLiteral("TxtKimenő"),
+                                g->rows() <= g->fixedRows() ? QString() : cell(4, 7));
+            }
+            KijeloltOsszegSzamol();
+        });
 }
 
 }  // namespace kelvora::payments

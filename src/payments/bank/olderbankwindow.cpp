@@ -240,12 +240,8 @@ void OlderBankWindow::TetelMezokbeTolt() {
     setAmountValue(field("Osszeg"));
     form_->setValue(QStringLiteral("TxtCsekk"), field("Csekkszam").toString());
     if (browsing) {
-        TetelBefizetoEgyenlegTolt();
         // every listed row belongs to the item: each gets the tick, its mark column stays as listed
-        Racs* g = grid(4);
-        g->hide();
-        for (int r = g->fixedRows(); r < g->rows(); ++r) showPicture(4, r, true);
-        g->show();
+        TetelBefizetoEgyenlegTolt(true);
     }
     TxtCsekk_LostFocus();
     if (caption7) {

@@ -65,7 +65,8 @@ class OlderBankWindow : public BankWindow {
     void DijutalasTetelekTolt();
     void BefizetesListaTolt();
     void TetelMezokbeTolt();
-    void TetelBefizetoEgyenlegTolt();
+    // The payer balance list of the current item; `tickEvery`: each of its rows gets the tick.
+    void TetelBefizetoEgyenlegTolt(bool tickEvery = false);
     void BefizetoTortenetTolt();
     void TxtCsekk_LostFocus();   // the payer label of the typed identifier
     void txtOsszeg_LostFocus();  // shows or hides the payer area

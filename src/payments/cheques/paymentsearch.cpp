@@ -2,6 +2,7 @@
 
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
+#include "db/rowcursor.h"
 
 namespace kelvora::payments {
 
@@ -51,63 +52,109 @@ QString searchTypeWord(const QString& code) {
     return QStringLiteral("Ismeretlen");
 }
 
-PaymentSearchOutcome searchPayments(db::Connection& conn, int kind, const QString& typed, SearchStart start) {
-    PaymentSearchOutcome out;
+namespace {
+
+// The key and text a search looks up, after the client-name completion; with a message instead
+// when there is nothing to look up.
+struct SearchKey {
     MoneyKey key = MoneyKey::Cheque;
-    QString value = typed;
+    QString value;
+};
+
+std::optional<SearchKey> searchKey(db::Connection& conn, int kind, const QString& typed, SearchStart start,
+                                   PaymentSearchOutcome& out) {
+    SearchKey k{MoneyKey::Cheque, typed};
     switch (kind) {
         case SearchByCheque:
             break;
         case SearchByPlate:
-            key = MoneyKey::Plate;
+            k.key = MoneyKey::Plate;
             break;
         case SearchByClient:
-            key = MoneyKey::PayerName;
+            k.key = MoneyKey::PayerName;
             break;
         case SearchByContract: {
             // A contract is searched by its first-premium cheque.
             const std::optional<QString> cheque = chequeOfContract(conn, typed);
             if (!cheque) {
                 out.message = kNotFound;
-                return out;
+                return std::nullopt;
             }
-            value = *cheque;
+            k.value = *cheque;
             break;
         }
         default:
             out.message = QStringLiteral("Válassza ki, melyik adatra keressen!");
-            return out;
+            return std::nullopt;
     }
     if (start == SearchStart::KeyDown && kind == SearchByClient) {
         const db::ResultSet names = payerNamesBeginningWith(conn, typed);
         if (names.recordCount() == 0) {
             out.message = kNotFound;
-            return out;
+            return std::nullopt;
         }
         for (const auto& r : names.rows()) out.names << r.value(0).toString();
-        value = out.names.first();
+        k.value = out.names.first();
     }
-    out.searchedText = value;
-    const db::ResultSet payments = moneyPayments(conn, key, value);
-    const db::ResultSet forwardings = moneyForwardings(conn, key, value);
+    out.searchedText = k.value;
+    return k;
+}
+
+void addForwardings(PaymentSearchOutcome& out, const db::ResultSet& forwardings) {
+    out.forwardings = forwardingsGrid();
+    out.forwardingsTotal = QStringLiteral("Összes utalás: ") +
+                           QString::number(addForwardingRows(out.forwardings, forwardings, searchTypeWord));
+}
+
+}  // namespace
+
+QString payerSummary(const db::ResultSet& payments, SearchStart start) {
+    if (payments.recordCount() == 0) return {};
+    const QString nameLine = text(payments, 7) + QLatin1Char(' ') + text(payments, 8) + QLatin1Char(' ') +
+                             text(payments, 9) + QStringLiteral(", ") + text(payments, 10);
+    if (start == SearchStart::Choice)
+        return text(payments, 11) + kCrLf + nameLine + kCrLf + QStringLiteral("Rendszám: ") +
+               text(payments, 12);
+    return text(payments, 13) + kCrLf + nameLine;
+}
+
+QString paymentsTotalText(qint32 total) {
+    return QStringLiteral("Összes befizetés: ") + QString::number(total);
+}
+
+PaymentSearchOutcome searchPayments(db::Connection& conn, int kind, const QString& typed, SearchStart start) {
+    PaymentSearchOutcome out;
+    const std::optional<SearchKey> k = searchKey(conn, kind, typed, start, out);
+    if (!k) return out;
+    const db::ResultSet payments = moneyPayments(conn, k->key, k->value);
+    const db::ResultSet forwardings = moneyForwardings(conn, k->key, k->value);
     if (payments.recordCount() == 0) {
         out.message = kNotFound;
         return out;
     }
-    const QString nameLine = text(payments, 7) + QLatin1Char(' ') + text(payments, 8) + QLatin1Char(' ') +
-                             text(payments, 9) + QStringLiteral(", ") + text(payments, 10);
-    if (start == SearchStart::Choice)
-        out.summary =
-            text(payments, 11) + kCrLf + nameLine + kCrLf + QStringLiteral("Rendszám: ") + text(payments, 12);
-    else
-        out.summary = text(payments, 13) + kCrLf + nameLine;
+    out.summary = payerSummary(payments, start);
     out.payments = paymentsGrid();
-    out.paymentsTotal = QStringLiteral("Összes befizetés: ") +
-                        QString::number(addPaymentRows(out.payments, payments, searchTypeWord));
-    out.forwardings = forwardingsGrid();
-    out.forwardingsTotal = QStringLiteral("Összes utalás: ") +
-                           QString::number(addForwardingRows(out.forwardings, forwardings, searchTypeWord));
+    out.paymentsTotal = paymentsTotalText(addPaymentRows(out.payments, payments, searchTypeWord));
+    addForwardings(out, forwardings);
     return out;
+}
+
+PaymentSearchInParts searchPaymentsInParts(db::Connection& conn, int kind, const QString& typed,
+                                           SearchStart start) {
+    PaymentSearchInParts s;
+    const std::optional<SearchKey> k = searchKey(conn, kind, typed, start, s.outcome);
+    if (!k) return s;
+    // the forwardings whole first: a statement run while the payments' cursor is open would read
+    // the cursor to its end
+    const db::ResultSet forwardings = moneyForwardings(conn, k->key, k->value);
+    if (!hasMoneyPayments(conn, k->key, k->value)) {
+        s.outcome.message = kNotFound;
+        return s;
+    }
+    s.outcome.payments = paymentsGrid();
+    addForwardings(s.outcome, forwardings);
+    s.payments = moneyPaymentRows(conn, k->key, k->value);
+    return s;
 }
 
 QString proposalNumberOfCheque(db::Connection& conn, const QString& cheque) {

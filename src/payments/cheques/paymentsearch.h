@@ -9,11 +9,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace kelvora::db {
 class Connection;
-}
+class ResultSet;
+class RowCursor;
+}  // namespace kelvora::db
 
 namespace kelvora::payments {
 
@@ -47,6 +50,23 @@ struct PaymentSearchOutcome {
 
 // Runs the search for the kind position and the box's text (used as it stands, not trimmed).
 PaymentSearchOutcome searchPayments(db::Connection& conn, int kind, const QString& text, SearchStart start);
+
+// The same search with its payments read in parts, as the tab shows them: the outcome with the
+// payments grid's layout but no payment row, no payments total and no summary (those come from the
+// payment rows: paymentCells, addPaymentAmount, payerSummary), and the payment rows in the list's
+// order (moneyPaymentRows). The forwardings are read whole before the payments; a search that finds
+// no payment gives its message before any payment row is read, and no rows.
+struct PaymentSearchInParts {
+    PaymentSearchOutcome outcome;
+    std::shared_ptr<db::RowCursor> payments;
+};
+PaymentSearchInParts searchPaymentsInParts(db::Connection& conn, int kind, const QString& text,
+                                           SearchStart start);
+
+// The payer summary from the first payment row (moneyPayments' columns); empty without one.
+QString payerSummary(const db::ResultSet& payments, SearchStart start);
+// "Összes befizetés: " and the total.
+QString paymentsTotalText(qint32 total);
 
 // The message of the look-up of the cheque of a row to be forwarded: the proposal number of the
 // contract that carries the cheque, or that no contract carries it (or that its contract has no

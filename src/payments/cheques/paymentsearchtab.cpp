@@ -5,8 +5,10 @@
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
+#include "db/resultset.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/cheques/forwardpanel.h"
 
@@ -126,8 +128,9 @@ void PaymentSearchTab::run(SearchStart start) {
     guardAction(
         QStringLiteral("Hiba történt a befizetések keresése közben."),
         [&] {
-            const PaymentSearchOutcome out =
-                searchPayments(munkamenet().fo(), kind_->currentIndex(), box_->text(), start);
+            PaymentSearchInParts found =
+                searchPaymentsInParts(munkamenet().fo(), kind_->currentIndex(), box_->text(), start);
+            const PaymentSearchOutcome& out = found.outcome;
             if (!out.names.isEmpty()) {
                 const QSignalBlocker quiet(box_);
                 box_->clear();
@@ -138,22 +141,45 @@ void PaymentSearchTab::run(SearchStart start) {
                 showMessage(*out.message, BankWindow::caption(window_.kind()));
                 return;
             }
-            show(out);
+            show(found, start);
         },
         BankWindow::caption(window_.kind()));
 }
 
-void PaymentSearchTab::show(const PaymentSearchOutcome& out) {
-    FieldForm& f = window_.form();
-    const auto label = [&f](const char* name, const QString& text) {
-        if (auto* l = f.as<QLabel>(QString::fromUtf8(name))) l->setText(text);
+void PaymentSearchTab::show(PaymentSearchInParts& found, SearchStart start) {
+    BankWindow* window = &window_;
+    const auto label = [window](const char* name, const QString& text) {
+        if (auto* l = window->form().as<QLabel>(QString::fromUtf8(name))) l->setText(text);
     };
-    // The label breaks its lines at the line feed of each CR LF.
-    label("lblEgyebInfo", QString(out.summary).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    fillGrid(*payments_, out.payments);
-    label("lblOsszBefiz", out.paymentsTotal);
-    fillGrid(*forwardings_, out.forwardings);
-    label("lblOsszUtalas", out.forwardingsTotal);
+    fillGrid(*forwardings_, found.outcome.forwardings);
+    label("lblOsszUtalas", found.outcome.forwardingsTotal);
+    fillGrid(*payments_, found.outcome.payments);
+    // The payments' first screen now, the rest once it is painted: each part's cells are written as
+    // the search writes them and added to the total; the summary comes from the first row.
+    auto rows = std::make_shared<db::ResultSet>();
+    auto total = std::make_shared<qint32>(0);
+    RacsToltesReszenkent(
+        1, *payments_, std::move(found.payments),
+        {QStringLiteral("BefizetesDatum"), QStringLiteral("FNEVE"), QStringLiteral("DijEloleg"),
+         QStringLiteral("Jogcim"), QStringLiteral("Erteknap"), QStringLiteral("Tipus"),
+         QStringLiteral("Kivonat")},
+        rows, [this, label, rows, total, start](int first, int last) {
+            Racs& g = *payments_;
+            if (first == g.fixedRows()) {
+                *total = 0;
+                // the label breaks its lines at the line feed of each CR LF
+                label("lblEgyebInfo",
+                      payerSummary(*rows, start).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            }
+            for (int r = first; r <= last; ++r) {
+                const QVector<QVariant>& payment = rows->rows().at(r - g.fixedRows());
+                const QStringList cells = paymentCells(payment, searchTypeWord);
+                for (int c = 0; c < cells.size(); ++c)
+                    g.setCell(r, c, cells[c], Qt::AlignLeft | Qt::AlignVCenter, QColor());
+                addPaymentAmount(*total, payment);
+            }
+            label("lblOsszBefiz", paymentsTotalText(*total));
+        });
 }
 
 void PaymentSearchTab::grdUtalando_DblClick() {

@@ -44,7 +44,7 @@ class PaymentSearchTab : public QWidget {
 
   private:
     void run(SearchStart start);
-    void show(const PaymentSearchOutcome& outcome);
+    void show(PaymentSearchInParts& found, SearchStart start);
 
     BankWindow& window_;
     QComboBox* kind_ = nullptr;
