@@ -774,19 +774,26 @@ QStringList Connection::columns(const QString& table) {
                 if (t.compare(table, Qt::CaseInsensitive) == 0 && t != table) return columns(t);
         }
     } else {
-        // The stored spelling, found on this side: the server's lower() does not fold every
-        // accented capital (a name such as "ÜKFolyószla" would find no columns).
-        QString tarolt = table;
+        const auto read = [this, &out](const QString& stored) {
+            const ResultSet rs =
+                query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() AND table_name = ? "
+                                     "ORDER BY ordinal_position"),
+                      {stored});
+            for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
+        };
+        // the name as written, then as the server stores a name written without quotes
+        read(table);
+        if (out.isEmpty() && table.toLower() != table) read(table.toLower());
+        if (!out.isEmpty()) return out;
+        // Another spelling of the name: the stored one, found on this side, as the server's lower()
+        // does not fold every accented capital (a name such as "ÜKFolyószla" would find no columns).
         for (const QString& t : tables())
-            if (t.compare(table, Qt::CaseInsensitive) == 0 || t.toLower() == table.toLower()) {
-                tarolt = t;
+            if (t != table && t != table.toLower() &&
+                (t.compare(table, Qt::CaseInsensitive) == 0 || t.toLower() == table.toLower())) {
+                read(t);
                 break;
             }
-        const ResultSet rs = query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                                  "WHERE table_schema = current_schema() AND table_name = ? "
-                                                  "ORDER BY ordinal_position"),
-                                   {tarolt});
-        for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "db/textfunctions.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QRegularExpression>
 #include <QVector>
 
@@ -61,10 +62,36 @@ struct TableColumns {
     QString table;
     QVector<DerivedColumn> columns;
 };
+// The tables of the database and their columns, each read from the database once: a connection
+// opened looks up every derived column, and reading the table list again for each is most of the
+// time an embedded connection takes to open.
+class Layout {
+  public:
+    explicit Layout(Connection& conn) : conn_(conn), tables_(conn.tables()) {}
+    bool hasTable(const QString& table) const {
+        for (const QString& t : tables_)
+            if (t.compare(table, Qt::CaseInsensitive) == 0 || t.toLower() == table.toLower()) return true;
+        return false;
+    }
+    bool hasColumn(const QString& table, const QString& column) {
+        auto c = columns_.find(table.toLower());
+        if (c == columns_.end()) c = columns_.insert(table.toLower(), conn_.columns(table));
+        for (const QString& name : *c)
+            if (name.toLower() == column.toLower()) return true;
+        return false;
+    }
+
+  private:
+    Connection& conn_;
+    QStringList tables_;
+    QHash<QString, QStringList> columns_;
+};
+
 QVector<TableColumns> byTable(Connection& conn) {
     QVector<TableColumns> out;
+    Layout layout(conn);
     for (const DerivedColumn& d : registry()) {
-        if (!conn.hasTable(d.table) || !conn.hasColumn(d.table, d.name)) continue;
+        if (!layout.hasTable(d.table) || !layout.hasColumn(d.table, d.name)) continue;
         auto t = std::find_if(out.begin(), out.end(),
                               [&](const TableColumns& e) { return same(e.table, d.table); });
         if (t == out.end()) {
@@ -178,8 +205,9 @@ bool callsProgramFunction(const QString& sql) {
 void ensureEmbedded(Connection& conn) {
     if (conn.backend() != Backend::SQLite) return;
     dropProgramFunctionObjects(conn);
+    Layout layout(conn);
     for (const DerivedColumn& d : registry())
-        if (conn.hasTable(d.table) && !conn.hasColumn(d.table, d.name))
+        if (layout.hasTable(d.table) && !layout.hasColumn(d.table, d.name))
             conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
                              .arg(Schema::quoteIdent(d.table), Schema::quoteIdent(d.name)));
     conn.execute(QStringLiteral(

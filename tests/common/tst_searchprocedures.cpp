@@ -285,18 +285,22 @@ class TestSearchProcedures : public QObject {
     void policyManyContracts() {
         QFETCH(QVariant, csakSajat);
         QFETCH(int, maxSor);
-        test::addClient(*db_, 900, QStringLiteral("Tömeges Tódor"));
-        test::addClient(*db_, 901, QStringLiteral("Tömeges Teréz"));
-        // 30,000 contracts; two in three belong to the two clients, as policyholder or insured; every
-        // tenth has no policy number, the others numbers in both letter cases with repeats
-        db_->execute(QStringLiteral(
-            "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, BIZTOTT, UZKOTO1) SELECT 1000 + "
-            "i, "
-            "CASE WHEN i % 10 = 0 THEN '' WHEN i % 2 = 0 THEN 'k' || CAST(i % 7000 AS VARCHAR(10)) ELSE 'K' "
-            "|| "
-            "CAST(i % 7000 AS VARCHAR(10)) END, CASE WHEN i % 3 = 0 THEN 900 ELSE 1 END, "
-            "CASE WHEN i % 3 = 1 THEN 901 ELSE 2 END, 100 + i % 2 FROM (WITH RECURSIVE r(i) AS (SELECT 1 "
-            "UNION ALL SELECT i + 1 FROM r WHERE i < 30000) SELECT i FROM r) n"));
+        // the register, two more clients and their contracts, written once for the rows of this test
+        db_.reset();
+        db_ = test::openPrepared(QStringLiteral("many contracts"), [](db::Connection& c) {
+            test::fillRegister(c);
+            test::addClient(c, 900, QStringLiteral("Tömeges Tódor"));
+            test::addClient(c, 901, QStringLiteral("Tömeges Teréz"));
+            // 30,000 contracts; two in three belong to the two clients, as policyholder or insured;
+            // every tenth has no policy number, the others numbers in both letter cases with repeats
+            c.execute(QStringLiteral(
+                "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, BIZTOTT, UZKOTO1) "
+                "SELECT 1000 + i, CASE WHEN i % 10 = 0 THEN '' WHEN i % 2 = 0 THEN 'k' || "
+                "CAST(i % 7000 AS VARCHAR(10)) ELSE 'K' || CAST(i % 7000 AS VARCHAR(10)) END, "
+                "CASE WHEN i % 3 = 0 THEN 900 ELSE 1 END, CASE WHEN i % 3 = 1 THEN 901 ELSE 2 END, "
+                "100 + i % 2 FROM (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                "WHERE i < 30000) SELECT i FROM r) n"));
+        });
         // the whole list sorted: the found value folded, then the key
         QVector<QPair<QString, qlonglong>> varhato;
         const db::ResultSet osszes =

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <barrier>
@@ -82,6 +83,18 @@ QByteArray jpegBytes(int w = 40, int h = 20) {
 int pdfPages(const QString& path) {
     QPdfDocument doc;
     return doc.load(path) == QPdfDocument::Error::None ? doc.pageCount() : -1;
+}
+
+// The widths in pixels of the pictures a PDF file holds (their dictionaries are plain text).
+QList<int> pdfImageWidths(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = f.readAll();
+    static const QRegularExpression width(QStringLiteral("/Subtype /Image\\s*/Width (\\d+)"));
+    QList<int> out;
+    for (auto it = width.globalMatch(QString::fromLatin1(data)); it.hasNext();)
+        out << it.next().captured(1).toInt();
+    return out;
 }
 
 }  // namespace
@@ -791,6 +804,11 @@ void TestContractDocuments::printingPagesToPdf() {
     statuses.clear();
     QCOMPARE(print({true, 1, 1}, &statuses), 3);
     QVERIFY(statuses.isEmpty());
+    // each page rendered at 300 dpi, not at the printer's 1200 (an A4 page's width is 2480 dots),
+    // onto white paper: one opaque picture a page, without a transparency mask
+    const QList<int> widths = pdfImageWidths(dataPath("print.pdf"));
+    QCOMPARE(widths.size(), 3);
+    for (int w : widths) QVERIFY2(w > 2000 && w <= 2480, qPrintable(QString::number(w)));
     QVERIFY_THROWS_EXCEPTION(Error, print({false, 4, 1}, &statuses));
 }
 

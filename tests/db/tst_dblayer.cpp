@@ -49,6 +49,7 @@ class TestDbLayer : public QObject {
     void soundexLikeSqlServer();
     void soundexOnBothBackends();
     void declarationsOfOneTableMerge();
+    void columnsOfEverySpelling();
     void embeddedSchemaChangedByAnotherConnection();
     void conflictingColumnDeclarationsFail();
     void readColumnWithoutOwnerFails();
@@ -509,6 +510,36 @@ void TestDbLayer::declarationsOfOneTableMerge() {
     QCOMPARE(c->columns(QStringLiteral("proba_tabla")).size(), 3);
     c->execute(QStringLiteral("INSERT INTO proba_tabla (KOD, NEV, \"Megjegyzés\") VALUES (1, 'a', 'b')"));
     QVERIFY_THROWS_EXCEPTION(DbError, c->execute(QStringLiteral("INSERT INTO proba_tabla (KOD) VALUES (1)")));
+}
+
+// A table's columns are found under any spelling of its name; a name as written or as the server
+// stores it unquoted is looked up without reading the list of every table (Schema::ensure asks for
+// the columns of each registered table).
+void TestDbLayer::columnsOfEverySpelling() {
+    auto c = test::openFresh(false);
+    c->execute(QStringLiteral("CREATE TABLE Sima_Tabla (KOD INTEGER, NEV VARCHAR(20))"));
+    c->execute(QStringLiteral("CREATE TABLE \"ÜKFolyószla\" (\"ÜkKódja\" INTEGER)"));
+    int lists = 0;
+    c->setStatementObserver([&](const QString& sql, const QVariantList&) {
+        if (sql.contains(QLatin1String("information_schema.tables")) ||
+            sql.contains(QLatin1String("sqlite_master")))
+            ++lists;
+    });
+    const struct {
+        const char* name;
+        int columns;
+        bool listed;  // whether the table list may be read to find the stored spelling
+    } cases[] = {{"Sima_Tabla", 2, false},  {"sima_tabla", 2, false}, {"SIMA_TABLA", 2, true},
+                 {"ÜKFolyószla", 1, false}, {"ükfolyószla", 1, true}, {"nincs_ilyen", 0, true}};
+    for (const auto& t : cases) {
+        lists = 0;
+        const QString name = QString::fromUtf8(t.name);
+        QCOMPARE(c->columns(name).size(), t.columns);
+        if (!t.listed && c->backend() == Backend::PostgreSQL) QVERIFY2(lists == 0, t.name);
+        QCOMPARE(c->hasColumn(name, t.columns ? c->columns(name).value(0).toLower() : QStringLiteral("kod")),
+                 t.columns > 0);
+    }
+    c->setStatementObserver({});
 }
 
 void TestDbLayer::conflictingColumnDeclarationsFail() {

@@ -43,7 +43,7 @@ struct SourceParts {
 
 // A quote after a number's digits (1'000, 0xFF'FF) separates them and opens no character literal;
 // after a prefix (u'x', u8'x', L'x') it does.
-inline bool digitSeparator(const QString& text, qsizetype quote) {
+inline bool digitSeparator(const QChar* text, qsizetype quote) {
     qsizetype first = quote;
     while (first > 0 && (text[first - 1].isLetterOrNumber() || text[first - 1] == QLatin1Char('_') ||
                          text[first - 1] == QLatin1Char('\'')))
@@ -53,20 +53,27 @@ inline bool digitSeparator(const QString& text, qsizetype quote) {
 
 inline SourceParts sourceParts(const QString& text) {
     SourceParts out{text, text, text};
+    // the characters through plain pointers: the sources are read a character at a time, and the
+    // test code is compiled without optimisation
+    const QChar* t = text.constData();
+    const qsizetype n = text.size();
+    QChar* withoutComments = out.withoutComments.data();
+    QChar* codeText = out.code.data();
+    QChar* literals = out.literals.data();
     enum { Code, Line, Block, Str, Chr } state = Code;
     const auto comment = [&](qsizetype i) {
-        if (text[i] == QLatin1Char('\n')) return;
-        out.withoutComments[i] = out.code[i] = out.literals[i] = QLatin1Char(' ');
+        if (t[i] == QLatin1Char('\n')) return;
+        withoutComments[i] = codeText[i] = literals[i] = QLatin1Char(' ');
     };
     const auto content = [&](qsizetype i) {
-        if (text[i] != QLatin1Char('\n')) out.code[i] = QLatin1Char(' ');
+        if (t[i] != QLatin1Char('\n')) codeText[i] = QLatin1Char(' ');
     };
     const auto code = [&](qsizetype i) {
-        if (text[i] != QLatin1Char('\n')) out.literals[i] = QLatin1Char(' ');
+        if (t[i] != QLatin1Char('\n')) literals[i] = QLatin1Char(' ');
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t[i];
+        const QChar next = i + 1 < n ? t[i + 1] : QChar();
         switch (state) {
             case Code:
                 if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
@@ -78,7 +85,7 @@ inline SourceParts sourceParts(const QString& text) {
                 } else {
                     if (c == QLatin1Char('"'))
                         state = Str;
-                    else if (c == QLatin1Char('\'') && !digitSeparator(text, i))
+                    else if (c == QLatin1Char('\'') && !digitSeparator(t, i))
                         state = Chr;
                     code(i);
                 }
@@ -98,7 +105,7 @@ inline SourceParts sourceParts(const QString& text) {
                 break;
             case Str:
             case Chr:
-                if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+                if (c == QLatin1Char('\\') && i + 1 < n) {
                     content(i);
                     content(++i);
                 } else if (c == (state == Str ? QLatin1Char('"') : QLatin1Char('\''))) {

@@ -76,11 +76,21 @@ int lineOf(const kelvora::test::Function& f, int offset) {
     return f.line + int(f.code.left(offset).count(QLatin1Char('\n')));
 }
 
+// The expression of `pattern` with the value in place of %1, built once for each value: the scan
+// runs it over every function of the sources.
+const QRegularExpression& expressionFor(const QString& pattern, const QString& value) {
+    static QHash<QString, QRegularExpression> made;
+    const QString key = pattern + QLatin1Char('\n') + value;
+    auto it = made.find(key);
+    if (it == made.end()) it = made.insert(key, QRegularExpression(pattern.arg(value)));
+    return *it;
+}
+
 // "path:line: what" for each use of a session value in the report layer's plain code that the
 // report layer reads from its request only.
 QStringList sessionUses(const QString& path, const kelvora::test::Function& f, const QString& value) {
     QStringList out;
-    const QRegularExpression use(QStringLiteral("(\\.|->)\\s*%1\\b").arg(value));
+    const QRegularExpression& use = expressionFor(QStringLiteral("(\\.|->)\\s*%1\\b"), value);
     for (auto it = use.globalMatch(f.code); it.hasNext();)
         out << QStringLiteral(
                    "%1:%2: %3 reads %4 from the session (declare it among the report code's "
@@ -112,10 +122,10 @@ QStringList violations(const QString& path, const QString& text, const QString& 
                 continue;
             }
             if (allowed(g, f)) continue;
-            const QRegularExpression set(
+            const QRegularExpression& set = expressionFor(
                 QStringLiteral("(\\+\\+|--)\\s*[A-Za-z_0-9()]*\\s*(\\.|->)\\s*%1\\b|(\\.|->)\\s*%1\\s*"
-                               "([-+*/|&^]?=(?!=)|\\+\\+|--)")
-                    .arg(g.value));
+                               "([-+*/|&^]?=(?!=)|\\+\\+|--)"),
+                g.value);
             for (auto it = set.globalMatch(f.code); it.hasNext();)
                 out << QStringLiteral(
                            "%1:%2: %3 sets %4 (build a reports::ReportRequest and call "

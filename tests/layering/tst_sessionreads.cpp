@@ -86,13 +86,20 @@ QString headersOf(const QHash<QString, QString>& texts, const QString& path, con
     QSet<QString> owners;
     for (auto it = member.globalMatch(kelvora::test::codeOnly(text)); it.hasNext();)
         owners << it.next().captured(1);
+    // the declaration of each class, built once for the whole scan
+    static QHash<QString, QRegularExpression> declarations;
     for (auto it = include.globalMatch(text); it.hasNext();) {
         const QString header = texts.value(it.next().captured(1));
-        for (const QString& owner : owners)
-            if (header.contains(QRegularExpression(QStringLiteral("\\bclass\\s+%1\\b").arg(owner)))) {
+        for (const QString& owner : owners) {
+            auto declaration = declarations.find(owner);
+            if (declaration == declarations.end())
+                declaration = declarations.insert(
+                    owner, QRegularExpression(QStringLiteral("\\bclass\\s+%1\\b").arg(owner)));
+            if (header.contains(*declaration)) {
                 out += QLatin1Char('\n') + header;
                 break;
             }
+        }
     }
     return out;
 }

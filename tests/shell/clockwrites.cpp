@@ -278,12 +278,12 @@ StatementSql sqlOf(const QString& statement, int firstLine) {
     const qsizetype listOpen = s.indexOf(u'{', lastEnd);
     if (listOpen >= 0) {
         const QStringList values = topLevel(s.mid(listOpen + 1, closing(s, listOpen) - listOpen - 1));
+        static const QRegularExpression nowCall(QStringLiteral("\\bnow\\s*\\(\\)"));
         qsizetype pos = 0;
         for (int k = 0; k < values.size(); ++k) {
             pos = out.sql.indexOf(u'?', pos);
             if (pos < 0) break;
-            if (values[k].contains(QLatin1String("currentDateTime")) ||
-                values[k].contains(QRegularExpression(QStringLiteral("\\bnow\\s*\\(\\)")))) {
+            if (values[k].contains(QLatin1String("currentDateTime")) || values[k].contains(nowCall)) {
                 out.sql.replace(pos, 1, kNow);
                 pos += kNow.size();
             } else {
@@ -380,12 +380,11 @@ void writesOf(const StatementSql& st, const QString& file, QVector<ClockWrite>& 
 }  // namespace
 
 QVector<ClockWrite> clockWritesIn(const QString& text, const QString& file) {
+    static const QRegularExpression sqlNow(QStringLiteral("CURRENT_TIMESTAMP|LOCALTIMESTAMP|GETDATE|'now'"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QVector<ClockWrite> out;
     for (const auto& [line, statement] : statements(withoutComments(text))) {
-        if (!isClock(statement) && !statement.contains(QRegularExpression(
-                                       QStringLiteral("CURRENT_TIMESTAMP|LOCALTIMESTAMP|GETDATE|'now'"),
-                                       QRegularExpression::CaseInsensitiveOption)))
-            continue;
+        if (!isClock(statement) && !statement.contains(sqlNow)) continue;
         writesOf(sqlOf(statement, line), file, out);
     }
     return out;

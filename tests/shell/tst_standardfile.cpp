@@ -30,6 +30,7 @@ class TestStandardFile : public QObject {
     void toolChecksDumpsReloadsAndWritesTheFile();
     void olderFileIsConvertedWithEveryRow();
     void lookUpsFollowEveryWrite();
+    void openingReadsTheLayoutOnce();
 };
 
 namespace {
@@ -201,6 +202,27 @@ void TestStandardFile::lookUpsFollowEveryWrite() {
     std::sort(sorted.begin(), sorted.end(), db::textLess);
     QCOMPARE(invoicing::buyerChoices(*c, 1).names, sorted);
     QCOMPARE(sorted.first(), QStringLiteral("OLÁH ÉVA"));
+}
+
+// An embedded connection that starts keeping its derived columns reads the table list once and each
+// table's columns once, however many derived columns the program has: it is most of what opening a
+// connection costs.
+void TestStandardFile::openingReadsTheLayoutOnce() {
+    if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("the embedded file's own rule");
+    auto c = test::openFresh();
+    QStringList lists;
+    QStringList columnReads;
+    c->setStatementObserver([&](const QString& sql, const QVariantList& params) {
+        if (sql.contains(QLatin1String("sqlite_master"))) lists << sql;
+        if (sql.contains(QLatin1String("pragma_table_info")))
+            columnReads << params.value(0).toString().toLower();
+    });
+    db::derived::keep(*c);
+    c->setStatementObserver({});
+    QVERIFY(db::derived::all().size() > 2);
+    QCOMPARE(lists.size(), 1);
+    for (const QString& t : columnReads) QVERIFY2(columnReads.count(t) == 1, qPrintable(t));
+    QVERIFY(!columnReads.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStandardFile)

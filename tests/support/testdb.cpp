@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStorageInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -80,6 +81,12 @@ QString pgOutsideName() {
     return pgDatabaseName() + QStringLiteral("_out");
 }
 
+// The server's copies of the prepared starting states (openPrepared), by name.
+QHash<QString, QString>& pgPreparedNames() {
+    static QHash<QString, QString> names;
+    return names;
+}
+
 // One connection to the server's own database, for making and dropping the test databases.
 db::Connection& pgAdmin() {
     static db::Connection admin;
@@ -93,7 +100,8 @@ void dropPgDatabases() {
     try {
         db::Connection admin;
         admin.open(pgTextFor(QStringLiteral("postgres")));
-        for (const QString& name : {pgDatabaseName(), pgTemplateName(), pgOutsideName()})
+        for (const QString& name :
+             QStringList{pgDatabaseName(), pgTemplateName(), pgOutsideName()} + pgPreparedNames().values())
             admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     } catch (const Error& e) {
         qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()),
@@ -105,6 +113,7 @@ void registerPgCleanup() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    pgPreparedNames();  // made before the handler is registered, so that it outlives the handler's run
     std::atexit(dropPgDatabases);
     std::at_quick_exit(dropPgDatabases);  // a test that ends through quickexit.h
 }
@@ -193,6 +202,60 @@ QString freshDataFolder() {
 
 std::unique_ptr<db::Connection> openFresh(bool withSchema) {
     return currentBackend() == QLatin1String("postgresql") ? openPg(withSchema) : openSqlite(withSchema);
+}
+
+std::unique_ptr<db::Connection> openPrepared(const QString& name,
+                                             const std::function<void(db::Connection&)>& prepare) {
+    // the registrations each prepared state was made under, by backend and name
+    static QHash<QString, QByteArray> preparedUnder;
+    const QString backend = currentBackend();
+    const QString key = backend + QLatin1Char('/') + name;
+    const bool postgres = backend == QLatin1String("postgresql");
+    static QStringList names;
+    if (!names.contains(name)) names << name;
+    const int index = int(names.indexOf(name)) + 1;
+    const QString copyName = pgDatabaseName() + QStringLiteral("_p%1").arg(index);
+    const QString model = tempRoot().path() + QStringLiteral("/prepared%1.sqlite").arg(index);
+    if (preparedUnder.value(key) == db::Schema::fingerprint()) {
+        if (postgres) {
+            recreatePgDatabase(pgDatabaseName(), copyName);
+            lastText = pgTextFor(pgDatabaseName());
+            auto conn = std::make_unique<db::Connection>();
+            conn->open(lastText);
+            return conn;
+        }
+        static int counter = 0;
+        const QString file = tempRoot().path() + QStringLiteral("/prepared-db%1.sqlite").arg(++counter);
+        QFile::remove(file);
+        if (QFile::copy(model, file)) {
+            db::ConnectionText ct;
+            ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
+            ct.set(QStringLiteral("Initial Catalog"), file);
+            lastText = ct.toString();
+            auto conn = std::make_unique<db::Connection>();
+            conn->open(lastText);
+            return conn;
+        }
+    }
+    auto conn = openFresh();
+    const QString text = lastText;
+    prepare(*conn);
+    // the state is kept as the database's files stand once no connection holds them (the embedded
+    // log written back into the file first)
+    if (!postgres) conn->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    conn->close();
+    if (postgres) {
+        pgPreparedNames()[name] = copyName;
+        recreatePgDatabase(copyName, pgDatabaseName());
+    } else {
+        QFile::remove(model);
+        if (!QFile::copy(db::Connection::resolve(text).database, model))
+            qFatal("The prepared database %s could not be kept", qPrintable(name));
+    }
+    preparedUnder[key] = db::Schema::fingerprint();
+    lastText = text;
+    conn->open(lastText);
+    return conn;
 }
 
 std::unique_ptr<db::Connection> openOutside() {

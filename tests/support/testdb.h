@@ -3,6 +3,7 @@
 #include "db/connection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace kelvora::test {
@@ -17,6 +18,14 @@ QString currentBackend();
 // this test program's own PostgreSQL database. With `withSchema`, every registered table and the
 // starting rows (Schema::createNew). The connection text it was opened with is connectionText().
 std::unique_ptr<db::Connection> openFresh(bool withSchema = true);
+// A fresh database of the current row's backend holding what `prepare` writes into a fresh one with
+// the schema: `prepare` runs at the first call for `name` (under the same registrations), and each
+// later call is given a copy of what it left, made as openFresh() copies the schema. For a costly
+// starting state that several tests share while none sees another's changes. lastConnectionText()
+// names the copy, as after openFresh().
+std::unique_ptr<db::Connection> openPrepared(const QString& name,
+                                             const std::function<void(db::Connection&)>& prepare);
+
 // The connection text of the database that the last openFresh() prepared.
 QString lastConnectionText();
 

@@ -43,6 +43,11 @@ int pageValue(const QString& text, int pageCount) {
 
 namespace {
 
+// A PDF page is rendered for the printer at no more than this: documents print no sharper above
+// it, and a page rendered at a printer's full 1200 dpi is a picture of over 500 MB that the printer
+// (or a PDF file) has to take in.
+constexpr int kPdfPageDpi = 300;
+
 // One page of the document as a picture: a PDF page rendered, an image page read.
 QImage pageImage(const QString& file, int pageInFile, const QSize& room) {
     if (isPdfPath(file)) {
@@ -50,7 +55,14 @@ QImage pageImage(const QString& file, int pageInFile, const QSize& room) {
         if (doc.load(file) != QPdfDocument::Error::None || pageInFile >= doc.pageCount()) return {};
         const QSizeF pt = doc.pagePointSize(pageInFile);
         const double scale = qMin(room.width() / pt.width(), room.height() / pt.height());
-        return doc.render(pageInFile, (pt * scale).toSize());
+        // the page's picture is transparent where nothing is drawn: laid onto white paper here, so
+        // that the printer gets one opaque picture instead of a picture and its transparency mask
+        const QImage drawn = doc.render(pageInFile, (pt * scale).toSize());
+        if (drawn.isNull()) return {};
+        QImage paper(drawn.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, drawn);
+        return paper;
     }
     return readImagePage(file, pageInFile);
 }
@@ -81,11 +93,14 @@ int printPages(QPrinter& printer, const PageState& s, const PrintChoice& choice,
     QPainter painter;
     if (!painter.begin(&printer)) throw Error(QStringLiteral("Printer Error"));
     const QRect room = painter.viewport();
+    const QSize renderRoom = printer.resolution() > kPdfPageDpi
+                                 ? (QSizeF(room.size()) * kPdfPageDpi / printer.resolution()).toSize()
+                                 : room.size();
     bool first = true;
     for (int p : wanted) {
         const QString file = s.oneFile ? s.pages.value(0) : s.pages.value(p - 1);
         if (!s.oneFile && status) status(QStringLiteral("Loading Page %1").arg(p));
-        const QImage img = pageImage(file, s.oneFile ? p - 1 : 0, room.size());
+        const QImage img = pageImage(file, s.oneFile ? p - 1 : 0, renderRoom);
         if (img.isNull()) {
             painter.end();
             throw Error(QStringLiteral("Printer Error"));
