@@ -114,19 +114,20 @@ class TestGridParts : public QObject {
     }
 
     // A list asked for whole at once (every row marked), a grid not on the screen, a new fill
-    // before the rest, a list over the grid's limit.
+    // before the rest, a list over the grid's limit, and one that takes no limit.
     void theRestOfTheList_data() {
         QTest::addColumn<int>("kind");
         QTest::newRow("finished at once") << 0;
         QTest::newRow("grid not shown") << 1;
         QTest::newRow("filled again meanwhile") << 2;
         QTest::newRow("over the limit") << 3;
+        QTest::newRow("over the limit, unlimited list") << 4;
     }
     void theRestOfTheList() {
         QFETCH(int, kind);
         test::ScriptedPrompter prompts;
         auto c = test::openFresh(false);
-        const int rows = kind == 3 ? kRacsMaxRekord + 1 : 500;
+        const int rows = kind >= 3 ? kRacsMaxRekord + 1 : 500;
         store(*c, rows);
         QWidget hidden;  // the window of a grid not on the screen
         auto g = grid();
@@ -137,8 +138,9 @@ class TestGridParts : public QObject {
             QVERIFY(test::waitExposed(g.get()));
         }
         int lastStepEnd = -1;
-        RacsToltesReszenkent(4, *g, std::make_shared<db::RowCursor>(*c, kList), kFields,
-                             std::make_shared<db::ResultSet>(), [&](int, int to) { lastStepEnd = to; });
+        RacsToltesReszenkent(
+            4, *g, std::make_shared<db::RowCursor>(*c, kList), kFields, std::make_shared<db::ResultSet>(),
+            [&](int, int to) { lastStepEnd = to; }, kind == 4 ? GridRowLimit::None : GridRowLimit::Racs);
         switch (kind) {
             case 0:
                 RacsToltesBefejezese(*g);
@@ -164,6 +166,10 @@ class TestGridParts : public QObject {
                     QStringLiteral("Túl sok adatot válogatott le, nem sikerült betölteni a táblázatba!"));
                 QCOMPARE(g->rows(), 1);
                 QCOMPARE(lastStepEnd, 0);  // the window totals an empty list
+                break;
+            case 4:
+                QTRY_COMPARE(g->rows(), 1 + rows);
+                QCOMPARE(lastStepEnd, rows);
                 break;
         }
         QVERIFY(kind == 3 || prompts.requests().isEmpty());

@@ -20,14 +20,15 @@ const char* const kPending = "kelvoraPendingRows";
 class PendingRows final : public QObject {
   public:
     PendingRows(Racs& racs, int mod, std::shared_ptr<db::RowCursor> cursor, QStringList fields,
-                std::shared_ptr<db::ResultSet> rows, std::function<void(int, int)> added)
+                std::shared_ptr<db::ResultSet> rows, std::function<void(int, int)> added, GridRowLimit limit)
         : QObject(&racs),
           racs_(racs),
           mod_(mod),
           cursor_(std::move(cursor)),
           fields_(std::move(fields)),
           rows_(std::move(rows)),
-          added_(std::move(added)) {
+          added_(std::move(added)),
+          limit_(limit) {
         racs.setProperty(kPending, QVariant::fromValue<QObject*>(this));
     }
     ~PendingRows() override {
@@ -61,7 +62,7 @@ class PendingRows final : public QObject {
             const int from = rows_->recordCount();
             cursor_->read(*rows_, 0);
             cursor_.reset();
-            if (rows_->recordCount() > kRacsMaxRekord) {
+            if (limit_ == GridRowLimit::Racs && rows_->recordCount() > kRacsMaxRekord) {
                 RacsTulSokSorUzenet();
                 racs.setRows(racs.fixedRows());
                 if (added_) added_(racs.fixedRows(), racs.fixedRows() - 1);
@@ -83,6 +84,7 @@ class PendingRows final : public QObject {
     QStringList fields_;
     std::shared_ptr<db::ResultSet> rows_;
     std::function<void(int, int)> added_;
+    GridRowLimit limit_;
 };
 
 PendingRows* pendingOf(Racs& racs) {
@@ -93,14 +95,15 @@ PendingRows* pendingOf(Racs& racs) {
 
 void RacsToltesReszenkent(int mod, Racs& racs, std::shared_ptr<db::RowCursor> sorok,
                           const QStringList& mezoNevek, std::shared_ptr<db::ResultSet> rows,
-                          std::function<void(int elso, int utolso)> added) {
+                          std::function<void(int elso, int utolso)> added, GridRowLimit limit) {
     RacsToltesElhagyasa(racs);
     *rows = db::ResultSet();
     const bool more = sorok->read(*rows, kRacsElsoKepernyo);
     if (!RacsToltesRekordbol(mod, racs, *rows, mezoNevek)) return;
     if (added) added(racs.fixedRows(), racs.rows() - 1);
     if (!more) return;
-    auto* rest = new PendingRows(racs, mod, std::move(sorok), mezoNevek, std::move(rows), std::move(added));
+    auto* rest =
+        new PendingRows(racs, mod, std::move(sorok), mezoNevek, std::move(rows), std::move(added), limit);
     // a grid that is not on the screen gets its rows at once
     if (racs.table()->viewport()->isVisible())
         rest->afterFirstPaint();

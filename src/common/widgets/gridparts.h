@@ -30,10 +30,13 @@ inline constexpr int kRacsElsoKepernyo = 60;
 // kRacsMaxRekord rows in all gives the refusal of RacsToltesRekordbol and leaves the grid empty. A
 // fill of the grid (this or RacsToltesRekordbol) before the rest has come drops the rest. Failures
 // of the first step are thrown; those of the rest are shown to the user, and the grid keeps its
-// first rows.
+// first rows. A list that shows every row it finds, however many (GridRowLimit::None), takes no
+// kRacsMaxRekord refusal.
+enum class GridRowLimit { Racs, None };
 void RacsToltesReszenkent(int mod, Racs& racs, std::shared_ptr<db::RowCursor> sorok,
                           const QStringList& mezoNevek, std::shared_ptr<db::ResultSet> rows,
-                          std::function<void(int elso, int utolso)> added);
+                          std::function<void(int elso, int utolso)> added,
+                          GridRowLimit limit = GridRowLimit::Racs);
 
 // Reads and writes at once what is still to come of the grid's fill (before a step that needs the
 // whole list, as marking every row); nothing when the grid has no fill pending.

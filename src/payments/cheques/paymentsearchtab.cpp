@@ -163,7 +163,8 @@ void PaymentSearchTab::show(PaymentSearchInParts& found, SearchStart start) {
         {QStringLiteral("BefizetesDatum"), QStringLiteral("FNEVE"), QStringLiteral("DijEloleg"),
          QStringLiteral("Jogcim"), QStringLiteral("Erteknap"), QStringLiteral("Tipus"),
          QStringLiteral("Kivonat")},
-        rows, [this, label, rows, total, start](int first, int last) {
+        rows,
+        [this, label, rows, total, start](int first, int last) {
             Racs& g = *payments_;
             if (first == g.fixedRows()) {
                 *total = 0;
@@ -179,7 +180,8 @@ void PaymentSearchTab::show(PaymentSearchInParts& found, SearchStart start) {
                 addPaymentAmount(*total, payment);
             }
             label("lblOsszBefiz", paymentsTotalText(*total));
-        });
+        },
+        GridRowLimit::None);
 }
 
 void PaymentSearchTab::grdUtalando_DblClick() {
