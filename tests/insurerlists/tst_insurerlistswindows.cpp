@@ -32,8 +32,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
-#include <QtTest>
 #include <algorithm>
 
 using namespace kelvora;

@@ -52,7 +52,7 @@
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::lists;
