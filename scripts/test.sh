@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export KELVORA_TEST_PG="$(bash scripts/start-test-postgres.sh)"
 BUILD="${KELVORA_BUILD_DIR:-build}"
-# CI builds the libraries at -O1 and leaves the benchmark programs out (KELVORA_OPTIMIZE, KELVORA_BENCH),
+# CI builds the libraries without optimisation and leaves the benchmark programs out (KELVORA_OPTIMIZE, KELVORA_BENCH),
 # and compiles with Clang, which takes markedly less time over the project than GCC (KELVORA_CXX names
 # the compiler of a new build folder; without it the system's, GCC).
 COMPILER=()
