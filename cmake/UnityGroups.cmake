@@ -7,8 +7,27 @@
 # The file-level names that SOURCE defines, into OUT (a list; empty for a file to keep alone, with
 # ALONE set to TRUE). With KELVORA_UNITY_USING_JOINS set (the test programs), a file-level "using
 # namespace" does not keep the file alone: the namespaces it names go to OUT_USING, and
-# kelvora_unity_partition joins only files whose namespaces nest.
+# kelvora_unity_partition joins only files whose namespaces nest. A file is read once per run: a
+# header that many files include is looked up many times.
 function(kelvora_unity_names source out alone)
+  set(key "kelvora_unity_names_${KELVORA_UNITY_USING_JOINS}_${source}")
+  get_property(done GLOBAL PROPERTY "${key}" SET)
+  if(NOT done)
+    kelvora_unity_read_names("${source}" names single)
+    set_property(GLOBAL PROPERTY "${key}" "${names}")
+    set_property(GLOBAL PROPERTY "${key}_USING" "${names_USING}")
+    set_property(GLOBAL PROPERTY "${key}_ALONE" "${single}")
+  endif()
+  get_property(names GLOBAL PROPERTY "${key}")
+  get_property(usings GLOBAL PROPERTY "${key}_USING")
+  get_property(single GLOBAL PROPERTY "${key}_ALONE")
+  set(${out} "${names}" PARENT_SCOPE)
+  set(${out}_USING "${usings}" PARENT_SCOPE)
+  set(${alone} ${single} PARENT_SCOPE)
+endfunction()
+
+# What kelvora_unity_names tells of SOURCE, read from the file.
+function(kelvora_unity_read_names source out alone)
   file(STRINGS "${source}" lines ENCODING UTF-8 REGEX "^[A-Za-z_/]")
   set(names)
   set(usings)

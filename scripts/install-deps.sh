@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing Kelvora need.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang-format-14 lld
+  build-essential clang-14 cmake ninja-build pkg-config clang-format-14 lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-charts-dev libqt6opengl6-dev qt6-pdf-dev qtkeychain-qt6-dev
   libsodium-dev libquazip1-qt6-dev libfreexl-dev libsane-dev qt6-image-formats-plugins qt6-translations-l10n xdg-utils

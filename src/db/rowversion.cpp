@@ -35,7 +35,7 @@ QString rowVersionColumn() {
     return QStringLiteral("row_version");
 }
 
-void versionTable(const QString& table, std::source_location where) {
+void versionTable(const QString& table, SourcePlace where) {
     {
         QMutexLocker lock(&registry().mutex);
         for (const QString& t : registry().tables)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "db/dberror.h"
+#include "db/sourceplace.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <source_location>
 
 namespace kelvora::db {
 
@@ -43,7 +43,7 @@ QString rowVersionColumn();  // "row_version"
 // Declares the version column of `table` through the schema (an older database gets it on its next
 // schema update, its rows at version 0) and lists the table among the versioned ones. Called from
 // the owning module's schema registration; a second call for one table changes nothing.
-void versionTable(const QString& table, std::source_location where = std::source_location::current());
+void versionTable(const QString& table, SourcePlace where = SourcePlace::current());
 // The versioned tables, in the order registered.
 QStringList versionedTables();
 bool isVersionedTable(const QString& table);

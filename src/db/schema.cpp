@@ -161,7 +161,7 @@ QString normalized(const QString& definition) {
     return definition.simplified().toUpper();
 }
 
-QString place(const std::source_location& where) {
+QString place(const SourcePlace& where) {
     QString file = QString::fromUtf8(where.file_name());
     const int src = file.lastIndexOf(QLatin1String("/src/"));
     if (src >= 0) file = file.mid(src + 5);
@@ -400,7 +400,7 @@ void mendColumn(Connection& conn, const QString& table, const QString& definitio
 }
 }  // namespace
 
-void Schema::addTable(const TableDef& table, std::source_location where) {
+void Schema::addTable(const TableDef& table, SourcePlace where) {
     const QString at = place(where);
     TableDef* stored = findTable(table.name);
     if (!stored) {
@@ -428,7 +428,7 @@ void Schema::addTable(const TableDef& table, std::source_location where) {
     }
 }
 
-void Schema::addProvisionalTable(const TableDef& table, std::source_location where) {
+void Schema::addProvisionalTable(const TableDef& table, SourcePlace where) {
     const QString at = place(where);
     TableDef* stored = findTable(table.name);
     if (!stored) {
@@ -441,7 +441,7 @@ void Schema::addProvisionalTable(const TableDef& table, std::source_location whe
     claimColumns(table, *stored, at, true);
 }
 
-void Schema::readsColumns(const QString& table, const QStringList& columns, std::source_location where) {
+void Schema::readsColumns(const QString& table, const QStringList& columns, SourcePlace where) {
     const QString at = place(where);
     for (const QString& c : columns) {
         bool known = false;

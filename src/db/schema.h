@@ -2,11 +2,11 @@
 
 #include "db/dberror.h"
 #include "db/derivedcolumns.h"
+#include "db/sourceplace.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <source_location>
 
 namespace kelvora::db {
 
@@ -58,15 +58,14 @@ class SchemaConflict : public DbError {
 class Schema {
   public:
     // The owner's typed columns of a table; several modules may own different columns of one table.
-    static void addTable(const TableDef& table, std::source_location where = std::source_location::current());
+    static void addTable(const TableDef& table, SourcePlace where = SourcePlace::current());
     // A stand-in for columns of a table whose owning subsystem is not part of this program yet (or
     // lies above the declaring module): each column is created with this type only while no owner
     // declares it; an owner's typed declaration, registered before or after, replaces it silently.
-    static void addProvisionalTable(const TableDef& table,
-                                    std::source_location where = std::source_location::current());
+    static void addProvisionalTable(const TableDef& table, SourcePlace where = SourcePlace::current());
     // The columns a module reads (or writes) in a table that another module owns.
     static void readsColumns(const QString& table, const QStringList& columns,
-                             std::source_location where = std::source_location::current());
+                             SourcePlace where = SourcePlace::current());
     // An existing database may hold this column with another type or default than its owner's
     // declaration (an earlier declaration of another module won): ensure() corrects it.
     static void mendColumnType(const QString& table, const QString& column);

@@ -42,7 +42,7 @@ OrokRogz::OrokRogz(QWidget* parent) : QWidget(parent) {
     fo->addLayout(gombok);
 
     auto* ugyfel = mezok_->as<TobboszlopKombo>(u("Szerződő"));
-    connect(ugyfel, &TobboszlopKombo::keyDown, this, [this, ugyfel](qint16& k, qint16& s) {
+    connect(ugyfel, &TobboszlopKombo::keyDown, this, [ugyfel](qint16& k, qint16& s) {
         const qint16 kod = k, shift = s;
         guardAction(
             u("Hiba történt az ügyfelek keresése közben."), [&] { UgyfelValasztoTolt(*ugyfel, kod, shift); },

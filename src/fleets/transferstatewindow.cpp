@@ -57,7 +57,7 @@ OrokModosit::OrokModosit(QWidget* parent) : QWidget(parent) {
     racs_->table()->installEventFilter(this);
 
     auto* keresett = mezok_->as<TobboszlopKombo>(u("Keresett"));
-    connect(keresett, &TobboszlopKombo::keyDown, this, [this, keresett](qint16& kod, qint16& s) {
+    connect(keresett, &TobboszlopKombo::keyDown, this, [keresett](qint16& kod, qint16& s) {
         const qint16 kk = kod, shift = s;
         guardAction(
             u("Hiba történt az ügyfelek keresése közben."), [&] { UgyfelValasztoTolt(*keresett, kk, shift); },

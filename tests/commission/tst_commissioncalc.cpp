@@ -7,7 +7,7 @@
 #include "db/coreschema.h"
 #include "testdb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::commission::calculation;

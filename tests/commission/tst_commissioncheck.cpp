@@ -26,7 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::commission;

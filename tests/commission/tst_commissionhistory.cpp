@@ -10,7 +10,7 @@
 #include "common/rules/dateinput.h"
 
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::commission::checking;

@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::commission::import;

@@ -11,7 +11,7 @@
 #include "workbookwriter.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::commission::closing;

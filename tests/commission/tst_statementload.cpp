@@ -18,7 +18,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <latch>
 #include <mutex>
 

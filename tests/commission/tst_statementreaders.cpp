@@ -8,7 +8,7 @@
 #include "imports/delimited.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::commission::import;

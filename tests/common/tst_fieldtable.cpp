@@ -185,8 +185,8 @@ class TstFieldTable : public QObject {
         QTest::addColumn<QVariant>("in");
         QTest::addColumn<QVariant>("out");
         const auto c = [](Conversion k) { return int(k); };
-        const QVariant nullInt(QMetaType(QMetaType::Int)), nullDouble(QMetaType(QMetaType::Double)),
-            nullDate(QMetaType(QMetaType::QDate));
+        const QVariant nullInt{QMetaType(QMetaType::Int)}, nullDouble{QMetaType(QMetaType::Double)},
+            nullDate{QMetaType(QMetaType::QDate)};
         QTest::newRow("text") << c(Conversion::Text) << QVariant(QStringLiteral(" a "))
                               << QVariant(QStringLiteral(" a "));
         QTest::newRow("text or null, empty")

@@ -93,7 +93,7 @@ void TestDocumentStore::namesBuiltAndRead() {
     QCOMPARE(bucketName(owner), bucket);
     QCOMPARE(bucketFolder(owner), storeRoot() + QLatin1Char('/') + bucket);
     QCOMPARE(nameFits(type, owner, page), page <= 99);
-    for (const QString ext : {QStringLiteral(".jpg"), QStringLiteral(".PDF"), QString()}) {
+    for (const QString& ext : {QStringLiteral(".jpg"), QStringLiteral(".PDF"), QString()}) {
         const auto n = parseStoreName(name + ext);
         QVERIFY(n);
         QCOMPARE(n->mainType, main);

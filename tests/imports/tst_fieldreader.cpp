@@ -9,7 +9,7 @@
 #include "workbookwriter.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::imports;

@@ -11,7 +11,7 @@
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::imports;

@@ -3,7 +3,7 @@
 // that fails reaches the caller after what it handed over before.
 #include "imports/readahead.h"
 
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <stdexcept>
 #include <vector>

@@ -13,7 +13,7 @@
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <latch>
 
 using namespace kelvora;

@@ -36,8 +36,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
-#include <QtTest>
 #include <algorithm>
 
 using namespace kelvora;

@@ -6,7 +6,7 @@
 #include "insurerlistsfixture.h"
 #include "together.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::insurerlists;

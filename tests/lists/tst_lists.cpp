@@ -52,7 +52,7 @@
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::lists;
@@ -663,7 +663,7 @@ class TestLists : public QObject {
                                "(?, '00000', '00000', ?, ?)"),
                 {id, handOver, QStringLiteral("ajánlat")});
         };
-        const QVariant null(QMetaType(QMetaType::QString));
+        const QVariant null{QMetaType(QMetaType::QString)};
         row(1, null);
         row(2, QStringLiteral(""));
         row(3, QStringLiteral("kész"));

@@ -20,7 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::reports;

@@ -12,7 +12,7 @@
 #include "testdb.h"
 
 #include <QDate>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::reports;

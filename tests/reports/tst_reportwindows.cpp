@@ -37,7 +37,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace kelvora;

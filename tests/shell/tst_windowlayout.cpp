@@ -521,8 +521,8 @@ class TstWindowLayout : public QObject {
                 std::unique_ptr<QWidget> w(make());
                 auto* d = qobject_cast<QDialog*>(w.get());
                 QVERIFY2(d, qPrintable(name));
-                setModalHandler([&, key, name](QDialog& shown) {
-                    const QString form = name;
+                setModalHandler([&, key, dialog = name](QDialog& shown) {
+                    const QString form = dialog;
                     const int pressed = key;
                     setModalHandler([](QDialog& inner) { inner.reject(); });
                     keyProblems(form, shown, pressed);

@@ -17,7 +17,7 @@
 #include "stationeryfixture.h"
 #include "together.h"
 
-#include <QtTest>
+#include <QTest>
 #include <limits>
 
 using namespace kelvora;

@@ -36,7 +36,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::stationery;

@@ -48,6 +48,9 @@ class TobboszlopKomboModell final : public QAbstractTableModel {
     using RestOfRows = std::function<QVector<QVector<QVariant>>()>;
     void setRestOfRows(RestOfRows rest) { rest_ = std::move(rest); }
 
+    // The model's own item data of a row, beside the item models' data of an index.
+    using QAbstractTableModel::itemData;
+    using QAbstractTableModel::setItemData;
     qint32 itemData(int row) const;
     bool setItemData(int row, qint32 value);
 

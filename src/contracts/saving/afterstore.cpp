@@ -100,7 +100,7 @@ ModeCommission modozatJutalek(db::Connection& conn, int modKod) {
 }
 
 QVariantList jutalekRogzitesErtekek(const CommissionRow& s) {
-    const QVariant nulla(QMetaType(QMetaType::Int));
+    const QVariant nulla{QMetaType(QMetaType::Int)};
     return {s.modKod,
             s.kotvenyszam,
             s.evesDij,

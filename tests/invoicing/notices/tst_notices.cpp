@@ -16,7 +16,7 @@
 #include "together.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::invoicing::notices;

@@ -38,7 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::payments;
