@@ -2,7 +2,7 @@
 // 1,000,000 payment rows (by client name, by insurer and by cheque), each beside a bare query of
 // the same payment rows, and the insurer's list as the user sees it: its first screen painted in a
 // shown grid, read in parts as the window reads it and, before that, read whole first, beside the
-// bare database reading one screen's rows of the same statement (and all of its rows); and the general-ledger
+// bare database reading one screen's rows of the statement it is read by (and all of its rows); and the general-ledger
 // export of 100,000 bank items, written and stamped, beside the same export by hand (the ledger rows read,
 // written to a file, stamped by one statement) and the bare read of its rows, with its records per second. On
 // the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth"
@@ -205,17 +205,26 @@ int bareRows(db::Connection& c, const QString& sql, const QVariantList& values, 
 // The insurer's open-payment list in a shown grid of the window's size: the time until its first
 // screen is painted, read in parts (the window's way) and read whole before the fill (the way
 // before it), and until the whole list is in the grid; beside the bare database reading one
-// screen's rows of the list's statement, and all of them.
+// screen's rows of the statement the list is read in parts by, and all of them, and all the rows of
+// the statement that reads it whole.
 void firstScreen(const QString& title, db::Connection& c) {
     const QString insurer = QStringLiteral("Biztosító 42");
-    QString sql;
-    QVariantList values;
+    QString sql, partsSql;
+    QVariantList values, partsValues;
     c.setStatementObserver([&](const QString& s, const QVariantList& v) {
         sql = s;
         values = v;
     });
     const db::ResultSet whole = openPayments(c, PartnerType::Insurer, insurer);
+    c.setStatementObserver([&](const QString& s, const QVariantList& v) {
+        partsSql = s;
+        partsValues = v;
+    });
+    if (db::readAll(*openPaymentRows(c, PartnerType::Insurer, insurer)).recordCount() != whole.recordCount())
+        qFatal("the list read in parts differs from the list read whole");
     c.setStatementObserver({});
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN"))
+        plan(c, QStringLiteral("by insurer, read in parts"), partsSql, partsValues);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* grid = new Racs(&window);
@@ -265,7 +274,8 @@ void firstScreen(const QString& title, db::Connection& c) {
         return bench::Eredmeny{v[v.size() / 2], v.last()};
     };
     const bench::Eredmeny bareScreen =
-        bench::mer(kRuns, [&](int) { bareRows(c, sql, values, kRacsElsoKepernyo); });
+        bench::mer(kRuns, [&](int) { bareRows(c, partsSql, partsValues, kRacsElsoKepernyo); });
+    const bench::Eredmeny bareParts = bench::mer(kRuns, [&](int) { bareRows(c, partsSql, partsValues, 0); });
     const bench::Eredmeny bareWhole = bench::mer(kRuns, [&](int) { bareRows(c, sql, values, 0); });
     const bench::Eredmeny inParts = median(firstInParts);
     bench::sor(QStringLiteral("open-payment list by insurer, first screen painted (%1 of %2 rows first)")
@@ -276,8 +286,10 @@ void firstScreen(const QString& title, db::Connection& c) {
                 bareScreen.median);
     bench::sor(QStringLiteral("  the same list read whole before its first screen"), median(firstWhole),
                bareWhole, QStringLiteral("bare read of the whole list"));
-    bench::sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareWhole,
-               QStringLiteral("bare read of the whole list"));
+    bench::sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareParts,
+               QStringLiteral("bare read of the whole list by the same statement"));
+    growth.keep(QStringLiteral("%1: open-payment list by insurer, whole in parts").arg(title),
+                median(wholeInParts).median, bareParts.median);
     out() << QStringLiteral("    first screen within 50 ms: %1\n").arg(inParts.median <= 50 ? "yes" : "NO");
 }
 
