@@ -2,11 +2,11 @@
 // 1,000,000 payment rows (by client name, by insurer and by cheque), each beside a bare query of
 // the same payment rows, and the insurer's list as the user sees it: its first screen painted in a
 // shown grid, read in parts as the window reads it and, before that, read whole first, beside the
-// bare database reading one screen's rows of the statement it is read by (and all of its rows); and the general-ledger
-// export of 100,000 bank items, written and stamped, beside the same export by hand (the ledger rows read,
-// written to a file, stamped by one statement) and the bare read of its rows, with its records per second. On
-// the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth"
-// runs half, the whole and twice the rows in turn and shows how each figure grows.
+// bare database reading one screen's rows of the statement it is read by (and all of its rows); and the
+// general-ledger export of 100,000 bank items, written and stamped, beside the same export by hand (the
+// ledger rows read, written to a file, stamped by one statement) and the bare read of its rows, with its
+// records per second. On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// The argument "growth" runs half, the whole and twice the rows in turn and shows how each figure grows.
 #include "benchbackends.h"
 #include "benchgrowth.h"
 #include "benchpayments.h"
@@ -21,6 +21,7 @@
 #include "db/coreschema.h"
 #include "db/dialect.h"
 #include "db/rowcursor.h"
+#include "db/servercursor.h"
 #include "db/transaction.h"
 #include "firstpaint.h"
 #include "masterdata/masterdataregistration.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringEncoder>
@@ -185,19 +187,36 @@ const QStringList kListColumns = {QStringLiteral("ID"),        QStringLiteral("S
                                   QStringLiteral("ID"),        QStringLiteral("Tipus")};
 
 // The bare database reading `rows` rows (0: all) of a statement as a hand-written program would:
-// the statement prepared and run reading forward, each value taken.
+// the statement prepared and run reading forward, each value taken; on PostgreSQL declared as a
+// cursor with its values in a transaction and read forward from it (the driver reads a prepared
+// statement's whole result before its first row).
 int bareRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows) {
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) qFatal("the bare list statement fails");
+    const bool server = c.backend() == db::Backend::PostgreSQL;
+    if (server) {
+        QSqlQuery(c.database()).exec(QStringLiteral("BEGIN"));
+        if (!db::declareServerCursor(c.database().driver()->handle(), QStringLiteral("bare_rows"), sql,
+                                     values))
+            qFatal("the bare list statement has a value without a form");
+        const QString fetched = rows > 0 ? QString::number(rows) : QStringLiteral("ALL");
+        if (!q.exec(QStringLiteral("FETCH %1 FROM bare_rows").arg(fetched)))
+            qFatal("the bare list statement fails");
+    } else {
+        if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) qFatal("the bare list statement fails");
+    }
     const int columns = q.record().count();
     int read = 0;
     QVector<QVariant> row(columns);
     while ((rows == 0 || read < rows) && q.next()) {
         for (int i = 0; i < columns; ++i) row[i] = q.value(i);
         ++read;
+    }
+    if (server) {
+        q.finish();
+        QSqlQuery(c.database()).exec(QStringLiteral("COMMIT"));
     }
     return read;
 }

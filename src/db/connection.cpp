@@ -14,6 +14,7 @@
 #include "db/rowcursor.h"
 #include "db/schema.h"
 #include "db/servercopy.h"
+#include "db/servercursor.h"
 #include "db/textfunctions.h"
 
 #include <sqlite3.h>
@@ -520,6 +521,13 @@ std::unique_ptr<QSqlQuery> Connection::openCursor(RowCursor& cursor, const QStri
                 if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
                 auto own = std::make_unique<QSqlQuery>(database());
                 own->setForwardOnly(true);
+                // with values on the server, outside a transaction: from a cursor of its own
+                // transaction (the driver would read a prepared statement's whole result first)
+                if (backend() == Backend::PostgreSQL && !params.isEmpty() && depth_ == 0 &&
+                    openServerCursor(*own, sql, params)) {
+                    cursor.serverTransaction_ = true;
+                    return own;
+                }
                 // without values as it stands: prepared, PostgreSQL hands its rows over slower
                 if (params.isEmpty()) {
                     if (!own->exec(sql)) throw driverError(backend(), own->lastError());
@@ -539,12 +547,38 @@ std::unique_ptr<QSqlQuery> Connection::openCursor(RowCursor& cursor, const QStri
     return q;
 }
 
+bool Connection::openServerCursor(QSqlQuery& rows, const QString& sql, const QVariantList& params) {
+    QSqlQuery step(database());
+    if (!step.exec(QStringLiteral("BEGIN"))) throw driverError(backend(), step.lastError());
+    const QString name = QStringLiteral("kelvora_rows_%1").arg(++serverCursors_);
+    bool declared = false;
+    try {
+        declared = declareServerCursor(database().driver()->handle(), name, sql, params);
+    } catch (const DbError&) {
+        step.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (!declared) {
+        step.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    if (!rows.exec(QStringLiteral("FETCH ALL FROM ") + name)) {
+        const QSqlError failure = rows.lastError();
+        step.exec(QStringLiteral("ROLLBACK"));
+        throw driverError(backend(), failure);
+    }
+    return true;
+}
+
 void Connection::closeCursor(RowCursor& cursor) {
     if (cursor_ == &cursor) cursor_ = nullptr;
     if (!cursor.query_) return;
     const QSqlError failure = cursor.query_->lastError();
     cursor.query_->finish();
     cursor.query_.reset();
+    // the cursor's own transaction ends with it (it wrote nothing)
+    if (std::exchange(cursor.serverTransaction_, false))
+        QSqlQuery(database()).exec(failure.isValid() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     if (failure.isValid()) cursor.failure_ = driverError(backend(), failure);
 }
 

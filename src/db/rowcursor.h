@@ -51,6 +51,7 @@ class RowCursor {
     QVector<QVector<QVariant>> held_;  // rows read for the cursor, not yet handed out
     qsizetype heldFrom_ = 0;
     std::optional<DbError> failure_;  // the query failed after the held rows
+    bool serverTransaction_ = false;  // the rows come from a cursor of the server in a transaction of its own
 };
 
 // The whole result of a cursor: what Connection::query gives for its query.
