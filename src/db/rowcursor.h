@@ -5,7 +5,9 @@
 // query's order, each once. The query stays open between the parts, and nothing else runs beside
 // it on its connection: any other statement of the connection first reads the cursor's rows to
 // their end (the server's driver would drop them, the embedded database could show them changed)
-// and keeps them for the cursor's next reads.
+// and keeps them for the cursor's next reads. On PostgreSQL a query with values outside a
+// transaction is a cursor of the server in a transaction of its own (servercursor.h), its rows
+// fetched a part at a time as they are read; the transaction ends with the cursor.
 
 #include "db/dberror.h"
 #include "db/resultset.h"

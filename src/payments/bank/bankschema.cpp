@@ -73,12 +73,10 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_bankkivonatid"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("BankkivonatID")}});
-    // A cheque's received total, and what the open-payment list shows of its payments, are read
-    // from the index alone.
-    Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_tipus_tetel"),
+    // A cheque's received total is read from the index alone.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_csekk_tipus_osszeg"),
                       QStringLiteral("d_befizetesek"),
-                      {QStringLiteral("CsekkAzon"), QStringLiteral("Tipus"), QStringLiteral("Befizetett"),
-                       QStringLiteral("Biztosito"), QStringLiteral("SzerzodoNeve"), QStringLiteral("ID")}});
+                      {QStringLiteral("CsekkAzon"), QStringLiteral("Tipus"), QStringLiteral("Befizetett")}});
     // The open-payment list looks payments up by the folded client name without its blanks and by
     // the folded insurer name.
     Schema::addDerivedColumn({QStringLiteral("d_befizetesek"), QStringLiteral("SzerzodoNeve_blankless_fold"),
@@ -86,20 +84,21 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_nev"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("SzerzodoNeve_blankless_fold")}});
+    // An insurer's payments are grouped by cheque and type, with everything the list shows, from the
+    // index alone, in its order.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito_csekk"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("hu_fold(Biztosito)"), QStringLiteral("CsekkAzon"),
+                       QStringLiteral("Tipus"), QStringLiteral("Befizetett"), QStringLiteral("Biztosito"),
+                       QStringLiteral("SzerzodoNeve"), QStringLiteral("ID")}});
     // An insurer's payments in the open-payment list's order (the holder's Hungarian order, then
-    // cheque and type), with everything the list reads of them, from the index alone: the list's
-    // first rows come before its later ones are read.
+    // cheque and type), with everything the list reads of them, from the index alone: the list read
+    // in parts has its first rows before its later ones are read.
     Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito_nev"),
                       QStringLiteral("d_befizetesek"),
                       {QStringLiteral("hu_fold(Biztosito)"), QStringLiteral("hu_order(SzerzodoNeve)"),
                        QStringLiteral("CsekkAzon"), QStringLiteral("Tipus"), QStringLiteral("Befizetett"),
                        QStringLiteral("Biztosito"), QStringLiteral("ID")}});
-    // The indexes the two above replace (an insurer's payments by cheque, a cheque's amounts alone).
-    Schema::addRowMend(QStringLiteral("d_befizetesek open-payment indexes"), [](db::Connection& conn) {
-        conn.execute(QStringLiteral("DROP INDEX IF EXISTS ix_d_befizetesek_biztosito_csekk"));
-        conn.execute(QStringLiteral("DROP INDEX IF EXISTS ix_d_befizetesek_csekk_tipus_osszeg"));
-        conn.execute(QStringLiteral("DROP INDEX IF EXISTS ix_d_tovabbutalasok_csekk_tipus"));
-    });
 
     // One row per part of a payment passed on to an insurer.
     Schema::addTable({QStringLiteral("D_tovabbutalasok"), db::utf8List({"ID IDENTITY",
@@ -127,7 +126,11 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_tovabbutalasok_felad"),
                       QStringLiteral("D_tovabbutalasok"),
                       {QStringLiteral("Felad")}});
-    // A cheque's forwarded total is read from the index alone.
+    // A cheque's forwarded total is read from the index alone; it replaces the index of the cheque
+    // and type without the amount.
+    Schema::addRowMend(QStringLiteral("D_tovabbutalasok forwarded totals index"), [](db::Connection& conn) {
+        conn.execute(QStringLiteral("DROP INDEX IF EXISTS ix_d_tovabbutalasok_csekk_tipus"));
+    });
     Schema::addIndex(
         {QStringLiteral("ix_d_tovabbutalasok_csekk_tipus_osszeg"),
          QStringLiteral("D_tovabbutalasok"),
