@@ -4,11 +4,11 @@
 // payment search by a name's beginning, the cheque balance list of 20 days and the older window's
 // payer list of an insurer): each one's first screen painted in a
 // shown grid, read in parts as the window reads it and, before that, read whole first, beside the
-// bare database reading one screen's rows of the same statement (and all of its rows); and the general-ledger
-// export of 100,000 bank items, written and stamped, beside the same export by hand (the ledger rows read,
-// written to a file, stamped by one statement) and the bare read of its rows, with its records per second. On
-// the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth"
-// runs half, the whole and twice the rows in turn and shows how each figure grows.
+// bare database reading one screen's rows of the statement it is read by (and all of its rows); and the
+// general-ledger export of 100,000 bank items, written and stamped, beside the same export by hand (the
+// ledger rows read, written to a file, stamped by one statement) and the bare read of its rows, with its
+// records per second. On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// The argument "growth" runs half, the whole and twice the rows in turn and shows how each figure grows.
 #include "benchbackends.h"
 #include "benchgrowth.h"
 #include "benchpayments.h"
@@ -24,6 +24,7 @@
 #include "db/coreschema.h"
 #include "db/dialect.h"
 #include "db/rowcursor.h"
+#include "db/servercursor.h"
 #include "db/transaction.h"
 #include "firstpaint.h"
 #include "masterdata/masterdataregistration.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringEncoder>
@@ -206,19 +208,36 @@ const QStringList kListColumns = {QStringLiteral("ID"),        QStringLiteral("S
                                   QStringLiteral("ID"),        QStringLiteral("Tipus")};
 
 // The bare database reading `rows` rows (0: all) of a statement as a hand-written program would:
-// the statement prepared and run reading forward, each value taken.
+// the statement prepared and run reading forward, each value taken; on PostgreSQL declared as a
+// cursor with its values in a transaction and read forward from it (the driver reads a prepared
+// statement's whole result before its first row).
 int bareRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows) {
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) qFatal("the bare list statement fails");
+    const bool server = c.backend() == db::Backend::PostgreSQL;
+    if (server) {
+        QSqlQuery(c.database()).exec(QStringLiteral("BEGIN"));
+        if (!db::declareServerCursor(c.database().driver()->handle(), QStringLiteral("bare_rows"), sql,
+                                     values))
+            qFatal("the bare list statement has a value without a form");
+        const QString fetched = rows > 0 ? QString::number(rows) : QStringLiteral("ALL");
+        if (!q.exec(QStringLiteral("FETCH %1 FROM bare_rows").arg(fetched)))
+            qFatal("the bare list statement fails");
+    } else {
+        if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) qFatal("the bare list statement fails");
+    }
     const int columns = q.record().count();
     int read = 0;
     QVector<QVariant> row(columns);
     while ((rows == 0 || read < rows) && q.next()) {
         for (int i = 0; i < columns; ++i) row[i] = q.value(i);
         ++read;
+    }
+    if (server) {
+        q.finish();
+        QSqlQuery(c.database()).exec(QStringLiteral("COMMIT"));
     }
     return read;
 }
@@ -251,11 +270,21 @@ void firstScreen(const QString& title, db::Connection& c, const ShownList& l) {
     const QString sql = statements.last().first;
     const QVariantList values = statements.last().second;
     if (qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN")) plan(c, l.name, sql, values);
-    // a hand-written program runs the statements before the list's whole, then the list's own
-    const auto bare = [&](int rows) {
+    // the statements of the list read in parts: the list's own last (on PostgreSQL the insurer's
+    // open payments are read in parts by a statement of their own)
+    QVector<QPair<QString, QVariantList>> partStatements;
+    c.setStatementObserver([&](const QString& s, const QVariantList& v) { partStatements.append({s, v}); });
+    if (db::readAll(*l.rows()).recordCount() != whole.recordCount())
+        qFatal("the list read in parts differs from the list read whole");
+    c.setStatementObserver({});
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN") && partStatements.last().first != sql)
+        plan(c, l.name + QStringLiteral(", read in parts"), partStatements.last().first,
+             partStatements.last().second);
+    // a hand-written program runs the statements before the list's own, then the list's own
+    const auto bare = [&](const QPair<QString, QVariantList>& own, int rows) {
         for (int i = 0; i + 1 < statements.size(); ++i)
             bareRows(c, statements[i].first, statements[i].second, 0);
-        bareRows(c, sql, values, rows);
+        bareRows(c, own.first, own.second, rows);
     };
     if (whole.recordCount() <= kRacsElsoKepernyo || whole.recordCount() > kRacsMaxRekord)
         qFatal("the list has %d rows", whole.recordCount());
@@ -313,8 +342,10 @@ void firstScreen(const QString& title, db::Connection& c, const ShownList& l) {
         std::sort(v.begin(), v.end());
         return bench::Eredmeny{v[v.size() / 2], v.last()};
     };
-    const bench::Eredmeny bareScreen = bench::mer(l.runs, [&](int) { bare(kRacsElsoKepernyo); });
-    const bench::Eredmeny bareWhole = bench::mer(l.runs, [&](int) { bare(0); });
+    const bench::Eredmeny bareScreen =
+        bench::mer(l.runs, [&](int) { bare(partStatements.last(), kRacsElsoKepernyo); });
+    const bench::Eredmeny bareParts = bench::mer(l.runs, [&](int) { bare(partStatements.last(), 0); });
+    const bench::Eredmeny bareWhole = bench::mer(l.runs, [&](int) { bare(statements.last(), 0); });
     const bench::Eredmeny inParts = median(firstInParts);
     bench::sor(QStringLiteral("%1, first screen painted (%2 of %3 rows first)")
                    .arg(l.name)
@@ -326,8 +357,10 @@ void firstScreen(const QString& title, db::Connection& c, const ShownList& l) {
                bareWhole, QStringLiteral("bare read of the whole list"));
     growth.keep(QStringLiteral("%1: %2, read whole before its first screen").arg(title, l.name),
                 median(firstWhole).median, bareWhole.median);
-    bench::sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareWhole,
-               QStringLiteral("bare read of the whole list"));
+    bench::sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareParts,
+               QStringLiteral("bare read of the whole list by the same statement"));
+    growth.keep(QStringLiteral("%1: %2, whole in parts").arg(title, l.name), median(wholeInParts).median,
+                bareParts.median);
     out() << QStringLiteral("    first screen within 50 ms: %1\n").arg(inParts.median <= 50 ? "yes" : "NO");
 }
 

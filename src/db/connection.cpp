@@ -14,6 +14,7 @@
 #include "db/rowcursor.h"
 #include "db/schema.h"
 #include "db/servercopy.h"
+#include "db/servercursor.h"
 #include "db/textfunctions.h"
 
 #include <sqlite3.h>
@@ -520,6 +521,11 @@ std::unique_ptr<QSqlQuery> Connection::openCursor(RowCursor& cursor, const QStri
                 if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
                 auto own = std::make_unique<QSqlQuery>(database());
                 own->setForwardOnly(true);
+                // with values on the server, outside a transaction: from a cursor of its own
+                // transaction (the driver would read a prepared statement's whole result first)
+                if (backend() == Backend::PostgreSQL && !params.isEmpty() && depth_ == 0 &&
+                    openServerCursor(cursor, *own, sql, params))
+                    return own;
                 // without values as it stands: prepared, PostgreSQL hands its rows over slower
                 if (params.isEmpty()) {
                     if (!own->exec(sql)) throw driverError(backend(), own->lastError());
@@ -539,12 +545,58 @@ std::unique_ptr<QSqlQuery> Connection::openCursor(RowCursor& cursor, const QStri
     return q;
 }
 
+bool Connection::openServerCursor(RowCursor& cursor, QSqlQuery& columns, const QString& sql,
+                                  const QVariantList& params) {
+    QSqlQuery step(database());
+    if (!step.exec(QStringLiteral("BEGIN"))) throw driverError(backend(), step.lastError());
+    const QString name = QStringLiteral("kelvora_rows_%1").arg(++serverCursors_);
+    bool declared = false;
+    try {
+        declared = declareServerCursor(database().driver()->handle(), name, sql, params);
+    } catch (const DbError&) {
+        step.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (!declared) {
+        step.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    // no row yet, the columns: the first read asks for its part
+    if (!columns.exec(QStringLiteral("FETCH FORWARD 0 FROM ") + name)) {
+        const QSqlError failure = columns.lastError();
+        step.exec(QStringLiteral("ROLLBACK"));
+        throw driverError(backend(), failure);
+    }
+    cursor.serverName_ = name;
+    cursor.partLeft_ = 0;
+    cursor.partAll_ = false;
+    return true;
+}
+
+bool Connection::fetchServerPart(RowCursor& cursor, int rows) {
+    // the server sends a FETCH's rows once it has made them all: a part at a time
+    auto part = std::make_unique<QSqlQuery>(database());
+    part->setForwardOnly(true);
+    const QString count = rows > 0 ? QString::number(rows) : QStringLiteral("ALL");
+    if (!part->exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count, cursor.serverName_))) {
+        cursor.query_ = std::move(part);  // its failure is the cursor's
+        return false;
+    }
+    cursor.query_ = std::move(part);
+    cursor.partLeft_ = rows > 0 ? rows : 0;
+    cursor.partAll_ = rows <= 0;
+    return true;
+}
+
 void Connection::closeCursor(RowCursor& cursor) {
     if (cursor_ == &cursor) cursor_ = nullptr;
     if (!cursor.query_) return;
     const QSqlError failure = cursor.query_->lastError();
     cursor.query_->finish();
     cursor.query_.reset();
+    // the server cursor's own transaction ends with it (it wrote nothing)
+    if (!std::exchange(cursor.serverName_, QString()).isEmpty())
+        QSqlQuery(database()).exec(failure.isValid() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     if (failure.isValid()) cursor.failure_ = driverError(backend(), failure);
 }
 

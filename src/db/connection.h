@@ -158,8 +158,16 @@ class Connection {
     std::unique_ptr<QSqlQuery> openCursor(RowCursor& cursor, const QString& sql, const QVariantList& params,
                                           QStringList& fields);
     void closeCursor(RowCursor& cursor);
+    // Declares the statement as the cursor's cursor of the server, in a transaction of its own,
+    // and runs `columns` for its columns (servercursor.h); false, with nothing left open, when a
+    // value has no form there. fetchServerPart() runs the cursor's query over its next `rows` rows
+    // (0: all that are left); false when the server refused them.
+    bool openServerCursor(RowCursor& cursor, QSqlQuery& columns, const QString& sql,
+                          const QVariantList& params);
+    bool fetchServerPart(RowCursor& cursor, int rows);
     void settleCursor();
     RowCursor* cursor_ = nullptr;
+    int serverCursors_ = 0;  // the cursors declared on the server, for their names
 
     void registerEmbeddedFunctions();
     void closeDatabase();

@@ -34,15 +34,29 @@ bool RowCursor::read(ResultSet& into, int rows) {
         heldFrom_ = 0;
     }
     if (wanted == 0) return !atEnd() || failure_.has_value();
-    if (query_ && !into.appendFromQuery(*query_, textDates_, wanted)) conn_->closeCursor(*this);
+    pull(into, wanted);
     return query_ ? true : handOut(failure_);
+}
+
+void RowCursor::pull(ResultSet& into, int wanted) {
+    while (query_) {
+        const qsizetype before = into.recordCount();
+        const bool more = into.appendFromQuery(*query_, textDates_, wanted);
+        const int got = int(into.recordCount() - before);
+        if (wanted > 0) wanted -= got;
+        partLeft_ -= got;
+        if (more) return;  // as many rows as wanted
+        // the statement's rows are out: a cursor of the server that gave its whole part has
+        // the next part of the rows wanted (all when all are wanted)
+        if (serverName_.isEmpty() || partLeft_ > 0 || partAll_ || !conn_->fetchServerPart(*this, wanted))
+            conn_->closeCursor(*this);
+    }
 }
 
 void RowCursor::holdRest() {
     if (!query_) return;
     ResultSet rest(fields_, {});
-    rest.appendFromQuery(*query_, textDates_, -1);
-    conn_->closeCursor(*this);
+    pull(rest, -1);
     for (const QVector<QVariant>& r : rest.rows()) held_.append(r);
 }
 

@@ -5,7 +5,9 @@
 // query's order, each once. The query stays open between the parts, and nothing else runs beside
 // it on its connection: any other statement of the connection first reads the cursor's rows to
 // their end (the server's driver would drop them, the embedded database could show them changed)
-// and keeps them for the cursor's next reads.
+// and keeps them for the cursor's next reads. On PostgreSQL a query with values outside a
+// transaction is a cursor of the server in a transaction of its own (servercursor.h), its rows
+// fetched a part at a time as they are read; the transaction ends with the cursor.
 
 #include "db/dberror.h"
 #include "db/resultset.h"
@@ -43,6 +45,8 @@ class RowCursor {
     // Reads what the query still has into the cursor and closes it (the connection's next
     // statement is about to run).
     void holdRest();
+    // Appends up to `wanted` rows of the query (below 0: all), closing it at its end.
+    void pull(ResultSet& into, int wanted);
 
     Connection* conn_;
     std::unique_ptr<QSqlQuery> query_;  // null once read to its end
@@ -51,6 +55,11 @@ class RowCursor {
     QVector<QVector<QVariant>> held_;  // rows read for the cursor, not yet handed out
     qsizetype heldFrom_ = 0;
     std::optional<DbError> failure_;  // the query failed after the held rows
+    // A cursor of the server the rows come from a part at a time (query_ reads its last part), in
+    // a transaction of its own: its name, the rows of the part still to come, a part of all rows.
+    QString serverName_;
+    int partLeft_ = 0;
+    bool partAll_ = false;
 };
 
 // The whole result of a cursor: what Connection::query gives for its query.

@@ -1,7 +1,8 @@
 // A query's rows read a part at a time, on both backends: the parts together are the rows one
-// query gives (values, dates, column names), whatever the parts' sizes; and a statement of the
-// same connection between the parts (a read, a write, a transaction, rows streamed in by COPY)
-// loses none of the cursor's rows and sees its own work.
+// query gives (values of every kind, dates, column names), whatever the parts' sizes; a statement
+// of the same connection between the parts (a read, a write, a transaction, rows streamed in by
+// COPY) loses none of the cursor's rows and sees its own work; and a cursor leaves the connection
+// in or out of a transaction as it found it.
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowbatch.h"
@@ -134,10 +135,76 @@ class TestRowCursor : public QObject {
         compareRows(whole, parts);
     }
 
+    // Every kind of value a query takes gives the rows the query gives read at once: a text (also
+    // one with a quote), a day, a whole number, a fraction, a truth value and a null; a question
+    // mark inside a quoted text is no value's place.
+    void valuesOfEveryKind_data() {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text") << "NEV = ?" << QVariant(QStringLiteral("Ügyfél 5"));
+        QTest::newRow("text with a quote") << "NEV <> ?" << QVariant(QStringLiteral("O'Brien ?"));
+        QTest::newRow("day") << "NAP > ?" << QVariant(QDate(2025, 6, 1));
+        QTest::newRow("whole number") << "ID > ?" << QVariant(qlonglong(1200));
+        QTest::newRow("fraction") << "OSSZEG >= ?" << QVariant(300.25);
+        QTest::newRow("truth value") << "(ID > 600) = ?" << QVariant(true);
+        QTest::newRow("null") << "COALESCE(?, 7) = 7" << QVariant(QMetaType(QMetaType::Int));
+    }
+    void valuesOfEveryKind() {
+        QFETCH(QString, condition);
+        QFETCH(QVariant, value);
+        auto c = test::openFresh(false);
+        fill(*c);
+        const QString sql =
+            QStringLiteral(
+                "SELECT ID, NEV, NAP, OSSZEG, 'a ? b' AS jel FROM proba_sor WHERE NEV <> '?' AND ") +
+            condition + QStringLiteral(" ORDER BY ID");
+        const ResultSet whole = c->query(sql, {value});
+        QVERIFY(whole.recordCount() > 0);
+        RowCursor cursor(*c, sql, {value});
+        ResultSet parts;
+        while (cursor.read(parts, 7)) {
+        }
+        compareRows(whole, parts);
+    }
+
+    // A cursor left before its end, or read inside a transaction, leaves the connection as it was:
+    // outside a transaction the next statements are each their own, inside it the transaction goes on.
+    void theConnectionIsLeftAsItWas() {
+        auto c = test::openFresh(false);
+        fill(*c);
+        const bool server = c->backend() == Backend::PostgreSQL;
+        {
+            RowCursor cursor(*c, kList, {3});
+            ResultSet parts;
+            QVERIFY(cursor.read(parts, 10));
+        }
+        // a statement outside a transaction began with itself
+        if (server) QVERIFY(c->scalar(QStringLiteral("SELECT now() = statement_timestamp()")).toBool());
+        {
+            Transaction tx(*c);
+            QCOMPARE(c->execute(QStringLiteral("UPDATE proba_sor SET OSSZEG = -1 WHERE ID = ?"), {5}), 1);
+            RowCursor cursor(*c, kList, {3});
+            ResultSet parts;
+            QVERIFY(cursor.read(parts, 10));
+            QCOMPARE(c->scalar(QStringLiteral("SELECT OSSZEG FROM proba_sor WHERE ID = ?"), {5}).toDouble(),
+                     -1.0);
+            tx.rollback();
+        }
+        QCOMPARE(c->scalar(QStringLiteral("SELECT OSSZEG FROM proba_sor WHERE ID = ?"), {5}).toDouble(),
+                 1.25);
+        if (server) QVERIFY(c->scalar(QStringLiteral("SELECT now() = statement_timestamp()")).toBool());
+    }
+
     void aFailingQueryFailsAtOnce() {
         auto c = test::openFresh(false);
         QVERIFY_THROWS_EXCEPTION(DbError, RowCursor(*c, QStringLiteral("SELECT * FROM nincs_ilyen_tabla")));
         QCOMPARE(c->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+        // with a value: the same, and the connection goes on outside a transaction
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, RowCursor(*c, QStringLiteral("SELECT * FROM nincs_ilyen_tabla WHERE ID = ?"), {1}));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+        if (c->backend() == Backend::PostgreSQL)
+            QVERIFY(c->scalar(QStringLiteral("SELECT now() = statement_timestamp()")).toBool());
     }
 };
 

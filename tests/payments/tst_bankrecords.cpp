@@ -311,7 +311,9 @@ class TestBankRecords : public QObject {
 
     // A long list, read whole or a part at a time, gives the rows, open amounts and order of the
     // list balanced set by set: every cheque's payments summed, its forwards summed, the balanced
-    // ones left out, the holders in their Hungarian order (ties by cheque and type).
+    // ones left out, the holders in their Hungarian order (ties by cheque and type). A cheque's
+    // payments name different holders, or none, or one holder more than once; a cheque is listed
+    // once, by its highest holder and key, also where that holder's payment is not its latest.
     void openPaymentsInPartsEqualTheListBalancedAtOnce_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("text");
@@ -335,6 +337,14 @@ class TestBankRecords : public QObject {
                              i % 11 == 0 ? QStringLiteral("Generali") : QStringLiteral("Allianz"));
             if (i % 4 == 0) test::addForwarded(out, cheque, i % 8 == 0 ? 100 + i % 9 * 50 : 30, kind);
         }
+        // no holder on some payments: on all of a cheque's payments, and beside named ones
+        test::fo().execute(
+            QStringLiteral("UPDATE d_befizetesek SET SzerzodoNeve = NULL WHERE CsekkAzon IN "
+                           "('C-5', 'C-6', 'C-7') OR ID % 13 = 0"));
+        // the highest holder on the cheque's first payment, the latest payment of another holder
+        const qint64 first = test::addPayment(in, "C-900", 300, "D", "Zsuzsa Zord");
+        test::addPayment(in, "C-900", 200, "D", "Anna Alma");
+        test::addPayment(in, "C-900", 100, "D", "Zsuzsa Zord", "Generali");
         // the list as it was balanced before it was read in parts: each total by a set of its own
         const db::Dialect& d = test::fo().dialect();
         const QString filter =
@@ -365,20 +375,34 @@ class TestBankRecords : public QObject {
                 d.orderByText(QStringLiteral("SzerzodoNeve")) + QStringLiteral(", csekkazon, Tipus"),
             {type == 0 ? QString(text).remove(QLatin1Char(' ')) : text});
         QVERIFY(once.recordCount() > 5);
-        const db::ResultSet whole = openPayments(test::fo(), PartnerType(type), text);
-        std::shared_ptr<db::RowCursor> cursor = openPaymentRows(test::fo(), PartnerType(type), text);
-        db::ResultSet parts;
-        while (cursor->read(parts, 7)) {
+        if (type != 0) {
+            const int c900 = [&] {
+                for (int r = 0; r < once.recordCount(); ++r)
+                    if (once.at(r, "csekkazon").toString() == QLatin1String("C-900")) return r;
+                return -1;
+            }();
+            QVERIFY(c900 >= 0);
+            QCOMPARE(once.at(c900, "SzerzodoNeve").toString(), QStringLiteral("Zsuzsa Zord"));
+            QVERIFY(once.at(c900, "ID").toLongLong() > first);
+            QCOMPARE(once.at(c900, "Egyenleg").toDouble(), 600.0);
         }
-        for (const db::ResultSet* rs : std::initializer_list<const db::ResultSet*>{&whole, &parts}) {
-            QCOMPARE(rs->fields(), once.fields());
-            QCOMPARE(rs->recordCount(), once.recordCount());
+        QList<db::ResultSet> lists = {openPayments(test::fo(), PartnerType(type), text)};
+        for (const int part : {1, 7, 60, 0}) {
+            std::shared_ptr<db::RowCursor> cursor = openPaymentRows(test::fo(), PartnerType(type), text);
+            db::ResultSet parts;
+            while (cursor->read(parts, part)) {
+            }
+            lists << parts;
+        }
+        for (const db::ResultSet& rs : std::as_const(lists)) {
+            QCOMPARE(rs.fields(), once.fields());
+            QCOMPARE(rs.recordCount(), once.recordCount());
             for (int r = 0; r < once.recordCount(); ++r)
                 for (int c = 0; c < once.fieldCount(); ++c)
-                    QVERIFY2(rs->at(r, c).toString() == once.at(r, c).toString(),
+                    QVERIFY2(rs.at(r, c).toString() == once.at(r, c).toString(),
                              qPrintable(QStringLiteral("row %1, %2: %3 / %4")
                                             .arg(r)
-                                            .arg(once.fieldName(c), rs->at(r, c).toString(),
+                                            .arg(once.fieldName(c), rs.at(r, c).toString(),
                                                  once.at(r, c).toString())));
         }
     }

@@ -103,6 +103,14 @@ void registerBankSchema() {
                       {QStringLiteral("hu_fold(Biztosito)"), QStringLiteral("CsekkAzon"),
                        QStringLiteral("Tipus"), QStringLiteral("Befizetett"), QStringLiteral("Biztosito"),
                        QStringLiteral("SzerzodoNeve"), QStringLiteral("ID")}});
+    // An insurer's payments in the open-payment list's order (the holder's Hungarian order, then
+    // cheque and type), with everything the list reads of them, from the index alone: the list read
+    // in parts has its first rows before its later ones are read.
+    Schema::addIndex({QStringLiteral("ix_d_befizetesek_biztosito_nev"),
+                      QStringLiteral("d_befizetesek"),
+                      {QStringLiteral("hu_fold(Biztosito)"), QStringLiteral("hu_order(SzerzodoNeve)"),
+                       QStringLiteral("CsekkAzon"), QStringLiteral("Tipus"), QStringLiteral("Befizetett"),
+                       QStringLiteral("Biztosito"), QStringLiteral("ID")}});
 
     // One row per part of a payment passed on to an insurer.
     Schema::addTable({QStringLiteral("D_tovabbutalasok"), db::utf8List({"ID IDENTITY",
@@ -134,9 +142,15 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_tovabbutalasok_felad"),
                       QStringLiteral("D_tovabbutalasok"),
                       {QStringLiteral("Felad")}});
-    Schema::addIndex({QStringLiteral("ix_d_tovabbutalasok_csekk_tipus"),
-                      QStringLiteral("D_tovabbutalasok"),
-                      {QStringLiteral("CsekkAzon"), QStringLiteral("Tipus")}});
+    // A cheque's forwarded total is read from the index alone; it replaces the index of the cheque
+    // and type without the amount.
+    Schema::addRowMend(QStringLiteral("D_tovabbutalasok forwarded totals index"), [](db::Connection& conn) {
+        conn.execute(QStringLiteral("DROP INDEX IF EXISTS ix_d_tovabbutalasok_csekk_tipus"));
+    });
+    Schema::addIndex(
+        {QStringLiteral("ix_d_tovabbutalasok_csekk_tipus_osszeg"),
+         QStringLiteral("D_tovabbutalasok"),
+         {QStringLiteral("CsekkAzon"), QStringLiteral("Tipus"), QStringLiteral("elutaltosszeg")}});
 
     // The working payer list's columns that the older window's matching and batches write.
     Schema::addTable(

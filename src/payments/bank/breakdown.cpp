@@ -166,6 +166,47 @@ Statement openPaymentsStatement(db::Connection& conn, PartnerType type, const QS
         values};
 }
 
+// The open payments of an insurer (with its commissions or without them) on the server, as they
+// are read a part at a time: the insurer's payments walked in the list's order from the index that
+// holds them so (ix_d_befizetesek_biztosito_nev); a payment is kept when its cheque and type are
+// listed by it (of the insurer's payments of the cheque and type, the highest holder, of those the
+// highest key), with the key and insurer the list shows of the cheque and type looked up by them;
+// what is still open is summed for the kept payments only (N waits for M). The server hands over
+// the first rows before it has walked the later payments: nothing waits for the whole list (no
+// grouping over the insurer's payments, no sort), and the rows leave in the walk's order, each
+// lateral join giving one walked payment the rows found for it. The rows equal openPayments()'s.
+Statement insurerRowsStatement(db::Connection& conn, PartnerType type, const QString& text) {
+    const db::Dialect& d = conn.dialect();
+    auto partner = [&](const QString& alias) {
+        return QStringLiteral("%1.Befizetett <> 0 AND ").arg(alias) +
+               d.textEquals(db::IndexedColumn{QStringLiteral("Biztosito"), alias}) +
+               (type == PartnerType::Insurer ? QStringLiteral(" AND %1.Tipus <> 'J'").arg(alias) : QString());
+    };
+    return {
+        QStringLiteral(
+            "SELECT M.ID AS ID, '' AS SEMMI, W.csekkazon AS csekkazon, M.Biztosito AS Biztosito, "
+            "W.SzerzodoNeve AS SzerzodoNeve, N.nyitott AS pos, 0 AS neg, '' AS kivalaszt, N.nyitott AS "
+            "Egyenleg, W.Tipus AS Tipus FROM (SELECT B.ID AS ID, B.CsekkAzon AS csekkazon, "
+            "B.SzerzodoNeve AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek B WHERE ") +
+            partner(QStringLiteral("B")) +
+            QStringLiteral(" AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL ORDER BY ") +
+            d.orderByText(QStringLiteral("B.SzerzodoNeve")) +
+            QStringLiteral(
+                ", B.CsekkAzon, B.Tipus OFFSET 0) W CROSS JOIN LATERAL (SELECT MAX(C.ID) AS ID, "
+                "MAX(C.Biztosito) AS Biztosito, COUNT(*) FILTER (WHERE C.SzerzodoNeve > W.SzerzodoNeve "
+                "OR (W.SzerzodoNeve IS NULL AND C.SzerzodoNeve IS NOT NULL) OR (C.SzerzodoNeve IS NOT "
+                "DISTINCT FROM W.SzerzodoNeve AND C.ID > W.ID)) AS utana FROM d_befizetesek C WHERE "
+                "C.CsekkAzon = W.csekkazon AND C.Tipus = W.Tipus AND ") +
+            partner(QStringLiteral("C")) +
+            QStringLiteral(
+                ") M CROSS JOIN LATERAL (SELECT (SELECT COALESCE(SUM(X.Befizetett), 0) FROM d_befizetesek "
+                "X WHERE X.CsekkAzon = W.csekkazon AND X.Tipus = W.Tipus) - (SELECT "
+                "COALESCE(SUM(U.elutaltosszeg), 0) FROM D_tovabbutalasok U WHERE U.CsekkAzon = "
+                "W.csekkazon AND U.Tipus = W.Tipus) AS nyitott WHERE M.utana = 0 OFFSET 0) N WHERE "
+                "ABS(N.nyitott) >= 0.005"),
+        {text, text}};
+}
+
 }  // namespace
 
 db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString& text) {
@@ -174,7 +215,10 @@ db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString
 }
 
 std::shared_ptr<db::RowCursor> openPaymentRows(db::Connection& conn, PartnerType type, const QString& text) {
-    const Statement s = openPaymentsStatement(conn, type, text);
+    const bool walked = conn.backend() == db::Backend::PostgreSQL &&
+                        (type == PartnerType::Insurer || type == PartnerType::Other);
+    const Statement s =
+        walked ? insurerRowsStatement(conn, type, text) : openPaymentsStatement(conn, type, text);
     return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
 }
 
