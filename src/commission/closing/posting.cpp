@@ -21,7 +21,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <vector>
 
 namespace kelvora::commission::closing {
 
@@ -127,8 +127,22 @@ db::ResultSet jutalekInsert(db::Connection& conn, QVariantList& args) {
 // D_Jutalek_insert for many items: the same rows, written in batches.
 void jutalekInsertRows(db::Connection& conn, const QList<QVariantList>& items) {
     db::RowBatch rows(conn, QStringLiteral("Jutalek"), jutalekColumns());
-    for (const QVariantList& item : items) rows.add(jutalekValues(item));  // moved into the batch
+    const QVector<KeptPosition>& kept = keptPositions();
+    for (const QVariantList& item : items) {
+        // the kept positions straight into the batch's row (the procedure's caller gave 24)
+        QVariant* row = rows.addRow();
+        for (const KeptPosition& k : kept) *row++ = k.day ? dayValue(item[k.position]) : item[k.position];
+    }
     rows.flush();
+}
+
+// A list of values built in place, one per argument (a braced list would copy each value).
+template <typename... T>
+QVariantList valuesOf(T&&... values) {
+    QVariantList out;
+    out.reserve(sizeof...(values));
+    (out.emplaceBack(std::forward<T>(values)), ...);
+    return out;
 }
 
 struct Match {
@@ -143,6 +157,7 @@ struct Agent {
     int system = -1;
     double acquisition = 0;
     double maintenance = 0;
+    int place = 0;  // the agent's place on the contract: a slot, or the list
 };
 
 const QString kWaiting = QStringLiteral("(D.betoltve IS NULL OR D.betoltve IN (0, 1))");
@@ -184,9 +199,10 @@ bool readContract(const QSqlQuery& q, int at, bool textDates, Match& m) {
 // The waiting items (`only`, with its values, keeps them to some) in the order of their id, each
 // with its contracts. The rows come unsorted but for the item's id, which the database reads in
 // its order; the few items with several contracts are put in order here.
-QVector<WaitingItem> waitingItems(db::Connection& conn, const QString& only, const QVariantList& onlyValues) {
+std::vector<WaitingItem> waitingItems(db::Connection& conn, const QString& only,
+                                      const QVariantList& onlyValues) {
     const bool textDates = conn.backend() == db::Backend::SQLite;
-    QVector<WaitingItem> items;
+    std::vector<WaitingItem> items;
     db::forEachRow(
         conn,
         QStringLiteral("SELECT D.id, D.ktvszam, D.jutalap, D.jutszazal, D.jutosszeg, D.ervtol, D.ervig, %1 "
@@ -195,7 +211,7 @@ QVector<WaitingItem> waitingItems(db::Connection& conn, const QString& only, con
             .arg(kContractColumns, kWaiting, only),
         onlyValues, [&](const QSqlQuery& q) {
             const qint64 id = q.value(0).toLongLong();
-            if (items.isEmpty() || items.last().id != id) {
+            if (items.empty() || items.back().id != id) {
                 WaitingItem it;
                 it.id = id;
                 it.ktvszam = db::valueAsRead(q, 1, textDates);
@@ -204,10 +220,10 @@ QVector<WaitingItem> waitingItems(db::Connection& conn, const QString& only, con
                 it.jutosszeg = db::valueAsRead(q, 4, textDates);
                 it.ervtol = db::valueAsRead(q, 5, textDates);
                 it.ervig = db::valueAsRead(q, 6, textDates);
-                items.append(std::move(it));
+                items.push_back(std::move(it));
             }
             Match m;
-            if (readContract(q, 7, textDates, m)) items.last().found.append(std::move(m));
+            if (readContract(q, 7, textDates, m)) items.back().found.append(std::move(m));
         });
     const auto bySerial = [](const Match& a, const Match& b) { return a.serial < b.serial; };
     for (WaitingItem& it : items)
@@ -263,12 +279,7 @@ ItemMatch matchContract(const QVector<Match>& found) {
 QHash<int, QVector<Agent>> agentsOfContracts(db::Connection& conn, const QVector<qint64>& serials) {
     // Each contract's agents in the order of their place on it (a slot, then the list), then code;
     // the rows come unsorted and are put in that order here, contract by contract.
-    struct Placed {
-        int place;
-        qint64 code;
-    };
     QHash<int, QVector<Agent>> out;
-    QHash<int, QVector<Placed>> places;
     db::forEachRowForKeys(
         conn,
         QStringLiteral("SELECT V.szerzid, V.uzkoto, V.JutTabla, V.Reszesedes, V.FentResz, V.hely FROM "
@@ -280,25 +291,15 @@ QHash<int, QVector<Agent>> agentsOfContracts(db::Connection& conn, const QVector
             a.system = isBlankValue(system) ? -1 : system.toInt();
             a.acquisition = q.value(3).toDouble();
             a.maintenance = q.value(4).toDouble();
-            const int contract = q.value(0).toInt();
-            out[contract].append(a);
-            places[contract].append({q.value(5).toInt(), a.code.toLongLong()});
+            a.place = q.value(5).toInt();
+            out[q.value(0).toInt()].append(std::move(a));
         });
-    for (auto it = out.begin(); it != out.end(); ++it) {
-        QVector<Agent>& agents = it.value();
-        if (agents.size() < 2) continue;
-        const QVector<Placed>& placed = places[it.key()];
-        QVector<int> order(agents.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            if (placed[a].place != placed[b].place) return placed[a].place < placed[b].place;
-            return placed[a].code < placed[b].code;
-        });
-        QVector<Agent> sorted;
-        sorted.reserve(agents.size());
-        for (int i : order) sorted.append(agents[i]);
-        agents = std::move(sorted);
-    }
+    const auto inOrder = [](const Agent& a, const Agent& b) {
+        if (a.place != b.place) return a.place < b.place;
+        return a.code.toLongLong() < b.code.toLongLong();
+    };
+    for (QVector<Agent>& agents : out)
+        if (agents.size() > 1) std::stable_sort(agents.begin(), agents.end(), inOrder);
     return out;
 }
 
@@ -339,7 +340,7 @@ bool alreadyReceived(const QVector<Received>& rows, const std::optional<double>&
 
 // An item to post and what its agent items take from it once its received row is written.
 struct PostedItem {
-    Match contract;
+    const Match* contract = nullptr;  // among the pass's waiting items, which outlive it
     QVector<Agent> agents;
     QVariant amountValue;
     std::optional<double> amount;
@@ -357,36 +358,18 @@ constexpr int kItemsPerBatch = 2000;
 // at the received row `sorszam`, added to `agentItems`; gives how many. The kept whole numbers are
 // ints, which the embedded database binds as numbers (a short would go as its text).
 int addAgentItems(QList<QVariantList>& agentItems, const PostedItem& p, const QVariant& sorszam) {
-    const Match& c = p.contract;
+    const Match& c = *p.contract;
     int n = 0;
     for (const Agent& a : p.agents) {
         if (a.system != 8) continue;
         const AgentPart part =
             agentPart(p.percent, p.amount.value_or(0), p.kind == 1 ? a.acquisition : a.maintenance);
-        QVariantList item{a.code,
-                          c.modozat,
-                          c.ktvszam,
-                          c.edij,
-                          part.percent,
-                          part.amount,
-                          p.days.first,
-                          p.days.last,
-                          p.today,
-                          1,
-                          c.uzkoto1,
-                          qint16(0),
-                          p.today,
-                          p.kind,
-                          nullOf(QMetaType::Int),
-                          nullOf(QMetaType::Int),
-                          c.tartam,
-                          p.amountValue,
-                          sorszam,
-                          p.userCode,
-                          c.serial,
-                          qint16(8),
-                          p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
-                          p.fleet ? QVariant(c.serial) : nullOf(QMetaType::Int)};
+        QVariantList item =
+            valuesOf(a.code, c.modozat, c.ktvszam, c.edij, part.percent, part.amount, p.days.first,
+                     p.days.last, p.today, 1, c.uzkoto1, qint16(0), p.today, p.kind, nullOf(QMetaType::Int),
+                     nullOf(QMetaType::Int), c.tartam, p.amountValue, sorszam, p.userCode, c.serial,
+                     qint16(8), p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
+                     p.fleet ? QVariant(c.serial) : nullOf(QMetaType::Int));
         agentItems.append(std::move(item));
         ++n;
     }
@@ -446,8 +429,8 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
         }
         only = QStringLiteral(" AND D.id IN (%1)").arg(marks.join(QLatin1Char(',')));
     }
-    const QVector<WaitingItem> items = waitingItems(conn, only, onlyValues);
-    if (items.isEmpty()) {
+    const std::vector<WaitingItem> items = waitingItems(conn, only, onlyValues);
+    if (items.empty()) {
         tx.commit();  // nothing written; inside a caller's transaction a rollback would undo it
         return out;
     }
@@ -492,9 +475,9 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
             continue;
         }
         PostedItem p;
-        p.contract =
-            found[match.candidates.first()];  // the contract's own number sorts before its fleet lines
-        const Match& c = p.contract;
+        // the contract's own number sorts before its fleet lines
+        p.contract = &found[match.candidates.first()];
+        const Match& c = *p.contract;
         p.agents = agents.value(c.serial);
         if (p.agents.isEmpty() || isBlankValue(c.kezdet)) {
             ++out.waiting;
@@ -528,29 +511,13 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
         p.fleet = !isBlankValue(c.fleetPolicy);
         p.today = today;
         p.userCode = userCode;
-        receivedRows.add({c.modozat,
-                          c.ktvszam,
-                          c.edij,
-                          it.jutszazal,
-                          p.amountValue,
-                          p.days.first,
-                          p.days.last,
-                          today,
-                          c.uzkoto1,
-                          qint16(toClosing ? 0 : 1),
-                          toClosing ? nullOf(QMetaType::QDate) : QVariant(today),
-                          c.biztosit,
-                          c.eletevfu,
-                          qint16(p.kind),
-                          it.jutalap,
-                          c.ajszam,
-                          userCode,
-                          c.serial,
-                          nullOf(QMetaType::Int),
-                          qint16(8),
-                          nullOf(QMetaType::Int),
-                          p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
-                          p.fleet ? c.fleetVehicle : nullOf(QMetaType::Int)});
+        receivedRows.add(valuesOf(c.modozat, c.ktvszam, c.edij, it.jutszazal, p.amountValue, p.days.first,
+                                  p.days.last, today, c.uzkoto1, qint16(toClosing ? 0 : 1),
+                                  toClosing ? nullOf(QMetaType::QDate) : QVariant(today), c.biztosit,
+                                  c.eletevfu, qint16(p.kind), it.jutalap, c.ajszam, userCode, c.serial,
+                                  nullOf(QMetaType::Int), qint16(8), nullOf(QMetaType::Int),
+                                  p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
+                                  p.fleet ? c.fleetVehicle : nullOf(QMetaType::Int)));
         posted.append(id);
         batch.append(std::move(p));
         if (batch.size() == kItemsPerBatch) writeBatch();
