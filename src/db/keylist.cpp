@@ -47,9 +47,10 @@ int executeForKeys(Connection& conn, const QString& sql, const QString& column, 
 
 void forEachRowForKeys(Connection& conn, const QString& sql, const QString& column,
                        const QVector<qint64>& keys, const std::function<void(const QSqlQuery& row)>& row,
-                       const QVariantList& leading) {
-    for (int at = 0; at < keys.size(); at += kKeysPerStatement) {
-        const int n = std::min<int>(kKeysPerStatement, keys.size() - at);
+                       const QVariantList& leading, int keysPerQuery) {
+    const int chunk = std::max(1, keysPerQuery);
+    for (int at = 0; at < keys.size(); at += chunk) {
+        const int n = std::min<int>(chunk, keys.size() - at);
         QVariant list;
         const QString set = keySet(conn, column, keys, at, n, list);
         forEachRow(conn, sql.arg(set), leading + QVariantList{list}, row);

@@ -20,9 +20,11 @@ int executeForKeys(Connection& conn, const QString& sql, const QString& column, 
                    const QVariantList& values = {});
 
 // Runs the query `sql` for every one of `keys` as executeForKeys runs its statement, and calls
-// `row` on each row of each chunk's result (forEachRow), in no order across the chunks.
+// `row` on each row of each chunk's result (forEachRow), in no order across the chunks. A query
+// takes up to `keysPerQuery` keys: more than a statement that writes, since a query over a view
+// or a join may read its tables whole once per chunk on the server.
 void forEachRowForKeys(Connection& conn, const QString& sql, const QString& column,
                        const QVector<qint64>& keys, const std::function<void(const QSqlQuery& row)>& row,
-                       const QVariantList& values = {});
+                       const QVariantList& values = {}, int keysPerQuery = 100000);
 
 }  // namespace kelvora::db

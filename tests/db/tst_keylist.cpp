@@ -53,8 +53,8 @@ class TestKeyList : public QObject {
         }
     }
 
-    // A query for many keys: each given key's rows once, over more keys than one statement takes,
-    // with the values bound before the keys; no keys read nothing.
+    // A query for many keys: each given key's rows once, in one query and over several, with the
+    // values bound before the keys; no keys read nothing.
     void rowsOfEveryKeyGiven() {
         auto c = test::openFresh(false);
         c->execute(QStringLiteral("CREATE TABLE proba_sor (ID INTEGER PRIMARY KEY, CSOPORT INTEGER)"));
@@ -72,18 +72,22 @@ class TestKeyList : public QObject {
         int rows = 0;
         forEachRowForKeys(*c, sql, QStringLiteral("ID"), {}, [&](const QSqlQuery&) { ++rows; }, {1});
         QCOMPARE(rows, 0);
-        QSet<qint64> seen;
-        forEachRowForKeys(*c, sql, QStringLiteral("ID"), keys,
-                          [&](const QSqlQuery& q) {
-                              ++rows;
-                              seen.insert(q.value(0).toLongLong());
-                          },
-                          {1});
         QSet<qint64> expected;
         for (qint64 i = 1; i <= kRows; ++i)
             if (i % 7 != 0 && i % 3 != 1) expected.insert(i);
-        QCOMPARE(rows, int(expected.size()));
-        QCOMPARE(seen, expected);
+        for (int perQuery : {100000, 5000}) {  // one query, and several
+            rows = 0;
+            QSet<qint64> seen;
+            forEachRowForKeys(
+                *c, sql, QStringLiteral("ID"), keys,
+                [&](const QSqlQuery& q) {
+                    ++rows;
+                    seen.insert(q.value(0).toLongLong());
+                },
+                {1}, perQuery);
+            QCOMPARE(rows, int(expected.size()));
+            QCOMPARE(seen, expected);
+        }
     }
 };
 
