@@ -2,8 +2,9 @@
 // contract system each) and the distribution of a period closing over 1,000,000 received rows
 // (100,000 contracts, 500 agents, override links), each beside a bare set-based SQL baseline of the
 // same writes, on the embedded database and, when KELVORA_TEST_PG holds a connection text, on
-// PostgreSQL in a database this program creates and drops. Prints seconds and the ratio to the
-// baseline; not a test. The argument "posting" or "closing" runs only that half.
+// PostgreSQL in a database this program creates and drops. Prints seconds (with the processor time
+// of this process) and the ratio to the baseline; not a test. The argument "posting" or "closing" runs only
+// that half.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
 #include "commission/closing/closingregistration.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <ctime>
 
 using namespace kelvora;
 using kelvora::bench::out;
@@ -32,12 +34,19 @@ constexpr int kAgents = 500;
 constexpr int kItems = 200000;
 constexpr int kReceived = 1000000;
 
-void timed(const char* what, const std::function<void()>& work, double* seconds) {
+// Times `work`: wall-clock seconds, and the processor time of this process in `cpu` (on the
+// embedded database the database's work as well, so that a machine loaded by other work changes
+// the ratio of two such times less than that of their wall-clock times).
+void timed(const char* what, const std::function<void()>& work, double* seconds, double* cpu = nullptr) {
     QElapsedTimer t;
     t.start();
+    const std::clock_t cpuBefore = std::clock();
     work();
     *seconds = t.elapsed() / 1000.0;
-    out() << "  " << what << ": " << QString::number(*seconds, 'f', 2) << " s\n";
+    const double used = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    if (cpu) *cpu = used;
+    out() << "  " << what << ": " << QString::number(*seconds, 'f', 2) << " s (processor time "
+          << QString::number(used, 'f', 2) << " s)\n";
     out().flush();
 }
 
@@ -154,18 +163,22 @@ bool runPosting = true;
 bool runClosing = true;
 
 void postingHalf(db::Connection& c) {
-    double bare = 0, posting = 0;
+    double bare = 0, posting = 0, bareCpu = 0, postingCpu = 0;
     loadedItems(c);
     timed(
-        "bare set-based posting SQL (200,000 items)", [&] { barePosting(c); }, &bare);
+        "bare set-based posting SQL (200,000 items)", [&] { barePosting(c); }, &bare, &bareCpu);
     clearWrites(c);
     loadedItems(c);
     commission::closing::PostingOutcome po;
     timed(
         "posting of 200,000 loaded items",
-        [&] { po = commission::closing::postLoadedCommission(c, 7, QDate::currentDate()); }, &posting);
+        [&] { po = commission::closing::postLoadedCommission(c, 7, QDate::currentDate()); }, &posting,
+        &postingCpu);
     out() << "    posted " << po.posted << ", agent items " << po.agentItems << "; ratio to bare "
-          << QString::number(posting / std::max(bare, 0.001), 'f', 1) << "; goal: under 20 s\n";
+          << QString::number(posting / std::max(bare, 0.001), 'f', 1);
+    if (c.backend() == db::Backend::SQLite)
+        out() << " (processor time " << QString::number(postingCpu / std::max(bareCpu, 0.001), 'f', 1) << ")";
+    out() << "; goal: under 20 s\n";
     clearWrites(c);
 }
 

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <QDate>
 #include <QSqlError>
+#include <memory>
 
 namespace kelvora::db {
 
@@ -29,11 +30,17 @@ int bindText(sqlite3_stmt* s, int at, const QString& text) {
     return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
-// A day as the driver writes it, "yyyy-MM-dd" (its ISO text), straight from its digits.
-int bindDay(sqlite3_stmt* s, int at, const QDate& d) {
-    char text[10];
+// A text that outlives the statement's run (a value the caller holds): the database reads it in
+// place.
+int bindHeldText(sqlite3_stmt* s, int at, const QString& text) {
+    return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+}
+
+// A day as the driver writes it, "yyyy-MM-dd" (its ISO text), straight from its digits into
+// `text` (10 characters), which outlives the statement's run.
+int bindDay(sqlite3_stmt* s, int at, const QDate& d, char (&text)[10]) {
     if (!isoDayText(d, text)) return bindText(s, at, d.toString(Qt::ISODate));
-    return sqlite3_bind_text(s, at, text, 10, SQLITE_TRANSIENT);
+    return sqlite3_bind_text(s, at, text, 10, SQLITE_STATIC);
 }
 
 }  // namespace
@@ -66,6 +73,7 @@ void EmbeddedStatement::fail(int code) {
     // as the driver reports it: the result code and the database's message (read for its kind)
     const QString message = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db_)));
     const QSqlError e(QString(), message, QSqlError::StatementError, QString::number(code));
+    if (stmt_) sqlite3_clear_bindings(stmt_);  // no text bound in place outlives the failed run
     throw DbError(driverErrorDescription(Backend::SQLite, e), e.nativeErrorCode());
 }
 
@@ -73,6 +81,11 @@ void EmbeddedStatement::run(const QVariant* values, int count, QVariantList* fir
     sqlite3_reset(stmt_);
     if (count != sqlite3_bind_parameter_count(stmt_))
         throw DbError(QStringLiteral("Az adatbázis-utasítás értékeinek száma nem egyezik."));
+    // The days' texts, bound in place: the bindings are cleared before the texts go.
+    struct DayText {
+        char text[10];
+    };
+    std::unique_ptr<DayText[]> days;
     for (int i = 0; i < count; ++i) {
         const QVariant& v = values[i];
         const int at = i + 1;
@@ -93,10 +106,11 @@ void EmbeddedStatement::run(const QVariant* values, int count, QVariantList* fir
                     rc = sqlite3_bind_int64(stmt_, at, v.toLongLong());
                     break;
                 case QMetaType::QString:
-                    rc = bindText(stmt_, at, *static_cast<const QString*>(v.constData()));
+                    rc = bindHeldText(stmt_, at, *static_cast<const QString*>(v.constData()));
                     break;
                 case QMetaType::QDate:
-                    rc = bindDay(stmt_, at, *static_cast<const QDate*>(v.constData()));
+                    if (!days) days = std::make_unique<DayText[]>(std::size_t(count));
+                    rc = bindDay(stmt_, at, *static_cast<const QDate*>(v.constData()), days[i].text);
                     break;
                 default:
                     rc = bindText(stmt_, at, v.toString());

@@ -72,6 +72,18 @@ QVariant dateFromStoredText(const QString& text) {
     return QVariant(QDateTime(d, t));
 }
 
+QVariant valueAsRead(const QSqlQuery& query, int column, bool textDates) {
+    QVariant v = query.value(column);
+    if (textDates && v.metaType().id() == QMetaType::QString && !v.isNull()) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.size() >= 10 && s.size() <= 26 && s[4] == QLatin1Char('-')) {
+            QVariant d = dateFromStoredText(s);
+            if (d.isValid()) v = std::move(d);
+        }
+    }
+    return v;
+}
+
 ResultSet ResultSet::fromQuery(QSqlQuery& query, bool textDates) {
     ResultSet rs;
     const QSqlRecord rec = query.record();
@@ -87,17 +99,7 @@ bool ResultSet::appendFromQuery(QSqlQuery& query, bool textDates, int rows) {
         if (!query.next()) return false;
         QVector<QVariant> row;
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i) {
-            QVariant v = query.value(i);
-            if (textDates && v.metaType().id() == QMetaType::QString && !v.isNull()) {
-                const QString& s = *static_cast<const QString*>(v.constData());
-                if (s.size() >= 10 && s.size() <= 26 && s[4] == QLatin1Char('-')) {
-                    QVariant d = dateFromStoredText(s);
-                    if (d.isValid()) v = std::move(d);
-                }
-            }
-            row.append(std::move(v));
-        }
+        for (int i = 0; i < columns; ++i) row.append(valueAsRead(query, i, textDates));
         rows_.append(std::move(row));
     }
     return true;

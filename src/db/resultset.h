@@ -77,4 +77,9 @@ class ResultSet {
 // Reads a text that the embedded backend stored for a date ("yyyy-MM-dd", with an optional time).
 QVariant dateFromStoredText(const QString& text);
 
+// A column of the query's current row as a result set holds it: with `textDates` (the embedded
+// database) a stored date text becomes its date. For a caller that reads rows straight into its
+// own containers (forEachRow) and must see the values a result set would give.
+QVariant valueAsRead(const QSqlQuery& query, int column, bool textDates);
+
 }  // namespace kelvora::db

@@ -146,6 +146,12 @@ void RowBatch::addDerived(const QVariantList& values) {
         values_.append(derived::valueOf(d.function, values[d.source]));
 }
 
+QVariant* RowBatch::addRow() {
+    const qsizetype at = values_.size();
+    values_.resize(at + columns_);
+    return values_.data() + at;
+}
+
 // Each column's values of rows at..at+rows-1 as one array text; false when a value has no form there.
 // The columns' texts are independent of each other: a large statement makes them side by side.
 bool RowBatch::arraysOf(int at, int rows, QVariantList& params) const {

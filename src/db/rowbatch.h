@@ -52,6 +52,9 @@ class RowBatch {
     // derived columns of these values (derived::writtenWith()).
     void add(const QVariantList& values);
     void add(QVariantList&& values);  // the values moved in
+    // A new row of empty values that the caller fills in place: one per column from the pointer
+    // given, which holds until the next add or flush.
+    QVariant* addRow();
     int size() const { return int(values_.size() / columns_); }
 
     // Writes the rows added since the last flush and gives their keys (nothing without a key). The

@@ -217,6 +217,56 @@ class TestPosting : public QObject {
         QCOMPARE(test::agentSums(), (QMap<int, double>{{100, 400}}));
     }
 
+    // Of the rows an item's number finds on one contract, its own number goes before a fleet line,
+    // and of two fleet lines the lower vehicle, however the database hands the rows over.
+    void rowOfTheContract_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QVariant>("fleetPolicy");
+        QTest::addColumn<QVariant>("vehicle");
+        QTest::newRow("own number and a fleet line") << "F-5" << QVariant() << QVariant();
+        QTest::newRow("two fleet lines") << "B-9" << QVariant(QStringLiteral("B-9")) << QVariant(78);
+    }
+    void rowOfTheContract() {
+        QFETCH(QString, item);
+        QFETCH(QVariant, fleetPolicy);
+        QFETCH(QVariant, vehicle);
+        test::addSlotContract(5, "F-5", kToday.addDays(-30), {100, {}, {}, 100.0});
+        test::addFleetLine(1, 5, 80, "F-5", kToday.addDays(-30), 50000);
+        test::addFleetLine(2, 5, 79, "B-9", kToday.addDays(-30), 50000);
+        test::addFleetLine(3, 5, 78, "B-9", kToday.addDays(-30), 50000);
+        test::addLoadedItem(item, 0, 10, 400);
+        QCOMPARE(postLoadedCommission(test::fo(), 7, kToday).posted, 1);
+        const db::ResultSet p = test::fo().query("SELECT B_KtvSzam, FlottaID FROM jutprinc");
+        QCOMPARE(p.recordCount(), 1);
+        QCOMPARE(p.at(0, 0).isNull(), fleetPolicy.isNull());
+        if (!fleetPolicy.isNull()) QCOMPARE(p.at(0, 0).toString(), fleetPolicy.toString());
+        QCOMPARE(p.at(0, 1).isNull(), vehicle.isNull());
+        if (!vehicle.isNull()) QCOMPARE(p.at(0, 1).toInt(), vehicle.toInt());
+    }
+
+    // A contract's agent items follow its agents' places (the slots in their order, the agents
+    // list by agent code), not the agents' codes.
+    void agentItemsInTheAgentsOrder_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("slots") << false << QList<int>{200, 100};
+        QTest::newRow("agents list") << true << QList<int>{100, 200};
+    }
+    void agentItemsInTheAgentsOrder() {
+        QFETCH(bool, list);
+        QFETCH(QList<int>, order);
+        test::addSlotContract(6, "A-6", kToday.addDays(-30), {200, 100, {}, 60.0, 40.0});
+        if (list)
+            for (int uk : {200, 100})
+                ex("INSERT INTO d_szerzuzkot (SzerzID, UkKod, UkResz, Allapot) VALUES (6, ?, 50, 1)", {uk});
+        test::addLoadedItem("A-6", 0, 10, 1000);
+        QCOMPARE(postLoadedCommission(test::fo(), 7, kToday).agentItems, 2);
+        const db::ResultSet j = items();
+        QList<int> got;
+        for (int r = 0; r < j.recordCount(); ++r) got << j.at(r, 0).toInt();
+        QCOMPARE(got, order);
+    }
+
     // Several contracts of one policy number: the item waits and is named.
     void severalContractsReported() {
         test::addSlotContract(1, "DUP", kToday.addDays(-30), {100, {}, {}, 100.0});

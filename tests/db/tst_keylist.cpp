@@ -1,10 +1,13 @@
 // A statement run for many keys, on both backends: every key given is reached and no other, over
-// more keys than one statement takes on either backend; no keys run nothing.
+// more keys than one statement takes on either backend; no keys run nothing. The same for a query
+// read row by row.
 #include "db/connection.h"
 #include "db/keylist.h"
 #include "db/transaction.h"
 #include "testdb.h"
 
+#include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace kelvora;
@@ -47,6 +50,43 @@ class TestKeyList : public QObject {
         for (int r = 0; r < kRows; ++r) {
             const qint64 id = rs.at(r, 0).toLongLong();
             QCOMPARE(rs.at(r, 1).toInt(), id % 7 == 0 ? 0 : 1);
+        }
+    }
+
+    // A query for many keys: each given key's rows once, in one query and over several, with the
+    // values bound before the keys; no keys read nothing.
+    void rowsOfEveryKeyGiven() {
+        auto c = test::openFresh(false);
+        c->execute(QStringLiteral("CREATE TABLE proba_sor (ID INTEGER PRIMARY KEY, CSOPORT INTEGER)"));
+        constexpr int kRows = 12000;
+        {
+            Transaction tx(*c);
+            for (int i = 1; i <= kRows; ++i)
+                c->execute(QStringLiteral("INSERT INTO proba_sor (ID, CSOPORT) VALUES (?, ?)"), {i, i % 3});
+            tx.commit();
+        }
+        QVector<qint64> keys;
+        for (qint64 i = kRows + 5; i >= 1; --i)
+            if (i % 7 != 0) keys << i;
+        const QString sql = QStringLiteral("SELECT ID FROM proba_sor WHERE CSOPORT <> ? AND %1");
+        int rows = 0;
+        forEachRowForKeys(*c, sql, QStringLiteral("ID"), {}, [&](const QSqlQuery&) { ++rows; }, {1});
+        QCOMPARE(rows, 0);
+        QSet<qint64> expected;
+        for (qint64 i = 1; i <= kRows; ++i)
+            if (i % 7 != 0 && i % 3 != 1) expected.insert(i);
+        for (int perQuery : {100000, 5000}) {  // one query, and several
+            rows = 0;
+            QSet<qint64> seen;
+            forEachRowForKeys(
+                *c, sql, QStringLiteral("ID"), keys,
+                [&](const QSqlQuery& q) {
+                    ++rows;
+                    seen.insert(q.value(0).toLongLong());
+                },
+                {1}, perQuery);
+            QCOMPARE(rows, int(expected.size()));
+            QCOMPARE(seen, expected);
         }
     }
 };

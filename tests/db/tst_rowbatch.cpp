@@ -79,16 +79,19 @@ class TestRowBatch : public QObject {
 void TestRowBatch::batchStoresWhatSingleInsertsStore_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("fractionForAWholeNumber");
-    QTest::addColumn<bool>("copy");   // by the server's COPY where it can (no yes/no values then)
-    QTest::addColumn<bool>("moved");  // each row's values moved into the batch
-    QTest::newRow("one row") << 1 << false << false << false;
-    QTest::newRow("several statements") << 2345 << false << false << false;
-    QTest::newRow("a fraction for a whole number") << 400 << true << false << false;
-    QTest::newRow("copy, one row") << 1 << false << true << false;
-    QTest::newRow("copy, many rows") << 2345 << false << true << false;
-    QTest::newRow("copy, a fraction for a whole number") << 400 << true << true << false;
-    QTest::newRow("rows moved in") << 2345 << false << false << true;
-    QTest::newRow("a fraction moved in") << 400 << true << false << true;
+    QTest::addColumn<bool>("copy");     // by the server's COPY where it can (no yes/no values then)
+    QTest::addColumn<bool>("moved");    // each row's values moved into the batch
+    QTest::addColumn<bool>("inPlace");  // each row's values filled in place (addRow)
+    QTest::newRow("one row") << 1 << false << false << false << false;
+    QTest::newRow("several statements") << 2345 << false << false << false << false;
+    QTest::newRow("a fraction for a whole number") << 400 << true << false << false << false;
+    QTest::newRow("copy, one row") << 1 << false << true << false << false;
+    QTest::newRow("copy, many rows") << 2345 << false << true << false << false;
+    QTest::newRow("copy, a fraction for a whole number") << 400 << true << true << false << false;
+    QTest::newRow("rows moved in") << 2345 << false << false << true << false;
+    QTest::newRow("a fraction moved in") << 400 << true << false << true << false;
+    QTest::newRow("rows filled in place") << 2345 << false << false << false << true;
+    QTest::newRow("copy, rows filled in place") << 2345 << false << true << false << true;
 }
 
 void TestRowBatch::batchStoresWhatSingleInsertsStore() {
@@ -96,6 +99,7 @@ void TestRowBatch::batchStoresWhatSingleInsertsStore() {
     QFETCH(bool, fractionForAWholeNumber);
     QFETCH(bool, copy);
     QFETCH(bool, moved);
+    QFETCH(bool, inPlace);
     auto c = test::openFresh(false);
     makeTable(*c, QStringLiteral("proba_egyenkent"));
     makeTable(*c, QStringLiteral("proba_kotegben"));
@@ -114,10 +118,14 @@ void TestRowBatch::batchStoresWhatSingleInsertsStore() {
             QStringLiteral("INSERT INTO proba_egyenkent (NEV, OSSZEG, DARAB, KIS, NAP, \"Megjegyzés\") "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
             values);
-        if (moved)
+        if (inPlace) {
+            QVariant* at = batch.addRow();
+            for (const QVariant& v : values) *at++ = v;
+        } else if (moved) {
             batch.add(std::move(values));
-        else
+        } else {
             batch.add(values);
+        }
     }
     QCOMPARE(batch.size(), rows);
     QVERIFY(batch.flush().isEmpty());

@@ -9,14 +9,19 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/keylist.h"
 #include "db/procedures.h"
+#include "db/resultset.h"
 #include "db/rowbatch.h"
+#include "db/rowstream.h"
 #include "db/schema.h"
 
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelvora::commission::closing {
 
@@ -65,12 +70,27 @@ bool isDatePosition(const char* col) {
     return false;
 }
 
+// The kept positions (0-based) in order, and whether each is a date.
+struct KeptPosition {
+    int position;
+    bool day;
+};
+const QVector<KeptPosition>& keptPositions() {
+    static const QVector<KeptPosition> kept = [] {
+        QVector<KeptPosition> out;
+        for (int i = 0; i < 24; ++i)
+            if (*kItemPositions[i]) out.append({i, isDatePosition(kItemPositions[i])});
+        return out;
+    }();
+    return kept;
+}
+
 // The Jutalek columns of the kept positions, in position order, quoted.
 const QStringList& jutalekColumns() {
     static const QStringList cols = [] {
         QStringList out;
-        for (const char* col : kItemPositions)
-            if (*col) out << db::Schema::quoteIdent(QString::fromUtf8(col));
+        for (const KeptPosition& k : keptPositions())
+            out << db::Schema::quoteIdent(QString::fromUtf8(kItemPositions[k.position]));
         return out;
     }();
     return cols;
@@ -90,11 +110,10 @@ const QString& jutalekInsertSql() {
 // The values of the kept positions, the dates as days.
 QVariantList jutalekValues(const QVariantList& args) {
     QVariantList values;
-    values.reserve(jutalekColumns().size());
-    for (int i = 0; i < 24; ++i) {
-        const char* col = kItemPositions[i];
-        if (!*col) continue;
-        values << (isDatePosition(col) ? dayValue(args.value(i)) : args.value(i));
+    values.reserve(keptPositions().size());
+    for (const KeptPosition& k : keptPositions()) {
+        const QVariant& v = k.position < args.size() ? args[k.position] : QVariant();
+        values << (k.day ? dayValue(v) : v);
     }
     return values;
 }
@@ -108,8 +127,22 @@ db::ResultSet jutalekInsert(db::Connection& conn, QVariantList& args) {
 // D_Jutalek_insert for many items: the same rows, written in batches.
 void jutalekInsertRows(db::Connection& conn, const QList<QVariantList>& items) {
     db::RowBatch rows(conn, QStringLiteral("Jutalek"), jutalekColumns());
-    for (const QVariantList& item : items) rows.add(jutalekValues(item));  // moved into the batch
+    const QVector<KeptPosition>& kept = keptPositions();
+    for (const QVariantList& item : items) {
+        // the kept positions straight into the batch's row (the procedure's caller gave 24)
+        QVariant* row = rows.addRow();
+        for (const KeptPosition& k : kept) *row++ = k.day ? dayValue(item[k.position]) : item[k.position];
+    }
     rows.flush();
+}
+
+// A list of values built in place, one per argument (a braced list would copy each value).
+template <typename... T>
+QVariantList valuesOf(T&&... values) {
+    QVariantList out;
+    out.reserve(sizeof...(values));
+    (out.emplaceBack(std::forward<T>(values)), ...);
+    return out;
 }
 
 struct Match {
@@ -124,6 +157,7 @@ struct Agent {
     int system = -1;
     double acquisition = 0;
     double maintenance = 0;
+    int place = 0;  // the agent's place on the contract: a slot, or the list
 };
 
 const QString kWaiting = QStringLiteral("(D.betoltve IS NULL OR D.betoltve IN (0, 1))");
@@ -131,38 +165,104 @@ const QString kPaidAfterFirstYear = QStringLiteral(
     "SELECT COUNT(*) FROM jutprinc WHERE \"SzerződésSorszáma\" = ? AND TERHKEZD IS NOT NULL AND KIFIZDAT > "
     "?");
 
-// Every contract a waiting item's policy number names: by the contract's own number, and by the
-// inner number of a fleet line.
-QHash<qint64, QVector<Match>> matchesOfWaitingItems(db::Connection& conn) {
-    const QString contractCols = QStringLiteral(
-        "S.\"Szerződéssorszám\", S.KTVSZAM, S.KEZDET, S.EDIJ, S.MODOZAT, S.UZKOTO1, S.TARTAM, S.AJSZAM, "
-        "S.BIZTOSIT, S.ELETEVFU");
-    const db::ResultSet rs = conn.query(
-        QStringLiteral(
-            "SELECT D.id, 0 AS src, NULL AS b_ktvszam, NULL AS d_gepj, %1 FROM D_BiztJutalek D JOIN szerzek "
-            "S ON "
-            "S.KTVSZAM = D.ktvszam WHERE %2 UNION ALL SELECT D.id, 1, G.b_ktvszam, G.d_gepj, %1 FROM "
-            "D_BiztJutalek D JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam JOIN szerzek S ON "
-            "S.\"Szerződéssorszám\" = G.szerz WHERE %2 ORDER BY 1, 2, 5, 4")
-            .arg(contractCols, kWaiting));
-    QHash<qint64, QVector<Match>> out;
-    for (const QVector<QVariant>& r : rs.rows()) {
+// A waiting item as the posting reads it, with every contract its policy number names: by the
+// contract's own number (by serial), then by the inner number of a fleet line (by serial, then
+// vehicle).
+struct WaitingItem {
+    qint64 id = 0;
+    QVariant ktvszam, jutalap, jutszazal, jutosszeg, ervtol, ervig;
+    QVector<Match> found;
+};
+
+const QString kContractColumns = QStringLiteral(
+    "S.\"Szerződéssorszám\", S.KTVSZAM, S.KEZDET, S.EDIJ, S.MODOZAT, S.UZKOTO1, S.TARTAM, S.AJSZAM, "
+    "S.BIZTOSIT, S.ELETEVFU");
+
+// The contract columns (kContractColumns) of the query's row from column `at` on; false when the
+// row names no contract.
+bool readContract(const QSqlQuery& q, int at, bool textDates, Match& m) {
+    const QVariant serial = q.value(at);
+    if (serial.isNull()) return false;
+    m.serial = serial.toInt();
+    m.ktvszam = db::valueAsRead(q, at + 1, textDates);
+    m.kezdet = db::valueAsRead(q, at + 2, textDates);
+    m.edij = db::valueAsRead(q, at + 3, textDates);
+    m.modozat = db::valueAsRead(q, at + 4, textDates);
+    m.uzkoto1 = db::valueAsRead(q, at + 5, textDates);
+    m.tartam = db::valueAsRead(q, at + 6, textDates);
+    m.ajszam = db::valueAsRead(q, at + 7, textDates);
+    m.biztosit = db::valueAsRead(q, at + 8, textDates);
+    m.eletevfu = db::valueAsRead(q, at + 9, textDates);
+    return true;
+}
+
+// The waiting items (`only`, with its values, keeps them to some) in the order of their id, each
+// with its contracts. The rows come unsorted but for the item's id, which the database reads in
+// its order; the few items with several contracts are put in order here.
+std::vector<WaitingItem> waitingItems(db::Connection& conn, const QString& only,
+                                      const QVariantList& onlyValues) {
+    const bool textDates = conn.backend() == db::Backend::SQLite;
+    std::vector<WaitingItem> items;
+    db::forEachRow(
+        conn,
+        QStringLiteral("SELECT D.id, D.ktvszam, D.jutalap, D.jutszazal, D.jutosszeg, D.ervtol, D.ervig, %1 "
+                       "FROM D_BiztJutalek D LEFT JOIN szerzek S ON S.KTVSZAM = D.ktvszam WHERE %2%3 ORDER "
+                       "BY D.id")
+            .arg(kContractColumns, kWaiting, only),
+        onlyValues, [&](const QSqlQuery& q) {
+            const qint64 id = q.value(0).toLongLong();
+            if (items.empty() || items.back().id != id) {
+                WaitingItem it;
+                it.id = id;
+                it.ktvszam = db::valueAsRead(q, 1, textDates);
+                it.jutalap = db::valueAsRead(q, 2, textDates);
+                it.jutszazal = db::valueAsRead(q, 3, textDates);
+                it.jutosszeg = db::valueAsRead(q, 4, textDates);
+                it.ervtol = db::valueAsRead(q, 5, textDates);
+                it.ervig = db::valueAsRead(q, 6, textDates);
+                items.push_back(std::move(it));
+            }
+            Match m;
+            if (readContract(q, 7, textDates, m)) items.back().found.append(std::move(m));
+        });
+    const auto bySerial = [](const Match& a, const Match& b) { return a.serial < b.serial; };
+    for (WaitingItem& it : items)
+        if (it.found.size() > 1) std::stable_sort(it.found.begin(), it.found.end(), bySerial);
+
+    // The fleet lines, which few items have: sorted here by item, serial and vehicle (an empty
+    // vehicle where the database sorts it: first on the embedded database, last on PostgreSQL).
+    struct FleetRow {
+        qint64 id;
         Match m;
-        m.fleetPolicy = r.value(2);
-        m.fleetVehicle = r.value(3);
-        m.serial = r.value(4).toInt();
-        m.ktvszam = r.value(5);
-        m.kezdet = r.value(6);
-        m.edij = r.value(7);
-        m.modozat = r.value(8);
-        m.uzkoto1 = r.value(9);
-        m.tartam = r.value(10);
-        m.ajszam = r.value(11);
-        m.biztosit = r.value(12);
-        m.eletevfu = r.value(13);
-        out[r.value(0).toLongLong()].append(m);
+    };
+    QVector<FleetRow> fleet;
+    db::forEachRow(conn,
+                   QStringLiteral("SELECT D.id, G.b_ktvszam, G.d_gepj, %1 FROM D_BiztJutalek D JOIN "
+                                  "d_gepj_szerz G ON G.b_ktvszam = D.ktvszam JOIN szerzek S ON "
+                                  "S.\"Szerződéssorszám\" = G.szerz WHERE %2%3")
+                       .arg(kContractColumns, kWaiting, only),
+                   onlyValues, [&](const QSqlQuery& q) {
+                       FleetRow r;
+                       r.id = q.value(0).toLongLong();
+                       r.m.fleetPolicy = db::valueAsRead(q, 1, textDates);
+                       r.m.fleetVehicle = db::valueAsRead(q, 2, textDates);
+                       if (readContract(q, 3, textDates, r.m)) fleet.append(std::move(r));
+                   });
+    if (fleet.isEmpty()) return items;
+    const bool nullsFirst = conn.backend() == db::Backend::SQLite;
+    std::stable_sort(fleet.begin(), fleet.end(), [&](const FleetRow& a, const FleetRow& b) {
+        if (a.id != b.id) return a.id < b.id;
+        if (a.m.serial != b.m.serial) return a.m.serial < b.m.serial;
+        const bool an = a.m.fleetVehicle.isNull(), bn = b.m.fleetVehicle.isNull();
+        if (an || bn) return an != bn && an == nullsFirst;
+        return a.m.fleetVehicle.toLongLong() < b.m.fleetVehicle.toLongLong();
+    });
+    qsizetype f = 0;
+    for (WaitingItem& it : items) {
+        while (f < fleet.size() && fleet[f].id < it.id) ++f;
+        for (; f < fleet.size() && fleet[f].id == it.id; ++f) it.found.append(std::move(fleet[f].m));
     }
-    return out;
+    return items;
 }
 
 // The contract of an item among the rows its policy number found: the rows of one contract are one
@@ -175,25 +275,31 @@ ItemMatch matchContract(const QVector<Match>& found) {
     return matcher.match({}, candidates);
 }
 
-QHash<int, QVector<Agent>> agentsOfContracts(db::Connection& conn) {
-    const db::ResultSet rs =
-        conn.query(QStringLiteral("SELECT V.szerzid, V.uzkoto, V.JutTabla, V.Reszesedes, V.FentResz FROM "
-                                  "D_UzkotJutSzaz_V V WHERE V.szerzid IN "
-                                  "(SELECT S.\"Szerződéssorszám\" FROM szerzek S JOIN D_BiztJutalek D ON "
-                                  "D.ktvszam = S.KTVSZAM WHERE %1 "
-                                  "UNION SELECT G.szerz FROM d_gepj_szerz G JOIN D_BiztJutalek D ON "
-                                  "D.ktvszam = G.b_ktvszam WHERE %1) "
-                                  "ORDER BY V.szerzid, V.hely, V.uzkoto")
-                       .arg(kWaiting));
+// The agents of the contracts `serials`.
+QHash<int, QVector<Agent>> agentsOfContracts(db::Connection& conn, const QVector<qint64>& serials) {
+    // Each contract's agents in the order of their place on it (a slot, then the list), then code;
+    // the rows come unsorted and are put in that order here, contract by contract.
     QHash<int, QVector<Agent>> out;
-    for (const QVector<QVariant>& r : rs.rows()) {
-        Agent a;
-        a.code = r.value(1);
-        a.system = isBlankValue(r.value(2)) ? -1 : r.value(2).toInt();
-        a.acquisition = r.value(3).toDouble();
-        a.maintenance = r.value(4).toDouble();
-        out[r.value(0).toInt()].append(a);
-    }
+    db::forEachRowForKeys(
+        conn,
+        QStringLiteral("SELECT V.szerzid, V.uzkoto, V.JutTabla, V.Reszesedes, V.FentResz, V.hely FROM "
+                       "D_UzkotJutSzaz_V V WHERE %1"),
+        QStringLiteral("V.szerzid"), serials, [&](const QSqlQuery& q) {
+            Agent a;
+            a.code = q.value(1);
+            const QVariant system = q.value(2);
+            a.system = isBlankValue(system) ? -1 : system.toInt();
+            a.acquisition = q.value(3).toDouble();
+            a.maintenance = q.value(4).toDouble();
+            a.place = q.value(5).toInt();
+            out[q.value(0).toInt()].append(std::move(a));
+        });
+    const auto inOrder = [](const Agent& a, const Agent& b) {
+        if (a.place != b.place) return a.place < b.place;
+        return a.code.toLongLong() < b.code.toLongLong();
+    };
+    for (QVector<Agent>& agents : out)
+        if (agents.size() > 1) std::stable_sort(agents.begin(), agents.end(), inOrder);
     return out;
 }
 
@@ -203,19 +309,18 @@ struct Received {
     double amount = 0;
     QDate first, last;
 };
-QHash<int, QVector<Received>> receivedOfContracts(db::Connection& conn) {
-    const db::ResultSet rs =
-        conn.query(QStringLiteral("SELECT P.\"SzerződésSorszáma\", P.OSSZEG, P.TERHKEZD, P.TERHVEGE FROM "
-                                  "jutprinc P WHERE P.\"SzerződésSorszáma\" IN "
-                                  "(SELECT S.\"Szerződéssorszám\" FROM szerzek S JOIN D_BiztJutalek D ON "
-                                  "D.ktvszam = S.KTVSZAM WHERE %1 "
-                                  "UNION SELECT G.szerz FROM d_gepj_szerz G JOIN D_BiztJutalek D ON "
-                                  "D.ktvszam = G.b_ktvszam WHERE %1)")
-                       .arg(kWaiting));
+QHash<int, QVector<Received>> receivedOfContracts(db::Connection& conn, const QVector<qint64>& serials) {
+    const bool textDates = conn.backend() == db::Backend::SQLite;
     QHash<int, QVector<Received>> out;
-    for (const QVector<QVariant>& r : rs.rows())
-        out[r.value(0).toInt()].append(
-            {r.value(1).toDouble(), dayValue(r.value(2)).toDate(), dayValue(r.value(3)).toDate()});
+    db::forEachRowForKeys(
+        conn,
+        QStringLiteral(
+            "SELECT P.\"SzerződésSorszáma\", P.OSSZEG, P.TERHKEZD, P.TERHVEGE FROM jutprinc P WHERE %1"),
+        QStringLiteral("P.\"SzerződésSorszáma\""), serials, [&](const QSqlQuery& q) {
+            out[q.value(0).toInt()].append({q.value(1).toDouble(),
+                                            dayValue(db::valueAsRead(q, 2, textDates)).toDate(),
+                                            dayValue(db::valueAsRead(q, 3, textDates)).toDate()});
+        });
     return out;
 }
 
@@ -235,7 +340,7 @@ bool alreadyReceived(const QVector<Received>& rows, const std::optional<double>&
 
 // An item to post and what its agent items take from it once its received row is written.
 struct PostedItem {
-    Match contract;
+    const Match* contract = nullptr;  // among the pass's waiting items, which outlive it
     QVector<Agent> agents;
     QVariant amountValue;
     std::optional<double> amount;
@@ -253,36 +358,18 @@ constexpr int kItemsPerBatch = 2000;
 // at the received row `sorszam`, added to `agentItems`; gives how many. The kept whole numbers are
 // ints, which the embedded database binds as numbers (a short would go as its text).
 int addAgentItems(QList<QVariantList>& agentItems, const PostedItem& p, const QVariant& sorszam) {
-    const Match& c = p.contract;
+    const Match& c = *p.contract;
     int n = 0;
     for (const Agent& a : p.agents) {
         if (a.system != 8) continue;
         const AgentPart part =
             agentPart(p.percent, p.amount.value_or(0), p.kind == 1 ? a.acquisition : a.maintenance);
-        QVariantList item{a.code,
-                          c.modozat,
-                          c.ktvszam,
-                          c.edij,
-                          part.percent,
-                          part.amount,
-                          p.days.first,
-                          p.days.last,
-                          p.today,
-                          1,
-                          c.uzkoto1,
-                          qint16(0),
-                          p.today,
-                          p.kind,
-                          nullOf(QMetaType::Int),
-                          nullOf(QMetaType::Int),
-                          c.tartam,
-                          p.amountValue,
-                          sorszam,
-                          p.userCode,
-                          c.serial,
-                          qint16(8),
-                          p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
-                          p.fleet ? QVariant(c.serial) : nullOf(QMetaType::Int)};
+        QVariantList item =
+            valuesOf(a.code, c.modozat, c.ktvszam, c.edij, part.percent, part.amount, p.days.first,
+                     p.days.last, p.today, 1, c.uzkoto1, qint16(0), p.today, p.kind, nullOf(QMetaType::Int),
+                     nullOf(QMetaType::Int), c.tartam, p.amountValue, sorszam, p.userCode, c.serial,
+                     qint16(8), p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
+                     p.fleet ? QVariant(c.serial) : nullOf(QMetaType::Int));
         agentItems.append(std::move(item));
         ++n;
     }
@@ -342,18 +429,19 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
         }
         only = QStringLiteral(" AND D.id IN (%1)").arg(marks.join(QLatin1Char(',')));
     }
-    const db::ResultSet items = conn.query(
-        QStringLiteral("SELECT D.id, D.ktvszam, D.jutalap, D.jutszazal, D.jutosszeg, D.ervtol, D.ervig FROM "
-                       "D_BiztJutalek D WHERE %1%2 ORDER BY D.id")
-            .arg(kWaiting, only),
-        onlyValues);
-    if (items.recordCount() == 0) {
+    const std::vector<WaitingItem> items = waitingItems(conn, only, onlyValues);
+    if (items.empty()) {
         tx.commit();  // nothing written; inside a caller's transaction a rollback would undo it
         return out;
     }
-    const QHash<qint64, QVector<Match>> matches = matchesOfWaitingItems(conn);
-    const QHash<int, QVector<Agent>> agents = agentsOfContracts(conn);
-    const QHash<int, QVector<Received>> received = receivedOfContracts(conn);
+    // The agents and the received rows of every contract the items name.
+    QVector<qint64> serials;
+    for (const WaitingItem& it : items)
+        for (const Match& m : it.found) serials.append(m.serial);
+    std::sort(serials.begin(), serials.end());
+    serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
+    const QHash<int, QVector<Agent>> agents = agentsOfContracts(conn, serials);
+    const QHash<int, QVector<Received>> received = receivedOfContracts(conn, serials);
     QSet<QString> ambiguous, duplicates;
     QVector<qint64> posted;
     // The received rows go in batches; once a batch is written and its rows' Sorszám known, its
@@ -374,41 +462,41 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
         db::Procedures::callForRows(conn, QStringLiteral("D_Jutalek_insert"), agentItems);
         agentItems.clear();
     };
-    const int total = items.recordCount();
+    const int total = int(items.size());
     int done = 0;
-    for (const QVector<QVariant>& it : items.rows()) {
+    for (const WaitingItem& it : items) {
         if (progress && (++done % 1000 == 0 || done == total)) progress(done, total);
-        const qint64 id = it.value(0).toLongLong();
-        const QVector<Match> found = matches.value(id);
+        const qint64 id = it.id;
+        const QVector<Match>& found = it.found;
         const ItemMatch match = matchContract(found);
         if (!match.chosen()) {
-            if (match.outcome == MatchOutcome::Several) ambiguous.insert(it.value(1).toString());
+            if (match.outcome == MatchOutcome::Several) ambiguous.insert(it.ktvszam.toString());
             ++out.waiting;
             continue;
         }
         PostedItem p;
-        p.contract =
-            found[match.candidates.first()];  // the contract's own number sorts before its fleet lines
-        const Match& c = p.contract;
+        // the contract's own number sorts before its fleet lines
+        p.contract = &found[match.candidates.first()];
+        const Match& c = *p.contract;
         p.agents = agents.value(c.serial);
         if (p.agents.isEmpty() || isBlankValue(c.kezdet)) {
             ++out.waiting;
             continue;
         }
-        p.amountValue = it.value(4);
+        p.amountValue = it.jutosszeg;
         p.amount =
             isBlankValue(p.amountValue) ? std::nullopt : std::optional<double>(p.amountValue.toDouble());
-        p.percent = it.value(3).toDouble();
+        p.percent = it.jutszazal.toDouble();
         const QDate kezdet = dayValue(c.kezdet).toDate();
         p.kind = commissionKind(kezdet, p.amount, today, [&] {
             writeBatch();  // the rows of this pass so far count as well
             return conn.scalar(kPaidAfterFirstYear, {c.serial, kezdet.addDays(360)}).toInt() > 0;
         });
-        p.days = periodDays(it.value(5), it.value(6), today);
+        p.days = periodDays(it.ervtol, it.ervig, today);
         // The same commission entered on paper (or posted before) waits and is named, so that it is
         // never counted twice.
-        if (alreadyReceived(received.value(c.serial), p.amount, p.days, !isBlankValue(it.value(5)))) {
-            duplicates.insert(it.value(1).toString());
+        if (alreadyReceived(received.value(c.serial), p.amount, p.days, !isBlankValue(it.ervtol))) {
+            duplicates.insert(it.ktvszam.toString());
             ++out.waiting;
             continue;
         }
@@ -423,29 +511,13 @@ PostingOutcome postLoadedCommission(db::Connection& conn, const QVariant& userCo
         p.fleet = !isBlankValue(c.fleetPolicy);
         p.today = today;
         p.userCode = userCode;
-        receivedRows.add({c.modozat,
-                          c.ktvszam,
-                          c.edij,
-                          it.value(3),
-                          p.amountValue,
-                          p.days.first,
-                          p.days.last,
-                          today,
-                          c.uzkoto1,
-                          qint16(toClosing ? 0 : 1),
-                          toClosing ? nullOf(QMetaType::QDate) : QVariant(today),
-                          c.biztosit,
-                          c.eletevfu,
-                          qint16(p.kind),
-                          it.value(2),
-                          c.ajszam,
-                          userCode,
-                          c.serial,
-                          nullOf(QMetaType::Int),
-                          qint16(8),
-                          nullOf(QMetaType::Int),
-                          p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
-                          p.fleet ? c.fleetVehicle : nullOf(QMetaType::Int)});
+        receivedRows.add(valuesOf(c.modozat, c.ktvszam, c.edij, it.jutszazal, p.amountValue, p.days.first,
+                                  p.days.last, today, c.uzkoto1, qint16(toClosing ? 0 : 1),
+                                  toClosing ? nullOf(QMetaType::QDate) : QVariant(today), c.biztosit,
+                                  c.eletevfu, qint16(p.kind), it.jutalap, c.ajszam, userCode, c.serial,
+                                  nullOf(QMetaType::Int), qint16(8), nullOf(QMetaType::Int),
+                                  p.fleet ? c.fleetPolicy : nullOf(QMetaType::QString),
+                                  p.fleet ? c.fleetVehicle : nullOf(QMetaType::Int)));
         posted.append(id);
         batch.append(std::move(p));
         if (batch.size() == kItemsPerBatch) writeBatch();
