@@ -26,7 +26,7 @@
 #include "db/rowcursor.h"
 #include "db/servercursor.h"
 #include "db/transaction.h"
-#include "firstpaint.h"
+#include "firstscreen.h"
 #include "masterdata/masterdataregistration.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/differences.h"
@@ -207,41 +207,6 @@ const QStringList kListColumns = {QStringLiteral("ID"),        QStringLiteral("S
                                   QStringLiteral("kivalaszt"), QStringLiteral("Egyenleg"),
                                   QStringLiteral("ID"),        QStringLiteral("Tipus")};
 
-// The bare database reading `rows` rows (0: all) of a statement as a hand-written program would:
-// the statement prepared and run reading forward, each value taken; on PostgreSQL declared as a
-// cursor with its values in a transaction and read forward from it (the driver reads a prepared
-// statement's whole result before its first row).
-int bareRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows) {
-    QSqlQuery q(c.database());
-    q.setForwardOnly(true);
-    const bool server = c.backend() == db::Backend::PostgreSQL;
-    if (server) {
-        QSqlQuery(c.database()).exec(QStringLiteral("BEGIN"));
-        if (!db::declareServerCursor(c.database().driver()->handle(), QStringLiteral("bare_rows"), sql,
-                                     values))
-            qFatal("the bare list statement has a value without a form");
-        const QString fetched = rows > 0 ? QString::number(rows) : QStringLiteral("ALL");
-        if (!q.exec(QStringLiteral("FETCH %1 FROM bare_rows").arg(fetched)))
-            qFatal("the bare list statement fails");
-    } else {
-        if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
-        for (const QVariant& v : values) q.addBindValue(v);
-        if (!q.exec()) qFatal("the bare list statement fails");
-    }
-    const int columns = q.record().count();
-    int read = 0;
-    QVector<QVariant> row(columns);
-    while ((rows == 0 || read < rows) && q.next()) {
-        for (int i = 0; i < columns; ++i) row[i] = q.value(i);
-        ++read;
-    }
-    if (server) {
-        q.finish();
-        QSqlQuery(c.database()).exec(QStringLiteral("COMMIT"));
-    }
-    return read;
-}
-
 // A list as a window shows it: its grid's fill mode and columns, the list read whole, and the
 // same rows as they are read.
 struct ShownList {
@@ -283,8 +248,8 @@ void firstScreen(const QString& title, db::Connection& c, const ShownList& l) {
     // a hand-written program runs the statements before the list's own, then the list's own
     const auto bare = [&](const QPair<QString, QVariantList>& own, int rows) {
         for (int i = 0; i + 1 < statements.size(); ++i)
-            bareRows(c, statements[i].first, statements[i].second, 0);
-        bareRows(c, own.first, own.second, rows);
+            bench::bareScreenRows(c, statements[i].first, statements[i].second, 0);
+        bench::bareScreenRows(c, own.first, own.second, rows);
     };
     if (whole.recordCount() <= kRacsElsoKepernyo || whole.recordCount() > kRacsMaxRekord)
         qFatal("the list has %d rows", whole.recordCount());

@@ -10,8 +10,10 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridparts.h"
 #include "db/connection.h"
+#include "db/servercursor.h"
 #include "firstpaint.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -22,19 +24,39 @@
 namespace kelvora::bench {
 
 // The bare database reading `rows` rows (0: all) of a statement as a hand-written program would:
-// the statement prepared and run reading forward, each value taken.
+// the statement prepared and run reading forward, each value taken; on PostgreSQL declared as a
+// cursor with its values in a transaction and read forward from it, as the program's row cursor
+// reads (the driver reads a prepared statement's whole result before its first row).
 inline int bareScreenRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows) {
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) qFatal("the bare list statement fails");
+    bool server = c.backend() == db::Backend::PostgreSQL;
+    if (server) {
+        QSqlQuery(c.database()).exec(QStringLiteral("BEGIN"));
+        // a value the cursor cannot send (as the program's own cursor then does): read as prepared
+        server = db::declareServerCursor(c.database().driver()->handle(), QStringLiteral("bare_rows"), sql,
+                                         values);
+        if (!server) QSqlQuery(c.database()).exec(QStringLiteral("ROLLBACK"));
+    }
+    if (server) {
+        const QString fetched = rows > 0 ? QString::number(rows) : QStringLiteral("ALL");
+        if (!q.exec(QStringLiteral("FETCH %1 FROM bare_rows").arg(fetched)))
+            qFatal("the bare list statement fails");
+    } else {
+        if (!q.prepare(sql)) qFatal("the bare list statement does not prepare");
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) qFatal("the bare list statement fails");
+    }
     const int columns = q.record().count();
     int read = 0;
     QVector<QVariant> row(columns);
     while ((rows == 0 || read < rows) && q.next()) {
         for (int i = 0; i < columns; ++i) row[i] = q.value(i);
         ++read;
+    }
+    if (server) {
+        q.finish();
+        QSqlQuery(c.database()).exec(QStringLiteral("COMMIT"));
     }
     return read;
 }
