@@ -110,6 +110,26 @@ class TestStartLogin : public QObject {
         QCOMPARE(veletlenJelszo().size(), 12);
     }
 
+    // The program hashes at libsodium's interactive work (64 MiB, two passes); the tests hash at the
+    // least, and a hash of either work verifies, since its work is read from the hash itself.
+    void hashWork_data() {
+        QTest::addColumn<bool>("delivered");
+        QTest::addColumn<QString>("parameters");
+        QTest::newRow("delivered") << true << QStringLiteral("$m=65536,t=2,p=1$");
+        QTest::newRow("tests") << false << QStringLiteral("$m=8,t=1,p=1$");
+    }
+    void hashWork() {
+        QFETCH(bool, delivered);
+        QFETCH(QString, parameters);
+        QVERIFY(passwordWork() != deliveredPasswordWork());  // lowered at the tests' start-up
+        const QString stored = delivered
+                                   ? JelszoTaroltForma(QStringLiteral("Titok 1"), deliveredPasswordWork())
+                                   : JelszoTaroltForma(QStringLiteral("Titok 1"));
+        QVERIFY2(stored.startsWith(QStringLiteral("$argon2id$v=19") + parameters), qPrintable(stored));
+        QVERIFY(JelszoEgyezik(QStringLiteral("Titok 1"), stored));
+        QVERIFY(!JelszoEgyezik(QStringLiteral("Titok 2"), stored));
+    }
+
     void profileLine_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("expected");  // "-" marks a field left unset

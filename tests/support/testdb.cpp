@@ -5,6 +5,7 @@
 #include "db/schema.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kelvora::test {
 
@@ -73,13 +76,56 @@ QString pgTextFor(const QString& database) {
     return ct.toString();
 }
 
-QString pgTemplateName() {
-    return pgDatabaseName() + QStringLiteral("_tpl");
-}
-
 QString pgOutsideName() {
     return pgDatabaseName() + QStringLiteral("_out");
 }
+
+// The model databases (a fresh database's schema, made by createNew) are shared by the test programs
+// of one run: the first program that needs a model under given registrations makes it, the others
+// copy it. A run of CTest names itself in KELVORA_TEST_RUN, and its setup and cleanup drop the run's
+// models (dropSharedModels); a program run alone is a run of its own and drops the models it made.
+QString runTag() {
+    static const QString tag = [] {
+        QString own;
+        for (const QChar c : qEnvironmentVariable("KELVORA_TEST_RUN").toLower())
+            if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+                own += c;
+        return own.isEmpty() ? QStringLiteral("p%1").arg(QCoreApplication::applicationPid()) : own.left(12);
+    }();
+    return tag;
+}
+
+bool modelsOwnedByTheRun() {
+    return !qEnvironmentVariableIsEmpty("KELVORA_TEST_RUN");
+}
+
+// The first 16 hex digits of a hash of the registrations' fingerprint, which name the model, and
+// the server's advisory lock under which it is made, from the same hash.
+struct ModelKey {
+    QString hex;
+    qint64 lock = 0;
+};
+ModelKey modelKey(const QByteArray& fingerprint) {
+    const QByteArray hash = QCryptographicHash::hash(fingerprint, QCryptographicHash::Sha256);
+    ModelKey key;
+    key.hex = QString::fromLatin1(hash.toHex().left(16));
+    std::memcpy(&key.lock, hash.constData(), sizeof key.lock);
+    return key;
+}
+
+QString pgModelPrefix() {
+    return QStringLiteral("kelvora_model_%1_").arg(runTag());
+}
+
+// The models this program made, dropped when it ends unless the run owns them.
+QStringList& pgOwnModels() {
+    static QStringList names;
+    return names;
+}
+
+// The folder of the run's model files; a program run alone keeps them in its own folder.
+QString sqliteModelFolder();
 
 // The server's copies of the prepared starting states (openPrepared), by name.
 QHash<QString, QString>& pgPreparedNames() {
@@ -101,7 +147,7 @@ void dropPgDatabases() {
         db::Connection admin;
         admin.open(pgTextFor(QStringLiteral("postgres")));
         for (const QString& name :
-             QStringList{pgDatabaseName(), pgTemplateName(), pgOutsideName()} + pgPreparedNames().values())
+             QStringList{pgDatabaseName(), pgOutsideName()} + pgPreparedNames().values() + pgOwnModels())
             admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     } catch (const Error& e) {
         qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()),
@@ -113,7 +159,11 @@ void registerPgCleanup() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    pgPreparedNames();  // made before the handler is registered, so that it outlives the handler's run
+    // made before the handler is registered, so that they outlive the handler's run
+    pgDatabaseName();
+    runTag();
+    pgPreparedNames();
+    pgOwnModels();
     std::atexit(dropPgDatabases);
     std::at_quick_exit(dropPgDatabases);  // a test that ends through quickexit.h
 }
@@ -135,26 +185,67 @@ QByteArray& madeUnder(const QString& backend) {
     return digests[backend];
 }
 
+// The run's model on the server under the current registrations, made unless another program made
+// it already. It is made under a name of its own and renamed when complete, so that none copies a
+// half-made model; the advisory lock keeps a second program from making it at the same time.
+QString pgModelName() {
+    return pgModelPrefix() + modelKey(db::Schema::fingerprint()).hex;
+}
+
+QString pgModel() {
+    const ModelKey key = modelKey(db::Schema::fingerprint());
+    const QString model = pgModelName();
+    registerPgCleanup();
+    db::Connection& admin = pgAdmin();
+    admin.scalar(QStringLiteral("SELECT pg_advisory_lock(?)::text"), {key.lock});
+    try {
+        if (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {model})
+                .toInt() == 0) {
+            const QString making = model + QStringLiteral("_m%1").arg(QCoreApplication::applicationPid());
+            if (!modelsOwnedByTheRun()) pgOwnModels() << making << model;
+            recreatePgDatabase(making, QString());
+            db::Connection maker;
+            maker.open(pgTextFor(making));
+            db::Schema::createNew(maker);
+            maker.close();
+            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(making, model));
+        }
+    } catch (...) {
+        admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(?)::text"), {key.lock});
+        throw;
+    }
+    admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(?)::text"), {key.lock});
+    return model;
+}
+
 std::unique_ptr<db::Connection> openPg(bool withSchema) {
+    static QString model;
     auto conn = std::make_unique<db::Connection>();
     if (withSchema && madeUnder(QStringLiteral("postgresql")) != db::Schema::fingerprint()) {
-        recreatePgDatabase(pgTemplateName(), QString());
-        db::Connection maker;
-        maker.open(pgTextFor(pgTemplateName()));
-        db::Schema::createNew(maker);
-        maker.close();
+        model = pgModel();
         madeUnder(QStringLiteral("postgresql")) = db::Schema::fingerprint();
     }
-    recreatePgDatabase(pgDatabaseName(), withSchema ? pgTemplateName() : QString());
+    recreatePgDatabase(pgDatabaseName(), withSchema ? model : QString());
     lastText = pgTextFor(pgDatabaseName());
     conn->open(lastText);
     return conn;
 }
 
+QString sqliteModelFolder() {
+    if (!modelsOwnedByTheRun()) return tempRoot().path();
+    const QString folder = scratchParent() + QStringLiteral("/kelvora-models-") + runTag();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString sqliteModelPath() {
+    return sqliteModelFolder() +
+           QStringLiteral("/model-%1.sqlite").arg(modelKey(db::Schema::fingerprint()).hex);
+}
+
 std::unique_ptr<db::Connection> openSqlite(bool withSchema) {
     static int counter = 0;
     const QString file = tempRoot().path() + QStringLiteral("/db%1.sqlite").arg(++counter);
-    const QString model = tempRoot().path() + QStringLiteral("/model.sqlite");
     QFile::remove(file);
     db::ConnectionText ct;
     ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
@@ -165,15 +256,20 @@ std::unique_ptr<db::Connection> openSqlite(bool withSchema) {
         conn->open(lastText, true);
         return conn;
     }
-    if (madeUnder(QStringLiteral("sqlite")) == db::Schema::fingerprint() && QFile::copy(model, file)) {
+    // the run's model file under the current registrations, written under a name of its own and
+    // renamed into place when complete (two programs that make it at once write the same)
+    const QString model = sqliteModelPath();
+    if (QFile::copy(model, file)) {
         conn->open(lastText);
         return conn;
     }
     conn->open(lastText, true);
     db::Schema::createNew(*conn);
-    QFile::remove(model);
-    conn->execute(QStringLiteral("VACUUM INTO ?"), {model});
-    madeUnder(QStringLiteral("sqlite")) = db::Schema::fingerprint();
+    const QString making = model + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile::remove(making);
+    conn->execute(QStringLiteral("VACUUM INTO ?"), {making});
+    if (std::rename(QFile::encodeName(making).constData(), QFile::encodeName(model).constData()) != 0)
+        qFatal("The model database %s could not be kept", qPrintable(model));
     return conn;
 }
 }  // namespace
@@ -277,6 +373,31 @@ std::unique_ptr<db::Connection> openOutside() {
 
 QString lastConnectionText() {
     return lastText;
+}
+
+QString modelConnectionText() {
+    if (currentBackend() == QLatin1String("postgresql")) return pgTextFor(pgModelName());
+    db::ConnectionText ct;
+    ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
+    ct.set(QStringLiteral("Initial Catalog"), sqliteModelPath());
+    return ct.toString();
+}
+
+void dropSharedModels() {
+    QDir(scratchParent() + QStringLiteral("/kelvora-models-") + runTag()).removeRecursively();
+    if (pgBaseText().isEmpty()) return;
+    db::Connection admin;
+    admin.open(pgTextFor(QStringLiteral("postgres")));
+    QString prefix = pgModelPrefix();
+    prefix.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QStringList names =
+        admin
+            .scalar(QStringLiteral("SELECT string_agg(datname, ',') FROM pg_database WHERE datname LIKE ?"),
+                    {prefix + QLatin1Char('%')})
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& name : names)
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 }  // namespace kelvora::test

@@ -34,6 +34,16 @@ QString lastConnectionText();
 // SQL functions. Its connection text is not lastConnectionText().
 std::unique_ptr<db::Connection> openOutside();
 
+// The connection text of the model under the current registrations that openFresh() copies a
+// database with the schema from: made by the first program of the run that needs it, and copied by
+// the others.
+QString modelConnectionText();
+
+// Drops the models of this run of the tests (named by KELVORA_TEST_RUN): the model databases on the
+// server and the model files, which the run's test programs share. Run by the run's setup and
+// cleanup (tests/CMakeLists.txt); a program run alone drops its own when it ends.
+void dropSharedModels();
+
 // A folder of the test's own, emptied at each call: used as KELVORA_DATA.
 QString freshDataFolder();
 

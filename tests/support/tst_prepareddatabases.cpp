@@ -5,6 +5,13 @@
 #include "db/schema.h"
 #include "testdb.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvora;
@@ -67,6 +74,92 @@ class TestPreparedDatabases : public QObject {
         QCOMPARE(prepared_, before + 1);
         QVERIFY(c->hasTable(QStringLiteral("proba_kesobbi_%1").arg(test::currentBackend())));
         QCOMPARE(rows(*c), 2);
+    }
+
+    // A fresh database with the schema is a copy of the run's model under the current registrations,
+    // which the other programs of the run copy too: a row written into the model shows in the next
+    // fresh database, so none is built again. The registrations here are this program's own, so the
+    // model changed is no other program's.
+    void freshDatabasesCopyTheSharedModel() {
+        db::Schema::addTable({QStringLiteral("proba_modell_%1_%2")
+                                  .arg(test::currentBackend())
+                                  .arg(QCoreApplication::applicationPid()),
+                              {QStringLiteral("KOD INTEGER")}});
+        test::openFresh().reset();
+        const QString model = test::modelConnectionText();
+        QVERIFY(model != test::lastConnectionText());
+        {
+            db::Connection c;
+            c.open(model);
+            QCOMPARE(rows(c), 0);
+            c.execute(QStringLiteral("INSERT INTO proba_elokeszitett (KOD, NEV) VALUES (9, 'Minta')"));
+        }
+        auto fresh = test::openFresh();
+        QCOMPARE(rows(*fresh), 1);
+        QCOMPARE(fresh->scalar(QStringLiteral("SELECT NEV FROM proba_elokeszitett")).toString(),
+                 QStringLiteral("Minta"));
+        // the name the model was made under while it was incomplete is gone
+        if (test::currentBackend() == QLatin1String("sqlite")) {
+            const QString file = db::Connection::resolve(model).database;
+            QVERIFY(QFileInfo::exists(file));
+            QVERIFY(
+                !QFileInfo::exists(file + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid())));
+        } else {
+            const QString name = db::Connection::resolve(model).database;
+            QCOMPARE(fresh
+                         ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname LIKE ?"),
+                                  {name + QLatin1Char('%')})
+                         .toInt(),
+                     1);
+        }
+    }
+
+    // The run's setup and cleanup drop the models of their own run, on the server and in the files,
+    // and no other run's.
+    void cleanupDropsTheRunsModels() {
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QString ours = QStringLiteral("zz%1").arg(pid);
+        const QString others = QStringLiteral("zy%1").arg(pid);
+        QTemporaryDir scratch;
+        for (const QString& run : {ours, others}) {
+            const QString folder = scratch.path() + QStringLiteral("/kelvora-models-") + run;
+            QVERIFY(QDir().mkpath(folder));
+            QFile f(folder + QStringLiteral("/model-0123456789abcdef.sqlite"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const bool postgres = test::currentBackend() == QLatin1String("postgresql");
+        std::unique_ptr<db::Connection> server;
+        const auto count = [&server](const QString& run) {
+            return server
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname LIKE ?"),
+                         {QStringLiteral("kelvora_model_%1_%").arg(run)})
+                .toInt();
+        };
+        if (postgres) {
+            server = test::openFresh(false);
+            for (const QString& name : {QStringLiteral("kelvora_model_%1_0123456789abcdef").arg(ours),
+                                        QStringLiteral("kelvora_model_%1_0123456789abcdef_m1").arg(ours),
+                                        QStringLiteral("kelvora_model_%1_0123456789abcdef").arg(others)})
+                server->execute(QStringLiteral("CREATE DATABASE %1").arg(name));
+            QCOMPARE(count(ours), 2);
+        }
+        QProcess cleanup;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KELVORA_TEST_RUN"), ours);
+        env.insert(QStringLiteral("TMPDIR"), scratch.path());
+        if (!postgres) env.remove(QStringLiteral("KELVORA_TEST_PG"));
+        cleanup.setProcessEnvironment(env);
+        cleanup.start(QStringLiteral(KELVORA_TEST_MODELS), {});
+        QVERIFY(cleanup.waitForFinished(120000));
+        QCOMPARE(cleanup.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(scratch.path() + QStringLiteral("/kelvora-models-") + ours));
+        QVERIFY(QFileInfo::exists(scratch.path() + QStringLiteral("/kelvora-models-") + others +
+                                  QStringLiteral("/model-0123456789abcdef.sqlite")));
+        if (postgres) {
+            QCOMPARE(count(ours), 0);
+            QCOMPARE(count(others), 1);
+            server->execute(QStringLiteral("DROP DATABASE kelvora_model_%1_0123456789abcdef").arg(others));
+        }
     }
 };
 
