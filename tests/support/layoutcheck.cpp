@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -369,6 +370,13 @@ bool within(const QWidget* w, const QWidget* box) {
     return false;
 }
 
+// A scroll area's own parts (its viewport and scroll bar frames): they give room to a scroll bar
+// when the area's contents grow, while the area itself, compared on its own, stays where it is.
+bool scrollAreaPart(const QWidget* w) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && (w == area->viewport() || w->objectName().startsWith(QLatin1String("qt_scrollarea_")));
+}
+
 }  // namespace
 
 QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest) {
@@ -382,7 +390,8 @@ QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest) {
         // the other controls: neither the drop-down's own parts nor the frames it stands in
         QList<QPair<QPointer<QWidget>, QRect>> before;
         for (QWidget* w : all)
-            if (!w->isWindow() && shown(w, window) && !within(w, d.box) && !within(d.box, w))
+            if (!w->isWindow() && shown(w, window) && !within(w, d.box) && !within(d.box, w) &&
+                !scrollAreaPart(w))
                 before.append({w, placeIn(w, window)});
         const QSize size = window->size();
         // the frame the window stands in, given back its size with the entry taken out
