@@ -129,24 +129,9 @@ using bench::ms;
 using App = bench::FirstPaintApp;
 App* app = nullptr;
 
-// The plan of a statement, its values written into it (a plan is asked for a statement without
-// parameters; the values here are the benchmark's own).
-void plan(db::Connection& c, const QString& title, QString sql, const QVariantList& values) {
-    for (const QVariant& v : values) {
-        const QString text = v.metaType().id() == QMetaType::QString
-                                 ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
-                             : v.metaType().id() == QMetaType::QDate
-                                 ? QStringLiteral("CAST('%1' AS DATE)").arg(v.toDate().toString(Qt::ISODate))
-                                 : v.toString();
-        sql.replace(sql.indexOf(QLatin1Char('?')), 1, text);
-    }
-    const db::ResultSet rs =
-        c.query((c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ANALYZE ")
-                                                        : QStringLiteral("EXPLAIN QUERY PLAN ")) +
-                sql);
-    out() << "  plan of " << title << ":\n";
-    for (int r = 0; r < rs.recordCount(); ++r)
-        out() << "    " << rs.at(r, rs.fieldCount() - 1).toString() << "\n";
+// The plan of a statement as the first-screen benches print it.
+void plan(db::Connection& c, const QString& title, const QString& sql, const QVariantList& values) {
+    bench::printPlan(c, title, {sql, values});
 }
 
 // With KELVORA_BENCH_PLAN set, the plan of the list's own statement.

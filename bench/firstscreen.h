@@ -85,10 +85,11 @@ inline void printPlan(db::Connection& c, const QString& title, const ListStateme
     if (!qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN")) return;
     QString sql = s.sql;
     for (const QVariant& v : s.values) {
-        QString text = v.toString();
-        if (v.metaType().id() == QMetaType::QDate) text = v.toDate().toString(Qt::ISODate);
-        if (v.metaType().id() != QMetaType::Int && v.metaType().id() != QMetaType::Double)
-            text = QLatin1Char('\'') + text + QLatin1Char('\'');
+        const QString text = v.metaType().id() == QMetaType::QString
+                                 ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
+                             : v.metaType().id() == QMetaType::QDate
+                                 ? QStringLiteral("CAST('%1' AS DATE)").arg(v.toDate().toString(Qt::ISODate))
+                                 : v.toString();
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, text);
     }
     const db::ResultSet rs =
