@@ -538,6 +538,47 @@ class TstFieldTable : public QObject {
         lista->hidePopup();
     }
 
+    // The dropped list of a list drop-down is as wide as its widest entry after every change of its
+    // entries, however they came: entry by entry, with item data, after the widest was taken out or
+    // shortened, and in a larger font, it is as wide as the list of the same entries given at once.
+    void listWidthFollowsItsEntriesOneByOne() {
+        QComboBox box;
+        keepOpeningWidth(&box);
+        QStringList entries;
+        const auto sameAsAtOnce = [&](const char* step) {
+            QComboBox atOnce;
+            atOnce.setFont(box.font());
+            keepOpeningWidth(&atOnce);
+            atOnce.addItems(entries);
+            QVERIFY2(box.view()->minimumWidth() == atOnce.view()->minimumWidth(),
+                     qPrintable(QStringLiteral("%1: %2, at once %3")
+                                    .arg(QLatin1String(step))
+                                    .arg(box.view()->minimumWidth())
+                                    .arg(atOnce.view()->minimumWidth())));
+        };
+        const QString longest = QStringLiteral("Generali Biztosító Zrt. Budapesti Fiókiroda");
+        for (const QString& e : {QStringLiteral("Allianz"), longest, QStringLiteral("Groupama Biztosító")}) {
+            box.addItem(e);
+            box.setItemData(box.count() - 1, int(entries.size()), Qt::UserRole);
+            entries << e;
+        }
+        sameAsAtOnce("entry by entry");
+        box.removeItem(1);
+        entries.removeAt(1);
+        box.addItem(QStringLiteral("K&H"));
+        entries << QStringLiteral("K&H");
+        sameAsAtOnce("after the widest was taken out");
+        box.setItemText(1, QStringLiteral("Groupama"));
+        entries[1] = QStringLiteral("Groupama");
+        sameAsAtOnce("after the widest was shortened");
+        QFont larger = box.font();
+        larger.setPointSize(larger.pointSize() + 6);
+        box.setFont(larger);
+        box.addItem(QStringLiteral("Uniqa"));
+        entries << QStringLiteral("Uniqa");
+        sameAsAtOnce("in a larger font");
+    }
+
     void laidOutFormShowsEveryTextInFull() {
         QWidget w;
         auto* v = new QVBoxLayout(&w);

@@ -307,6 +307,91 @@ class TstMultiCombo : public QObject {
         QCOMPARE(k.listIndex(), 3);  // nothing begins so: the choice stays
     }
 
+    // The dropped list is built when it first drops down: a list filled before it was ever opened
+    // shows, when it opens, what a list built before its fill shows (its rows, its columns' widths,
+    // the chosen row, the list's size), and the keyboard in it chooses the same rows.
+    void listBuiltWhenOpenedShowsTheSame_data() {
+        QTest::addColumn<int>("fill");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("row by row, one put above, one taken out") << 0 << "ko";
+        QTest::newRow("all at once, the rest asked for later") << 1 << "áb";
+    }
+    void listBuiltWhenOpenedShowsTheSame() {
+        QFETCH(int, fill);
+        QFETCH(QString, typed);
+        QWidget window;
+        new QVBoxLayout(&window);
+        TobboszlopKombo* boxes[2] = {new TobboszlopKombo(&window), new TobboszlopKombo(&window)};
+        TobboszlopKombo* early = boxes[0];
+        TobboszlopKombo* late = boxes[1];
+        early->view();  // its list built before its rows come
+        for (TobboszlopKombo* k : boxes) {
+            window.layout()->addWidget(k);
+            k->setColumnCount(5);
+            k->setColumnWidths(QStringLiteral("110 pt;;0 pt;0 pt;70 pt"));  // one sized by the list
+            k->setListRows(4);
+            if (fill == 0) {
+                for (int i = 0; i < kNevek.size(); ++i)
+                    k->addRow({kNevek[i], QStringLiteral("Város %1").arg(i), QString(), 100 + i, i});
+                k->addItem(QStringLiteral("(Nincs)"), 0);
+                k->removeItem(2);
+                k->setList(3, 1, QStringLiteral("Szeged"));
+            } else {
+                QVector<QVector<QVariant>> rows;
+                for (int i = 0; i < 3; ++i)
+                    rows.append({kNevek[i], QStringLiteral("Város"), QString(), i, i});
+                k->setRows(rows);
+                k->setRestOfRows([] {
+                    QVector<QVector<QVariant>> rest;
+                    for (int i = 3; i < kNevek.size(); ++i)
+                        rest.append({kNevek[i], QStringLiteral("Város"), QString(), i, i});
+                    return rest;
+                });
+            }
+        }
+        // nothing of the list is built while it has not dropped down
+        QVERIFY(late->findChildren<QTableView*>().isEmpty());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (TobboszlopKombo* k : boxes) typeText(k->lineEdit(), typed);
+        QCOMPARE(late->listIndex(), early->listIndex());
+        QVERIFY(late->listIndex() >= 0);
+        for (TobboszlopKombo* k : boxes) k->showPopup();
+        QApplication::processEvents();  // a list shown to its end asks for the rest of its rows
+        QVERIFY(early->isPopupVisible() && late->isPopupVisible());
+        QCOMPARE(late->view()->window()->size(), early->view()->window()->size());
+        QCOMPARE(late->view()->model()->rowCount(), early->view()->model()->rowCount());
+        QCOMPARE(late->view()->verticalHeader()->defaultSectionSize(),
+                 early->view()->verticalHeader()->defaultSectionSize());
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(late->view()->isColumnHidden(c), early->view()->isColumnHidden(c));
+            if (!early->view()->isColumnHidden(c))
+                QCOMPARE(late->view()->columnWidth(c), early->view()->columnWidth(c));
+        }
+        QCOMPARE(late->view()->currentIndex().row(), early->listIndex());
+        for (int r = 0; r < early->listCount(); ++r)
+            for (int c = 0; c < 5; ++c)
+                QCOMPARE(late->view()->model()->index(r, c).data(),
+                         early->view()->model()->index(r, c).data());
+        // the keyboard in the dropped list: a row down and Enter, then typing searches on
+        for (TobboszlopKombo* k : boxes) {
+            QTest::keyClick(k->view(), Qt::Key_Down);
+            QTest::keyClick(k->view(), Qt::Key_Return);
+            QVERIFY(!k->isPopupVisible());
+        }
+        QCOMPARE(late->listIndex(), early->listIndex());
+        QCOMPARE(late->text(), early->text());
+        for (TobboszlopKombo* k : boxes) {
+            k->setText(QString());
+            k->showPopup();
+            QApplication::processEvents();
+            typeText(k->view(), QStringLiteral("ő"));
+        }
+        QCOMPARE(late->listIndex(), early->listIndex());
+        QCOMPARE(late->text(), QStringLiteral("Őry Ödön"));
+        QCOMPARE(late->listCount(), int(kNevek.size()));  // every row, the rest too
+    }
+
     void thousandsOfRows() {
         TobboszlopKombo k;
         k.setColumnCount(4);

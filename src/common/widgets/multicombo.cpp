@@ -113,40 +113,12 @@ TobboszlopKombo::TobboszlopKombo(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    popup_ = new QFrame(this, Qt::Popup);
-    popup_->setFrameShape(QFrame::Box);
-    popup_->setAttribute(Qt::WA_NoMouseReplay);  // a click on the button closes the list, nothing more
-    auto* popupLayout = new QVBoxLayout(popup_);
-    popupLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new QTableView(popup_);
-    view_->setModel(model_);
-    view_->horizontalHeader()->hide();
-    view_->verticalHeader()->hide();
-    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setShowGrid(false);
-    view_->setWordWrap(false);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->setMouseTracking(true);
-    popupLayout->addWidget(view_);
-
-    view_->installEventFilter(this);
-    popup_->installEventFilter(this);
-
     connect(button_, &QToolButton::clicked, this, [this] {
         if (isPopupVisible())
             hidePopup();
         else
             showPopup();
     });
-    connect(view_, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& i) { chooseFromPopup(i.row()); });
-    connect(view_, &QAbstractItemView::entered, this,
-            [this](const QModelIndex& i) { view_->setCurrentIndex(i); });
     connect(edit_, &QLineEdit::textEdited, this,
             [this](const QString& t) { afterEdit(t, edit_->typing && edit_->cursorPosition() == t.size()); });
 }
@@ -523,9 +495,47 @@ void TobboszlopKombo::applyColumnLayout() {
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 4);
 }
 
+void TobboszlopKombo::ensurePopup() {
+    if (popup_) return;
+    popup_ = new QFrame(this, Qt::Popup);
+    popup_->setFrameShape(QFrame::Box);
+    popup_->setAttribute(Qt::WA_NoMouseReplay);  // a click on the button closes the list, nothing more
+    auto* popupLayout = new QVBoxLayout(popup_);
+    popupLayout->setContentsMargins(0, 0, 0, 0);
+    view_ = new QTableView(popup_);
+    view_->setModel(model_);
+    view_->horizontalHeader()->hide();
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setShowGrid(false);
+    view_->setWordWrap(false);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setMouseTracking(true);
+    popupLayout->addWidget(view_);
+
+    view_->installEventFilter(this);
+    popup_->installEventFilter(this);
+
+    connect(view_, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { chooseFromPopup(i.row()); });
+    connect(view_, &QAbstractItemView::entered, this,
+            [this](const QModelIndex& i) { view_->setCurrentIndex(i); });
+}
+
+QTableView* TobboszlopKombo::view() {
+    ensurePopup();
+    return view_;
+}
+
 void TobboszlopKombo::showPopup() {
     if (locked_ || !isEnabled() || isPopupVisible()) return;
     if (listCount() == 0) runRowSearch();
+    ensurePopup();
     applyColumnLayout();
     int total = 0;
     for (int c = 0; c < columnCount(); ++c)
@@ -562,19 +572,19 @@ void TobboszlopKombo::showPopup() {
 }
 
 void TobboszlopKombo::hidePopup() {
-    if (popup_->isVisible()) popup_->hide();
+    if (popup_ && popup_->isVisible()) popup_->hide();
 }
 
 bool TobboszlopKombo::isPopupVisible() const {
-    return popup_->isVisible();
+    return popup_ && popup_->isVisible();
 }
 
 bool TobboszlopKombo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == popup_ && event->type() == QEvent::Hide) {
+    if (popup_ && watched == popup_ && event->type() == QEvent::Hide) {
         if (isVisible()) edit_->setFocus(Qt::PopupFocusReason);
         return false;
     }
-    if (watched == view_ && event->type() == QEvent::KeyPress) {
+    if (view_ && watched == view_ && event->type() == QEvent::KeyPress) {
         auto* ev = static_cast<QKeyEvent*>(event);
         const bool alt = ev->modifiers() & Qt::AltModifier;
         switch (ev->key()) {

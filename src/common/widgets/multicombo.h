@@ -138,7 +138,8 @@ class TobboszlopKombo : public QWidget {
     void setSelLength(int length);
     QString selText() const;
 
-    // The dropped list.
+    // The dropped list. It is built when it first drops down (or when view() is asked for), so a
+    // window's drop-downs and their fills cost nothing for a list that is never opened.
     void showPopup();
     void hidePopup();
     bool isPopupVisible() const;
@@ -147,7 +148,8 @@ class TobboszlopKombo : public QWidget {
     int pointsToPixels(double points) const;
 
     QLineEdit* lineEdit() const;
-    QTableView* view() const { return view_; }
+    // The dropped list's view (built now when it is not yet).
+    QTableView* view();
 
     // Room for a long name within the drop-down's width limit; the text chosen or typed scrolls in
     // the text part and never widens the drop-down, so nothing beside it moves.
@@ -177,6 +179,8 @@ class TobboszlopKombo : public QWidget {
     void applyState(int index, const QString& text);
     void chooseFromPopup(int row);
     void applyColumnLayout();
+    // Builds the dropped list and its view the first time it is needed.
+    void ensurePopup();
     void searchBuffered(const QString& typed);
     void runRowSearch();
 

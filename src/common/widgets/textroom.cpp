@@ -70,29 +70,69 @@ void fitField(QLineEdit* e, const QWidget* window = nullptr) {
 
 const char* const kSampleProperty = "kelvoraFieldSample";
 
-// The dropped list is as wide as its widest entry, also where that is wider than the box.
-void widenList(QComboBox* c) {
+// The width the dropped list needs for its widest entry: the entry's margins on either side, the
+// list's frame and its scroll bar.
+void setListWidth(QComboBox* c, int widest) {
+    if (widest == 0) return;
     QAbstractItemView* v = c->view();
     const QFontMetrics fm(v->font());
-    int widest = 0;
-    for (int i = 0; i < c->count(); ++i) widest = qMax(widest, fm.horizontalAdvance(c->itemText(i)));
-    if (widest == 0) return;
-    // the entry's margins on either side, the list's frame and its scroll bar
     v->setMinimumWidth(widest + 2 * fm.averageCharWidth() + 2 * v->frameWidth() +
                        v->verticalScrollBar()->sizeHint().width());
+}
+
+// The widest text among the entries first..last in the list's font.
+int widestEntry(QComboBox* c, int first, int last) {
+    const QFontMetrics fm(c->view()->font());
+    int widest = 0;
+    for (int i = qMax(0, first); i <= last && i < c->count(); ++i)
+        widest = qMax(widest, fm.horizontalAdvance(c->itemText(i)));
+    return widest;
 }
 
 // From the moment a list drop-down is first shown its width no longer follows its entries: it keeps
 // room for the entries it opened with, so entries filled or chosen later leave the window's layout
 // as it opened. (Qt works the width out once more when the font changes.)
+//
+// The dropped list is as wide as its widest entry, also where that is wider than the box. The
+// widest entry is kept, so a list filled entry by entry measures each entry once: an added entry
+// is measured alone, and the whole list again only when an entry was taken out or became shorter
+// than the widest, or the font changed.
 class KeepsOpeningWidth final : public QObject {
   public:
-    explicit KeepsOpeningWidth(QComboBox* c) : QObject(c) {
+    explicit KeepsOpeningWidth(QComboBox* c) : QObject(c), combo_(c) {
         c->installEventFilter(this);
         QAbstractItemModel* m = c->model();
-        connect(m, &QAbstractItemModel::rowsInserted, this, [c] { widenList(c); });
-        connect(m, &QAbstractItemModel::modelReset, this, [c] { widenList(c); });
-        connect(m, &QAbstractItemModel::dataChanged, this, [c] { widenList(c); });
+        connect(m, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    if (!parent.isValid()) widen(first, last);
+                });
+        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { known_ = false; });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { widenAll(); });
+        connect(m, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    if (from.parent().isValid()) {
+                        widenAll();
+                        return;
+                    }
+                    const bool texts =
+                        roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
+                    if (!texts) {
+                        if (current())
+                            setListWidth(combo_, widest_);
+                        else
+                            widenAll();
+                        return;
+                    }
+                    // a changed entry at least as wide as the widest is the widest now; a
+                    // narrower one may have been the widest
+                    const int changed = current() ? widestEntry(combo_, from.row(), to.row()) : -1;
+                    if (changed >= widest_) {
+                        widest_ = changed;
+                        setListWidth(combo_, widest_);
+                    } else {
+                        widenAll();
+                    }
+                });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -100,11 +140,36 @@ class KeepsOpeningWidth final : public QObject {
             // the drop-down works its width out from its entries as it is shown, and only then
             auto* c = static_cast<QComboBox*>(watched);
             c->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
-            widenList(c);
+            widenAll();
             c->removeEventFilter(this);
         }
         return false;
     }
+
+  private:
+    // Whether the widest entry kept is the list's widest in the list's present font.
+    bool current() const { return known_ && font_ == combo_->view()->font(); }
+
+    void widen(int first, int last) {
+        if (!current()) {
+            widenAll();
+            return;
+        }
+        widest_ = qMax(widest_, widestEntry(combo_, first, last));
+        setListWidth(combo_, widest_);
+    }
+
+    void widenAll() {
+        widest_ = widestEntry(combo_, 0, combo_->count() - 1);
+        font_ = combo_->view()->font();
+        known_ = true;
+        setListWidth(combo_, widest_);
+    }
+
+    QComboBox* combo_;
+    QFont font_;
+    int widest_ = 0;
+    bool known_ = false;
 };
 
 }  // namespace
