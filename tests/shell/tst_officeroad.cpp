@@ -46,6 +46,7 @@
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicewindow.h"
 #include "invoicing/register/registerwindow.h"
+#include "layoutcheck.h"
 #include "lists/statisticswindow.h"
 #include "logintestkit.h"
 #include "masterdata/agenteditor.h"
@@ -208,6 +209,7 @@ class TestOfficeRoad : public QObject {
         QVERIFY(!loginWindow());
         FoAblak* main = FoAblak::instance();
         QVERIFY(main && main->isVisible());
+        test::lookWithoutDrawing(main);  // the road reads its windows, it never looks at a drawn one
         QCOMPARE(main->statusPanel(2), QStringLiteral("Bejelentkezett felhasználó: Rendszergazda"));
         QVERIFY(munkamenet().JogSzint > 2);
         for (const char* entry : {"BRögz", "ModRögz", "ÜkMódosítás", "ÜgyfMódosító", "Modosito", "JutRögz",
@@ -1303,6 +1305,7 @@ class TestOfficeRoad : public QObject {
         QVERIFY2(!loginWindow(), qPrintable(p.texts().join('|')));
         FoAblak* main = FoAblak::instance();
         QVERIFY(main && main->isVisible());
+        test::lookWithoutDrawing(main);
         // the user of an agent carries the agent's name
         QCOMPARE(main->statusPanel(2).trimmed(), QStringLiteral("Bejelentkezett felhasználó: Kovács Béla"));
         QVERIFY(main->menu(QStringLiteral("Szerződések"))->menuAction()->isVisible());

@@ -90,26 +90,40 @@ class TstWindowClosing : public QObject {
         // Destroying is the check, so each field that can hold the focus has a window of its own; a
         // first window of each tells which can: those that stand where they can be shown, enabled,
         // and any other that takes the focus there. (A field hidden or disabled as its window opens
-        // would leave its window with no field of its own focused, as the first one is left.)
+        // would leave its window with no field of its own focused, as the first one is left.) A first
+        // window that needed no field focused to tell is as a new one and is the first field's own.
+        // No window is drawn: what is focused and destroyed does not depend on it.
         int destroyed = 0;
         for (const QString& name : WindowRegistry::formNames()) {
             QList<int> focusable;
+            // the field the first window was destroyed with, when it was one of its own (-1: none)
+            int firstDone = -1;
             {
                 std::unique_ptr<QWidget> w(WindowRegistry::create(name));
                 if (!w) continue;
+                test::lookWithoutDrawing(w.get());
                 const bool active = shownAndActive(w.get());
                 const QList<QLineEdit*> fields = fieldsOf(w.get());
                 for (int i = 0; i < fields.size(); ++i)
                     if (couldTakeFocus(w.get(), fields[i])) focusable << i;
+                const int standing = int(focusable.size());
                 for (int i = 0; i < fields.size(); ++i)
                     if (active && !focusable.contains(i) && focus(w.get(), fields[i])) focusable << i;
+                // A first window no field of which was focused yet stands as a window of its own
+                // would: it is destroyed with its first field focused, as that field's window.
+                if (active && standing == focusable.size() && !focusable.isEmpty() &&
+                    focus(w.get(), fields[focusable.first()])) {
+                    firstDone = focusable.first();
+                    ++destroyed;
+                }
                 w.reset();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
             for (int i : focusable) {
+                if (i == firstDone) continue;
                 std::unique_ptr<QWidget> w(WindowRegistry::create(name));
                 QVERIFY2(w, qPrintable(name));
-                test::lookWithoutDrawing(w.get());  // drawn as the first one was
+                test::lookWithoutDrawing(w.get());  // not drawn, as the first one was not
                 const bool active = shownAndActive(w.get());
                 const QList<QLineEdit*> fields = fieldsOf(w.get());
                 if (active && i < fields.size() && focus(w.get(), fields[i])) ++destroyed;
@@ -120,6 +134,7 @@ class TstWindowClosing : public QObject {
         QVERIFY(destroyed > 0);
         // then inside the main window, and the program ends with every window open
         FoAblak& main = FoAblak::peldany();
+        test::lookWithoutDrawing(&main);
         main.resize(1280, 800);
         main.show();
         QVERIFY(test::waitExposed(&main));
