@@ -69,7 +69,8 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false) 
     check();
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
         for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabEnabled(i)) continue;
+            // (the page in front is the one looked at last, and as it was then)
+            if (!tabs->isTabEnabled(i) || tabs->currentIndex() == i) continue;
             tabs->setCurrentIndex(i);
             check();
         }
@@ -419,30 +420,37 @@ class TstWindowLayout : public QObject {
             QFont f = QApplication::font();
             f.setPointSize(pointSize);
             QApplication::setFont(f);
-            for (const auto& c : cases) {
-                std::unique_ptr<QWidget> w(WindowRegistry::create(QString::fromUtf8(c.window)));
-                QVERIFY2(w, c.window);
+            // each window once, all its fields looked at in it (looking moves nothing)
+            QStringList forms;
+            for (const auto& c : cases)
+                if (!forms.contains(QString::fromUtf8(c.window))) forms << QString::fromUtf8(c.window);
+            for (const QString& form : forms) {
+                std::unique_ptr<QWidget> w(WindowRegistry::create(form));
+                QVERIFY2(w, qPrintable(form));
                 test::lookWithoutDrawing(w.get());
                 test::clippedTextsWhenShown(w.get());
-                QLineEdit* e = nullptr;
-                for (QLineEdit* x : w->findChildren<QLineEdit*>(QString::fromUtf8(c.field)))
-                    if (c.index < 0 || x->property(kIndexProperty).toInt() == c.index) e = x;
-                QVERIFY2(e && e->isVisible(), c.field);
-                QStyleOptionFrame opt;
-                opt.initFrom(e);
-                const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
-                const int room =
-                    e->width() - 2 * frame - e->textMargins().left() - e->textMargins().right() - 4;
-                const int need = e->fontMetrics().horizontalAdvance(QString::fromUtf8(c.value));
-                if (room < need)
-                    narrow << QStringLiteral("%1 at %2 pt: %3(%4) needs %5 for \"%6\", has %7")
-                                  .arg(QString::fromUtf8(c.window))
-                                  .arg(pointSize)
-                                  .arg(QString::fromUtf8(c.field))
-                                  .arg(c.index)
-                                  .arg(need)
-                                  .arg(QString::fromUtf8(c.value))
-                                  .arg(room);
+                for (const auto& c : cases) {
+                    if (form != QString::fromUtf8(c.window)) continue;
+                    QLineEdit* e = nullptr;
+                    for (QLineEdit* x : w->findChildren<QLineEdit*>(QString::fromUtf8(c.field)))
+                        if (c.index < 0 || x->property(kIndexProperty).toInt() == c.index) e = x;
+                    QVERIFY2(e && e->isVisible(), c.field);
+                    QStyleOptionFrame opt;
+                    opt.initFrom(e);
+                    const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+                    const int room =
+                        e->width() - 2 * frame - e->textMargins().left() - e->textMargins().right() - 4;
+                    const int need = e->fontMetrics().horizontalAdvance(QString::fromUtf8(c.value));
+                    if (room < need)
+                        narrow << QStringLiteral("%1 at %2 pt: %3(%4) needs %5 for \"%6\", has %7")
+                                      .arg(form)
+                                      .arg(pointSize)
+                                      .arg(QString::fromUtf8(c.field))
+                                      .arg(c.index)
+                                      .arg(need)
+                                      .arg(QString::fromUtf8(c.value))
+                                      .arg(room);
+                }
                 w->hide();
             }
         }
