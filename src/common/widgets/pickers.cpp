@@ -57,13 +57,6 @@ QVariant mezoDatum(const db::ResultSet& rs, int sor, const QString& nev) {
     return rs.hasField(nev) ? QVariant(datum(rs.at(sor, nev))) : QVariant(QString());
 }
 
-QString cim(const db::ResultSet& rs, int sor) {
-    const QString varos = mezo(rs, sor, QStringLiteral("UgVaros"));
-    if (varos.isEmpty()) return {};
-    return mezo(rs, sor, QStringLiteral("UgIszam")) + QLatin1Char(' ') + varos + QStringLiteral(", ") +
-           mezo(rs, sor, QStringLiteral("UgUtca"));
-}
-
 // Chooses the first row and selects the text beyond the first `gepelt` characters.
 void elsoKivalaszt(TobboszlopKombo& kombo, int gepelt) {
     kombo.setListIndex(0);
@@ -105,18 +98,34 @@ QString hibaSzam(std::exception_ptr failure) {
 // ---- Rows ----
 
 KomboSorok ugyfelValasztoSorok(const db::ResultSet& rs, bool bank) {
+    // each column looked up by its name once, not at every row (-1: the result has none)
+    const int nevO = rs.fieldIndex(QStringLiteral("UgNev"));
+    const int kodO = rs.fieldIndex(QStringLiteral("UgKod"));
+    const int iszamO = rs.fieldIndex(QStringLiteral("UgIszam"));
+    const int varosO = rs.fieldIndex(QStringLiteral("UgVaros"));
+    const int utcaO = rs.fieldIndex(QStringLiteral("UgUtca"));
+    const int szDatO = rs.fieldIndex(QStringLiteral("UgSzDat"));
+    const int vegeO = rs.fieldIndex(QStringLiteral("MegbízásiMegszűnt"));
+    const auto szoveg = [&rs](int r, int o) { return o < 0 ? QString() : listText(rs.at(r, o)); };
+    const auto nap = [&rs](int r, int o) {
+        return o < 0 ? QVariant(QString()) : QVariant(datum(rs.at(r, o)));
+    };
     KomboSorok sorok;
+    sorok.reserve(rs.recordCount());
     for (int r = 0; r < rs.recordCount(); ++r) {
-        const QString nev = mezo(rs, r, QStringLiteral("UgNev"));
+        const QString nev = szoveg(r, nevO);
         if (nev.isEmpty()) continue;
         QVector<QVariant> sor(bank ? 6 : 7, QString());
         sor[0] = nev + QLatin1Char(' ');
-        sor[1] = cim(rs, r);
-        const QString kod = mezo(rs, r, QStringLiteral("UgKod"));
+        // the address: postcode, town and street; none without a town
+        const QString varos = szoveg(r, varosO);
+        if (!varos.isEmpty())
+            sor[1] = szoveg(r, iszamO) + QLatin1Char(' ') + varos + QStringLiteral(", ") + szoveg(r, utcaO);
+        const QString kod = szoveg(r, kodO);
         if (!kod.isEmpty()) {
             sor[3] = kod;
-            sor[5] = mezoDatum(rs, r, QStringLiteral("UgSzDat"));
-            if (!bank) sor[6] = mezoDatum(rs, r, QStringLiteral("MegbízásiMegszűnt"));
+            sor[5] = nap(r, szDatO);
+            if (!bank) sor[6] = nap(r, vegeO);
         }
         sor[4] = QString::number(sorok.size());
         sorok.append(sor);
