@@ -3,11 +3,13 @@
 // part), and the whole Ctrl+Enter fill of a drop-down. On the embedded database (a file in a
 // temporary folder) and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL in a database
 // this program creates and drops. Prints the query plan of the prefix search and, per text, the
-// rows found and the median and worst of 30 runs in milliseconds, beside the median of the bare
-// indexed query that returns the same prefix rows, and the ratio of the two. First, without a
-// database, the drop-down itself with 5,000 rows beside a bare list of the same rows.
+// rows found and the median and worst of 30 runs in milliseconds and the median of the whole fill,
+// beside the median of the same search written by hand on the tables (the same statements and
+// rows), and the ratios to it. First, without a database, the drop-down itself with 5,000 rows
+// beside a bare list of the same rows.
 #include "benchbackends.h"
 #include "common/invoicing/invoicingrules.h"
+#include "common/procedures/clientsearch.h"
 #include "common/procedures/commonregistration.h"
 #include "common/procedures/searchprocedures.h"
 #include "common/rules/session.h"
@@ -17,6 +19,7 @@
 #include "db/dialect.h"
 #include "db/procedures.h"
 #include "db/schema.h"
+#include "db/textfunctions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -124,8 +127,8 @@ void tervek(db::Connection& c) {
     const QString alap = QStringLiteral(
         "SELECT UGKOD FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)%2 ORDER BY %3 LIMIT 200");
     const QVariantList hatarok = db::Dialect::prefixBounds(QStringLiteral("kov"));
-    terv(c, QStringLiteral("the prefix search"),
-         alap.arg(d.textPrefix(QStringLiteral("UGNEV")), QString(), d.fold(QStringLiteral("UGNEV"))),
+    const db::IndexedColumn nev{QStringLiteral("UGNEV")};
+    terv(c, QStringLiteral("the prefix search"), alap.arg(d.textPrefix(nev), QString(), d.foldedOrder(nev)),
          hatarok);
     // an own-data user: the union of the restriction's branches (see SajatAdatSzures::agak)
     QVariantList p = hatarok;
@@ -133,7 +136,7 @@ void tervek(db::Connection& c) {
     const QString ag =
         QStringLiteral(
             "SELECT UGKOD AS UgKod, UGNEV AS UgNev FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)")
-            .arg(d.textPrefix(QStringLiteral("UGNEV")));
+            .arg(d.textPrefix(nev));
     terv(c, QStringLiteral("the prefix search of an own-data user"),
          QStringLiteral(
              "SELECT * FROM (%1 AND UGUZKOT IN (?) UNION %1 AND Ugyfel.UGKOD IN (SELECT UGKOD FROM Ugyfel "
@@ -165,6 +168,95 @@ Meres mer(F&& f) {
     return m;
 }
 
+// The client search written by hand on the tables: the statements a program needs for the rows
+// the search procedure gives, with the program's indexes (the folded name and its SOUNDEX code
+// kept beside the name). The live clients whose folded name begins with the text, in folded-name
+// order up to the limit (of an own agent: those of the first agent column in name order, and those
+// of the other agent columns and the link table); then, for a text of three letters or more while
+// there is room, the candidates whose name sounds like the text, those whose last word sounds like
+// the text's last word too, and their whole rows by key. Each group in Hungarian name order.
+int bareSearch(db::Connection& c, const QString& typed, int ownAgent) {
+    using Rows = QVector<QVector<QVariant>>;
+    const db::Dialect& d = c.dialect();
+    const QString text = typed.trimmed();
+    const db::IndexedColumn name{QStringLiteral("UGNEV")};
+    const QString columns =
+        QStringLiteral("UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, \"MegbízásiMegszűnt\"");
+    const QString others = QStringLiteral(
+        " AND Ugyfel.UGKOD IN (SELECT UGKOD FROM Ugyfel WHERE UGUZKOT2 IN (?) UNION ALL SELECT UGKOD FROM "
+        "Ugyfel WHERE UGUZKOT3 IN (?) UNION ALL SELECT UgyfelID FROM D_UgyfelUzkot WHERE UkKod IN (?))");
+    // each name's order key worked out once, not at every comparison
+    const auto hungarianOrder = [](Rows& rows) {
+        QVector<QPair<QString, int>> keys;
+        keys.reserve(rows.size());
+        for (int i = 0; i < rows.size(); ++i) keys.append({db::orderKey(rows[i][1].toString()), i});
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        Rows sorted;
+        sorted.reserve(rows.size());
+        for (const auto& k : keys) sorted.append(std::move(rows[k.second]));
+        rows = std::move(sorted);
+    };
+    // the live clients of `condition` (and of the own agent), at most `limit`
+    const auto live = [&](const QString& cols, const QString& condition, const QVariantList& values,
+                          bool ordered, int limit) {
+        const QString part =
+            QStringLiteral("SELECT %1 FROM Ugyfel WHERE %2 AND (torolt IS NULL OR torolt = 0)")
+                .arg(cols, condition);
+        QVariantList p = values;
+        QString sql;
+        if (!ownAgent) {
+            sql = part + (ordered ? QStringLiteral(" ORDER BY ") + d.foldedOrder(name) : QString());
+        } else {
+            const QString first =
+                ordered ? QStringLiteral("SELECT * FROM (%1 AND UGUZKOT IN (?) ORDER BY %2 LIMIT ?) b0")
+                              .arg(part, d.foldedOrder(name))
+                        : part + QStringLiteral(" AND UGUZKOT IN (?)");
+            p << ownAgent;
+            if (ordered) p << limit;
+            p << values << ownAgent << ownAgent << ownAgent;
+            sql = QStringLiteral("SELECT * FROM (%1 UNION %2%3) x").arg(first, part, others) +
+                  (ordered ? QStringLiteral(" ORDER BY ") + d.foldedOrder(QStringLiteral("x.UGNEV"))
+                           : QString());
+        }
+        p << limit;
+        return c.query(sql + QStringLiteral(" LIMIT ?"), p).rows();
+    };
+    Rows rows =
+        live(columns, d.textPrefix(name), db::Dialect::prefixBounds(text), true, kUgyfelKeresesMaxSor);
+    hungarianOrder(rows);
+    int letters = 0;
+    for (QChar ch : text) letters += ch.isLetter() ? 1 : 0;
+    const QString code = db::soundexCode(text);
+    if (rows.size() >= kUgyfelKeresesMaxSor || letters < 3 || code.isEmpty()) return int(rows.size());
+    QSet<int> found;
+    for (const auto& r : rows) found.insert(r[0].toInt());
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString lastCode = db::soundexCode(words.isEmpty() ? QString() : words.last());
+    Rows similar;
+    for (auto& r : live(QStringLiteral("UGKOD, UGNEV"), d.soundex(name) + QStringLiteral(" = ?"), {code},
+                        false, kUgyfelHasonloJeloltek)) {
+        const QStringList w = r[1].toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!found.contains(r[0].toInt()) &&
+            (words.size() < 2 || db::soundexCode(w.isEmpty() ? QString() : w.last()) == lastCode))
+            similar.append(std::move(r));
+    }
+    hungarianOrder(similar);
+    QVariantList keys;
+    QStringList marks;
+    for (int i = 0; i < similar.size() && i < kUgyfelKeresesMaxSor - rows.size(); ++i) {
+        keys << similar[i][0];
+        marks << QStringLiteral("?");
+    }
+    if (keys.isEmpty()) return int(rows.size());
+    Rows whole = c.query(QStringLiteral("SELECT %1 FROM Ugyfel WHERE UGKOD IN (%2)")
+                             .arg(columns, marks.join(QStringLiteral(", "))),
+                         keys)
+                     .rows();
+    hungarianOrder(whole);
+    return int(rows.size() + whole.size());
+}
+
 void meresek(db::Connection& c) {
     tervek(c);
     Munkamenet& s = munkamenet();
@@ -176,7 +268,7 @@ void meresek(db::Connection& c) {
                            {"KOVÁCS J", 0}, {"Kovács János", 0}, {"ÓN", 0},         {"ördög é", 0},
                            {"Zs", 0},       {"Kovacs Janos", 0}, {"Nagy Agnes", 0}, {"Qwerty", 0},
                            {"K", 150},      {"Kov", 150},        {"Nagy Ág", 150},  {"Kovacs Janos", 150}};
-    out() << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+    out() << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
                  .arg(QStringLiteral("text"), -16)
                  .arg(QStringLiteral("own agent"), 10)
                  .arg(QStringLiteral("rows"), 5)
@@ -185,11 +277,9 @@ void meresek(db::Connection& c) {
                  .arg(QStringLiteral("fill median"), 12)
                  .arg(QStringLiteral("bare rows"), 10)
                  .arg(QStringLiteral("bare median"), 12)
-                 .arg(QStringLiteral("proc/bare"), 10);
-    // The bare indexed query of the same prefix rows: the live clients whose folded name begins
-    // with the text (of the own agent), in folded-name order, at most the procedure's limit. A
-    // text of three letters or more also lists similar names, which the bare query does not.
-    const db::Dialect& d = c.dialect();
+                 .arg(QStringLiteral("proc/bare"), 10)
+                 .arg(QStringLiteral("fill/bare"), 10);
+    // The bare search: the same statements written by hand (bareSearch), the same rows.
     for (const Eset& e : esetek) {
         const QString szoveg = QString::fromUtf8(e.szoveg);
         const Meres eljaras = mer([&] {
@@ -205,18 +295,10 @@ void meresek(db::Connection& c) {
             UgyfelValasztoTolt(kombo, 13, 2);
             return kombo.listCount();
         });
-        QVariantList p = db::Dialect::prefixBounds(szoveg.trimmed());
-        if (e.csakSajat) p << e.csakSajat;
-        p << kUgyfelKeresesMaxSor;
-        const QString bareSql =
-            QStringLiteral(
-                "SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, UGSZDAT, \"MegbízásiMegszűnt\" "
-                "FROM Ugyfel WHERE %1 AND (torolt IS NULL OR torolt = 0)%2 ORDER BY %3 LIMIT ?")
-                .arg(d.textPrefix(QStringLiteral("UGNEV")),
-                     e.csakSajat ? QStringLiteral(" AND UGUZKOT = ?") : QString(),
-                     d.fold(QStringLiteral("UGNEV")));
-        const Meres csupasz = mer([&] { return c.query(bareSql, p).recordCount(); });
-        out() << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9")
+        const Meres csupasz = mer([&] { return bareSearch(c, szoveg, e.csakSajat); });
+        if (csupasz.sorok != eljaras.sorok)
+            qFatal("the bare search found %d rows, the procedure %d", csupasz.sorok, eljaras.sorok);
+        out() << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                          .arg(QStringLiteral("\"%1\"").arg(szoveg), -16)
                          .arg(e.csakSajat ? QString::number(e.csakSajat) : QStringLiteral("-"), 10)
                          .arg(eljaras.sorok, 5)
@@ -225,16 +307,19 @@ void meresek(db::Connection& c) {
                          .arg(toltes.median, 12, 'f', 2)
                          .arg(csupasz.sorok, 10)
                          .arg(csupasz.median, 12, 'f', 2)
-                         .arg(csupasz.median > 0 ? eljaras.median / csupasz.median : 0.0, 9, 'f', 2) +
+                         .arg(csupasz.median > 0 ? eljaras.median / csupasz.median : 0.0, 9, 'f', 2)
+                         .arg(csupasz.median > 0 ? toltes.median / csupasz.median : 0.0, 9, 'f', 2) +
                      QStringLiteral("x\n");
     }
     out().flush();
 }
 
 // The drop-down alone: 5,000 rows added, a prefix found and a value chosen, beside a bare list of
-// the same rows searched from the start for the same prefixes. No database.
+// the same rows searched from the start for the same prefixes by the same Hungarian comparison
+// (the folded texts) and for the row of the same value. No database.
 void kombo() {
     constexpr int kSorok = 5000;
+    constexpr int kErtek = 4321;
     const auto nevSor = [](int i) { return QStringLiteral("Ügyfél %1").arg(i, 5, 10, QLatin1Char('0')); };
     const QStringList elotagok{QStringLiteral("ÜGYFÉL 049"), QStringLiteral("ügyfél 04999"),
                                QStringLiteral("Ügyfél 02")};
@@ -245,18 +330,24 @@ void kombo() {
         for (int i = 0; i < kSorok; ++i) k.addRow({nevSor(i), QStringLiteral("Budapest"), QString(), i});
         for (const QString& p : elotagok) talalt = k.findPrefix(p);
         k.setBoundColumn(3);
-        k.setValue(4321);
-        if (k.listIndex() != 4321) qFatal("the drop-down chose row %d", k.listIndex());
+        k.setValue(kErtek);
+        if (k.listIndex() != kErtek) qFatal("the drop-down chose row %d", k.listIndex());
     });
     const bench::Eredmeny alap = bench::mer(5, [&](int) {
         QVector<QVariantList> sorok;
         for (int i = 0; i < kSorok; ++i) sorok.append({nevSor(i), QStringLiteral("Budapest"), QString(), i});
-        for (const QString& p : elotagok)
+        for (const QString& p : elotagok) {
+            const QString kulcs = db::foldText(p);
             talalt = int(std::find_if(sorok.cbegin(), sorok.cend(),
                                       [&](const QVariantList& r) {
-                                          return r[0].toString().startsWith(p, Qt::CaseInsensitive);
+                                          return db::foldText(r[0].toString()).startsWith(kulcs);
                                       }) -
                          sorok.cbegin());
+        }
+        const QString ertek = QString::number(kErtek);
+        const auto sor = std::find_if(sorok.cbegin(), sorok.cend(),
+                                      [&](const QVariantList& r) { return r[3].toString() == ertek; });
+        if (sor - sorok.cbegin() != kErtek) qFatal("the bare list found row %d", int(sor - sorok.cbegin()));
     });
     out() << QStringLiteral("Drop-down of %1 rows (last prefix at row %2)\n").arg(kSorok).arg(talalt);
     bench::sor(QStringLiteral("rows added, prefixes found, value chosen"), e, alap,
