@@ -8,6 +8,7 @@
 // rows), and the ratios to it. First, without a database, the drop-down itself with 5,000 rows
 // beside a bare list of the same rows.
 #include "benchbackends.h"
+#include "benchgrowth.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/clientsearch.h"
 #include "common/procedures/commonregistration.h"
@@ -316,15 +317,14 @@ void meresek(db::Connection& c) {
 
 // The drop-down alone: 5,000 rows added, a prefix found and a value chosen, beside a bare list of
 // the same rows searched from the start for the same prefixes by the same Hungarian comparison
-// (the folded texts) and for the row of the same value. No database.
-void kombo() {
-    constexpr int kSorok = 5000;
-    constexpr int kErtek = 4321;
+// (the folded texts) and for the row of the same value; then half and twice the rows. No database.
+void kombo(int kSorok, bench::Growth& novekedes) {
+    const int kErtek = kSorok * 4321 / 5000;
     const auto nevSor = [](int i) { return QStringLiteral("Ügyfél %1").arg(i, 5, 10, QLatin1Char('0')); };
     const QStringList elotagok{QStringLiteral("ÜGYFÉL 049"), QStringLiteral("ügyfél 04999"),
                                QStringLiteral("Ügyfél 02")};
     int talalt = 0;
-    const bench::Eredmeny e = bench::mer(5, [&](int) {
+    const bench::Eredmeny e = bench::mer(11, [&](int) {
         TobboszlopKombo k;
         k.setColumnCount(4);
         for (int i = 0; i < kSorok; ++i) k.addRow({nevSor(i), QStringLiteral("Budapest"), QString(), i});
@@ -333,7 +333,7 @@ void kombo() {
         k.setValue(kErtek);
         if (k.listIndex() != kErtek) qFatal("the drop-down chose row %d", k.listIndex());
     });
-    const bench::Eredmeny alap = bench::mer(5, [&](int) {
+    const bench::Eredmeny alap = bench::mer(11, [&](int) {
         QVector<QVariantList> sorok;
         for (int i = 0; i < kSorok; ++i) sorok.append({nevSor(i), QStringLiteral("Budapest"), QString(), i});
         for (const QString& p : elotagok) {
@@ -350,8 +350,8 @@ void kombo() {
         if (sor - sorok.cbegin() != kErtek) qFatal("the bare list found row %d", int(sor - sorok.cbegin()));
     });
     out() << QStringLiteral("Drop-down of %1 rows (last prefix at row %2)\n").arg(kSorok).arg(talalt);
-    bench::sor(QStringLiteral("rows added, prefixes found, value chosen"), e, alap,
-               QStringLiteral("bare list"));
+    novekedes.figure(QStringLiteral("drop-down"), QStringLiteral("rows added, prefixes found, value chosen"),
+                     e, alap, QStringLiteral("bare list"));
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
@@ -371,6 +371,8 @@ int main(int argc, char** argv) {
     registerCommon();
     invoicing::registerInvoicingRules();
 
-    kombo();
+    bench::Growth novekedes;
+    double oszto = 1;
+    novekedes.halfWholeDouble(oszto, [&] { kombo(int(5000 / oszto), novekedes); });
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_pickers"), futtat);
 }
