@@ -114,6 +114,7 @@ class TestAdminWindows : public QObject {
         QTest::mouseClick(login->cmdOK, Qt::LeftButton);
         FoAblak* main = FoAblak::instance();
         QVERIFY(main && main->isVisible());
+        test::lookWithoutDrawing(main);  // the road reads its windows, it never looks at a drawn one
         for (const char* entry : {"Grant", "ExportDatabase", "bkp"})
             QVERIFY2(main->isReachable(entry), entry);
         agent(500, QStringLiteral("Szabó Kata"));
