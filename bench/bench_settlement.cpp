@@ -1,10 +1,12 @@
 // Times the collected-premium forwarding with a stated budget: an insurer's 50,000 unprocessed
 // payments among 1,000,000 contracts listed in under 2 s, beside the bare query of the same rows,
 // and 10,000 of them recorded as one transfer with their commission rows in under 5 s, beside the
-// same transfer of 10,000 others written by hand. On the embedded database and, when
-// KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// same transfer of 10,000 others written by hand. The argument "growth" times the list alone at
+// half, the whole and double the payments. On the embedded database and, when KELVORA_TEST_PG is
+// set, on PostgreSQL; not a test.
 #include "benchbackends.h"
 #include "benchbare.h"
+#include "benchgrowth.h"
 #include "benchpayments.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
@@ -33,6 +35,7 @@ namespace {
 const int kContracts = envOr("KELVORA_BENCH_CONTRACTS", 1000000);
 const int kPayments = envOr("KELVORA_BENCH_PAYMENTS", 50000);
 const int kRecorded = envOr("KELVORA_BENCH_RECORDED", 10000);
+bool growWork = false;  // the list at half, the whole and double the payments
 
 // The payments `rows` recorded as one transfer by a hand-written program: in one transaction under
 // the job's lock, the next transfer number, the payments claimed by one statement that takes only
@@ -144,38 +147,50 @@ int bareTransfer(db::Connection& c, const QVector<ForwardedPayment>& payments, c
         .toInt();
 }
 
-void forwarding(db::Connection& c) {
-    {
-        db::Transaction tx(c);
-        c.execute(
-            QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) VALUES "
-                           "(90, 'BNCH', 'Bench Biztosító', 0)"));
-        c.execute(QStringLiteral(
-            "INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (90, 'Axa', 'BNCH')"));
-        c.execute(QStringLiteral(
-            "INSERT INTO Modozat (ModKod, ModNeve, MODJUTKPRI, MODFENPRI) VALUES (91, 'GFB', 12.5, 5)"));
-        c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (92, 'Kiss Anna')"));
-        c.execute(
-            QStringLiteral("INSERT INTO szerzek (biztosit, modozat, SZERZODO, KTVSZAM, KEZDET, EDIJ, "
-                           "Sz_szJutTipus) SELECT 90, 91, 92, 'K' || CAST(i AS VARCHAR(10)), ?, 120000, 1 "
-                           "FROM (%1) n")
-                .arg(bench::szamsor(c, kContracts)),
-            {QDate(2020, 1, 1)});
-        const int step = std::max(1, kContracts / kPayments);
-        c.execute(
-            QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG) SELECT i, "
-                           "(SELECT MIN(\"Szerződéssorszám\") FROM szerzek) + (i - 1) * %2, ?, ? FROM (%1) n")
-                .arg(bench::szamsor(c, kPayments))
-                .arg(step),
-            {QDate(2020, 4, 1), QDate(2020, 6, 30)});
-        c.execute(
-            QStringLiteral("INSERT INTO d_befizetesek (SzerzID, DE_ID, BefizOsszeg) SELECT DE_SZERZID, "
-                           "DE_ID, 9876 FROM d_dijeloiras"));
-        tx.commit();
-    }
+// The insurer, its mode and client, and the contracts.
+void contracts(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execute(
+        QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) VALUES "
+                       "(90, 'BNCH', 'Bench Biztosító', 0)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (90, 'Axa', 'BNCH')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO Modozat (ModKod, ModNeve, MODJUTKPRI, MODFENPRI) VALUES (91, 'GFB', 12.5, 5)"));
+    c.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (92, 'Kiss Anna')"));
+    c.execute(QStringLiteral("INSERT INTO szerzek (biztosit, modozat, SZERZODO, KTVSZAM, KEZDET, EDIJ, "
+                             "Sz_szJutTipus) SELECT 90, 91, 92, 'K' || CAST(i AS VARCHAR(10)), ?, 120000, 1 "
+                             "FROM (%1) n")
+                  .arg(bench::szamsor(c, kContracts)),
+              {QDate(2020, 1, 1)});
+    tx.commit();
     c.refreshStatistics(QStringLiteral("szerzek"));
+}
+
+// `payments` unprocessed payments, each of its own notice, spread evenly over the contracts; the
+// payments and notices there were before go.
+void payments(db::Connection& c, int payments) {
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("DELETE FROM d_befizetesek"));
+    c.execute(QStringLiteral("DELETE FROM d_dijeloiras"));
+    const int step = std::max(1, kContracts / payments);
+    c.execute(
+        QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG) SELECT i, "
+                       "(SELECT MIN(\"Szerződéssorszám\") FROM szerzek) + (i - 1) * %2, ?, ? FROM (%1) n")
+            .arg(bench::szamsor(c, payments))
+            .arg(step),
+        {QDate(2020, 4, 1), QDate(2020, 6, 30)});
+    c.execute(
+        QStringLiteral("INSERT INTO d_befizetesek (SzerzID, DE_ID, BefizOsszeg) SELECT DE_SZERZID, "
+                       "DE_ID, 9876 FROM d_dijeloiras"));
+    tx.commit();
     c.refreshStatistics(QStringLiteral("d_befizetesek"));
     c.refreshStatistics(QStringLiteral("d_dijeloiras"));
+}
+
+// The list of `payments` unprocessed payments beside the bare query of the same rows; gives the
+// listed payments.
+QVector<ForwardedPayment> listed(db::Connection& c, int payments, bench::Growth* growth) {
     // The bare list: the statement a hand-written program needs for the list's columns (each
     // payment with its client, contract, mode rates, notice period and fleet line, the insurer
     // chosen by its short name), its rows read in full.
@@ -185,23 +200,45 @@ void forwarding(db::Connection& c) {
                 "SELECT B.ID, U.ugnev, S.KTVSZAM, B.BefizOsszeg, DE.DE_KEZD, DE.DE_VEG, S.KEZDET, "
                 "S.Sz_szJutTipus, M.MODJUTKPRI, M.MODFENPRI, S.MODOZAT, S.EDIJ, S.UZKOTO1, S.BIZTOSIT, "
                 "S.\"Szerződéssorszám\", DE.DE_B_SZERZID, G.id, G.b_ktvszam FROM d_befizetesek B JOIN "
-                "szerzek "
-                "S ON S.\"Szerződéssorszám\" = B.SzerzID JOIN modozat M ON M.ModKod = S.MODOZAT JOIN "
-                "d_dijeloiras DE ON DE.DE_ID = B.DE_ID JOIN biztosit BI ON BI.BiztKod = S.BIZTOSIT JOIN "
-                "\"főbiztosító\" F ON F.\"RövidNév\" = BI.\"Főbiztosító\" JOIN ugyfel U ON U.ugkod = "
-                "S.SZERZODO LEFT JOIN d_gepj_szerz G ON G.id = DE.DE_B_SZERZID AND G.szerz = "
+                "szerzek S ON S.\"Szerződéssorszám\" = B.SzerzID JOIN modozat M ON M.ModKod = S.MODOZAT "
+                "JOIN d_dijeloiras DE ON DE.DE_ID = B.DE_ID JOIN biztosit BI ON BI.BiztKod = S.BIZTOSIT "
+                "JOIN \"főbiztosító\" F ON F.\"RövidNév\" = BI.\"Főbiztosító\" JOIN ugyfel U ON U.ugkod "
+                "= S.SZERZODO LEFT JOIN d_gepj_szerz G ON G.id = DE.DE_B_SZERZID AND G.szerz = "
                 "S.\"Szerződéssorszám\" WHERE B.feldolgozva IS NULL AND F.\"RövidNév\" = ? ORDER BY B.ID"),
             {QStringLiteral("BNCH")});
-        if (rs.recordCount() != kPayments) qFatal("the bare query missed rows");
+        if (rs.recordCount() != payments) qFatal("the bare query missed rows");
     });
     QVector<ForwardedPayment> rows;
     const bench::Eredmeny list = bench::mer(3, [&](int) {
         rows = unprocessedPayments(c, TransferPartner::Insurer, QStringLiteral("BNCH"));
-        if (rows.size() != kPayments) qFatal("the list holds %d rows", int(rows.size()));
+        if (rows.size() != payments) qFatal("the list holds %d rows", int(rows.size()));
     });
-    bench::sor(QStringLiteral("%1 unprocessed payments among %2 contracts").arg(kPayments).arg(kContracts),
-               list, bare, QStringLiteral("bare query of the same rows"));
+    const QString name =
+        QStringLiteral("%1 unprocessed payments among %2 contracts").arg(payments).arg(kContracts);
+    if (growth)
+        growth->figure(c.dialect().isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"),
+                       QStringLiteral("unprocessed payments list"), list, bare,
+                       QStringLiteral("bare query of the same rows"));
+    else
+        bench::sor(name, list, bare, QStringLiteral("bare query of the same rows"));
     out() << QStringLiteral("    under 2 s: %1\n").arg(list.legrosszabb < 2000 ? "yes" : "NO");
+    return rows;
+}
+
+void forwarding(db::Connection& c) {
+    contracts(c);
+    if (growWork) {
+        bench::Growth growth;
+        double divisor = 1;
+        growth.halfWholeDouble(divisor, [&] {
+            const int n = int(kPayments / divisor);
+            payments(c, n);
+            listed(c, n, &growth);
+        });
+        return;
+    }
+    payments(c, kPayments);
+    const QVector<ForwardedPayment> rows = listed(c, kPayments, nullptr);
     TransferRequest r;
     r.kind = TransferPartner::Insurer;
     r.partnerCode = QStringLiteral("BNCH");
@@ -245,6 +282,7 @@ void run(const QString& title, const QString& connection, bool create) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    growWork = argc > 1 && QByteArray(argv[1]) == "growth";
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
     bench::registerPaymentsBase([] { commission::registerCommission(); });
