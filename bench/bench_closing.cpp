@@ -141,6 +141,8 @@ std::pair<int, int> barePosting(db::Connection& c, const QVariant& user, const Q
             "d_gepj_szerz G ON G.b_ktvszam = D.ktvszam WHERE %1)")
             .arg(waiting));
     c.execute(QStringLiteral("CREATE INDEX posting_agents_szerzid ON posting_agents (szerzid)"));
+    // the server plans the statements below by the work tables' statistics
+    if (pg) c.execute(QStringLiteral("ANALYZE posting_agents"));
     c.execute(
         temp.arg(QStringLiteral("posted_items (id BIGINT PRIMARY KEY, serial INTEGER, kind SMALLINT, "
                                 "paid SMALLINT, fleet_policy VARCHAR(50), fleet_vehicle BIGINT)")));
@@ -168,6 +170,7 @@ std::pair<int, int> barePosting(db::Connection& c, const QVariant& user, const Q
                        "WHERE A.szerzid = posted_items.serial AND (CASE WHEN posted_items.kind = 1 THEN "
                        "A.acquisition ELSE A.maintenance END) <> 0 AND (A.system = 0 OR (A.system = 4 "
                        "AND posted_items.kind = 1)))"));
+    if (pg) c.execute(QStringLiteral("ANALYZE posted_items"));
     const QVariant before = c.scalar(QStringLiteral("SELECT COALESCE(MAX(\"Sorszám\"), 0) FROM jutprinc"));
     const int posted = c.execute(
         QStringLiteral(
