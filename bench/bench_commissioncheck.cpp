@@ -19,6 +19,7 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/schema.h"
+#include "firstscreen.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportsregistration.h"
 
@@ -144,8 +145,10 @@ BareLists bareLists(db::Connection& c) {
             .arg(base, rate, amount, joined) +
         grouping + QStringLiteral(", S.FIZUTEM ORDER BY D.ktvszam, D.ervtol, ") +
         c.dialect().orderByText(QStringLiteral("D.ugnev"));
+    // read as the detail list reads them: forward, on PostgreSQL from a cursor
     for (int r = 0; r < summary.recordCount(); ++r)
-        b.items += c.query(detail, {summary.at(r, 0), summary.at(r, 1), summary.at(r, 2)}).recordCount();
+        b.items +=
+            bench::bareScreenRows(c, detail, {summary.at(r, 0), summary.at(r, 1), summary.at(r, 2)}, 0);
     const auto mark = [](const QString& calc, const QString& loaded) {
         return QStringLiteral("CASE WHEN COALESCE(%1, 0) <> %2 THEN '*' ELSE '' END").arg(calc, loaded);
     };
@@ -166,11 +169,16 @@ BareLists bareLists(db::Connection& c) {
                                        "d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) ORDER BY ") +
                         c.dialect().orderByText(QStringLiteral("D.ugnev")) + QStringLiteral(", D.id"))
                     .recordCount();
-    b.duplicates = c.query(QStringLiteral("SELECT D.fobiztkod, D.ktvszam, D.ugnev FROM D_BiztJutalek D "
-                                          "WHERE (SELECT COUNT(*) FROM szerzek S WHERE S.KTVSZAM = "
-                                          "D.ktvszam AND COALESCE(S.flotta, 0) = 0) + (SELECT COUNT(*) "
-                                          "FROM d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) > 1"))
-                       .recordCount();
+    // the numbers carried more than once, counted over the contracts and lines the items name
+    b.duplicates =
+        c
+            .query(QStringLiteral(
+                "SELECT DISTINCT D.fobiztkod, D.ktvszam, D.ugnev FROM D_BiztJutalek D JOIN (SELECT A.k FROM "
+                "(SELECT S.KTVSZAM AS k FROM szerzek S WHERE COALESCE(S.flotta, 0) = 0 AND S.KTVSZAM IN "
+                "(SELECT I.ktvszam FROM D_BiztJutalek I) UNION ALL SELECT G.b_ktvszam FROM d_gepj_szerz G "
+                "WHERE G.b_ktvszam IN (SELECT I.ktvszam FROM D_BiztJutalek I)) A GROUP BY A.k HAVING "
+                "COUNT(*) > 1) M ON M.k = D.ktvszam ORDER BY D.ktvszam"))
+            .recordCount();
     return b;
 }
 
