@@ -1,10 +1,10 @@
 // Times the posting of 200,000 loaded commission items (100,000 contracts with two agents of the
 // contract system each) and the distribution of a period closing over 1,000,000 received rows
 // (100,000 contracts, 500 agents, override links), each beside a bare set-based SQL baseline of the
-// same writes, on the embedded database and, when KELVORA_TEST_PG holds a connection text, on
-// PostgreSQL in a database this program creates and drops. Prints seconds (with the processor time
-// of this process) and the ratio to the baseline; not a test. The argument "posting" or "closing" runs only
-// that half.
+// same reads, checks and writes, on the embedded database and, when KELVORA_TEST_PG holds a connection text,
+// on PostgreSQL in a database this program creates and drops. Prints seconds (with the processor time of this
+// process) and the ratio to the baseline; not a test. The argument "posting" or "closing" runs only that
+// half.
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
 #include "commission/closing/closingregistration.h"
@@ -99,29 +99,112 @@ void clearWrites(db::Connection& c) {
     tx.commit();
 }
 
-// The same writes as the posting, set-based: the received rows, two agent items each, the marks.
-void barePosting(db::Connection& c) {
+// The posting written by hand, set-based, with the same reads, checks and writes: the agents of
+// the contracts the waiting items name, read from the agents view into a work table; the waiting
+// items whose policy number names one contract (by its own number or one fleet line), which has a
+// start date and agents and no received row of the same amount and period, into another with their
+// kind (acquisition or maintenance) and whether a classic or dealer agent makes the received row
+// wait for the closing; then their received rows with all 23 columns, the agent items of the agents
+// of system 8 by their shares, and the posted marks on the items still waiting. Gives the items
+// posted and the agent items written.
+std::pair<int, int> barePosting(db::Connection& c, const QVariant& user, const QDate& today) {
+    const bool pg = c.backend() == db::Backend::PostgreSQL;
+    const QString waiting = QStringLiteral("(D.betoltve IS NULL OR D.betoltve IN (0, 1))");
+    // A received row of the contract paid out more than 360 days after the start.
+    const QString paidLate = pg ? QStringLiteral("P.KIFIZDAT > S.KEZDET + 360")
+                                : QStringLiteral("P.KIFIZDAT > date(S.KEZDET, '+360 days')");
+    const QString kind =
+        QStringLiteral(
+            "CASE WHEN S.KEZDET < ? THEN 2 WHEN S.KEZDET > ? THEN 1 WHEN D.jutosszeg > 0 THEN 2 WHEN EXISTS "
+            "(SELECT 1 FROM jutprinc P WHERE P.\"SzerződésSorszáma\" = S.\"Szerződéssorszám\" AND "
+            "P.TERHKEZD IS NOT NULL AND %1) THEN 2 ELSE 1 END")
+            .arg(paidLate);
+    const QString checks = QStringLiteral(
+        "S.KEZDET IS NOT NULL AND EXISTS (SELECT 1 FROM posting_agents A WHERE A.szerzid = "
+        "S.\"Szerződéssorszám\") AND NOT EXISTS (SELECT 1 FROM jutprinc P WHERE P.\"SzerződésSorszáma\" "
+        "= S.\"Szerződéssorszám\" AND D.jutosszeg IS NOT NULL AND ABS(P.OSSZEG - D.jutosszeg) < 0.005 "
+        "AND (D.ervtol IS NULL OR P.TERHKEZD IS NULL OR (P.TERHKEZD <= COALESCE(D.ervig, D.ervtol) AND "
+        "COALESCE(P.TERHVEGE, P.TERHKEZD) >= D.ervtol)))");
+    const QVariantList kindDays{today.addDays(-550), today.addDays(-360)};
+    const QString temp =
+        pg ? QStringLiteral("CREATE TEMP TABLE %1 ON COMMIT DROP") : QStringLiteral("CREATE TEMP TABLE %1");
     db::Transaction tx(c);
     c.execute(
+        temp.arg(QStringLiteral("posting_agents (szerzid INTEGER, uzkoto INTEGER, system INTEGER, "
+                                "acquisition DOUBLE PRECISION, maintenance DOUBLE PRECISION)")));
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO posting_agents SELECT V.szerzid, V.uzkoto, V.JutTabla, V.Reszesedes, V.FentResz "
+            "FROM "
+            "D_UzkotJutSzaz_V V WHERE V.szerzid IN (SELECT S.\"Szerződéssorszám\" FROM D_BiztJutalek D JOIN "
+            "szerzek S ON S.KTVSZAM = D.ktvszam WHERE %1 UNION ALL SELECT G.szerz FROM D_BiztJutalek D JOIN "
+            "d_gepj_szerz G ON G.b_ktvszam = D.ktvszam WHERE %1)")
+            .arg(waiting));
+    c.execute(QStringLiteral("CREATE INDEX posting_agents_szerzid ON posting_agents (szerzid)"));
+    // the server plans the statements below by the work tables' statistics
+    if (pg) c.execute(QStringLiteral("ANALYZE posting_agents"));
+    c.execute(
+        temp.arg(QStringLiteral("posted_items (id BIGINT PRIMARY KEY, serial INTEGER, kind SMALLINT, "
+                                "paid SMALLINT, fleet_policy VARCHAR(50), fleet_vehicle BIGINT)")));
+    // by the contract's own number, no other contract or fleet line carrying it
+    c.execute(QStringLiteral("INSERT INTO posted_items (id, serial, kind, paid) SELECT D.id, "
+                             "S.\"Szerződéssorszám\", %1, 1 FROM D_BiztJutalek D JOIN szerzek S ON S.KTVSZAM "
+                             "= D.ktvszam WHERE %2 AND NOT EXISTS (SELECT 1 FROM szerzek O WHERE O.KTVSZAM = "
+                             "D.ktvszam AND O.\"Szerződéssorszám\" <> S.\"Szerződéssorszám\") AND NOT "
+                             "EXISTS (SELECT 1 FROM d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam AND G.szerz "
+                             "<> S.\"Szerződéssorszám\") AND %3")
+                  .arg(kind, waiting, checks),
+              kindDays);
+    // by the inner number of fleet lines of one contract that carries no such number of its own
+    c.execute(QStringLiteral("INSERT INTO posted_items (id, serial, kind, paid, fleet_policy, fleet_vehicle) "
+                             "SELECT D.id, S.\"Szerződéssorszám\", %1, 1, G.b_ktvszam, G.d_gepj FROM "
+                             "D_BiztJutalek D JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam JOIN szerzek S "
+                             "ON S.\"Szerződéssorszám\" = G.szerz WHERE %2 AND NOT EXISTS (SELECT 1 FROM "
+                             "szerzek O WHERE O.KTVSZAM = D.ktvszam) AND NOT EXISTS (SELECT 1 FROM "
+                             "d_gepj_szerz H WHERE H.b_ktvszam = D.ktvszam AND (H.szerz <> G.szerz OR H.id < "
+                             "G.id)) AND %3")
+                  .arg(kind, waiting, checks),
+              kindDays);
+    c.execute(
+        QStringLiteral("UPDATE posted_items SET paid = 0 WHERE EXISTS (SELECT 1 FROM posting_agents A "
+                       "WHERE A.szerzid = posted_items.serial AND (CASE WHEN posted_items.kind = 1 THEN "
+                       "A.acquisition ELSE A.maintenance END) <> 0 AND (A.system = 0 OR (A.system = 4 "
+                       "AND posted_items.kind = 1)))"));
+    if (pg) c.execute(QStringLiteral("ANALYZE posted_items"));
+    const QVariant before = c.scalar(QStringLiteral("SELECT COALESCE(MAX(\"Sorszám\"), 0) FROM jutprinc"));
+    const int posted = c.execute(
         QStringLiteral(
             "INSERT INTO jutprinc (MODKOD, KTVSZAM, EVESDIJ, SZAZALEK, OSSZEG, TERHKEZD, TERHVEGE, "
-            "SZAMFDAT, KOTOTTE, KIFIZETVE, KIFIZDAT, BIZTOSITO, JUTTIPUS, JUTALAP, "
-            "\"SzerződésSorszáma\", JutOka, SzlasorID) SELECT S.MODOZAT, S.KTVSZAM, S.EDIJ, "
-            "D.jutszazal, D.jutosszeg, D.ervtol, D.ervig, ?, S.UZKOTO1, 1, ?, S.BIZTOSIT, 1, D.jutalap, "
-            "S.\"Szerződéssorszám\", 8, D.id FROM D_BiztJutalek D JOIN szerzek S ON S.KTVSZAM = "
-            "D.ktvszam WHERE D.betoltve = 1"),
-        {QDate::currentDate(), QDate::currentDate()});
-    for (int slot = 1; slot <= 2; ++slot)
-        c.execute(QStringLiteral(
-                      "INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, "
-                      "JuTerhK, JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, \"JPriSorszám\", "
-                      "\"szerződéssorszáma\") SELECT S.UZKOTO%1, P.MODKOD, P.KTVSZAM, P.EVESDIJ, P.SZAZALEK "
-                      "* S.JUTSZAZ%1 / 100, FLOOR(P.OSSZEG * S.JUTSZAZ%1 / 100 + 0.5), P.TERHKEZD, "
-                      "P.TERHVEGE, P.SZAMFDAT, 1, P.KOTOTTE, 1, P.\"Sorszám\", P.\"SzerződésSorszáma\" FROM "
-                      "jutprinc P JOIN szerzek S ON S.\"Szerződéssorszám\" = P.\"SzerződésSorszáma\"")
-                      .arg(slot));
-    c.execute(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE betoltve = 1"));
+            "SZAMFDAT, KOTOTTE, KIFIZETVE, KIFIZDAT, BIZTOSITO, ELETMKOD, JUTTIPUS, JUTALAP, AJSZAM, ROGZUI, "
+            "\"SzerződésSorszáma\", Type, JutOka, SzlasorID, B_KtvSzam, FlottaID) SELECT S.MODOZAT, "
+            "S.KTVSZAM, S.EDIJ, D.jutszazal, D.jutosszeg, COALESCE(D.ervtol, ?), COALESCE(D.ervig, D.ervtol, "
+            "?), ?, S.UZKOTO1, T.paid, CASE WHEN T.paid = 1 THEN %1 END, S.BIZTOSIT, S.ELETEVFU, T.kind, "
+            "D.jutalap, S.AJSZAM, ?, S.\"Szerződéssorszám\", NULL, 8, NULL, T.fleet_policy, T.fleet_vehicle "
+            "FROM posted_items T JOIN D_BiztJutalek D ON D.id = T.id JOIN szerzek S ON "
+            "S.\"Szerződéssorszám\" = T.serial ORDER BY T.id")
+            .arg(pg ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?")),
+        {today, today, today, today, user});
+    const int agentItems = c.execute(
+        QStringLiteral(
+            "INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, JuTerhK, "
+            "JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, \"JPriSorszám\", \"Rögzítette\", "
+            "\"szerződéssorszáma\") SELECT A.uzkoto, P.MODKOD, P.KTVSZAM, P.EVESDIJ, P.SZAZALEK * %1 / 100, "
+            "FLOOR(P.OSSZEG * %1 / 100 + 0.5), P.TERHKEZD, P.TERHVEGE, P.SZAMFDAT, 1, P.KOTOTTE, P.JUTTIPUS, "
+            "P.\"Sorszám\", P.ROGZUI, P.\"SzerződésSorszáma\" FROM jutprinc P CROSS JOIN posting_agents A "
+            "WHERE A.szerzid = P.\"SzerződésSorszáma\" AND P.\"Sorszám\" > ? AND A.system = 8")
+            .arg(QStringLiteral("(CASE WHEN P.JUTTIPUS = 1 THEN A.acquisition ELSE A.maintenance END)")),
+        {before});
+    // the posted mark, only on items still waiting
+    const int marked = c.execute(
+        QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE (betoltve IS NULL OR betoltve IN "
+                       "(0, 1)) AND id IN (SELECT id FROM posted_items)"));
+    if (marked != posted) qFatal("the bare posting marked %d of %d items", marked, posted);
     tx.commit();
+    if (!pg) {
+        c.execute(QStringLiteral("DROP TABLE posted_items"));
+        c.execute(QStringLiteral("DROP TABLE posting_agents"));
+    }
+    return {posted, agentItems};
 }
 
 void receivedRows(db::Connection& c) {
@@ -165,8 +248,11 @@ bool runClosing = true;
 void postingHalf(db::Connection& c) {
     double bare = 0, posting = 0, bareCpu = 0, postingCpu = 0;
     loadedItems(c);
+    std::pair<int, int> bareRows;
     timed(
-        "bare set-based posting SQL (200,000 items)", [&] { barePosting(c); }, &bare, &bareCpu);
+        "bare set-based posting SQL (200,000 items)",
+        [&] { bareRows = barePosting(c, 7, QDate::currentDate()); }, &bare, &bareCpu);
+    out() << "    posted " << bareRows.first << ", agent items " << bareRows.second << "\n";
     clearWrites(c);
     loadedItems(c);
     commission::closing::PostingOutcome po;

@@ -2,7 +2,7 @@
 // hundred a fleet with its vehicle line) and their modes, with every list of the check window:
 // the summary, the detail of every summary row, the comparison list, the error list and the
 // duplicate list. Beside it a bare baseline: the rows those five lists show, read in full by
-// plain statements over the same tables without the check's calculations. Prints both and their
+// plain statements over the same tables with the same calculations. Prints both and their
 // ratio, and the processor time the check took in this process (on the embedded database all of
 // its work, whatever else the machine runs). On the embedded database and, when KELVORA_TEST_PG
 // holds a connection text, on PostgreSQL. Two arguments set other counts of items and contracts.
@@ -19,6 +19,7 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/schema.h"
+#include "firstscreen.h"
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportsregistration.h"
 
@@ -99,43 +100,85 @@ void seed(db::Connection& c) {
 
 // The rows of the bare baseline's lists.
 struct BareLists {
-    qint64 summary = 0, items = 0, missing = 0, duplicates = 0;
+    qint64 summary = 0, items = 0, differences = 0, missing = 0, duplicates = 0;
 };
 
-// Reads the rows of the five lists with plain statements: the summary grouped by insurer, agent
-// and load; every item beside its contract, vehicle line and mode (once for the detail of every
-// summary row and once for the comparison); the items whose policy is held nowhere; and the items
-// whose policy number matches more than one contract or vehicle line.
+// Reads the rows of the five lists with plain statements, as a hand-written program needs them: the
+// summary grouped by insurer, agent and load; for every summary row its items beside their contract,
+// vehicle line and mode, with the calculated base, rate and amount, grouped and ordered as the
+// detail list shows them; every item so with the marks of the comparison; the items whose policy is
+// held nowhere; and the items whose policy number matches more than one contract or vehicle line.
 BareLists bareLists(db::Connection& c) {
     const QString joined = QStringLiteral(
         "FROM D_BiztJutalek D LEFT JOIN szerzek S ON S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0 "
         "LEFT JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam");
+    // the annual premium (the vehicle line's where there is one) for the period's whole 30-day
+    // months, the mode's rate by type
+    const QString months =
+        QStringLiteral("ROUND(CAST(%1 / 30.0 AS NUMERIC), 0)")
+            .arg(c.dialect().daysBetween(QStringLiteral("D.ervtol"), QStringLiteral("D.ervig")));
+    const QString base =
+        QStringLiteral(
+            "ROUND(CAST(CASE WHEN G.b_ktvszam IS NOT NULL THEN G.edij ELSE S.EDIJ END / 360 * %1 * 30 AS "
+            "NUMERIC), 0)")
+            .arg(months);
+    const QString rate = QStringLiteral("CASE WHEN D.juttipus = '1' THEN M.MODJUTKPRI ELSE M.MODFENPRI END");
+    const QString amount = QStringLiteral("ROUND(CAST(%1 * %2 / 100 AS NUMERIC), 0)").arg(base, rate);
+    const QString grouping = QStringLiteral(
+        " GROUP BY D.ktvszam, D.ugnev, D.jutszazal, D.ervtol, D.ervig, D.juttipus, D.feluljutalek, "
+        "D.fobiztkod, D.uzletkotokod, M.MODJUTKPRI, M.MODFENPRI, S.KTVSZAM, S.EDIJ, D.rendszam, D.modozat, "
+        "G.edij, G.b_ktvszam");
     BareLists b;
-    b.summary = c.query(QStringLiteral("SELECT D.fobiztkod, D.uzletkotokod, D.betoltes, SUM(D.jutosszeg), "
-                                       "SUM(CASE WHEN S.KTVSZAM IS NULL AND G.b_ktvszam IS NULL THEN "
-                                       "D.jutosszeg ELSE 0 END), COUNT(*) %1 WHERE D.jutosszeg <> 0 "
-                                       "GROUP BY D.fobiztkod, D.uzletkotokod, D.betoltes")
-                            .arg(joined))
-                    .recordCount();
-    const QString items = QStringLiteral(
-                              "SELECT D.ktvszam, D.ugnev, D.jutalap, D.jutszazal, D.jutosszeg, D.ervtol, "
-                              "D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, D.uzletkotokod, "
-                              "D.rendszam, D.modozat, S.KTVSZAM, S.EDIJ, S.MODOZAT, G.b_ktvszam, G.edij, "
-                              "M.MODJUTKPRI, M.MODFENPRI %1 LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT "
-                              "ORDER BY D.fobiztkod, D.uzletkotokod, D.betoltes, D.ktvszam")
-                              .arg(joined);
-    b.items = c.query(items).recordCount();
-    c.query(items);
+    const db::ResultSet summary = c.query(
+        QStringLiteral("SELECT D.fobiztkod, D.uzletkotokod, D.betoltes, SUM(D.jutosszeg), "
+                       "SUM(CASE WHEN S.KTVSZAM IS NULL AND G.b_ktvszam IS NULL THEN D.jutosszeg ELSE 0 "
+                       "END), COUNT(*) %1 WHERE D.jutosszeg <> 0 GROUP BY D.fobiztkod, D.uzletkotokod, "
+                       "D.betoltes")
+            .arg(joined));
+    b.summary = summary.recordCount();
+    const QString detail =
+        QStringLiteral(
+            "SELECT D.ktvszam, D.ugnev, SUM(D.jutalap), D.jutszazal, SUM(D.jutosszeg), %1, %2, %3, "
+            "D.ervtol, D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, D.uzletkotokod, "
+            "COALESCE(S.KTVSZAM, G.b_ktvszam), D.rendszam, D.modozat %4 LEFT JOIN Modozat M ON "
+            "M.ModKod = S.MODOZAT WHERE D.fobiztkod = ? AND D.uzletkotokod = ? AND D.betoltes = ?")
+            .arg(base, rate, amount, joined) +
+        grouping + QStringLiteral(", S.FIZUTEM ORDER BY D.ktvszam, D.ervtol, ") +
+        c.dialect().orderByText(QStringLiteral("D.ugnev"));
+    // read as the detail list reads them: forward, on PostgreSQL from a cursor
+    for (int r = 0; r < summary.recordCount(); ++r)
+        b.items +=
+            bench::bareScreenRows(c, detail, {summary.at(r, 0), summary.at(r, 1), summary.at(r, 2)}, 0);
+    const auto mark = [](const QString& calc, const QString& loaded) {
+        return QStringLiteral("CASE WHEN COALESCE(%1, 0) <> %2 THEN '*' ELSE '' END").arg(calc, loaded);
+    };
+    b.differences =
+        c.query(QStringLiteral(
+                    "SELECT D.ktvszam, D.ugnev, SUM(D.jutalap), %1, %4, D.jutszazal, %2, %5, "
+                    "SUM(D.jutosszeg), %3, %6, D.ervtol, D.ervig, D.juttipus, D.uzletkotokod, "
+                    "D.fobiztkod, COALESCE(S.KTVSZAM, G.b_ktvszam), D.rendszam, D.modozat %7 LEFT JOIN "
+                    "Modozat M ON M.ModKod = S.MODOZAT WHERE D.ktvszam <> ''")
+                    .arg(base, rate, amount, mark(base, QStringLiteral("SUM(D.jutalap)")),
+                         mark(rate, QStringLiteral("D.jutszazal")),
+                         mark(amount, QStringLiteral("SUM(D.jutosszeg)")), joined) +
+                grouping)
+            .recordCount();
     b.missing = c.query(QStringLiteral("SELECT D.fobiztkod, D.ktvszam, D.ugnev, D.jutosszeg, D.uzletkotokod "
                                        "FROM D_BiztJutalek D WHERE NOT EXISTS (SELECT 1 FROM szerzek S "
                                        "WHERE S.KTVSZAM = D.ktvszam) AND NOT EXISTS (SELECT 1 FROM "
-                                       "d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) ORDER BY D.ugnev"))
+                                       "d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) ORDER BY ") +
+                        c.dialect().orderByText(QStringLiteral("D.ugnev")) + QStringLiteral(", D.id"))
                     .recordCount();
-    b.duplicates = c.query(QStringLiteral("SELECT D.fobiztkod, D.ktvszam, D.ugnev FROM D_BiztJutalek D "
-                                          "WHERE (SELECT COUNT(*) FROM szerzek S WHERE S.KTVSZAM = "
-                                          "D.ktvszam AND COALESCE(S.flotta, 0) = 0) + (SELECT COUNT(*) "
-                                          "FROM d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) > 1"))
-                       .recordCount();
+    // the numbers carried more than once, counted over the contracts and lines the items name
+    b.duplicates =
+        c
+            .query(QStringLiteral(
+                "SELECT DISTINCT D.fobiztkod, D.ktvszam, D.ugnev FROM D_BiztJutalek D JOIN (SELECT A.k FROM "
+                "(SELECT S.KTVSZAM AS k FROM szerzek S WHERE COALESCE(S.flotta, 0) = 0 AND S.KTVSZAM IN "
+                "(SELECT I.ktvszam FROM D_BiztJutalek I) UNION ALL SELECT G.b_ktvszam FROM d_gepj_szerz G "
+                "WHERE G.b_ktvszam IN (SELECT I.ktvszam FROM D_BiztJutalek I)) A GROUP BY A.k HAVING "
+                "COUNT(*) > 1) M ON M.k = D.ktvszam ORDER BY D.ktvszam"))
+            .recordCount();
     return b;
 }
 
@@ -189,7 +232,7 @@ void check(db::Connection& c) {
     const double checkCpu = double(std::clock()) / CLOCKS_PER_SEC - cpuBefore;
 
     // The bare baseline: the rows the five lists show, read in full by plain statements over the
-    // same tables, without the check's calculations and marks.
+    // same tables, with the same calculations and marks.
     t.restart();
     const BareLists bare = bareLists(c);
     const double bareSec = t.elapsed() / 1000.0;
@@ -211,10 +254,11 @@ void check(db::Connection& c) {
                  .arg(checkSec, 0, 'f', 2)
                  .arg(checkCpu, 0, 'f', 2);
     out() << QStringLiteral(
-                 "  bare lists: summary %1 rows, items with their contracts %2 rows (read twice: detail "
-                 "and comparison), error list %3 rows, duplicates %4 rows: %5 s\n")
+                 "  bare lists: summary %1 rows, detail of every row %2 rows, comparison %3 rows, error "
+                 "list %4 rows, duplicates %5 rows: %6 s\n")
                  .arg(bare.summary)
                  .arg(bare.items)
+                 .arg(bare.differences)
                  .arg(bare.missing)
                  .arg(bare.duplicates)
                  .arg(bareSec, 0, 'f', 2);

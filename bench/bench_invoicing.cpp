@@ -112,8 +112,11 @@ void run(const QString& title, const QString& text, bool create) {
     const bench::Eredmeny line =
         bench::mer(51, [&](int) { storeLine(c, small, smallVersion, 50, 1, t, true); });
     // The same work by hand: one transaction under the job's and the line table's locks, the line
-    // inserted at the highest key plus one with its amounts, the invoice's total written.
+    // inserted at the highest key plus one with its amounts, the invoice's total written over the
+    // version read while the invoice has no number (the editor's claim), its new version read back.
     const int bareInvoice = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
+    qint64 bareVersion =
+        c.scalar(QStringLiteral("SELECT row_version FROM SZLA WHERE AZON = ?"), {bareInvoice}).toLongLong();
     const bench::Eredmeny lineBare = bench::mer(51, [&](int) {
         c.beginWrite();
         if (c.dialect().isPostgres()) {
@@ -125,9 +128,14 @@ void run(const QString& title, const QString& text, bool create) {
                            "ALAPNERT, ALAPAERT) VALUES ((SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLASOR), ?, "
                            "'Díjbeszedés', 20, 3, 11, 10, 33, 9, 42, 33, 9)"),
             {bareInvoice});
-        c.execute(QStringLiteral("UPDATE SZLA SET KOVETEL = (SELECT SUM(ALAPNERT + ALAPAERT) FROM SZLASOR "
-                                 "WHERE SZLA = ?) WHERE AZON = ?"),
-                  {bareInvoice, bareInvoice});
+        const db::ResultSet claimed = c.query(
+            QStringLiteral(
+                "UPDATE SZLA SET KOVETEL = (SELECT SUM(ALAPNERT + ALAPAERT) FROM SZLASOR WHERE SZLA = "
+                "?), row_version = row_version + 1 WHERE AZON = ? AND row_version = ? AND (SZLASZAM "
+                "IS NULL OR TRIM(SZLASZAM) = '') RETURNING row_version"),
+            {bareInvoice, bareInvoice, bareVersion});
+        if (claimed.recordCount() != 1) qFatal("the bare line store lost its claim");
+        bareVersion = claimed.at(0, 0).toLongLong();
         c.commit();
     });
     const bench::Eredmeny lineInsert = bench::mer(51, [&](int i) {

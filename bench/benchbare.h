@@ -33,11 +33,13 @@ class BareRow {
     int o_;
 };
 
-// Runs `insert` (INSERT ... VALUES with one row of ? marks) for rows 0..rows-1 in one transaction
-// on the embedded database, `rowsPerStatement` rows to a statement (the row's marks repeated, as the
-// program's loads write them), the rows short of a full statement at the end one by one.
-inline void bareEmbeddedRows(db::Connection& c, const QString& insert, int rows,
-                             const std::function<void(int, BareRow&)>& bind, int rowsPerStatement = 1) {
+// Runs `insert` (INSERT ... VALUES with one row of ? marks) for rows 0..rows-1 on the embedded
+// database inside the transaction the caller keeps open, `rowsPerStatement` rows to a statement
+// (the row's marks repeated, as the program's loads write them), the rows short of a full
+// statement at the end one by one.
+inline void bareEmbeddedRowsInTransaction(db::Connection& c, const QString& insert, int rows,
+                                          const std::function<void(int, BareRow&)>& bind,
+                                          int rowsPerStatement = 1) {
     const QVariant h = c.database().driver()->handle();
     if (qstrcmp(h.typeName(), "sqlite3*") != 0) qFatal("not an embedded database handle");
     sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
@@ -53,7 +55,6 @@ inline void bareEmbeddedRows(db::Connection& c, const QString& insert, int rows,
             qFatal("bare prepare: %s", sqlite3_errmsg(db));
         return s;
     };
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* full = prepare(many);
     sqlite3_stmt* one = prepare(insert);
     int r = 0;
@@ -73,19 +74,33 @@ inline void bareEmbeddedRows(db::Connection& c, const QString& insert, int rows,
     }
     sqlite3_finalize(full);
     sqlite3_finalize(one);
+}
+
+// The rows of bareEmbeddedRowsInTransaction in a transaction of their own.
+inline void bareEmbeddedRows(db::Connection& c, const QString& insert, int rows,
+                             const std::function<void(int, BareRow&)>& bind, int rowsPerStatement = 1) {
+    const QVariant h = c.database().driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0) qFatal("not an embedded database handle");
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    bareEmbeddedRowsInTransaction(c, insert, rows, bind, rowsPerStatement);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         qFatal("bare commit: %s", sqlite3_errmsg(db));
 }
 
-// Runs `copy` (COPY t (...) FROM STDIN) in one transaction on PostgreSQL; `line(r, out)` appends
-// row r's line of COPY's text form, its line break included.
-inline void bareServerCopy(db::Connection& c, const QString& copy, int rows,
-                           const std::function<void(int, QByteArray&)>& line) {
+// The libpq connection under `c`.
+inline PGconn* bareServerHandle(db::Connection& c) {
     const QVariant h = c.database().driver()->handle();
     if (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0)
         qFatal("not a libpq handle");
-    PGconn* pg = *static_cast<PGconn* const*>(h.constData());
-    PQclear(PQexec(pg, "BEGIN"));
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+// Runs `copy` (COPY t (...) FROM STDIN) on PostgreSQL inside the transaction the caller keeps
+// open; `line(r, out)` appends row r's line of COPY's text form, its line break included.
+inline void bareServerCopyInTransaction(db::Connection& c, const QString& copy, int rows,
+                                        const std::function<void(int, QByteArray&)>& line) {
+    PGconn* pg = bareServerHandle(c);
     PGresult* r = PQexec(pg, copy.toUtf8().constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) qFatal("bare copy: %s", PQerrorMessage(pg));
     PQclear(r);
@@ -105,7 +120,15 @@ inline void bareServerCopy(db::Connection& c, const QString& copy, int rows,
         if (PQresultStatus(e) != PGRES_COMMAND_OK) qFatal("bare copy: %s", PQresultErrorMessage(e));
         PQclear(e);
     }
-    r = PQexec(pg, "COMMIT");
+}
+
+// The rows of bareServerCopyInTransaction in a transaction of their own.
+inline void bareServerCopy(db::Connection& c, const QString& copy, int rows,
+                           const std::function<void(int, QByteArray&)>& line) {
+    PGconn* pg = bareServerHandle(c);
+    PQclear(PQexec(pg, "BEGIN"));
+    bareServerCopyInTransaction(c, copy, rows, line);
+    PGresult* r = PQexec(pg, "COMMIT");
     if (PQresultStatus(r) != PGRES_COMMAND_OK) qFatal("bare commit: %s", PQerrorMessage(pg));
     PQclear(r);
 }

@@ -231,7 +231,9 @@ void storeBuyer(db::Connection& conn, int szamla, qint64& rowVersion, const Buye
     rowVersion = now;
 }
 
-void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double arfolyam) {
+namespace {
+// The home-currency values of every line at the rate, written where they differ; gives their sum.
+double storeHomeValuesOfLines(db::Connection& conn, int szamla, double arfolyam) {
     const db::ResultSet rs = conn.query(
         QStringLiteral(
             "SELECT AZON, NERT, AERT, ALAPNERT, ALAPAERT FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"),
@@ -250,6 +252,12 @@ void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double ar
         conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = ?, ALAPAERT = ? WHERE AZON = ?"),
                      {n, a, rs.at(r, 0)});
     }
+    return sum;
+}
+}  // namespace
+
+void recomputeHomeValues(db::Connection& conn, int szamla, int valuta, double arfolyam) {
+    const double sum = storeHomeValuesOfLines(conn, szamla, arfolyam);
     conn.execute(QStringLiteral("UPDATE SZLA SET VALUTA = ?, ARFOLYAM = ?, KOVETEL = ?, %1 WHERE AZON = ?")
                      .arg(db::rowVersionBump()),
                  {valuta, arfolyam, sum, szamla});
@@ -268,10 +276,13 @@ int storeLine(db::Connection& conn, int szamla, qint64& rowVersion, int valuta, 
               const SzamlaTetelRekord& tetel, bool uj) {
     if (isNumbered(conn, szamla)) throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
     db::JobTransaction t(conn, kInvoiceEditingJob);
-    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     const int azon = szamlaTetelMent(conn, 0, valuta, szamla, tetel, uj, 1, 1, QVariant());
-    recomputeHomeValues(conn, szamla, valuta, arfolyam);
-    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
+    // The invoice's totals are stored over the version the editor read: another workstation's
+    // change since refuses the whole store, the line with it.
+    const double sum = storeHomeValuesOfLines(conn, szamla, arfolyam);
+    const qint64 now = db::updateOverVersion(conn, invoiceVersionRow(szamla),
+                                             QStringLiteral("VALUTA = ?, ARFOLYAM = ?, KOVETEL = ?"),
+                                             {valuta, arfolyam, sum}, rowVersion);
     t.commit();
     rowVersion = now;
     return azon;

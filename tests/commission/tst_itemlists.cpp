@@ -344,6 +344,41 @@ class TstItemLists : public QObject {
         QVERIFY(fileText(opened_[1]).contains(QStringLiteral("D1")));
     }
 
+    // The error list asks the contracts and fleet lines for the numbers the holdings view lists, and
+    // lists the same items as the view would: a fleet line whose contract is gone holds no number,
+    // an empty or unknown number is held nowhere.
+    void errorListHoldsTheHoldingsViewsNumbers() {
+        db::Connection& c = munkamenet().fo();
+        contract(c, 4, QStringLiteral("-"), 0, 100);
+        c.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = NULL WHERE KTVSZAM = '-'"));  // no number
+        c.execute(
+            QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, edij, b_ktvszam) VALUES (3, 99, 100, "
+                           "'O1'), (4, 2, 100, NULL)"));
+        for (const char* p : {"K1", "FL", "V1", "D1", "O1", "X9", ""})
+            item(c, QString::fromLatin1(p), QStringLiteral("2013-01-01"), QStringLiteral("2013-12-31"),
+                 QStringLiteral("1"), 1, 1, 1);
+        item(c, QString(), QStringLiteral("2013-01-01"), QStringLiteral("2013-12-31"), QStringLiteral("1"), 1,
+             1, 1);
+        c.execute(
+            QStringLiteral("UPDATE D_BiztJutalek SET ktvszam = NULL WHERE ktvszam IS NULL OR id = (SELECT "
+                           "MAX(id) FROM D_BiztJutalek)"));
+        const auto ids = [](const db::ResultSet& rs) {
+            QStringList out;
+            for (int i = 0; i < rs.recordCount(); ++i)
+                out << rs.at(i, QStringLiteral("ktvszam")).toString() +
+                           (rs.at(i, QStringLiteral("ktvszam")).isNull() ? QStringLiteral("<null>")
+                                                                         : QString());
+            out.sort();
+            return out;
+        };
+        const db::ResultSet byView =
+            c.query(QStringLiteral("SELECT D.ktvszam FROM D_BiztJutalek D WHERE NOT EXISTS (SELECT 1 FROM "
+                                   "D_Allomanylista_Komplex_V H "
+                                   "WHERE H.k_ktvszam = D.ktvszam)"));
+        QCOMPARE(ids(missingPolicyRows(c)), (QStringList{"", "<null>", "O1", "X9"}));
+        QCOMPARE(ids(missingPolicyRows(c)), ids(byView));
+    }
+
     void candidateSearchByNameAndPlate() {
         db::Connection& c = munkamenet().fo();
         QCOMPARE(nameFragment(QStringLiteral("KOVÁCS Á'GNES Kft.")), QStringLiteral("kovácság"));

@@ -213,6 +213,53 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(invoiceTotals(conn(), e.SzamlaAzon).lines, 3);
     }
 
+    // A line is stored over the version the editor read, and the version it hands back is the one
+    // stored: the next line goes over it. A version another workstation moved, or an invoice
+    // numbered meanwhile, refuses the store with nothing written: no line, the totals as they were,
+    // the editor's version kept.
+    void lineStoredOverTheVersionRead_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("another workstation's change")
+            << QStringLiteral("UPDATE SZLA SET PNEV = 'Más', row_version = row_version + 1 WHERE AZON = ?")
+            << false;
+        QTest::newRow("numbered") << QStringLiteral("UPDATE SZLA SET SZLASZAM = 'SZ/1' WHERE AZON = ?")
+                                  << false;
+    }
+    void lineStoredOverTheVersionRead() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, stored);
+        const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
+        qint64 v = 0;  // the version of the invoice just made
+        storeLine(conn(), szamla, v, kHuf, 1, feeLine(), true);
+        const auto version = [&] {
+            return val(QStringLiteral("SELECT row_version FROM SZLA WHERE AZON = ?"), {szamla}).toLongLong();
+        };
+        QCOMPARE(v, version());
+        const QVariant kovetel = val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {szamla});
+        if (!meanwhile.isEmpty()) ex(meanwhile, {szamla});
+        const qint64 before = v;
+        bool refused = false;
+        try {
+            storeLine(conn(), szamla, v, kHuf, 1, feeLine(), true);
+        } catch (const db::RowChanged&) {
+            refused = true;
+        } catch (const InvoiceRefusal&) {
+            refused = true;
+        }
+        QCOMPARE(refused, !stored);
+        QCOMPARE(invoiceTotals(conn(), szamla).lines, stored ? 2 : 1);
+        if (stored) {
+            QCOMPARE(v, version());
+            QVERIFY(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {szamla}).toDouble() >
+                    kovetel.toDouble());
+        } else {
+            QCOMPARE(v, before);
+            QCOMPARE(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {szamla}), kovetel);
+        }
+    }
+
     void homeValuesFollowTheRate() {
         const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
         qint64 v = 0;  // the version of the invoice just made

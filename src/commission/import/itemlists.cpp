@@ -151,6 +151,14 @@ db::ResultSet differenceRows(db::Connection& conn) {
         QString::fromUtf8(kDetailFrom) + QStringLiteral(" WHERE D.ktvszam <> ''") + detailGrouping(false));
 }
 
+QString policyHeldNowhere(const QString& column) {
+    return QStringLiteral(
+               "NOT EXISTS (SELECT 1 FROM szerzek HS WHERE HS.KTVSZAM = %1) AND NOT EXISTS (SELECT 1 FROM "
+               "d_gepj_szerz HG JOIN szerzek HF ON HF.\"Szerződéssorszám\" = HG.szerz WHERE HG.b_ktvszam = "
+               "%1)")
+        .arg(column);
+}
+
 db::ResultSet missingPolicyRows(db::Connection& conn) {
     return conn.query(
         QStringLiteral(
@@ -158,8 +166,8 @@ db::ResultSet missingPolicyRows(db::Connection& conn) {
             "D.jutosszeg, D.ervtol, D.ervig, CAST(NULL AS VARCHAR(50)) AS ttt, D.uzletkotokod, "
             "D.betoltes AS \"Betoltes\", D.modozat AS \"Modozat\", D.rendszam"
             " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
-            " WHERE NOT EXISTS (SELECT 1 FROM D_Allomanylista_Komplex_V H WHERE H.k_ktvszam = D.ktvszam)"
-            " ORDER BY ") +
+            " WHERE ") +
+        policyHeldNowhere(QStringLiteral("D.ktvszam")) + QStringLiteral(" ORDER BY ") +
         conn.dialect().orderByText(QStringLiteral("D.ugnev")) + QStringLiteral(", D.id"));
 }
 

@@ -58,6 +58,12 @@ db::ResultSet differenceRows(db::Connection& conn);
 // The items whose policy number is not in the holdings view, by client name ("jutalék_hibalista").
 db::ResultSet missingPolicyRows(db::Connection& conn);
 
+// The condition that the policy number `column` is held nowhere: it is the number of no contract
+// and of no fleet line of a contract, the numbers the holdings view (D_Allomanylista_Komplex_V)
+// lists. Asked of the tables by their policy-number indexes instead of the view, which the
+// database would make whole first.
+QString policyHeldNowhere(const QString& column);
+
 // The insurer, policy number and client name of the items whose policy number matches more than
 // one non-fleet contract and fleet vehicle line together ("DuplaTetelek").
 db::ResultSet duplicateRows(db::Connection& conn);

@@ -1,5 +1,6 @@
 #include "commission/import/missingpoliciesreport.h"
 
+#include "commission/import/itemlists.h"
 #include "db/connection.h"
 #include "reports/reportcode.h"
 
@@ -14,10 +15,8 @@ void missingPolicies(db::Connection& conn, const reports::ReportParameters&, rep
             "D.jutosszeg, "
             "D.ervtol, D.ervig, D.uzletkotokod, D.rendszam, D.Betoltes AS betoltes, D.Modozat AS modozat "
             "FROM "
-            "d_biztjutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\" WHERE NOT EXISTS (SELECT "
-            "1 "
-            "FROM "
-            "D_Allomanylista_Komplex_V H WHERE H.k_ktvszam = D.ktvszam) ORDER BY ") +
+            "d_biztjutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\" WHERE ") +
+        policyHeldNowhere(QStringLiteral("D.ktvszam")) + QStringLiteral(" ORDER BY ") +
         conn.dialect().orderByText(QStringLiteral("D.ugnev")));
     w.mainAssigned = true;
 }
