@@ -96,6 +96,15 @@ struct FieldRow {
     // The field's converted value, or the issue of reading or converting it.
     MaybeFieldIssue value(int index, QVariant& out) const;
     MaybeFieldIssue number(int index, double& out) const;
+
+    // The reader's own: each field's last issue of a field missing from its line, given again
+    // while the lines have as many fields, so that its text is made once.
+    struct MissingField {
+        int field = -1;
+        qsizetype of = -1;
+        FieldIssue issue;
+    };
+    QVector<MissingField> missing;
 };
 
 // The table bound to a profile: the column references are taken once, then each row is read.
@@ -124,8 +133,10 @@ class FieldReader {
         std::optional<ColumnRef::Span> span;  // fixed width
         bool fixedGiven = false;
     };
-    void readOne(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out) const;
-    void readDelimited(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out) const;
+    void readOne(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
+                 FieldRow::MissingField& missing) const;
+    void readDelimited(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
+                       FieldRow::MissingField& missing) const;
     void readWorkbook(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out) const;
 
     FieldTable table_;
