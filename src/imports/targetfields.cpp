@@ -26,15 +26,24 @@ Converted insurerDateValue(const FieldValue& read, const ColumnRef&) {
     return {d ? QVariant(*d) : QVariant(), QString()};
 }
 
+const FieldValue& FieldRow::operator[](int index) const {
+    if (!read_[index]) {
+        reader_->readOne(reader_->table_[index], reader_->bound_[index], *row_, values_[index],
+                         missing_[index]);
+        read_[index] = true;
+    }
+    return values_[index];
+}
+
 MaybeFieldIssue FieldRow::text(int index, QString& out) const {
-    const FieldValue& v = values[index];
+    const FieldValue& v = (*this)[index];
     if (v.issue) return v.issue;
     out = v.text;
     return std::nullopt;
 }
 
 MaybeFieldIssue FieldRow::value(int index, QVariant& out) const {
-    const FieldValue& v = values[index];
+    const FieldValue& v = (*this)[index];
     if (v.issue) return v.issue;
     if (v.valueIssue) return v.valueIssue;
     out = v.value;
@@ -70,9 +79,11 @@ int FieldReader::indexOf(const QString& name) const {
 
 void FieldReader::read(const Row& row, FieldRow& out) const {
     out.line = row.line;
-    out.values.resize(table_.size());
-    out.missing.resize(table_.size());
-    for (int i = 0; i < table_.size(); ++i) readOne(table_[i], bound_[i], row, out.values[i], out.missing[i]);
+    out.reader_ = this;
+    out.row_ = &row;
+    out.values_.resize(table_.size());
+    out.missing_.resize(table_.size());
+    out.read_.fill(false, table_.size());
 }
 
 namespace {
