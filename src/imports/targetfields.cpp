@@ -137,16 +137,11 @@ void FieldReader::readOne(const TargetField& field, const Bound& bound, const Ro
     }
     if (!textSet) out.text = QString();
     if (out.issue) return;
-    Converted c;
-    if (field.conversion)
-        c = field.conversion(out, bound.ref);
-    else if (field.type == FieldType::Number)
-        c = pointNumberValue(out, bound.ref);
-    else if (field.type == FieldType::Date)
-        c = insurerDateValue(out, bound.ref);
-    else
-        c.value = out.text;
-    out.value = c.value;
+    Converted c = field.conversion                  ? field.conversion(out, bound.ref)
+                  : field.type == FieldType::Number ? pointNumberValue(out, bound.ref)
+                  : field.type == FieldType::Date   ? insurerDateValue(out, bound.ref)
+                                                    : Converted{out.text, QString()};
+    out.value = std::move(c.value);
     if (!c.error.isEmpty()) out.valueIssue = fault(c.error);
 }
 
