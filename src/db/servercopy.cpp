@@ -1,6 +1,7 @@
 #include "db/servercopy.h"
 
 #include "db/dberror.h"
+#include "db/digits.h"
 #include "db/drivererror.h"
 #include "db/serverform.h"
 
@@ -118,10 +119,12 @@ bool appendCopyValue(QByteArray& out, const QVariant& v, const QString& type) {
         case ServerForm::Digits:
             out.append(f.digits, f.length);
             return true;
-        case ServerForm::Day:
-            if (f.day.year() < 1 || f.day.year() > 9999) return false;
-            out.append(f.day.toString(Qt::ISODate).toLatin1());
+        case ServerForm::Day: {
+            char text[10];
+            if (!isoDayText(f.day, text)) return false;
+            out.append(text, 10);
             return true;
+        }
         case ServerForm::Text:
             appendText(out, *f.text);
             return true;

@@ -71,7 +71,28 @@ QString withoutBlanks(const QString& text) {
     return t;
 }
 
+std::optional<std::optional<QDate>> plainInsurerDate(QStringView text) {
+    if (text.size() != 10) return std::nullopt;
+    const auto point = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('-'); };
+    if (!point(text[4]) || !point(text[7])) return std::nullopt;
+    const auto digits = [&text](qsizetype from, qsizetype n) {
+        int v = 0;
+        for (qsizetype i = from; i < from + n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y < 0 || m < 0 || d < 0) return std::nullopt;
+    const QDate date(y, m, d);
+    if (!legacy::inDateRange(date)) return std::optional<QDate>();
+    return std::optional<QDate>(date);
+}
+
 std::optional<QDate> insurerDate(const QString& text) {
+    if (const auto plain = plainInsurerDate(text)) return *plain;
     QString t = withoutBlanks(text);
     if (t == QLatin1String("n/a") || t == QLatin1String("0") || t.isEmpty() ||
         t.contains(QLatin1String("Nincs")))

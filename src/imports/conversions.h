@@ -25,6 +25,9 @@ std::optional<double> groupedLocaleNumber(const QString& text);
 // characters and "-" read as "."; then yyyy.mm.dd, yyyy/mm/dd and two-digit years. Nothing when it
 // does not read as a date.
 std::optional<QDate> insurerDate(const QString& text);
+// The same for a text of the plain forms yyyy.mm.dd and yyyy-mm-dd alone (ten characters, no
+// blanks), read where it stands: the outer nothing for a text of any other form.
+std::optional<std::optional<QDate>> plainInsurerDate(QStringView text);
 
 // Rounding to `decimals` places with a half to the even neighbour (the runtime's rule), quick for
 // values that need no rounding.

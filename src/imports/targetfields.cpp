@@ -3,6 +3,7 @@
 #include "imports/conversions.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kelvora::imports {
 
@@ -25,15 +26,24 @@ Converted insurerDateValue(const FieldValue& read, const ColumnRef&) {
     return {d ? QVariant(*d) : QVariant(), QString()};
 }
 
+const FieldValue& FieldRow::operator[](int index) const {
+    if (!read_[index]) {
+        reader_->readOne(reader_->table_[index], reader_->bound_[index], *row_, values_[index],
+                         missing_[index]);
+        read_[index] = true;
+    }
+    return values_[index];
+}
+
 MaybeFieldIssue FieldRow::text(int index, QString& out) const {
-    const FieldValue& v = values[index];
+    const FieldValue& v = (*this)[index];
     if (v.issue) return v.issue;
     out = v.text;
     return std::nullopt;
 }
 
 MaybeFieldIssue FieldRow::value(int index, QVariant& out) const {
-    const FieldValue& v = values[index];
+    const FieldValue& v = (*this)[index];
     if (v.issue) return v.issue;
     if (v.valueIssue) return v.valueIssue;
     out = v.value;
@@ -69,13 +79,40 @@ int FieldReader::indexOf(const QString& name) const {
 
 void FieldReader::read(const Row& row, FieldRow& out) const {
     out.line = row.line;
-    out.values.resize(table_.size());
-    for (int i = 0; i < table_.size(); ++i) readOne(table_[i], bound_[i], row, out.values[i]);
+    out.reader_ = this;
+    out.row_ = &row;
+    out.values_.resize(table_.size());
+    out.missing_.resize(table_.size());
+    out.read_.fill(false, table_.size());
 }
 
-void FieldReader::readOne(const TargetField& field, const Bound& bound, const Row& row,
-                          FieldValue& out) const {
-    out = FieldValue{};
+namespace {
+// The value of the row before taken back to a field not read yet; its text keeps its room.
+void clearValue(FieldValue& v) {
+    v.given = false;
+    v.null = true;
+    v.cellNumber.reset();
+    v.value.clear();
+    v.issue.reset();
+    v.valueIssue.reset();
+}
+
+// A cell's text as the field's text, written into the field's own room when no one else holds
+// it (a null text stays null).
+void copyText(QString& to, const QString& from) {
+    if (from.isNull() || to.isNull() || !to.isDetached() || to.capacity() < from.size()) {
+        to = from;
+        return;
+    }
+    to.resize(from.size());
+    std::memcpy(to.data(), from.constData(), size_t(from.size()) * sizeof(QChar));
+}
+}  // namespace
+
+void FieldReader::readOne(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
+                          FieldRow::MissingField& missing) const {
+    clearValue(out);
+    bool textSet = false;
     auto fault = [&field](const QString& message) { return FieldIssue{field.caption, message}; };
     if (kind_ == FileKind::FixedWidth && !field.byFieldNumber) {
         out.given = bound.fixedGiven;
@@ -85,78 +122,91 @@ void FieldReader::readOne(const TargetField& field, const Bound& bound, const Ro
                           .arg(bound.ref.text));
         else if (out.given) {
             out.text = row.slice(*bound.span);
+            textSet = true;
             out.null = false;
         }
     } else {
         out.given = !field.minimum || (bound.ref.present && bound.number >= *field.minimum);
-        if (out.given) {
-            if (kind_ == FileKind::Workbook)
-                readWorkbook(field, bound, row, out);
-            else
-                readDelimited(field, bound, row, out);
+        if (out.given && kind_ == FileKind::Workbook) {
+            out.text = QString();
+            readWorkbook(field, bound, row, out);
+        } else if (out.given) {
+            readDelimited(field, bound, row, out, missing);
         }
+        textSet = out.given;
     }
+    if (!textSet) out.text = QString();
     if (out.issue) return;
-    Converted c;
-    if (field.conversion)
-        c = field.conversion(out, bound.ref);
-    else if (field.type == FieldType::Number)
-        c = pointNumberValue(out, bound.ref);
-    else if (field.type == FieldType::Date)
-        c = insurerDateValue(out, bound.ref);
-    else
-        c.value = out.text;
-    out.value = c.value;
+    Converted c = field.conversion                  ? field.conversion(out, bound.ref)
+                  : field.type == FieldType::Number ? pointNumberValue(out, bound.ref)
+                  : field.type == FieldType::Date   ? insurerDateValue(out, bound.ref)
+                                                    : Converted{out.text, QString()};
+    out.value = std::move(c.value);
     if (!c.error.isEmpty()) out.valueIssue = fault(c.error);
 }
 
-void FieldReader::readDelimited(const TargetField& field, const Bound& bound, const Row& row,
-                                FieldValue& out) const {
+void FieldReader::readDelimited(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
+                                FieldRow::MissingField& missing) const {
     auto fault = [&field](const QString& message) { return FieldIssue{field.caption, message}; };
     auto cellText = [&](int n, QString& text) -> bool {
         const Cell* c = row.cell(n);
         if (!c) {
-            out.issue = fault(QStringLiteral("a sorban nincs %1. mező (a sor %2 mezőből áll)")
-                                  .arg(n + 1)
-                                  .arg(row.cells.size()));
+            if (missing.field != n || missing.of != row.cells.size())
+                missing = {n, row.cells.size(),
+                           fault(QStringLiteral("a sorban nincs %1. mező (a sor %2 mezőből áll)")
+                                     .arg(n + 1)
+                                     .arg(row.cells.size()))};
+            out.issue = missing.issue;
             return false;
         }
-        text = c->text;
+        copyText(text, c->text);
         return true;
     };
     out.null = false;
     switch (field.pick) {
         case Pick::Single: {
             if (std::fabs(bound.number) > 1e9) {
+                out.text = QString();
                 out.issue = fault(QStringLiteral("hibás mezőszám a leírásban"));
                 return;
             }
-            cellText(static_cast<int>(roundHalfEvenFast(bound.number, 0)), out.text);
+            if (!cellText(static_cast<int>(roundHalfEvenFast(bound.number, 0)), out.text))
+                out.text = QString();
             return;
         }
         case Pick::First: {
             const auto& cols = bound.ref.columns();
             if (!cols || cols->empty()) {
+                out.text = QString();
                 out.issue = fault(QStringLiteral("a leírás oszlopszáma hibás (%1)").arg(bound.ref.text));
                 return;
             }
-            cellText(cols->front(), out.text);
+            if (!cellText(cols->front(), out.text)) out.text = QString();
             return;
         }
         case Pick::Joined:
         case Pick::JoinedNonEmpty: {
             const auto& cols = bound.ref.columns();
             if (!cols) {
+                out.text = QString();
                 out.issue = fault(QStringLiteral("a leírás oszlopszámai hibásak (%1)").arg(bound.ref.text));
                 return;
             }
+            // the text of the row before keeps its room; no piece leaves the text null
+            if (out.text.isNull() || !out.text.isDetached())
+                out.text = QString();
+            else
+                out.text.resize(0);
+            bool any = false;
             QString piece;
             for (int n : *cols) {
-                if (!cellText(n, piece)) return;
+                if (!cellText(n, piece)) break;
                 if (field.piece) field.piece(piece);
                 if (field.pick == Pick::JoinedNonEmpty && piece.isEmpty()) continue;
-                out.text += QLatin1Char(' ') + piece;
+                out.text.append(QLatin1Char(' ')).append(piece);
+                any = true;
             }
+            if (!any) out.text = QString();
             return;
         }
     }

@@ -85,17 +85,39 @@ Converted pointNumberValue(const FieldValue& read, const ColumnRef& column);  //
 Converted cellNumberValue(const FieldValue& read, const ColumnRef& column);
 Converted insurerDateValue(const FieldValue& read, const ColumnRef& column);
 
-// The fields of one row, in the table's order.
-struct FieldRow {
-    qint64 line = 0;
-    QVector<FieldValue> values;
+class FieldReader;
 
-    const FieldValue& operator[](int index) const { return values[index]; }
+// The fields of one row, in the table's order. Each field is read when it is first asked for, so
+// a field the loader's rules do not look at in this layout costs nothing; the row and the reader
+// it was read by must stay as they are while its fields are used (the row handler's call).
+class FieldRow {
+  public:
+    qint64 line = 0;
+
+    int size() const { return int(values_.size()); }
+    const FieldValue& operator[](int index) const;
     // The field's text, or the issue of reading it.
     MaybeFieldIssue text(int index, QString& out) const;
     // The field's converted value, or the issue of reading or converting it.
     MaybeFieldIssue value(int index, QVariant& out) const;
     MaybeFieldIssue number(int index, double& out) const;
+
+    // Each field's last issue of a field missing from its line, given again while the lines have
+    // as many fields, so that its text is made once.
+    struct MissingField {
+        int field = -1;
+        qsizetype of = -1;
+        FieldIssue issue;
+    };
+
+  private:
+    friend class FieldReader;
+    const FieldReader* reader_ = nullptr;
+    const Row* row_ = nullptr;
+    // the values keep their room from row to row
+    mutable QVector<FieldValue> values_;
+    mutable QVector<MissingField> missing_;
+    mutable QVector<bool> read_;
 };
 
 // The table bound to a profile: the column references are taken once, then each row is read.
@@ -117,6 +139,7 @@ class FieldReader {
     }
 
   private:
+    friend class FieldRow;
     struct Bound {
         ColumnRef ref;
         double number = 0;                    // the number the field is read by (Single)
@@ -124,8 +147,10 @@ class FieldReader {
         std::optional<ColumnRef::Span> span;  // fixed width
         bool fixedGiven = false;
     };
-    void readOne(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out) const;
-    void readDelimited(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out) const;
+    void readOne(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
+                 FieldRow::MissingField& missing) const;
+    void readDelimited(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
+                       FieldRow::MissingField& missing) const;
     void readWorkbook(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out) const;
 
     FieldTable table_;

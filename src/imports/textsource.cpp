@@ -9,13 +9,12 @@ TextLineSource::TextLineSource(const QString& path, const Profile& profile)
 
 bool TextLineSource::nextLine(Row& row) {
     if (failure()) return false;
-    auto line = lines_.next();
-    if (!line) return false;
-    if (quotes_ != QuoteHandling::Keep) line->remove(QLatin1Char('"'));
-    if (quotes_ == QuoteHandling::RemoveQuotesAndApostrophes) line->remove(QLatin1Char('\''));
+    // the row's text of the line before is written over
+    if (!lines_.next(row.raw)) return false;
+    if (quotes_ != QuoteHandling::Keep) row.raw.remove(QLatin1Char('"'));
+    if (quotes_ == QuoteHandling::RemoveQuotesAndApostrophes) row.raw.remove(QLatin1Char('\''));
     row.count = count_++;
     row.line = lines_.lineNumber();
-    row.raw = std::move(*line);
     return true;
 }
 

@@ -110,6 +110,7 @@ class CodeTable {
     // The code row's system code: nothing without a row; a null system code
     // raises.
     std::optional<QString> lookup(const QString& field, const QString& code) const {
+        if (codes_.isEmpty()) return std::nullopt;  // an insurer without codes folds nothing
         const auto it = codes_.constFind(field + QLatin1Char('\x1f') + db::foldText(code));
         if (it == codes_.constEnd()) return std::nullopt;
         if (it->isNull())

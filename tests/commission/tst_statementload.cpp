@@ -8,9 +8,12 @@
 #include "commission/import/itemdeletion.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
+#include "commission/import/statementreader.h"
 #include "common/rules/rights.h"
 #include "db/drivererror.h"
 #include "db/paths.h"
+#include "imports/delimited.h"
+#include "imports/importer.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
 #include "together.h"
@@ -177,6 +180,138 @@ LoadOutcome loadAsStation(int station, const QString& connection, const QString&
     req.caption = caption;
     req.today = kToday;
     return loadStatement(own, req, ui);
+}
+
+// A stored text as "NULL" when the column holds none.
+QString orNull(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("NULL") : v.toString();
+}
+
+// Every item as "ktvszam|ugnev|jutalap|jutszazal|jutosszeg|ervtol|ervig|uzletkotokod|juttipus|
+// feluljutalek|rendszam|modozat", a null text as NULL, in load order.
+QStringList storedItems(db::Connection& c) {
+    const auto rs = c.query(QStringLiteral(
+        "SELECT ktvszam, ugnev, jutalap, jutszazal, jutosszeg, ervtol, ervig, uzletkotokod, juttipus, "
+        "feluljutalek, rendszam, modozat FROM D_BiztJutalek ORDER BY id"));
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        out << QStringList{orNull(rs.at(i, 0)), orNull(rs.at(i, 1)),  num(rs.at(i, 2)),
+                           num(rs.at(i, 3)),    num(rs.at(i, 4)),     date(rs.at(i, 5)),
+                           date(rs.at(i, 6)),   orNull(rs.at(i, 7)),  orNull(rs.at(i, 8)),
+                           orNull(rs.at(i, 9)), orNull(rs.at(i, 10)), orNull(rs.at(i, 11))}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+QVariant textValue(const QString& s) {
+    return s.isNull() ? QVariant() : QVariant(s);
+}
+QVariant dayValue(const std::optional<QDate>& d) {
+    return d ? QVariant(*d) : QVariant();
+}
+
+// What the lines of a Windows-1250 statement give when each is read alone: decoded by a decoder
+// of its own, cut into fresh fields and read into a fresh row of fields by the insurer's layout;
+// the items in the form of storedItems, up to the first bad line, whose issue ends them.
+struct ReadAlone {
+    QStringList items;
+    std::optional<imports::Issue> issue;
+};
+ReadAlone readAlone(db::Connection& c, const QByteArray& bytes, const QString& path) {
+    ReadAlone out;
+    const auto row = readLayout(c, QStringLiteral("GEN"));
+    const PrepareResult prepared = prepareLayout(*row, false);
+    const PreparedLayout& layout = *prepared.layout;
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.last().isEmpty()) lines.removeLast();
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray b = lines[i];
+        if (b.endsWith('\r')) b.chop(1);
+        QStringDecoder decoder("windows-1250");
+        imports::Row r;
+        r.count = i;
+        r.line = i + 1;
+        r.raw = decoder.decode(b);
+        r.cells = imports::splitFields(r.raw, layout.text.delimiter);
+        if (!imports::decideLine(layout.text, r).take) continue;
+        QVector<StatementItem> items;
+        if (auto e = readTextLine(layout, r, ReadContext{}, items)) {
+            out.issue = imports::Issue{path, r.line, e->field, e->message};
+            return out;
+        }
+        for (const StatementItem& it : items)
+            out.items << QStringList{orNull(textValue(it.ktvszam)),
+                                     orNull(textValue(it.ugnev)),
+                                     num(it.jutalap),
+                                     num(it.jutszazal),
+                                     num(it.jutosszeg),
+                                     date(dayValue(it.ervtol)),
+                                     date(dayValue(it.ervig)),
+                                     orNull(textValue(it.uzletkotokod)),
+                                     orNull(textValue(it.juttipus)),
+                                     orNull(textValue(it.feluljutalek)),
+                                     orNull(textValue(it.rendszam)),
+                                     orNull(textValue(it.modozat))}
+                             .join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// A statement whose lines differ from one another in every way the reader meets: accented and
+// odd-case names (letters of the whole code page among them), blanks around and apostrophes,
+// empty fields, amounts in every form, dates of each form, lines of more fields than the layout
+// reads and of fields longer and shorter than the line before.
+QString variedStatement(int lines) {
+    const QStringList policies{QStringLiteral("000123"),   QStringLiteral("AHB000456"),
+                               QStringLiteral("12Y00345"), QStringLiteral("K-1/2"),
+                               QStringLiteral(" 77 "),     QStringLiteral("")};
+    const QStringList names{QStringLiteral("ÁRVÍZTŰRŐ tükörfúrógép"),
+                            QStringLiteral("őszi BÁLINT"),
+                            QStringLiteral("Šárka Žemlička ßäöü"),
+                            QStringLiteral("O'Brien Éva"),
+                            QStringLiteral("  Kis  Ödön "),
+                            QString(),
+                            QStringLiteral("x")};
+    const QStringList bases{QStringLiteral("10000"),  QString(),
+                            QStringLiteral("1500.5"), QStringLiteral(" 20 "),
+                            QStringLiteral("-3000"),  QStringLiteral("12,5")};
+    const QStringList percents{QStringLiteral("15"), QStringLiteral("0,15"), QStringLiteral(".25"),
+                               QStringLiteral("10%"), QStringLiteral("0")};
+    const QStringList amounts{QStringLiteral("1500"), QStringLiteral("0"), QStringLiteral("-20.5"),
+                              QStringLiteral("12%"),  QString(),           QStringLiteral("333")};
+    const QStringList days{QStringLiteral("2014-01-01"),
+                           QStringLiteral("2014.02.01"),
+                           QStringLiteral("20140301"),
+                           QStringLiteral("n/a"),
+                           QString(),
+                           QStringLiteral("2014-13-01"),
+                           QStringLiteral(" 2014-01-05"),
+                           QStringLiteral("2014-01-06x"),
+                           QStringLiteral("14.03.02")};
+    const QStringList kinds{QStringLiteral("sz"), QStringLiteral("Sz "), QStringLiteral("k"), QString(),
+                            QStringLiteral("F"),  QStringLiteral("ksz")};
+    const QStringList plates{QStringLiteral("ABC-123"), QString(), QStringLiteral("őŐ-1")};
+    const QStringList modes{QStringLiteral("Casco Őrző"), QStringLiteral("gfb"), QString(),
+                            QStringLiteral("Nagyon hosszú módozatnév, amely ötven karakternél is hosszabb, "
+                                           "így levágva kerül a tételbe")};
+    QString text = QStringLiteral(
+        "Kötvényszám\tÜgyfél\tAlap\tSzázalék\tJutalék\tTól\tIg\tKód\tÜK\tRendszám\tTermék\r\n");
+    for (int i = 0; i < lines; ++i) {
+        QStringList f{policies[i % policies.size()] + (i % 4 ? QString::number(i) : QString()),
+                      names[i % names.size()],
+                      bases[i % bases.size()],
+                      percents[i % percents.size()],
+                      amounts[(i / 2) % amounts.size()],
+                      days[i % days.size()],
+                      days[(i / 3) % days.size()],
+                      kinds[i % kinds.size()],
+                      QStringLiteral("UK%1").arg(i % 7),
+                      plates[i % plates.size()],
+                      modes[i % modes.size()]};
+        if (i % 5 == 0) f << QStringLiteral("többlet") << QString();
+        text += f.join(QLatin1Char('\t')) + (i % 3 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    }
+    return text;
 }
 
 }  // namespace
@@ -618,6 +753,47 @@ class TstStatementLoad : public QObject {
                                "régi||NULL|NULL|5|NULL|NULL|||||")});  // nothing stored, nothing replaced
         QVERIFY(QFile::exists(path));                                  // not moved
         QVERIFY(!QDir(loadedStatementsFolder(kToday)).exists(QStringLiteral("rossz.txt")));
+    }
+
+    // The load reads its lines through buffers it keeps from line to line; each line stores the
+    // same items as the line read alone, and a bad line is named as when it is read alone.
+    void everyLineStoresWhatItGivesReadAlone_data() {
+        QTest::addColumn<bool>("badLastLine");
+        QTest::newRow("every line good") << false;
+        QTest::newRow("a bad last line") << true;
+    }
+    void everyLineStoresWhatItGivesReadAlone() {
+        QFETCH(bool, badLastLine);
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        QString text = variedStatement(600);
+        if (badLastLine) text += QStringLiteral("999\tCsonka Sör\t100\r\n");
+        const QByteArray bytes = test::cp1250(text);
+        const QString path = file(QStringLiteral("vegyes.txt"), bytes);
+        const ReadAlone alone = readAlone(c, bytes, path);
+        ScriptedPrompter p;
+        p.answer(Answer::No);  // not moved
+        const auto o = load(QStringLiteral("GEN"), {path});
+        if (badLastLine) {
+            QCOMPARE(o.result, LoadOutcome::Failed);
+            QVERIFY(alone.issue);
+            QCOMPARE(o.issue->text(), alone.issue->text());
+            QCOMPARE(count(c), 0);
+            return;
+        }
+        QVERIFY(!alone.issue);
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        QVERIFY(alone.items.size() > 300);
+        QCOMPARE(o.stored, alone.items.size());
+        QStringList expected = alone.items;
+        if (c.backend() == db::Backend::SQLite)  // the embedded sink writes a missing text as empty
+            for (QString& item : expected) {
+                QStringList f = item.split(QLatin1Char('|'));
+                for (int i : {0, 1, 7, 8, 9, 10, 11})
+                    if (f[i] == QLatin1String("NULL")) f[i] = QString();
+                item = f.join(QLatin1Char('|'));
+            }
+        QCOMPARE(storedItems(c), expected);
     }
 
     // A statement of several thousand lines: every line's progress in the file's order, the items

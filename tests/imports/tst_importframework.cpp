@@ -6,6 +6,7 @@
 #include "imports/delimited.h"
 #include "imports/importer.h"
 #include "imports/source.h"
+#include "imports/textlines.h"
 #include "imports/workbook.h"
 #include "workbookwriter.h"
 
@@ -30,6 +31,62 @@ class TstImportFramework : public QObject {
     QString path(const QString& name) { return dir_.filePath(name); }
 
   private Q_SLOTS:
+    // A text file read line by line gives each line as the code page's own decoder reads the
+    // line's bytes, over lines of every length and every byte of the code page (in one block and
+    // across the reader's blocks); a code page of one byte per character reads by its table, one
+    // of several bytes by its decoder.
+    void linesReadAsTheirDecoderReadsThem_data() {
+        QTest::addColumn<QByteArray>("codePage");
+        QTest::addColumn<bool>("byTable");
+        QTest::newRow("windows-1250") << QByteArray("windows-1250") << true;
+        QTest::newRow("ISO-8859-2") << QByteArray("ISO-8859-2") << true;
+        QTest::newRow("IBM852") << QByteArray("IBM852") << true;
+        QTest::newRow("UTF-8") << QByteArray("UTF-8") << false;
+    }
+    void linesReadAsTheirDecoderReadsThem() {
+        QFETCH(QByteArray, codePage);
+        QFETCH(bool, byTable);
+        QCOMPARE(TextLines::singleByteTable(codePage) != nullptr, byTable);
+        QByteArray bytes;
+        if (byTable) {
+            // every byte but the line break, in lines of 0 to 300 bytes (a few blocks' worth)
+            int b = 0;
+            for (int n = 0; n < 900; ++n) {
+                for (int k = 0; k < n % 301; ++k, ++b)
+                    if (b % 256 != '\n' && b % 256 != '\r') bytes += char(b % 256);
+                bytes += n % 3 ? "\r\n" : "\n";
+            }
+        } else {
+            for (int n = 0; n < 900; ++n)
+                bytes += QStringLiteral("%1 Árvíztűrő tükörfúrógép €\t%2\r\n")
+                             .arg(n)
+                             .arg(QString(n % 50, QChar(0x0151)))
+                             .toUtf8();
+        }
+        bytes += "\r\n\nlast line without a break";
+        const QString file = path(QStringLiteral("lines_") + QString::fromLatin1(codePage) + ".txt");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        QStringList expected;
+        QStringDecoder decoder(codePage.constData());
+        for (QByteArray line : bytes.split('\n')) {
+            if (line.endsWith('\r')) line.chop(1);
+            expected << decoder.decode(line);
+        }
+        TextLines lines(file, codePage);
+        QVERIFY(lines.openError().isEmpty());
+        QStringList read;
+        QString line;
+        while (lines.next(line)) read << line;
+        QCOMPARE(read.size(), expected.size());
+        for (int i = 0; i < read.size(); ++i) QCOMPARE(read[i], expected[i]);
+        QCOMPARE(lines.lineNumber(), qint64(expected.size()));
+        QCOMPARE(read.value(read.size() - 2), QString());  // an empty line is an empty text
+    }
+
     void columnReferences() {
         QCOMPARE(layoutNumber(QStringLiteral("5R1,10")), 5.0);
         QCOMPARE(layoutNumber(QStringLiteral("3,4")), 3.0);

@@ -123,7 +123,7 @@ class TstImportFuzz : public QObject {
             const auto f = importFields(
                 *again, p, FieldReader(fuzzFields(), p),
                 [](const FieldRow& row, const Row&) -> MaybeFieldIssue {
-                    for (int i = 0; i < row.values.size(); ++i) {
+                    for (int i = 0; i < row.size(); ++i) {
                         QVariant v;
                         if (auto e = row.value(i, v)) return e;
                     }

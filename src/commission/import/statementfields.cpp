@@ -108,6 +108,10 @@ imports::FieldTable statementFields(FileKind kind, bool stripZeros) {
     for (int f : {ErvTol, ErvIg}) {
         t[f] = field(f == ErvTol ? "ErvTol" : "ErvIg", FieldType::Date, Pick::Single, 0);
         t[f].conversion = [workbook](const FieldValue& v, const ColumnRef& c) {
+            // the usual dates of a text line read where they stand
+            if (!workbook)
+                if (const auto plain = imports::plainInsurerDate(v.text))
+                    return Converted{*plain ? QVariant(**plain) : QVariant(), QString()};
             QString s = v.text;
             if (workbook && s.isEmpty()) return Converted{};
             if (workbook)
