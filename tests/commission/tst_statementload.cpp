@@ -785,15 +785,7 @@ class TstStatementLoad : public QObject {
         QCOMPARE(o.result, LoadOutcome::Loaded);
         QVERIFY(alone.items.size() > 300);
         QCOMPARE(o.stored, alone.items.size());
-        QStringList expected = alone.items;
-        if (c.backend() == db::Backend::SQLite)  // the embedded sink writes a missing text as empty
-            for (QString& item : expected) {
-                QStringList f = item.split(QLatin1Char('|'));
-                for (int i : {0, 1, 7, 8, 9, 10, 11})
-                    if (f[i] == QLatin1String("NULL")) f[i] = QString();
-                item = f.join(QLatin1Char('|'));
-            }
-        QCOMPARE(storedItems(c), expected);
+        QCOMPARE(storedItems(c), alone.items);  // a missing text stays no value on both backends
     }
 
     // A statement of several thousand lines: every line's progress in the file's order, the items

@@ -107,7 +107,12 @@ struct ItemSink::Native {
             throw db::DbError(error());
     }
     std::string& buffer(int i) { return buffers[offset / kColumns][i]; }
+    // A missing text is stored as no value, as the one-row statement and the server's copy store it.
     void text(int i, const QString& s) {
+        if (s.isNull()) {
+            sqlite3_bind_null(stmt, offset + i);
+            return;
+        }
         std::string& b = buffer(i);
         utf8Into(s, b);
         sqlite3_bind_text(stmt, offset + i, b.data(), int(b.size()), SQLITE_STATIC);
