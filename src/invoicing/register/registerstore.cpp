@@ -27,10 +27,6 @@ std::optional<double> sumOrNone(const QVariant& v) {
     return v.toDouble();
 }
 
-}  // namespace
-
-namespace {
-
 // The columns the register lists of an invoice (SZLA), its currency (szotar), its payment mode
 // (SZ1) and the invoice it is linked to (SZL).
 const QString kListColumns = QStringLiteral(
