@@ -95,6 +95,7 @@ void run(const QString& title, const QString& text, bool create) {
     k.columns = 12;
     k.rows = whole.recordCount();
     k.sql = bench::lastStatement(c, [&] { registerList(c, f); });
+    k.partsSql = bench::lastStatement(c, [&] { db::readAll(*registerListRows(c, f)); });
     k.inParts = [&](Racs& g) {
         RacsToltesReszenkent(7, g, registerListRows(c, f), registerGridFields(),
                              std::make_shared<db::ResultSet>(), [](int, int) {});

@@ -108,6 +108,8 @@ void run(const QString& title, const QString& text, bool create) {
     k.columns = 10;
     k.rows = whole.recordCount();
     k.sql = bench::lastStatement(c, [&] { detailRows(c, insurer, agent, kLoad, false); });
+    k.partsSql =
+        bench::lastStatement(c, [&] { db::readAll(*detailItemRows(c, insurer, agent, kLoad, false)); });
     k.inParts = [&](Racs& g) {
         RacsToltesReszenkent(14, g, detailItemRows(c, insurer, agent, kLoad, false), detailFields(),
                              std::make_shared<db::ResultSet>(), [](int, int) {});

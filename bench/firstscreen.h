@@ -2,8 +2,9 @@
 
 // A list's first screen timed as the user sees it: a grid in a shown window of 1280x800 filled in
 // parts (the first screen, then the rest once it is painted) and, before that, from the list read
-// whole; beside the bare database reading one screen's rows of the list's own statement, and all
-// of them. The grid is checked to hold the whole list at the end of every run.
+// whole; beside the bare database reading one screen's rows of the list's own statement (the one
+// it is read in parts by), and all of them. The grid is checked to hold the whole list at the end
+// of every run.
 
 #include "benchbackends.h"
 #include "benchgrowth.h"
@@ -113,6 +114,8 @@ struct FirstScreenCase {
     int columns = 0;    // the grid's columns
     int rows = 0;       // the whole list's rows
     ListStatement sql;  // the list's statement
+    // The statement the list is read in parts by, where it has one of its own (empty: `sql`).
+    ListStatement partsSql;
     // Fills the grid in parts (RacsToltesReszenkent) or from the list read whole.
     std::function<void(Racs&)> inParts, whole;
     // The whole list's text of row r (0-based) in grid column `checkColumn`.
@@ -125,6 +128,8 @@ struct FirstScreenCase {
 inline void firstScreen(FirstPaintApp& app, const QString& title, db::Connection& c, const FirstScreenCase& k,
                         Growth& growth, int runs = 11) {
     printPlan(c, k.name, k.sql);
+    const ListStatement& parts = k.partsSql.sql.isEmpty() ? k.sql : k.partsSql;
+    if (!k.partsSql.sql.isEmpty()) printPlan(c, k.name + QStringLiteral(", read in parts"), parts);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* grid = new Racs(&window);
@@ -167,7 +172,8 @@ inline void firstScreen(FirstPaintApp& app, const QString& title, db::Connection
         return Eredmeny{v[v.size() / 2], v.last()};
     };
     const Eredmeny bareScreen =
-        mer(runs, [&](int) { bareScreenRows(c, k.sql.sql, k.sql.values, kRacsElsoKepernyo); });
+        mer(runs, [&](int) { bareScreenRows(c, parts.sql, parts.values, kRacsElsoKepernyo); });
+    const Eredmeny bareParts = mer(runs, [&](int) { bareScreenRows(c, parts.sql, parts.values, 0); });
     const Eredmeny bareWhole = mer(runs, [&](int) { bareScreenRows(c, k.sql.sql, k.sql.values, 0); });
     const Eredmeny inParts = median(firstInParts);
     sor(QStringLiteral("%1, first screen painted (%2 of %3 rows first)")
@@ -178,8 +184,10 @@ inline void firstScreen(FirstPaintApp& app, const QString& title, db::Connection
     growth.keep(QStringLiteral("%1: %2, first screen").arg(title, k.name), inParts.median, bareScreen.median);
     sor(QStringLiteral("  the same list read whole before its first screen"), median(firstWhole), bareWhole,
         QStringLiteral("bare read of the whole list"));
-    sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareWhole,
-        QStringLiteral("bare read of the whole list"));
+    sor(QStringLiteral("  the whole list in the grid, read in parts"), median(wholeInParts), bareParts,
+        QStringLiteral("bare read of the whole list by the same statement"));
+    growth.keep(QStringLiteral("%1: %2, whole in parts").arg(title, k.name), median(wholeInParts).median,
+                bareParts.median);
     out() << QStringLiteral("    first screen within 50 ms: %1\n").arg(inParts.median <= 50 ? "yes" : "NO");
     out().flush();
 }

@@ -85,6 +85,10 @@ bool declareServerCursor(const QVariant& nativeHandle, const QString& name, cons
         if (!valueText(params[i], texts[i], types[i])) return false;
         values[i] = texts[i].constData();
     }
+    // The cursor is read for its first rows: the server's compiling of a costly statement's
+    // expressions (JIT) would hold them back far longer than it saves on them, for the rest of
+    // the transaction the cursor lives in.
+    if (PQserverVersion(conn) >= 110000) PQclear(PQexec(conn, "SET LOCAL jit = off"));
     const QByteArray statement = QByteArrayLiteral("DECLARE ") + name.toUtf8() +
                                  QByteArrayLiteral(" NO SCROLL CURSOR FOR ") + numbered(sql);
     PGresult* result = PQexecParams(conn, statement.constData(), int(params.size()), types.data(),

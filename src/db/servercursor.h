@@ -15,7 +15,8 @@ namespace kelvora::db {
 // Declares the cursor `name` for `sql` in the open transaction, each '?' of the statement outside
 // its quoted texts bound to the value of `params` in turn. False, with nothing sent, when a value
 // has no form here (a null, a kind other than text, day, number or truth value); a refusal of the
-// server throws DbError as the driver's failure would.
+// server throws DbError as the driver's failure would. The server compiles nothing of the
+// statement ahead (no JIT) for the rest of the transaction.
 bool declareServerCursor(const QVariant& nativeHandle, const QString& name, const QString& sql,
                          const QVariantList& params);
 

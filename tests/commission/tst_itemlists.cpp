@@ -12,6 +12,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/gridparts.h"
+#include "db/rowcursor.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
 #include "windowwaits.h"
@@ -265,6 +266,78 @@ class TstItemLists : public QObject {
         w.rowTable->cmdSorTablaTolt->click();
         QCOMPARE(w.rowTable->SorTablaSorSzam, wholeTable);
         QCOMPARE(grid.rows(), 1 + count);
+    }
+
+    // Read a part at a time, the detail list has the rows, sums and order of the list read at once:
+    // items of one policy, period start and client that differ in their rate (listed apart) or not
+    // at all (summed), names in Hungarian order and none, no period start, a policy on two
+    // contracts of one premium (summed twice) and on a contract and a vehicle line, and beside
+    // them another agent's, no agent's and another insurer's items. The insurer's name may have
+    // two short names, whose items the list shows together.
+    void theDetailListInPartsHasTheRowsOfTheListAtOnce_data() {
+        QTest::addColumn<QVariant>("agent");
+        QTest::addColumn<bool>("onlyUnidentified");
+        QTest::addColumn<bool>("twoShortNames");
+        QTest::addRow("an agent's items") << QVariant(QStringLiteral("UK1")) << false << false;
+        QTest::addRow("the unidentified ones") << QVariant(QStringLiteral("UK1")) << true << false;
+        QTest::addRow("no agent") << QVariant() << false << false;
+        QTest::addRow("two short names of one insurer") << QVariant(QStringLiteral("UK1")) << false << true;
+    }
+    void theDetailListInPartsHasTheRowsOfTheListAtOnce() {
+        QFETCH(QVariant, agent);
+        QFETCH(bool, onlyUnidentified);
+        QFETCH(bool, twoShortNames);
+        db::Connection& c = munkamenet().fo();
+        contract(c, 4, QStringLiteral("K2"), 0, 5000);
+        contract(c, 5, QStringLiteral("K2"), 0, 5000);
+        const QString other =
+            c.scalar(
+                 QStringLiteral("SELECT MIN(\"RövidNév\") FROM \"főbiztosító\" WHERE \"RövidNév\" <> 'GEN'"))
+                .toString();
+        QVERIFY(!other.isEmpty());
+        if (twoShortNames)
+            c.execute(
+                QStringLiteral("UPDATE \"főbiztosító\" SET \"BiztosítóNeve\" = ? WHERE \"RövidNév\" = ?"),
+                {QStringLiteral("Generali Biztosító"), other});
+        const QStringList policies = {"K1", "K2", "D1", "V1", "X9", "A0"};
+        const QStringList names = {"Kovács Ágnes", "Kovacs Agnes", "Ábel Éva", "Zord Zoltán"};
+        for (int i = 0; i < 90; ++i) {
+            const QVariant agentOf = i % 11 == 0  ? QVariant(QMetaType::fromType<QString>())
+                                     : i % 7 == 0 ? QVariant(QStringLiteral("UK2"))
+                                                  : QVariant(QStringLiteral("UK1"));
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutalap, jutszazal, jutosszeg, "
+                    "ervtol, ervig, uzletkotokod, juttipus, betoltes, rendszam, modozat) VALUES (?, ?, ?, ?, "
+                    "?, "
+                    "?, ?, ?, ?, ?, ?, '', 'Casco')"),
+                {policies[i % 6], i % 5 == 4 ? other : QStringLiteral("GEN"),
+                 i % 13 == 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(names[i % 4]),
+                 1000 + i % 3 * 250, i % 4 == 0 ? 20 : 10, 100 + i % 3 * 25,
+                 i % 17 == 0 ? QVariant(QMetaType::fromType<QDate>())
+                             : QVariant(QDate(2013, 1, 1).addMonths(i % 4)),
+                 QDate(2013, 12, 31), agentOf, QStringLiteral("%1").arg(1 + i % 2), kLoad});
+        }
+        const db::ResultSet once =
+            detailRows(c, QStringLiteral("Generali Biztosító"), agent, kLoad, onlyUnidentified);
+        QVERIFY(once.recordCount() > 5);
+        for (const int part : {1, 7, 60, 0}) {
+            std::shared_ptr<db::RowCursor> cursor =
+                detailItemRows(c, QStringLiteral("Generali Biztosító"), agent, kLoad, onlyUnidentified);
+            db::ResultSet parts;
+            while (cursor->read(parts, part)) {
+            }
+            QCOMPARE(parts.fields(), once.fields());
+            QCOMPARE(parts.recordCount(), once.recordCount());
+            for (int r = 0; r < once.recordCount(); ++r)
+                for (int k = 0; k < once.fieldCount(); ++k)
+                    QVERIFY2(parts.at(r, k) == once.at(r, k),
+                             qPrintable(QStringLiteral("part %1, row %2, %3: %4 / %5")
+                                            .arg(part)
+                                            .arg(r)
+                                            .arg(once.fieldName(k), parts.at(r, k).toString(),
+                                                 once.at(r, k).toString())));
+        }
     }
 
     void rowTableSortsTheDetailItems() {

@@ -195,6 +195,24 @@ class TestRowCursor : public QObject {
         if (server) QVERIFY(c->scalar(QStringLiteral("SELECT now() = statement_timestamp()")).toBool());
     }
 
+    // On the server a cursor's statement is planned for its first rows: nothing of it is compiled
+    // ahead (JIT), and once the cursor ends the connection's statements are as they were.
+    void theServerCompilesNothingAheadOfACursor() {
+        auto c = test::openFresh(false);
+        if (c->backend() != Backend::PostgreSQL) QSKIP("the embedded database compiles no statement ahead");
+        fill(*c);
+        const QString before = c->scalar(QStringLiteral("SELECT current_setting('jit')")).toString();
+        {
+            RowCursor cursor(
+                *c, QStringLiteral("SELECT current_setting('jit') AS jit, ID FROM proba_sor WHERE ID > ?"),
+                {3});
+            ResultSet parts;
+            QVERIFY(cursor.read(parts, 5));
+            QCOMPARE(parts.at(0, 0).toString(), QStringLiteral("off"));
+        }
+        QCOMPARE(c->scalar(QStringLiteral("SELECT current_setting('jit')")).toString(), before);
+    }
+
     void aFailingQueryFailsAtOnce() {
         auto c = test::openFresh(false);
         QVERIFY_THROWS_EXCEPTION(DbError, RowCursor(*c, QStringLiteral("SELECT * FROM nincs_ilyen_tabla")));

@@ -1,6 +1,7 @@
 #include "commission/import/commissionschema.h"
 
 #include "commission/import/statementlayout.h"
+#include "db/connection.h"
 #include "db/rowversion.h"
 #include "db/schema.h"
 
@@ -43,10 +44,17 @@ void registerCommissionSchema() {
     Schema::addIndex({QStringLiteral("ix_d_biztjutalek_biztkod"),
                       QStringLiteral("D_BiztJutalek"),
                       {QStringLiteral("fobiztkod"), QStringLiteral("betoltve")}});
-    // The detail list takes the items of one load date and agent code.
-    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_betoltes"),
+    // The detail list takes the items of one load date, agent code and insurer in its order
+    // (policy number, period start); the index replaces the one of the date and agent code alone
+    // that an older database has.
+    Schema::addRowMend(QStringLiteral("ix_d_biztjutalek_betoltes replaced by ix_d_biztjutalek_lista"),
+                       [](db::Connection& c) {
+                           c.execute(QStringLiteral("DROP INDEX IF EXISTS ix_d_biztjutalek_betoltes"));
+                       });
+    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_lista"),
                       QStringLiteral("D_BiztJutalek"),
-                      {QStringLiteral("betoltes"), QStringLiteral("uzletkotokod")}});
+                      {QStringLiteral("betoltes"), QStringLiteral("uzletkotokod"),
+                       QStringLiteral("fobiztkod"), QStringLiteral("ktvszam"), QStringLiteral("ervtol")}});
     Schema::addIndex({QStringLiteral("ix_d_biztjutalek_azon"),
                       QStringLiteral("D_BiztJutalek"),
                       {QStringLiteral("betoltesazon"), QStringLiteral("ktvszam")}});

@@ -26,13 +26,27 @@ calculation::CalculatedSql calculated(const db::Connection& conn) {
         QStringLiteral("D.juttipus"), QStringLiteral("M.MODJUTKPRI"), QStringLiteral("M.MODFENPRI"));
 }
 
-QString detailGrouping(bool withPaymentFrequency) {
+// The detail list's grouping and order: the order's columns first, then the rest of the grouping,
+// which orders items that the list's columns do not tell apart. The server groups the items as
+// they come in the order, the embedded database sorts them once for the grouping and the order.
+const char* const kDetailRest =
+    "D.jutszazal, D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, D.uzletkotokod, M.MODJUTKPRI, "
+    "M.MODFENPRI, F.\"BiztosítóNeve\", S.KTVSZAM, S.EDIJ, S.FIZUTEM, D.rendszam, D.modozat, G.edij, "
+    "G.b_ktvszam";
+QString detailListGroupingAndOrder(const db::Connection& conn) {
+    const QString name = conn.backend() == db::Backend::PostgreSQL
+                             ? QStringLiteral("D.ugnev")
+                             : conn.dialect().orderByText(QStringLiteral("D.ugnev"));
+    return QStringLiteral(" GROUP BY D.ktvszam, D.ervtol, %1, %2 ORDER BY D.ktvszam, D.ervtol, %3, %2")
+        .arg(name, QString::fromUtf8(kDetailRest), conn.dialect().orderByText(QStringLiteral("D.ugnev")));
+}
+
+// The comparison list's grouping (without the contract's instalments, which it does not show).
+QString differenceGrouping() {
     return QStringLiteral(
-               " GROUP BY D.ktvszam, D.ugnev, D.jutszazal, D.ervtol, D.ervig, D.juttipus, D.feluljutalek, "
-               "D.fobiztkod, D.uzletkotokod, M.MODJUTKPRI, M.MODFENPRI, F.\"BiztosítóNeve\", S.KTVSZAM, "
-               "S.EDIJ, ") +
-           (withPaymentFrequency ? QStringLiteral("S.FIZUTEM, ") : QString()) +
-           QStringLiteral("D.rendszam, D.modozat, G.edij, G.b_ktvszam");
+        " GROUP BY D.ktvszam, D.ugnev, D.jutszazal, D.ervtol, D.ervig, D.juttipus, D.feluljutalek, "
+        "D.fobiztkod, D.uzletkotokod, M.MODJUTKPRI, M.MODFENPRI, F.\"BiztosítóNeve\", S.KTVSZAM, "
+        "S.EDIJ, D.rendszam, D.modozat, G.edij, G.b_ktvszam");
 }
 
 }  // namespace
@@ -96,38 +110,68 @@ db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent) {
         QStringLiteral(", D.uzletkotokod, D.betoltes"));
 }
 
+namespace {
+
+struct DetailStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// The items of one summary row grouped as they are listed. With `shortName` the items are sought
+// by the one short name the insurer's name has as well, which lets the database read them from
+// the index of load date, agent code and short name in the list's order.
+DetailStatement detailStatement(const db::Connection& conn, const QString& insurerName,
+                                const QVariant& agentCode, const QVariant& loadDate, bool onlyUnidentified,
+                                const QVariant& shortName = {}) {
+    const calculation::CalculatedSql c = calculated(conn);
+    const bool noAgent = !agentCode.isValid() || agentCode.isNull();
+    DetailStatement s;
+    s.values << insurerName;
+    if (!noAgent) s.values << agentCode.toString();
+    s.values << (loadDate.isNull() || !loadDate.toDate().isValid() ? QVariant(QMetaType::fromType<QDate>())
+                                                                   : QVariant(loadDate.toDate()));
+    if (shortName.isValid()) s.values << shortName;
+    s.sql =
+        QStringLiteral(
+            "SELECT D.ktvszam, D.ugnev, SUM(D.jutalap) AS jutalap, D.jutszazal, "
+            "SUM(D.jutosszeg) AS jutosszeg, %1 AS \"JutAlapKalk\", %2 AS \"JutSzazalKalk\", "
+            "%3 AS \"JutOsszegKalk\", D.ervtol, D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, "
+            "D.uzletkotokod, F.\"BiztosítóNeve\" AS \"biztosítóneve\", "
+            "COALESCE(S.KTVSZAM, G.b_ktvszam) AS ttt, D.rendszam, D.modozat AS \"DBmod\"")
+            .arg(c.base, c.rate, c.amount) +
+        QString::fromUtf8(kDetailFrom) + QStringLiteral(" WHERE F.\"BiztosítóNeve\" = ? AND ") +
+        (noAgent ? QStringLiteral("D.uzletkotokod IS NULL") : QStringLiteral("D.uzletkotokod = ?")) +
+        QStringLiteral(" AND D.betoltes = ?") +
+        (shortName.isValid() ? QStringLiteral(" AND D.fobiztkod = ?") : QString()) +
+        (onlyUnidentified
+             ? QStringLiteral(" AND (CASE WHEN FS.flotta = 1 THEN G.b_ktvszam ELSE S.KTVSZAM END) IS NULL")
+             : QString()) +
+        detailListGroupingAndOrder(conn);
+    return s;
+}
+
+}  // namespace
+
+// Read a part at a time, the items are sought by the insurer's short name too where its name has
+// one only: they come from the index in the list's order, the server groups them as they come and
+// hands out the first rows before it has read the rest. The rows equal detailRows()'s.
 std::shared_ptr<db::RowCursor> detailItemRows(db::Connection& conn, const QString& insurerName,
                                               const QVariant& agentCode, const QVariant& loadDate,
                                               bool onlyUnidentified) {
-    const calculation::CalculatedSql c = calculated(conn);
-    const bool noAgent = !agentCode.isValid() || agentCode.isNull();
-    QVariantList params{insurerName};
-    if (!noAgent) params << agentCode.toString();
-    params << (loadDate.isNull() || !loadDate.toDate().isValid() ? QVariant(QMetaType::fromType<QDate>())
-                                                                 : QVariant(loadDate.toDate()));
-    return std::make_shared<db::RowCursor>(
-        conn,
-        QStringLiteral("SELECT D.ktvszam, D.ugnev, SUM(D.jutalap) AS jutalap, D.jutszazal, "
-                       "SUM(D.jutosszeg) AS jutosszeg, %1 AS \"JutAlapKalk\", %2 AS \"JutSzazalKalk\", "
-                       "%3 AS \"JutOsszegKalk\", D.ervtol, D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, "
-                       "D.uzletkotokod, F.\"BiztosítóNeve\" AS \"biztosítóneve\", "
-                       "COALESCE(S.KTVSZAM, G.b_ktvszam) AS ttt, D.rendszam, D.modozat AS \"DBmod\"")
-                .arg(c.base, c.rate, c.amount) +
-            QString::fromUtf8(kDetailFrom) + QStringLiteral(" WHERE F.\"BiztosítóNeve\" = ? AND ") +
-            (noAgent ? QStringLiteral("D.uzletkotokod IS NULL") : QStringLiteral("D.uzletkotokod = ?")) +
-            QStringLiteral(" AND D.betoltes = ?") +
-            (onlyUnidentified
-                 ? QStringLiteral(
-                       " AND (CASE WHEN FS.flotta = 1 THEN G.b_ktvszam ELSE S.KTVSZAM END) IS NULL")
-                 : QString()) +
-            detailGrouping(true) + QStringLiteral(" ORDER BY D.ktvszam, D.ervtol, ") +
-            conn.dialect().orderByText(QStringLiteral("D.ugnev")),
-        params);
+    const db::ResultSet names = conn.query(
+        QStringLiteral("SELECT DISTINCT \"RövidNév\" FROM \"főbiztosító\" WHERE \"BiztosítóNeve\" = ? AND "
+                       "\"RövidNév\" IS NOT NULL"),
+        {insurerName});
+    const QVariant shortName = names.recordCount() == 1 ? names.at(0, 0) : QVariant();
+    const DetailStatement s =
+        detailStatement(conn, insurerName, agentCode, loadDate, onlyUnidentified, shortName);
+    return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
 }
 
 db::ResultSet detailRows(db::Connection& conn, const QString& insurerName, const QVariant& agentCode,
                          const QVariant& loadDate, bool onlyUnidentified) {
-    return db::readAll(*detailItemRows(conn, insurerName, agentCode, loadDate, onlyUnidentified));
+    const DetailStatement s = detailStatement(conn, insurerName, agentCode, loadDate, onlyUnidentified);
+    return conn.query(s.sql, s.values);
 }
 
 db::ResultSet differenceRows(db::Connection& conn) {
@@ -148,7 +192,7 @@ db::ResultSet differenceRows(db::Connection& conn) {
             .arg(c.base, c.rate, c.amount, mark(c.base, QStringLiteral("SUM(D.jutalap)")),
                  mark(c.rate, QStringLiteral("D.jutszazal")),
                  mark(c.amount, QStringLiteral("SUM(D.jutosszeg)"))) +
-        QString::fromUtf8(kDetailFrom) + QStringLiteral(" WHERE D.ktvszam <> ''") + detailGrouping(false));
+        QString::fromUtf8(kDetailFrom) + QStringLiteral(" WHERE D.ktvszam <> ''") + differenceGrouping());
 }
 
 QString policyHeldNowhere(const QString& column) {

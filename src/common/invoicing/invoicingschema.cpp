@@ -78,8 +78,19 @@ void registerInvoicingSchema() {
     Schema::addIndex({QStringLiteral("ix_szla_gep_munkaallomas"),
                       QStringLiteral("SZLA"),
                       {QStringLiteral("GEP"), QStringLiteral("MUNKAALLOMAS")}});
-    // The register lists the invoices of a span of fulfilment, issue or settlement dates.
-    for (const char* column : {"SZTELJ", "SZKELT", "KIEGY"})
+    // The register lists the invoices of a span of fulfilment, issue or settlement dates. Over the
+    // fulfilment dates the index carries what the list's order and its usual filters read (number,
+    // workstation mark, buyer's name), so that the span's invoices are put in order from the index
+    // alone and only the listed rows are read from the table. It replaces the index of the date
+    // alone that an older database has.
+    Schema::addRowMend(
+        QStringLiteral("ix_szla_sztelj replaced by ix_szla_sztelj_lista"),
+        [](db::Connection& c) { c.execute(QStringLiteral("DROP INDEX IF EXISTS ix_szla_sztelj")); });
+    Schema::addIndex({QStringLiteral("ix_szla_sztelj_lista"),
+                      QStringLiteral("SZLA"),
+                      {QStringLiteral("SZTELJ"), QStringLiteral("SZLASZAM"), QStringLiteral("GEP"),
+                       QStringLiteral("PNEV")}});
+    for (const char* column : {"SZKELT", "KIEGY"})
         Schema::addIndex({QStringLiteral("ix_szla_%1").arg(QString::fromLatin1(column).toLower()),
                           QStringLiteral("SZLA"),
                           {QString::fromLatin1(column)}});

@@ -27,11 +27,6 @@ void registerBankLineSchema() {
          db::utf8List({"Azon IDENTITY", "Erteknap DATE", "Osszeg NUMERIC(18,2)", "PartnerNev VARCHAR(255)",
                        "Kozlemeny VARCHAR(1000)", "Szamlaszam VARCHAR(100)",
                        "Feldolgozva INTEGER NOT NULL DEFAULT 0"})});
-    // the register filters the invoices by these dates
-    db::Schema::addIndex(
-        {QStringLiteral("ix_szla_sztelj"), QStringLiteral("SZLA"), {QStringLiteral("SZTELJ")}});
-    db::Schema::addIndex(
-        {QStringLiteral("ix_szla_szkelt"), QStringLiteral("SZLA"), {QStringLiteral("SZKELT")}});
 }
 
 bool remarkNamesInvoice(const QString& remark, const QString& number) {

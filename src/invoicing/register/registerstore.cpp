@@ -27,38 +27,87 @@ std::optional<double> sumOrNone(const QVariant& v) {
     return v.toDouble();
 }
 
-}  // namespace
+// The columns the register lists of an invoice (SZLA), its currency (szotar), its payment mode
+// (SZ1) and the invoice it is linked to (SZL).
+const QString kListColumns = QStringLiteral(
+    "SZLA.AZON, SZLA.SZLATIP, SZLA.SZLASZAM AS SZSZLASZAM, SZLA.PNEV, SZLA.PARTNER, SZLA.SZKELT, "
+    "SZLA.SZTELJ, SZ1.NEV AS SZ1NEV, SZ1.ERTEK, SZLA.NERT, SZLA.AFA, SZLA.BERT, SZLA.FIZHAT, szotar.KOD, "
+    "SZL.SZLASZAM AS SZLSZLASZAM, SZL.STATUSZ, SZLA.MEGJ, SZLA.TELJ, SZLA.FIZMOD, SZLA.KOVETEL, "
+    "SZLA.KIEGY, SZLA.row_version, ROUND(CAST(SZLA.BERT * COALESCE(SZLA.ARFOLYAM, 1) AS NUMERIC)) - "
+    "SZLA.BefizOsszeg AS Egyenleg, SZLA.BefizOsszeg");
+const QString kCurrencyJoin = QStringLiteral(" JOIN szotar ON SZLA.VALUTA = szotar.AZON");
+const QString kModeJoin = QStringLiteral(" JOIN szotar SZ1 ON SZLA.FIZMOD = SZ1.AZON");
+const QString kLinkedJoin = QStringLiteral(" LEFT JOIN SZLA SZL ON SZLA.STATUSZ = SZL.AZON");
+// Unfinished invoices (their workstation mark begins with "$") are never listed.
+const QString kListed = QStringLiteral("szotar.TKOD = '5' AND SUBSTR(SZLA.GEP, 1, 1) <> '$'");
 
-std::shared_ptr<db::RowCursor> registerListRows(db::Connection& conn, const RegisterFilter& f) {
-    const Condition c = registerCondition(f, ConditionUse::List, dialectOf(conn));
-    QString order = QStringLiteral(" ORDER BY ");
+// The list's order: the sort column's, then the highest number first; invoices of one number by
+// the highest key first. The columns are written on the tables, so that the order serves a
+// statement that reads the invoices' keys only.
+QString listOrder(const db::Dialect& d, int sortColumn) {
+    QString order;
     // the partner's name and the payment mode's name are names: in Hungarian order
-    if (f.sortColumn == 1)
-        order += conn.dialect().orderByText(registerSortExpression(f.sortColumn)) + QStringLiteral(", ");
-    else if (f.sortColumn == 8)
-        order += conn.dialect().orderByText(QStringLiteral("SZ1.NEV")) + QStringLiteral(", ");
-    else if (f.sortColumn > 0 && f.sortColumn <= 11)
-        order += registerSortExpression(f.sortColumn) + QStringLiteral(", ");
-    order += QStringLiteral("SZLA.SZLASZAM DESC");
-    return std::make_shared<db::RowCursor>(
-        conn,
-        QStringLiteral(
-            "SELECT SZLA.AZON, SZLA.SZLATIP, SZLA.SZLASZAM AS SZSZLASZAM, SZLA.PNEV, SZLA.PARTNER, "
-            "SZLA.SZKELT, "
-            "SZLA.SZTELJ, SZ1.NEV AS SZ1NEV, SZ1.ERTEK, SZLA.NERT, SZLA.AFA, SZLA.BERT, SZLA.FIZHAT, "
-            "szotar.KOD, SZL.SZLASZAM AS SZLSZLASZAM, SZL.STATUSZ, SZLA.MEGJ, SZLA.TELJ, SZLA.FIZMOD, "
-            "SZLA.KOVETEL, SZLA.KIEGY, SZLA.row_version, ROUND(CAST(SZLA.BERT * COALESCE(SZLA.ARFOLYAM, 1) "
-            "AS NUMERIC)) - "
-            "SZLA.BefizOsszeg AS Egyenleg, SZLA.BefizOsszeg FROM SZLA JOIN szotar ON SZLA.VALUTA = "
-            "szotar.AZON "
-            "JOIN szotar SZ1 ON SZLA.FIZMOD = SZ1.AZON LEFT JOIN SZLA SZL ON SZLA.STATUSZ = SZL.AZON WHERE "
-            "szotar.TKOD = '5' AND SUBSTR(SZLA.GEP, 1, 1) <> '$' AND ") +
-            c.sql + order,
-        c.values);
+    if (sortColumn == 1)
+        order = d.orderByText(QStringLiteral("SZLA.PNEV")) + QStringLiteral(", ");
+    else if (sortColumn == 7)
+        order = QStringLiteral("szotar.KOD, ");
+    else if (sortColumn == 8)
+        order = d.orderByText(QStringLiteral("SZ1.NEV")) + QStringLiteral(", ");
+    else if (sortColumn == 9)
+        order = QStringLiteral("SZL.SZLASZAM, ");
+    else if (sortColumn == 10)
+        order = QStringLiteral("SZLA.KIEGY, ");
+    else if (sortColumn == 11)
+        order = QStringLiteral(
+            "ROUND(CAST(SZLA.BERT * COALESCE(SZLA.ARFOLYAM, 1) AS NUMERIC)) - SZLA.BefizOsszeg, ");
+    else if (sortColumn > 0 && sortColumn <= 11)
+        order = registerSortExpression(sortColumn) + QStringLiteral(", ");
+    return order + QStringLiteral("SZLA.SZLASZAM DESC, SZLA.AZON DESC");
 }
 
-db::ResultSet registerList(db::Connection& conn, const RegisterFilter& filter) {
-    return db::readAll(*registerListRows(conn, filter));
+// The joins the order of a sort column reads beside the invoice itself.
+QString orderJoins(int sortColumn) {
+    return sortColumn == 7   ? kCurrencyJoin
+           : sortColumn == 8 ? kModeJoin
+           : sortColumn == 9 ? kLinkedJoin
+                             : QString();
+}
+
+}  // namespace
+
+db::ResultSet registerList(db::Connection& conn, const RegisterFilter& f) {
+    const Condition c = registerCondition(f, ConditionUse::List, dialectOf(conn));
+    return conn.query(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM SZLA") +
+                          kCurrencyJoin + kModeJoin + kLinkedJoin + QStringLiteral(" WHERE ") + kListed +
+                          QStringLiteral(" AND ") + c.sql + QStringLiteral(" ORDER BY ") +
+                          listOrder(conn.dialect(), f.sortColumn),
+                      c.values);
+}
+
+// Read a part at a time, the listed invoices' keys are put in the list's order first (over the
+// fulfilment dates from the index that carries the order and the usual filters), and each key's
+// invoice is read with its currency, payment mode and linked invoice as its row is handed out:
+// the first screen does not wait for the whole span's rows. The invoices' own filters are the
+// keys'; the currency and payment mode only leave rows out, which keeps the order. On the
+// embedded database the keys are the outer loop of the join (CROSS JOIN), on the server each key
+// reads its invoice by a lateral join; both hand the rows over in the keys' order. The rows equal
+// registerList()'s.
+std::shared_ptr<db::RowCursor> registerListRows(db::Connection& conn, const RegisterFilter& f) {
+    const Condition c = registerCondition(f, ConditionUse::List, dialectOf(conn));
+    const bool pg = conn.backend() == db::Backend::PostgreSQL;
+    const QString keys = QStringLiteral("(SELECT SZLA.AZON AS K FROM SZLA") + orderJoins(f.sortColumn) +
+                         QStringLiteral(" WHERE SUBSTR(SZLA.GEP, 1, 1) <> '$' AND ") + c.sql +
+                         QStringLiteral(" ORDER BY ") + listOrder(conn.dialect(), f.sortColumn) +
+                         (pg ? QStringLiteral(" OFFSET 0) W") : QStringLiteral(" LIMIT -1) W"));
+    const QString invoice = QStringLiteral(" FROM SZLA") + kCurrencyJoin + kModeJoin + kLinkedJoin;
+    const QString sql = pg ? QStringLiteral("SELECT I.* FROM ") + keys +
+                                 QStringLiteral(" CROSS JOIN LATERAL (SELECT ") + kListColumns + invoice +
+                                 QStringLiteral(" WHERE SZLA.AZON = W.K AND ") + kListed +
+                                 QStringLiteral(" OFFSET 0) I")
+                           : QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ") + keys +
+                                 QStringLiteral(" CROSS JOIN SZLA") + kCurrencyJoin + kModeJoin +
+                                 kLinkedJoin + QStringLiteral(" WHERE SZLA.AZON = W.K AND ") + kListed;
+    return std::make_shared<db::RowCursor>(conn, sql, c.values);
 }
 
 db::ResultSet registerLines(db::Connection& conn, int invoice) {

@@ -14,6 +14,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowcursor.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "invoicing/register/banklinesettlement.h"
@@ -233,6 +234,102 @@ class TestInvoiceRegister : public QObject {
         for (int r = 0; r < partners.recordCount(); ++r)
             QVERIFY(partners.at(r, 0).toString() != QStringLiteral("Határ Kft."));
         QCOMPARE(partners.recordCount(), 3);  // the unfinished invoice's buyer counts
+    }
+
+    // Read a part at a time, the list has the rows, values and order of the list read at once, by
+    // every sort column and by the filters that change which invoices the keys are read from: over
+    // invoices that share a number, a buyer, a date or an amount, with no buyer's name, no
+    // settlement, no linked invoice, a currency that is no currency, an unfinished one and two
+    // payment modes in Hungarian order.
+    void theListInPartsHasTheRowsOfTheListAtOnce_data() {
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<bool>("byIssueDate");
+        for (int column = 0; column <= 11; ++column)
+            QTest::addRow("sort column %d", column) << column << 0 << QString() << QString() << false;
+        QTest::addRow("valid, by partner")
+            << 1 << int(RegisterType::Valid) << QString() << QString() << false;
+        QTest::addRow("settled, by balance")
+            << 11 << int(RegisterType::Settled) << QString() << QString() << false;
+        QTest::addRow("a buyer's text") << 0 << 0 << QStringLiteral("ZRT") << QString() << false;
+        QTest::addRow("a wanted number outside the dates")
+            << 2 << 0 << QString() << QStringLiteral("SZ/2026/00007") << false;
+        QTest::addRow("by issue date") << 3 << int(RegisterType::Unsettled) << QString() << QString() << true;
+    }
+    void theListInPartsHasTheRowsOfTheListAtOnce() {
+        QFETCH(int, sortColumn);
+        QFETCH(int, type);
+        QFETCH(QString, partner);
+        QFETCH(QString, wanted);
+        QFETCH(bool, byIssueDate);
+        const int kKeszpenz = 901, kNemPenznem = 902;
+        test::szotarSor(kKeszpenz, 4, "K", "Készpénz", QStringLiteral("0"));
+        test::szotarSor(kNemPenznem, 3, "X", "Nem pénznem", QStringLiteral("0"));
+        const QDate d = QDate::currentDate();
+        const QStringList buyers = {QStringLiteral("Ábel Zrt."), QStringLiteral("Abel Kft."),
+                                    QStringLiteral("Zeta Zrt."), QStringLiteral("Éva Bt.")};
+        for (int i = 1; i <= 70; ++i) {
+            // numbers 1 to 23 three times over, in three blocks' prefixes; a credit note links back
+            const QString number = i == 70 ? QString()
+                                   : i % 10 == 0
+                                       ? QStringLiteral("SZ/2026/%1").arg(i / 10, 5, 10, QLatin1Char('0'))
+                                       : QStringLiteral("%1/2026/%2")
+                                             .arg(i % 3 == 0 ? "ST" : "SZ")
+                                             .arg(i % 23, 5, 10, QLatin1Char('0'));
+            invoice({i, number, i % 3 == 0 ? 1 : 0,
+                     i % 4 == 0   ? QVariant(i - 1)
+                     : i % 4 == 1 ? QVariant()
+                                  : QVariant(0),
+                     buyers[i % 4], d.addDays(-(i % 9) * 3), 1000.0 * (i % 5), 1, 7, i % 6 == 0 ? kEur : kHuf,
+                     i % 6 == 0 ? 400.0 : 1.0});
+        }
+        invoice({71, QStringLiteral("SZ/2026/00007"), 0, QVariant(), buyers[0], d.addDays(-400)});
+        ex(QStringLiteral("UPDATE SZLA SET PNEV = NULL WHERE AZON IN (5, 17)"));
+        ex(QStringLiteral("UPDATE SZLA SET FIZMOD = ? WHERE AZON % 5 = 2"), {kKeszpenz});
+        ex(QStringLiteral("UPDATE SZLA SET VALUTA = ? WHERE AZON = 8"), {kNemPenznem});
+        ex(QStringLiteral("UPDATE SZLA SET TELJ = 1, KIEGY = ?, BefizOsszeg = BERT - 100 * (AZON % 3) WHERE "
+                          "AZON % 7 < 3"),
+           {d.addDays(-2)});
+        ex(QStringLiteral("UPDATE SZLA SET SZKELT = ? WHERE AZON % 8 = 1"), {d.addDays(-60)});
+        RegisterFilter f;
+        f.from = d.addDays(-20);
+        f.to = d.addDays(11);
+        f.issueFrom = d.addDays(-30);
+        f.issueTo = d;
+        f.byIssueDate = byIssueDate;
+        f.type = RegisterType(type);
+        f.partner = partner;
+        f.wanted = wanted;
+        f.sortColumn = sortColumn;
+        const db::ResultSet once = registerList(conn(), f);
+        QVERIFY(once.recordCount() > 8);
+        // invoices of one number: the highest key first
+        int shared = 0;
+        for (int r = 1; sortColumn == 0 && r < once.recordCount(); ++r)
+            if (once.at(r, QStringLiteral("SZSZLASZAM")) == once.at(r - 1, QStringLiteral("SZSZLASZAM"))) {
+                QVERIFY(once.at(r, QStringLiteral("AZON")).toInt() <
+                        once.at(r - 1, QStringLiteral("AZON")).toInt());
+                ++shared;
+            }
+        QVERIFY(sortColumn != 0 || shared > 0);
+        for (const int part : {1, 7, 60, 0}) {
+            std::shared_ptr<db::RowCursor> cursor = registerListRows(conn(), f);
+            db::ResultSet parts;
+            while (cursor->read(parts, part)) {
+            }
+            QCOMPARE(parts.fields(), once.fields());
+            QCOMPARE(parts.recordCount(), once.recordCount());
+            for (int r = 0; r < once.recordCount(); ++r)
+                for (int c = 0; c < once.fieldCount(); ++c)
+                    QVERIFY2(parts.at(r, c) == once.at(r, c),
+                             qPrintable(QStringLiteral("part %1, row %2, %3: %4 / %5")
+                                            .arg(part)
+                                            .arg(r)
+                                            .arg(once.fieldName(c), parts.at(r, c).toString(),
+                                                 once.at(r, c).toString())));
+        }
     }
 
     // The list with no partner text typed lists every buyer with a name, an empty name too, and
