@@ -142,11 +142,25 @@ void arrearsLists(const QString& title, db::Connection& c, int items) {
 }
 
 // The in-force window's console grid showing the whole loaded table (its button "the whole
-// table") to its first screen: read whole and written cell by cell, as the window shows it today,
-// and read in parts by the same statement through the grid's parts (no row cap); beside the bare
-// read of one screen's rows of the statement and of all of them.
+// table") to its first screen: read in parts, as the window reads it, and read whole and written
+// cell by cell first, as it read it before; beside the bare read of one screen's rows of the
+// statement and of all of them.
 void inForceConsoleGrid(const QString& title, db::Connection& c) {
     const db::ResultSet whole = wholeInForceTable(c);
+    // the console grid's writing of the records from one on, as the window writes them
+    const auto write = [](Racs& g, const db::ResultSet& rs, int from) {
+        Racs::BulkUpdate bulk(g);
+        if (from == 0) {
+            g.setCols(rs.fieldCount());
+            g.setRows(rs.recordCount() + 1);
+            g.setHeadings(rs.fields());
+        } else {
+            g.setRows(rs.recordCount() + 1);
+        }
+        for (int r = from; r < rs.recordCount(); ++r)
+            for (int col = 0; col < rs.fieldCount(); ++col)
+                g.setTextMatrix(r + 1, col, differenceText(rs.at(r, col)));
+    };
     bench::FirstScreenCase k;
     k.name = QStringLiteral("in-force console grid, the whole table");
     k.columns = whole.fieldCount();
@@ -155,20 +169,11 @@ void inForceConsoleGrid(const QString& title, db::Connection& c) {
     const int policy = whole.fieldIndex(QStringLiteral("ktvszam"));
     k.checkColumn = policy;
     k.inParts = [&](Racs& g) {
-        RacsToltesReszenkent(
-            1, g, std::make_shared<db::RowCursor>(c, k.sql.sql, k.sql.values), whole.fields(),
-            std::make_shared<db::ResultSet>(), [](int, int) {}, GridRowLimit::None);
+        auto rows = std::make_shared<db::ResultSet>();
+        RacsToltesReszenkent(g, wholeInForceTableRows(c), rows,
+                             [&g, rows, write](int from) { write(g, *rows, from); });
     };
-    k.whole = [&](Racs& g) {
-        const db::ResultSet rs = wholeInForceTable(c);
-        Racs::BulkUpdate bulk(g);
-        g.setCols(rs.fieldCount());
-        g.setRows(rs.recordCount() + 1);
-        g.setHeadings(rs.fields());
-        for (int r = 0; r < rs.recordCount(); ++r)
-            for (int col = 0; col < rs.fieldCount(); ++col)
-                g.setTextMatrix(r + 1, col, differenceText(rs.at(r, col)));
-    };
+    k.whole = [&](Racs& g) { write(g, wholeInForceTable(c), 0); };
     k.expected = [&](int r) { return whole.at(r, policy).toString(); };
     bench::firstScreen(*app, title, c, k, growth, 3);
 }
