@@ -5,12 +5,14 @@
 // arrears list loaded beside bare inserts; the arrears list's refill on 1,000,000 items beside a bare
 // first-hundred query, and the arrears list of the filter button (its first 300 items) as the
 // user sees it: its first screen painted in a shown grid, read in parts and read whole, beside the
-// bare database reading one screen's rows of its statement and all of them. On the embedded
+// bare database reading one screen's rows of its statement and all of them; the in-force window's
+// console grid showing the whole loaded table, to its first screen the same way. On the embedded
 // database and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL. A first argument
 // scales every count (0.5 half, 2 double); a second, "inforce", times the in-force load alone, and
 // then its growth: half, the whole and double the lines, with the time per line of each (linear
 // cost: the same time per line); a second "lists" times the arrears list alone on half, the whole
-// and twice the items and shows how each figure grows. Not a test.
+// and twice the items and shows how each figure grows; a second "console" the in-force load and
+// its console grid alone. Not a test.
 #include "benchbackends.h"
 #include "benchbare.h"
 #include "benchgrowth.h"
@@ -19,7 +21,9 @@
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/prompt.h"
+#include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "contracts/contractsregistration.h"
 #include "db/coreschema.h"
 #include "db/rowcursor.h"
@@ -29,6 +33,7 @@
 #include "insurerlists/arrearsload.h"
 #include "insurerlists/inforcefields.h"
 #include "insurerlists/inforceload.h"
+#include "insurerlists/inforceupkeep.h"
 #include "insurerlists/insurerlistsregistration.h"
 #include "insurerlists/insurerlistsschema.h"
 #include "insurerlists/reconciliation.h"
@@ -48,6 +53,7 @@ namespace {
 int kInForce = 200000;
 bool onlyInForce = false;  // a second argument "inforce": the in-force load alone
 bool onlyLists = false;    // a second argument "lists": the arrears list alone, and its growth
+bool onlyConsole = false;  // a second argument "console": the in-force load and its console grid alone
 double divisor = 1;        // the items are divided by this in the growth of the lists
 bench::Growth growth;
 bench::FirstPaintApp* app = nullptr;
@@ -135,6 +141,43 @@ void arrearsLists(const QString& title, db::Connection& c, int items) {
     bench::firstScreen(*app, title, c, k, growth);
 }
 
+// The in-force window's console grid showing the whole loaded table (its button "the whole
+// table") to its first screen: read in parts, as the window reads it, and read whole and written
+// cell by cell first, as it read it before; beside the bare read of one screen's rows of the
+// statement and of all of them.
+void inForceConsoleGrid(const QString& title, db::Connection& c) {
+    const db::ResultSet whole = wholeInForceTable(c);
+    // the console grid's writing of the records from one on, as the window writes them
+    const auto write = [](Racs& g, const db::ResultSet& rs, int from) {
+        Racs::BulkUpdate bulk(g);
+        if (from == 0) {
+            g.setCols(rs.fieldCount());
+            g.setRows(rs.recordCount() + 1);
+            g.setHeadings(rs.fields());
+        } else {
+            g.setRows(rs.recordCount() + 1);
+        }
+        for (int r = from; r < rs.recordCount(); ++r)
+            for (int col = 0; col < rs.fieldCount(); ++col)
+                g.setTextMatrix(r + 1, col, differenceText(rs.at(r, col)));
+    };
+    bench::FirstScreenCase k;
+    k.name = QStringLiteral("in-force console grid, the whole table");
+    k.columns = whole.fieldCount();
+    k.rows = whole.recordCount();
+    k.sql = bench::lastStatement(c, [&] { wholeInForceTable(c); });
+    const int policy = whole.fieldIndex(QStringLiteral("ktvszam"));
+    k.checkColumn = policy;
+    k.inParts = [&](Racs& g) {
+        auto rows = std::make_shared<db::ResultSet>();
+        RacsToltesReszenkent(g, wholeInForceTableRows(c), rows,
+                             [&g, rows, write](int from) { write(g, *rows, from); });
+    };
+    k.whole = [&](Racs& g) { write(g, wholeInForceTable(c), 0); };
+    k.expected = [&](int r) { return whole.at(r, policy).toString(); };
+    bench::firstScreen(*app, title, c, k, growth, 3);
+}
+
 // The arrears list alone: the items only.
 void listsOnly(const QString& title, const QString& text, bool create) {
     db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
@@ -186,6 +229,11 @@ void run(const QString& title, const QString& text, bool create) {
         r.insurer = kInsurer;
         loadInForceList(c, r, ui);
     });
+    inForceConsoleGrid(title, c);
+    if (onlyConsole) {
+        resetMunkamenet();
+        return;
+    }
     c.execute("DELETE FROM allomany");
     // The bare baseline: the same rows stored as a hand-written program stores them at its
     // fastest (a typed prepared insert on the embedded database, one COPY on PostgreSQL), their
@@ -356,6 +404,7 @@ int main(int argc, char** argv) {
     }
     onlyInForce = argc > 2 && QByteArray(argv[2]) == "inforce";
     onlyLists = argc > 2 && QByteArray(argv[2]) == "lists";
+    onlyConsole = argc > 2 && QByteArray(argv[2]) == "console";
     db::registerCoreSchema();
     registerCommon();
     invoicing::registerInvoicingRules();

@@ -1,11 +1,11 @@
 // Times the commission statement windows' item lists among many loaded items (KELVORA_BENCH_ITEMS,
 // 500,000: five insurers, twenty agent codes, one load date; half of the items with a contract):
 // the summary per insurer, agent code and load date beside the bare database reading the rows of
-// the same statement, and the detail list of one summary row as the user sees it: its first
-// screen painted in a shown grid, read in parts and read whole, beside the bare database reading
-// one screen's rows of its statement and all of them. On the embedded database and, when
-// KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth" runs half, the whole
-// and twice the items in turn and shows how each figure grows.
+// the same statement, and the summary and the detail list of one summary row as the user sees
+// them: each one's first screen painted in a shown grid, read in parts and read whole, beside the
+// bare database reading one screen's rows of its statement and all of them. On the embedded
+// database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth" runs
+// half, the whole and twice the items in turn and shows how each figure grows.
 #include "benchbackends.h"
 #include "benchgrowth.h"
 #include "clients/clientsregistration.h"
@@ -98,6 +98,27 @@ void run(const QString& title, const QString& text, bool create) {
     bench::printPlan(c, QStringLiteral("item summary"), summarySql);
     growth.figure(title, QStringLiteral("item summary (%1 rows)").arg(summaryRowsRead), summary, bareSummary,
                   QStringLiteral("bare read of the same statement"));
+
+    // the summary to its first screen in the window's grid: read whole, as the window reads it,
+    // and read in parts by the same statement (which groups every item before its first row)
+    const db::ResultSet summaryWhole = summaryRows(c, false);
+    QStringList summaryFields;
+    for (const ListColumn& col : summaryColumns()) summaryFields << QString::fromUtf8(col.field);
+    bench::FirstScreenCase s;
+    s.name = QStringLiteral("commission summary");
+    s.columns = int(summaryFields.size());
+    s.rows = summaryWhole.recordCount();
+    s.sql = summarySql;
+    s.inParts = [&](Racs& g) {
+        RacsToltesReszenkent(4, g, std::make_shared<db::RowCursor>(c, summarySql.sql, summarySql.values),
+                             summaryFields, std::make_shared<db::ResultSet>(), [](int, int) {});
+    };
+    s.whole = [&](Racs& g) {
+        db::ResultSet rs = summaryRows(c, false);
+        RacsToltesRekordbol(4, g, rs, summaryFields);
+    };
+    s.expected = [&](int r) { return summaryWhole.at(r, QStringLiteral("biztosítóneve")).toString(); };
+    bench::firstScreen(*app, title, c, s, growth, 5);
 
     // the detail list of the first insurer's first agent code
     const QString insurer = QStringLiteral("Biztosító 1");

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowcursor.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "insurerlists/insurerlistsschema.h"
@@ -30,6 +31,10 @@ QString shownColumns(db::Connection& conn) {
             out << QStringLiteral("A.") + db::Schema::quoteIdent(c);
     return out.join(QStringLiteral(", "));
 }
+QString wholeTableStatement(db::Connection& conn) {
+    return QStringLiteral("SELECT %1 FROM allomany A ORDER BY A.fobiztkod, A.ktvszam")
+        .arg(shownColumns(conn));
+}
 }  // namespace
 
 db::ResultSet insurerRows(db::Connection& conn, const QString& insurerName) {
@@ -41,8 +46,11 @@ db::ResultSet insurerRows(db::Connection& conn, const QString& insurerName) {
 }
 
 db::ResultSet wholeInForceTable(db::Connection& conn) {
-    return conn.query(
-        QStringLiteral("SELECT %1 FROM allomany A ORDER BY A.fobiztkod, A.ktvszam").arg(shownColumns(conn)));
+    return conn.query(wholeTableStatement(conn));
+}
+
+std::shared_ptr<db::RowCursor> wholeInForceTableRows(db::Connection& conn) {
+    return std::make_shared<db::RowCursor>(conn, wholeTableStatement(conn));
 }
 
 int deleteAllInForceRows(db::Connection& conn) {

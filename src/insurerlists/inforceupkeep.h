@@ -7,10 +7,12 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 namespace kelvora::db {
 class Connection;
-}
+class RowCursor;
+}  // namespace kelvora::db
 
 namespace kelvora::insurerlists {
 
@@ -19,6 +21,8 @@ db::ResultSet insurerRowCounts(db::Connection& conn);
 // The first 1000 rows of the main insurer of that name, by policy number.
 db::ResultSet insurerRows(db::Connection& conn, const QString& insurerName);
 db::ResultSet wholeInForceTable(db::Connection& conn);
+// The same rows as they are read, for the grid that shows its first screen before the rest.
+std::shared_ptr<db::RowCursor> wholeInForceTableRows(db::Connection& conn);
 
 int deleteAllInForceRows(db::Connection& conn);
 int deleteInsurerInForceRows(db::Connection& conn, int insurer);

@@ -10,6 +10,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/gridparts.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
@@ -419,16 +420,25 @@ void FrmAllomany::Command1_Click() {
     if (o.refreshCounts()) BiztositoSorDarabTolt();
 }
 
-void FrmAllomany::showQueryRows(db::ResultSet& rs) {
+void FrmAllomany::showQueryRows(const db::ResultSet& rs) {
+    RacsToltesElhagyasa(*Grid1);
+    writeQueryRows(rs, 0);
+}
+
+void FrmAllomany::writeQueryRows(const db::ResultSet& rs, int from) {
     Racs::BulkUpdate bulk(*Grid1);
-    if (rs.recordCount() == 0) {
-        Grid1->setRows(1);
-        return;
+    if (from == 0) {
+        if (rs.recordCount() == 0) {
+            Grid1->setRows(1);
+            return;
+        }
+        Grid1->setCols(rs.fieldCount());
+        Grid1->setRows(rs.recordCount() + 1);
+        Grid1->setHeadings(rs.fields());
+    } else {
+        Grid1->setRows(rs.recordCount() + 1);
     }
-    Grid1->setCols(rs.fieldCount());
-    Grid1->setRows(rs.recordCount() + 1);
-    Grid1->setHeadings(rs.fields());
-    for (int r = 0; r < rs.recordCount(); ++r)
+    for (int r = from; r < rs.recordCount(); ++r)
         for (int c = 0; c < rs.fieldCount(); ++c) Grid1->setTextMatrix(r + 1, c, differenceText(rs.at(r, c)));
 }
 
@@ -459,8 +469,10 @@ void FrmAllomany::Command4_Click() {
     guardAction(
         QStringLiteral("Hiba történt a tábla olvasása közben."),
         [&] {
-            db::ResultSet rs = wholeInForceTable(munkamenet().fo());
-            showQueryRows(rs);
+            // the whole table, however long: its first screen now, the rest once it is painted
+            auto rows = std::make_shared<db::ResultSet>();
+            RacsToltesReszenkent(*Grid1, wholeInForceTableRows(munkamenet().fo()), rows,
+                                 [this, rows](int from) { writeQueryRows(*rows, from); });
         },
         caption());
 }

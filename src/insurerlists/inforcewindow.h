@@ -84,7 +84,10 @@ class FrmAllomany : public QWidget {
   private:
     void showProfile(const std::optional<InForceProfile>& profile);
     void setEditMode(bool on);
-    void showQueryRows(db::ResultSet& rs);
+    // The rows of a query in the console grid (a fill still coming into it is dropped); the
+    // records of `rs` from `from` on written after the rows of the records before them.
+    void showQueryRows(const db::ResultSet& rs);
+    void writeQueryRows(const db::ResultSet& rs, int from);
     void setDeleteCaption();
     // The profile a save would write to, as the controls choose it now.
     ProfileTarget shownTarget() const;

@@ -15,8 +15,10 @@
 #include "insurerlists/arrearswindow.h"
 #include "insurerlists/inforcefields.h"
 #include "insurerlists/inforceprofile.h"
+#include "insurerlists/inforceupkeep.h"
 #include "insurerlists/inforcewindow.h"
 #include "insurerlists/inforcewindowfields.h"
+#include "insurerlists/reconciliation.h"
 #include "insurerlists/reconciliationfields.h"
 #include "insurerlists/reconciliationwindow.h"
 #include "insurerlistsfixture.h"
@@ -32,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -156,6 +159,53 @@ class TestInsurerListWindows : public QObject {
         QTest::mouseClick(w->CmdB, Qt::LeftButton);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany").toInt(), 0);
         QCOMPARE(w->Grid2->rows(), 1);
+    }
+
+    // The in-force table's button shows the whole table in the console grid, however long: the
+    // first screen first, the rest after the paint, every cell as the table read whole gives it
+    // (dates, fractions and empty values as the console writes them, two insurers by policy); a
+    // query shown before the rest has come drops the rest.
+    void inForceTableInParts() {
+        db::Connection& c = munkamenet().fo();
+        const int count = 150;
+        for (int i = 0; i < count; ++i)
+            c.execute(
+                "INSERT INTO allomany (fobiztkod, ktvszam, evesdij, szerzkezdet, szerzodoneve) VALUES (?, ?, "
+                "?, ?, ?)",
+                {i % 3 == 0 ? test::kInsurerB : kInsurerA,
+                 QStringLiteral("K%1").arg(i * 37 % count, 3, 10, QLatin1Char('0')),
+                 i % 5 == 0 ? QVariant(QMetaType::fromType<double>()) : QVariant(1000.5 + i),
+                 i % 4 == 0 ? QVariant(QMetaType::fromType<QDate>()) : QVariant(QDate(2014, 1, 1).addDays(i)),
+                 QStringLiteral("Ügyfél %1").arg(i % 7)});
+        const db::ResultSet all = wholeInForceTable(c);
+        QCOMPARE(all.recordCount(), count);
+        auto* w = fromMenu<FrmAllomany>(QStringLiteral("mnuAllLoad"));
+        QVERIFY(w);
+        // the console grid on the screen: its rest comes once it is painted
+        FoAblak::peldany().resize(1400, 1100);
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) sub->showMaximized();
+        w->show();
+        QVERIFY(test::waitExposed(w));
+        QTRY_VERIFY(!w->Grid1->visibleRegion().isEmpty());
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(w->Grid1->rows(), 1 + kRacsElsoKepernyo);
+        QTRY_COMPARE(w->Grid1->rows(), 1 + count);
+        QCOMPARE(w->Grid1->cols(), all.fieldCount());
+        for (int col = 0; col < all.fieldCount(); ++col)
+            QCOMPARE(w->Grid1->textMatrix(0, col), all.fields().at(col));
+        for (int row = 0; row < count; ++row)
+            for (int col = 0; col < all.fieldCount(); ++col)
+                QCOMPARE(w->Grid1->textMatrix(row + 1, col), differenceText(all.at(row, col)));
+        // the console's rows stand, the rest of the table does not come after them
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QCOMPARE(w->Grid1->rows(), 1 + kRacsElsoKepernyo);
+        w->Text2->setText(QStringLiteral("select ktvszam from allomany where ktvszam = 'K001'"));
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(w->Grid1->rows(), 2);
+        QTest::qWait(50);
+        QCOMPARE(w->Grid1->rows(), 2);
+        QCOMPARE(w->Grid1->textMatrix(1, 0), QStringLiteral("K001"));
     }
 
     // A new office: no insurer has a profile yet. The window opens without a refusal, says how the

@@ -4,6 +4,7 @@
 #include "bankfixture.h"
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
+#include "db/rowcursor.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/insurernames.h"
 #include "payments/bank/paymentlist.h"
@@ -320,6 +321,157 @@ class TestBankDifferences : public QObject {
         QVERIFY(rs.at(0, "ElsoBefizetes").isNull());
         QVERIFY(!column(list({}, {}, QDate(2014, 12, 31)), "csekkazon").contains("CS-9"));
         QVERIFY(column(list({}, {}, {}), "csekkazon").contains("CS-9"));
+    }
+
+    // The cheque balance list narrowed by a cheque or by days, read a few rows at a time, holds the
+    // rows of the whole list (summed by the view) that the narrowing keeps, in the same order and
+    // with the same values: cheques without a contract or without a client's name first, ties of a
+    // name by cheque, a cheque of two contracts once for each, balanced cheques left out.
+    void chequeBalancesNarrowedInParts_data() {
+        QTest::addColumn<QString>("cheque");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("days") << QString() << QDate(2014, 3, 5) << QDate(2014, 3, 25) << 11;
+        QTest::newRow("from a day") << QString() << QDate(2014, 3, 10) << QDate() << 9;
+        QTest::newRow("up to a day") << QString() << QDate() << QDate(2014, 3, 12) << 9;
+        QTest::newRow("one day") << QString() << QDate(2014, 3, 12) << QDate(2014, 3, 12) << 4;
+        QTest::newRow("cheque of two contracts") << QStringLiteral("CS-30") << QDate() << QDate() << 2;
+        QTest::newRow("cheque and days")
+            << QStringLiteral(" CS-20 ") << QDate(2014, 3, 1) << QDate(2014, 3, 31) << 1;
+        QTest::newRow("cheque only forwarded") << QStringLiteral("CS-90") << QDate() << QDate() << 1;
+        QTest::newRow("cheque only forwarded, days")
+            << QStringLiteral("CS-90") << QDate(2014, 3, 1) << QDate() << 0;
+    }
+    void chequeBalancesNarrowedInParts() {
+        QFETCH(QString, cheque);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, rows);
+        const auto pay = [this](const char* c, double amount, int day) {
+            test::addPayment(in_, QString::fromUtf8(c), amount, QStringLiteral("D"),
+                             QStringLiteral("Kiss Anna"), QStringLiteral("Allianz"), QDate(2014, 3, day));
+        };
+        const auto forward = [this](const char* c, double amount) {
+            test::addForwarded(out_, QString::fromUtf8(c), amount, QStringLiteral("D"));
+        };
+        const auto contract = [](int key, const char* c, const QVariant& client) {
+            ex("INSERT INTO Szerzek (\"Szerződéssorszám\", EDCsekk, SZERZODO, AJSZAM, RENDSZAM) VALUES (?, "
+               "?, "
+               "?, ?, ?)",
+               {key, QString::fromUtf8(c), client, QStringLiteral("AJ-%1").arg(key),
+                QStringLiteral("R-%1").arg(key)});
+        };
+        for (const auto& [key, name] : std::initializer_list<std::pair<int, const char*>>{{61, "Kiss Anna"},
+                                                                                          {62, "Ábel Ágnes"},
+                                                                                          {63, "Abel Ágnes"},
+                                                                                          {64, "Zord Zoltán"},
+                                                                                          {65, "Éva Éda"}})
+            ex("INSERT INTO ugyfel (UGKOD, UGNEV) VALUES (?, ?)", {key, QString::fromUtf8(name)});
+        // without a contract, in no order of their numbers
+        pay("CS-05", 1000, 12);
+        pay("CS-01", 700, 8);
+        pay("CS-03", 300, 20);
+        forward("CS-03", 100);
+        // a contract whose client is missing: no name either
+        pay("CS-40", 200, 12);
+        contract(1, "CS-40", 999);
+        // one name on two cheques, the later cheque entered first
+        pay("CS-21", 500, 14);
+        pay("CS-20", 400, 9);
+        pay("CS-20", 50, 26);
+        contract(2, "CS-21", 61);
+        contract(3, "CS-20", 61);
+        pay("CS-10", 800, 12);
+        contract(4, "CS-10", 62);
+        pay("CS-11", 900, 12);
+        contract(5, "CS-11", 63);
+        pay("CS-12", 100, 16);
+        contract(6, "CS-12", 65);
+        // one cheque of two contracts of two clients
+        pay("CS-30", 600, 11);
+        contract(7, "CS-30", 64);
+        contract(8, "CS-30", 62);
+        // balanced: left out
+        pay("CS-50", 500, 12);
+        forward("CS-50", 500);
+        // first paid before the range, again in it
+        pay("CS-60", 100, 2);
+        pay("CS-60", 100, 12);
+        // only forwarded: found by its number, never by a day
+        forward("CS-90", 700);
+
+        DifferenceFilter f;
+        f.cheque = cheque;
+        f.from = from;
+        f.to = to;
+        const db::ResultSet all = chequeBalanceList(test::fo(), {});
+        db::ResultSet expected(all.fields(), {});
+        for (int r = 0; r < all.recordCount(); ++r) {
+            const QDate first = all.at(r, "ElsoBefizetes").toDate();
+            if (!cheque.trimmed().isEmpty() && all.at(r, "csekkazon").toString() != cheque.trimmed())
+                continue;
+            if (from.isValid() && (all.at(r, "ElsoBefizetes").isNull() || first < from)) continue;
+            if (to.isValid() && (all.at(r, "ElsoBefizetes").isNull() || first > to)) continue;
+            expected.appendRow(all.rows().at(r));
+        }
+        QCOMPARE(expected.recordCount(), rows);
+        const auto cursor = chequeBalanceRows(test::fo(), f);
+        db::ResultSet inParts;
+        while (cursor->read(inParts, 2)) {
+        }
+        const db::ResultSet whole = chequeBalanceList(test::fo(), f);
+        QCOMPARE(inParts.fields(), expected.fields());
+        QCOMPARE(inParts.recordCount(), expected.recordCount());
+        QCOMPARE(whole.recordCount(), expected.recordCount());
+        for (int r = 0; r < expected.recordCount(); ++r)
+            for (int c = 0; c < expected.fieldCount(); ++c) {
+                const QString want = expected.at(r, c).toString();
+                QCOMPARE(inParts.at(r, c).toString(), want);
+                QCOMPARE(whole.at(r, c).toString(), want);
+            }
+    }
+
+    // A new outgoing item's payer list of an insurer, read a few rows at a time, holds the rows the
+    // list of an item that forwarded none of them holds (the distinct list, sorted whole): ties of
+    // a name by row, rows without a name first, rows without an identifier with their own amounts,
+    // balanced identifiers and other insurers' rows left out.
+    void insurerPayerListInParts() {
+        payer("F", "Kiss Anna", "Allianz", 300, kNull, 10, kNull, kNull);
+        payer("G", "Ábel Ágnes", "Allianz", 200, kNull, kNull, kNull, kNull);
+        payer("H", "Abel Ágnes", "Allianz", 200, 50, kNull, kNull, kNull);
+        payer("I", "-", "Allianz", 100, kNull, kNull, kNull, kNull);
+        payer("J", "-", "Allianz", 100, kNull, kNull, kNull, kNull);
+        payer(kNull.toString(), "Zárt Zoltán", "Allianz", 300, kNull, 20, kNull, kNull);
+        payer("K", "Kiss Anna", "Allianz", 100, 100, kNull, kNull, kNull);
+        payer("L", "Kiss Anna", "Generali", 100, kNull, kNull, kNull, kNull);
+        ex("UPDATE D_BefizetokOsszevontLista SET oszlop2 = NULL WHERE oszlop2 = ''");
+        ex("UPDATE D_BefizetokOsszevontLista SET szerzodoneve = NULL WHERE szerzodoneve = '-'");
+        PayerListRequest r;
+        r.editing = true;
+        r.hasItems = true;
+        r.chosenTitle = 24;
+        r.chosenClass = 1;
+        r.insurerShown = true;
+        r.insurer = QStringLiteral("Allianz");
+        r.item = in2_;
+        const db::ResultSet expected = payerBalanceList(test::fo(), r);
+        QCOMPARE(column(expected, "oszlop2"), QStringList({"I", "J", "H", "G", "A", "A", "F", "B", ""}));
+        r.newItem = true;
+        const auto cursor = payerBalanceRows(test::fo(), r);
+        db::ResultSet inParts;
+        while (cursor->read(inParts, 2)) {
+        }
+        const db::ResultSet whole = payerBalanceList(test::fo(), r);
+        QCOMPARE(inParts.fields(), expected.fields());
+        QCOMPARE(inParts.recordCount(), expected.recordCount());
+        QCOMPARE(whole.recordCount(), expected.recordCount());
+        for (int row = 0; row < expected.recordCount(); ++row)
+            for (int c = 0; c < expected.fieldCount(); ++c) {
+                const QString want = expected.at(row, c).toString();
+                QCOMPARE(inParts.at(row, c).toString(), want);
+                QCOMPARE(whole.at(row, c).toString(), want);
+            }
     }
 
     // Every statement's items, whatever the statement's year; no rows write nothing.

@@ -31,11 +31,22 @@ class PendingRows final : public QObject {
           limit_(limit) {
         racs.setProperty(kPending, QVariant::fromValue<QObject*>(this));
     }
+    // The rest of a fill that the window writes itself.
+    PendingRows(Racs& racs, std::shared_ptr<db::RowCursor> cursor, std::shared_ptr<db::ResultSet> rows,
+                std::function<void(int)> write)
+        : PendingRows(racs, 0, std::move(cursor), {}, std::move(rows), {}, GridRowLimit::None) {
+        write_ = std::move(write);
+    }
     ~PendingRows() override {
         if (racs_.property(kPending).value<QObject*>() == this) racs_.setProperty(kPending, QVariant());
     }
 
-    void afterFirstPaint() { racs_.table()->viewport()->installEventFilter(this); }
+    // The rest comes once the grid's first screen is painted: a paint is asked for, for a window
+    // that wrote its rows without one (a bulk update of the grid tells the view nothing).
+    void afterFirstPaint() {
+        racs_.table()->viewport()->installEventFilter(this);
+        racs_.table()->viewport()->update();
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
@@ -62,6 +73,10 @@ class PendingRows final : public QObject {
             const int from = rows_->recordCount();
             cursor_->read(*rows_, 0);
             cursor_.reset();
+            if (write_) {
+                write_(from);
+                return;
+            }
             if (limit_ == GridRowLimit::Racs && rows_->recordCount() > kRacsMaxRekord) {
                 RacsTulSokSorUzenet();
                 racs.setRows(racs.fixedRows());
@@ -85,6 +100,7 @@ class PendingRows final : public QObject {
     std::shared_ptr<db::ResultSet> rows_;
     std::function<void(int, int)> added_;
     GridRowLimit limit_;
+    std::function<void(int)> write_;  // the window's own writing of the records from one on
 };
 
 PendingRows* pendingOf(Racs& racs) {
@@ -104,6 +120,21 @@ void RacsToltesReszenkent(int mod, Racs& racs, std::shared_ptr<db::RowCursor> so
     if (!more) return;
     auto* rest =
         new PendingRows(racs, mod, std::move(sorok), mezoNevek, std::move(rows), std::move(added), limit);
+    // a grid that is not on the screen gets its rows at once
+    if (racs.table()->viewport()->isVisible())
+        rest->afterFirstPaint();
+    else
+        rest->finish();
+}
+
+void RacsToltesReszenkent(Racs& racs, std::shared_ptr<db::RowCursor> sorok,
+                          std::shared_ptr<db::ResultSet> rows, std::function<void(int from)> write) {
+    RacsToltesElhagyasa(racs);
+    *rows = db::ResultSet();
+    const bool more = sorok->read(*rows, kRacsElsoKepernyo);
+    write(0);
+    if (!more) return;
+    auto* rest = new PendingRows(racs, std::move(sorok), std::move(rows), std::move(write));
     // a grid that is not on the screen gets its rows at once
     if (racs.table()->viewport()->isVisible())
         rest->afterFirstPaint();

@@ -38,6 +38,13 @@ void RacsToltesReszenkent(int mod, Racs& racs, std::shared_ptr<db::RowCursor> so
                           std::function<void(int elso, int utolso)> added,
                           GridRowLimit limit = GridRowLimit::Racs);
 
+// The same for a grid whose cells the window writes in its own way (no fill mode, no row limit):
+// `write(from)` writes the records of `rows` from `from` (0-based) on after the grid rows of the
+// earlier steps (0: the first step, the grid filled anew), once for the first screen's records
+// and once for the rest after the first paint.
+void RacsToltesReszenkent(Racs& racs, std::shared_ptr<db::RowCursor> sorok,
+                          std::shared_ptr<db::ResultSet> rows, std::function<void(int from)> write);
+
 // Reads and writes at once what is still to come of the grid's fill (before a step that needs the
 // whole list, as marking every row); nothing when the grid has no fill pending.
 void RacsToltesBefejezese(Racs& racs);

@@ -190,6 +190,12 @@ void registerBankSchema() {
     Schema::addIndex({QStringLiteral("ix_d_befizetokosszevontlista_biztosito"),
                       QStringLiteral("D_BefizetokOsszevontLista"),
                       {QStringLiteral("biztosito")}});
+    // A new outgoing item's payer list of an insurer walks the insurer's rows in its order (the
+    // payer's Hungarian order, then the row).
+    Schema::addIndex(
+        {QStringLiteral("ix_d_befizetokosszevontlista_biztosito_nev"),
+         QStringLiteral("D_BefizetokOsszevontLista"),
+         {QStringLiteral("biztosito"), QStringLiteral("hu_order(szerzodoneve)"), QStringLiteral("ID")}});
 
     // The handling-fee invoices: their batch, settlement date and seller's EU tax number; the
     // article catalogue's handling-fee article (the catalogue's owner is not part of the program yet).

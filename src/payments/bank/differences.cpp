@@ -1,6 +1,7 @@
 #include "payments/bank/differences.h"
 
 #include "db/connection.h"
+#include "db/dialect.h"
 #include "db/rowcursor.h"
 #include "reports/sqlfilter.h"
 
@@ -88,20 +89,45 @@ QString chequeBalancesOf(const QString& balances) {
 
 const QString kChequeBalances = chequeBalancesOf(QStringLiteral("D_csekk_egyenlegek"));
 
-// The balances of the view's columns for the cheques `cheques` selects (csekkazon), each summed by
-// its own index entries instead of the view's sums over every cheque. The balances are kept whole
-// (a limit of none), not merged into the statement around them, which would sum each of them again
-// wherever it names them.
-QString balancesOfCheques(const db::Connection& conn, const QString& cheques) {
-    return QStringLiteral(
-               "(SELECT K.csekkazon AS csekkazon, COALESCE((SELECT SUM(X.Befizetett) FROM d_befizetesek X "
-               "WHERE X.CsekkAzon = K.csekkazon), 0) AS befiz, COALESCE((SELECT SUM(T.elutaltosszeg) FROM "
-               "D_tovabbutalasok T WHERE T.CsekkAzon = K.csekkazon), 0) AS elutalt, (SELECT "
-               "MIN(X.BefizetesDatum) FROM d_befizetesek X WHERE X.CsekkAzon = K.csekkazon) AS "
-               "ElsoBefizetes FROM (") +
-           cheques +
-           (conn.backend() == db::Backend::PostgreSQL ? QStringLiteral(") K OFFSET 0)")
-                                                      : QStringLiteral(") K LIMIT -1)"));
+// The cheque balance list of the cheques `cheques` selects (csekkazon) in the list's order: the
+// cheques with the contract recorded for each sorted first (kept whole, a limit of none, so that
+// the statement around them reads them in that order), then each listed cheque's totals summed by
+// its own index entries as its row is read, and the list's conditions on the totals (`conditions`,
+// over the columns befiz, elutalt and ElsoBefizetes of O) kept after that. The first rows come
+// before the later cheques are summed; the rows and their order are those of the view's balances
+// (D_csekk_egyenlegek) of the same cheques.
+QString balancesOfCheques(const db::Connection& conn, const QString& cheques, const QString& conditions) {
+    const bool pg = conn.backend() == db::Backend::PostgreSQL;
+    const QString ordered =
+        QStringLiteral(
+            "SELECT U.UGNEV AS ugnev, F.\"Megnevezés\" AS \"Módozat\", S.RENDSZAM AS rendszam, B.BiztNeve "
+            "AS biztneve, K.csekkazon AS csekkazon, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam FROM (") +
+        cheques +
+        QStringLiteral(
+            ") K LEFT JOIN Szerzek S ON S.EDCsekk = K.csekkazon LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
+            "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" F ON F.\"FőModKod\" = "
+            "M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT ORDER BY CASE WHEN U.UGNEV IS NULL THEN "
+            "0 "
+            "ELSE 1 END, ") +
+        conn.dialect().orderByText(QStringLiteral("U.UGNEV")) + QStringLiteral(", K.csekkazon") +
+        (pg ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1"));
+    const QString totals = QStringLiteral(
+        "COALESCE((SELECT SUM(X.Befizetett) FROM d_befizetesek X WHERE X.CsekkAzon = L.csekkazon), 0) AS "
+        "befiz, COALESCE((SELECT SUM(T.elutaltosszeg) FROM D_tovabbutalasok T WHERE T.CsekkAzon = "
+        "L.csekkazon), 0) AS elutalt, (SELECT MIN(X.BefizetesDatum) FROM d_befizetesek X WHERE X.CsekkAzon "
+        "= L.csekkazon) AS ElsoBefizetes");
+    const QString shown = QStringLiteral(
+        "SELECT O.ugnev AS ugnev, O.\"Módozat\" AS \"Módozat\", O.rendszam AS rendszam, O.biztneve AS "
+        "biztneve, O.csekkazon AS csekkazon, O.befiz AS befiz, O.elutalt AS elutalt, O.befiz - O.elutalt "
+        "AS egyenleg, O.ajszam AS ajszam, O.ktvszam AS ktvszam, O.ElsoBefizetes AS ElsoBefizetes FROM ");
+    // the server sums each row laterally, in the walk's order; the embedded database where the
+    // statement names the totals, once a row (the step that names them is kept whole too)
+    if (pg)
+        return shown + QStringLiteral("(SELECT L.*, N.befiz, N.elutalt, N.ElsoBefizetes FROM (") + ordered +
+               QStringLiteral(") L CROSS JOIN LATERAL (SELECT ") + totals +
+               QStringLiteral(" OFFSET 0) N) O") + conditions;
+    return shown + QStringLiteral("(SELECT L.*, ") + totals + QStringLiteral(" FROM (") + ordered +
+           QStringLiteral(") L LIMIT -1) O") + conditions;
 }
 
 // A list's statement and its values.
@@ -187,9 +213,29 @@ BalanceStatement payerBalanceViewStatement(db::Connection& conn, const PayerList
             {key}};
     }
 
+    const bool ofInsurer = r.chosenClass != 4 && r.insurerShown;
+    if (r.newItem && ofInsurer) {
+        // A new item's list of the insurer's rows: walked in the list's order from the index that
+        // holds the insurer's rows so (ix_d_befizetokosszevontlista_biztosito_nev), each row's
+        // balance read as the row is, so that the first rows come before the later ones are read.
+        // Every row is one payer row (its ID), as the distinct list of the other forms has it.
+        return {
+            QStringLiteral("SELECT bef.oszlop2, bef.biztosito, '' AS SEMMI, ") + nulla +
+                QStringLiteral(" AS nulla, COALESCE(E.pos, 0) - COALESCE(E.neg, 0) - "
+                               "COALESCE(bef.UgyintezesiDij, 0) AS kulonbseg, COALESCE(E.pos, 0) - "
+                               "COALESCE(bef.UgyintezesiDij, 0) AS pos, E.neg AS neg, bef.SzerzodoNeve AS "
+                               "SzerzodoNeve, ") +
+                mark + QStringLiteral(", bef.ID AS ID ") + kPayers +
+                QStringLiteral(" WHERE bef.biztosito = ? AND (E.egyenleg <> 0 OR E.egyenleg IS NULL) "
+                               "ORDER BY ") +
+                conn.dialect().orderByText(
+                    db::IndexedColumn{QStringLiteral("szerzodoneve"), QStringLiteral("bef")}) +
+                QStringLiteral(", bef.ID"),
+            {key, r.insurer}};
+    }
     QVariantList values{key};
     QString insurer;
-    if (r.chosenClass == 4 || !r.insurerShown) {
+    if (!ofInsurer) {
         insurer = QStringLiteral("(bef.biztosito IS NULL OR bef.biztosito = '')");
     } else {
         insurer = QStringLiteral("bef.biztosito = ?");
@@ -226,31 +272,33 @@ BalanceStatement chequeBalanceStatement(db::Connection& conn, const DifferenceFi
     // summed: the cheque itself, or the cheques with a payment in the range (the first payment of a
     // cheque listed is one). Without either every cheque is summed, as the view sums them.
     const QString cheque = d.cheque.trimmed();
+    if (cheque.isEmpty() && !d.from.isValid() && !d.to.isValid())
+        return {kChequeBalances +
+                    QStringLiteral(" WHERE C.befiz <> C.elutalt ORDER BY CASE WHEN U.UGNEV IS "
+                                   "NULL THEN 0 ELSE 1 END, ") +
+                    conn.dialect().orderByText(QStringLiteral("U.UGNEV")) + QStringLiteral(", C.csekkazon"),
+                {}};
+    QString cheques;
     QVariantList narrowing;
-    QString balances = QStringLiteral("D_csekk_egyenlegek");
     if (!cheque.isEmpty()) {
-        balances = balancesOfCheques(
-            conn, QStringLiteral("SELECT CsekkAzon AS csekkazon FROM d_befizetesek WHERE CsekkAzon = ? UNION "
-                                 "SELECT CsekkAzon FROM D_tovabbutalasok WHERE CsekkAzon = ?"));
+        cheques = QStringLiteral(
+            "SELECT CsekkAzon AS csekkazon FROM d_befizetesek WHERE CsekkAzon = ? UNION SELECT CsekkAzon "
+            "FROM D_tovabbutalasok WHERE CsekkAzon = ?");
         narrowing << cheque << cheque;
-    } else if (d.from.isValid() || d.to.isValid()) {
+    } else {
         reports::SqlFilter days;
         days.add(QStringLiteral("CsekkAzon IS NOT NULL"));
         if (d.from.isValid()) days.add(QStringLiteral("BefizetesDatum >= ?"), {d.from});
         if (d.to.isValid()) days.add(QStringLiteral("BefizetesDatum <= ?"), {d.to});
-        balances = balancesOfCheques(
-            conn, QStringLiteral("SELECT DISTINCT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where());
+        cheques = QStringLiteral("SELECT DISTINCT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where();
         narrowing = days.values();
     }
     reports::SqlFilter f;
-    f.add(QStringLiteral("C.befiz <> C.elutalt"));
-    if (!cheque.isEmpty()) f.add(QStringLiteral("C.csekkazon = ?"), {cheque});
-    if (d.from.isValid()) f.add(QStringLiteral("C.ElsoBefizetes >= ?"), {d.from});
-    if (d.to.isValid()) f.add(QStringLiteral("C.ElsoBefizetes <= ?"), {d.to});
-    return {chequeBalancesOf(balances) + f.where() +
-                QStringLiteral(" ORDER BY CASE WHEN U.UGNEV IS NULL THEN 0 ELSE 1 END, ") +
-                conn.dialect().orderByText(QStringLiteral("U.UGNEV")) + QStringLiteral(", C.csekkazon"),
-            narrowing + f.values()};
+    f.add(QStringLiteral("O.befiz <> O.elutalt"));
+    if (!cheque.isEmpty()) f.add(QStringLiteral("O.csekkazon = ?"), {cheque});
+    if (d.from.isValid()) f.add(QStringLiteral("O.ElsoBefizetes >= ?"), {d.from});
+    if (d.to.isValid()) f.add(QStringLiteral("O.ElsoBefizetes <= ?"), {d.to});
+    return {balancesOfCheques(conn, cheques, f.where()), narrowing + f.values()};
 }
 
 }  // namespace

@@ -60,9 +60,10 @@ db::ResultSet differenceList(db::Connection& conn, const DifferenceFilter& f);
 // totals differ, by contractor (cheques without one first). The cheque (trimmed; blanks only:
 // none) and the first payment's date range (each bound inclusive) narrow it.
 db::ResultSet chequeBalanceList(db::Connection& conn, const DifferenceFilter& f);
-// The same rows as they are read. The totals per cheque come from a view that sums every payment
-// and forwarding, and the order is by the contractor of a joined contract: the database has the
-// whole list before its first row.
+// The same rows as they are read. A list narrowed by a cheque or by days sorts its cheques first
+// and sums each one's totals as its row is read, so that its first rows come before the later
+// cheques are summed; without either the totals come from a view that sums every payment and
+// forwarding, and the database has the whole list before its first row.
 std::shared_ptr<db::RowCursor> chequeBalanceRows(db::Connection& conn, const DifferenceFilter& f);
 // The bank history of one payer identifier: biztosito, kiv, elutaltosszeg, dijeloleg, sorszam,
 // erteknap, bnev, jogcim (the value dates inclusive when both are given).
