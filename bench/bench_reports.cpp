@@ -15,6 +15,7 @@
 #include "db/transaction.h"
 #include "firstpaint.h"
 #include "masterdata/masterdataregistration.h"
+#include "plainpages.h"
 #include "reports/holdingsoutputs.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
@@ -70,23 +71,7 @@ ReportData rows(int n) {
     return d;
 }
 
-// The baseline: every row as one plain line of the same texts, 55 lines a page.
-void plainLines(QPagedPaintDevice& device, const db::ResultSet& rs) {
-    QPainter p(&device);
-    p.setFont(reportFont({8, false}));
-    const double ppm = device.logicalDpiX() / 25.4;
-    int line = 0;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        if (line == 55) {
-            device.newPage();
-            line = 0;
-        }
-        QString t;
-        for (int c = 0; c < rs.fieldCount(); ++c) t += reportValueText(rs.at(r, c)) + QLatin1Char(' ');
-        p.drawText(QPointF(12 * ppm, (25 + line * 4.5) * ppm), t);
-        ++line;
-    }
-}
+using bench::plainLines;
 
 using bench::ms;
 using App = bench::FirstPaintApp;
