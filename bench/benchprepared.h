@@ -38,6 +38,8 @@ class BareRead {
         q_.finish();
         return rows_;
     }
+    // The position of a column by its name in lower case (-1 when missing, or before the first run).
+    int column(const QString& name) const { return int(columns_.indexOf(name.toLower())); }
     // A value of the first row read, by its column's name in lower case; null without a row.
     QVariant first(const QString& column) const {
         const int i = int(columns_.indexOf(column.toLower()));
