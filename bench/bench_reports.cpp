@@ -336,7 +336,8 @@ int main(int argc, char** argv) {
     // the statements the program reads each agent's rows with, taken down as it runs
     QVector<bench::Statement> reads;
     conn.setStatementObserver([&](const QString& sql, const QVariantList& v) {
-        if (sql.startsWith(QLatin1String("SELECT S.\"Szerződéssorszám\" AS szerzid"))) reads.append({sql, v});
+        if (sql.startsWith(QStringLiteral("SELECT S.\"Szerződéssorszám\" AS szerzid")))
+            reads.append({sql, v});
     });
     t.restart();
     const QStringList files =
