@@ -1,10 +1,15 @@
 // Times the commission entry's contract look-up and the commission look-up by contract over
 // 1,000,000 received-commission rows (100,000 contracts, ten rows each), beside a bare indexed query
-// of the same contract's rows, on the embedded database and, when KELVORA_TEST_PG holds a
+// of the same contract's rows and beside the bare database reading the same rows as a hand-written
+// program would (each statement prepared once): for the contract look-up the contract row with
+// its client, mode and agent and its received commission's latest end and sum in one statement;
+// for the commission look-up the contract with its client's, insurer's and mode's names, then its
+// received rows with their agents' names. On the embedded database and, when KELVORA_TEST_PG holds a
 // connection text, on PostgreSQL in a database this program creates and drops. Prints, per
 // operation, the median and the worst of the runs in milliseconds and the ratio of the medians to
 // the bare query's; not a test.
 #include "benchbackends.h"
+#include "benchprepared.h"
 #include "clients/clientsregistration.h"
 #include "commission/entry/contractcommission.h"
 #include "commission/entry/entryrecord.h"
@@ -112,14 +117,41 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
         mer([&](int sz) { return long(commission::szerzodesKereses(c, sz, QVariant(), 0).allapot); });
     const Eredmeny kapott =
         mer([&](int sz) { return long(commission::szerzodesJutalekai(c, sz, true, 0).sorok.size()); });
-    auto sor = [&](const char* nev, const Eredmeny& e) {
+    bench::BareRead keresesSor(
+        c, QStringLiteral(
+               "SELECT S.MODOZAT, S.KEZDET, S.KTVSZAM, S.EDIJ, S.SZERZODO, S.BOSSZEG, S.FIZUTEM, S.UZKOTO1, "
+               "S.BIZTOSIT, S.ELETEVFU, S.AJSZAM, S.\"Lejár\", U.UGNEV, U.UGVAROS, U.UGUTCA, M.MODNEVE, "
+               "M.MODJALPRI, M.MODJUTKPRI, M.MODFENPRI, M.MODTIP, M.ModKotUt, M.ModFentUt, K.UKNEV, "
+               "K.\"ÜkKódRégi\", (SELECT MAX(TERHVEGE) FROM jutprinc J WHERE J.\"SzerződésSorszáma\" = "
+               "S.\"Szerződéssorszám\"), (SELECT SUM(OSSZEG) FROM jutprinc J WHERE J.\"SzerződésSorszáma\" = "
+               "S.\"Szerződéssorszám\") FROM Szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
+               "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN Uzkot K ON K.UKKOD = S.UZKOTO1 "
+               "WHERE S.\"Szerződéssorszám\" = ?"));
+    const Eredmeny keresesAlap = mer([&](int sz) { return long(keresesSor.run({sz}).size()); });
+    bench::BareRead nevek(
+        c,
+        QStringLiteral("SELECT S.\"Szerződéssorszám\", S.KTVSZAM, S.SZERZODO, S.KEZDET, U.UGNEV, U.UGISZAM, "
+                       "U.UGVAROS, U.UGUTCA, B.BiztNeve, M.MODNEVE FROM Szerzek S LEFT JOIN Ugyfel U ON "
+                       "U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT LEFT JOIN "
+                       "Modozat M ON M.ModKod = S.MODOZAT WHERE S.\"Szerződéssorszám\" = ?"));
+    bench::BareRead sorok(c,
+                          QStringLiteral("SELECT P.*, U.UKNEV AS UkNevFo FROM jutprinc P LEFT JOIN Uzkot U "
+                                         "ON U.UKKOD = P.KOTOTTE WHERE P.\"SzerződésSorszáma\" = ? ORDER BY "
+                                         "P.\"Sorszám\" DESC"));
+    const Eredmeny kapottAlap =
+        mer([&](int sz) { return long(nevek.run({sz}).size() + sorok.run({sz}).size()); });
+    auto sor = [&](const char* nev, const Eredmeny& e, const Eredmeny& azonos) {
         out() << "  " << QString::fromUtf8(nev).leftJustified(58) << " median "
               << QString::number(e.median, 'f', 3) << " ms, worst " << QString::number(e.legrosszabb, 'f', 3)
-              << " ms, ratio to bare " << QString::number(e.median / alap.median, 'f', 1) << "\n";
+              << " ms, ratio to bare " << QString::number(e.median / alap.median, 'f', 1);
+        if (azonos.median > 0)
+            out() << "; the same rows read bare: median " << QString::number(azonos.median, 'f', 3)
+                  << " ms, ratio " << QString::number(e.median / azonos.median, 'f', 1);
+        out() << "\n";
     };
-    sor("bare indexed query of the contract's received rows", alap);
-    sor("contract look-up of the commission entry", kereses);
-    sor("commission look-up by contract (received rows)", kapott);
+    sor("bare indexed query of the contract's received rows", alap, {});
+    sor("contract look-up of the commission entry", kereses, keresesAlap);
+    sor("commission look-up by contract (received rows)", kapott, kapottAlap);
     out() << "  goal: under 20 ms median\n";
     out().flush();
     s.FoKapcsolat.reset();

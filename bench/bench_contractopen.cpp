@@ -2,17 +2,22 @@
 // search (the policy-number search by its ten keys, and a client's contracts) and opening one
 // contract with its grids (the row with its parties, agents, versions, statement and panel, then
 // its fleet and invoice rows). Each beside a bare baseline of the same run: reading one contract
-// row by its key. On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL.
+// row by its key; the opening also beside the bare database reading the same rows (the contract
+// with its mode, its versions, the mode's years, its two parties, its agents, its statement, its
+// fleet and invoice rows: one statement each, prepared once, as a hand-written program reads them).
+// On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL.
 // The client-name search is also timed for its first screen alone (100 rows).
 // Prints the median and the worst of the runs in milliseconds, and the ratio of the medians; not
 // a test.
 #include "benchbackends.h"
+#include "benchprepared.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/commissioninvoices.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
 #include "common/rules/session.h"
 #include "contracts/contractsregistration.h"
+#include "contracts/core/contractlayout.h"
 #include "contracts/editor/fleetlines.h"
 #include "contracts/opening/contractopen.h"
 #include "db/coreschema.h"
@@ -81,6 +86,54 @@ int kulcs(int i) {
     return 400000 + i * 7919;
 }
 
+// The rows the opening shows, read as a hand-written program reads them.
+Eredmeny bareOpening(db::Connection& c) {
+    using bench::BareRead;
+    BareRead sor(c, QStringLiteral(
+                        "SELECT s.*, m.modtip AS modtip, m.modbizt AS modbizt, (SELECT SUM(g.edij) FROM "
+                        "d_gepj_szerz g WHERE g.szerz = s.\"Szerződéssorszám\") AS FlottaDij FROM szerzek s "
+                        "LEFT JOIN modozat m ON m.modkod = s.modozat WHERE s.\"Szerződéssorszám\" = ?"));
+    BareRead verziok(c, QStringLiteral("SELECT id, ervtol FROM d_szerzek_archiv WHERE \"Szerződéssorszám\" "
+                                       "= ? ORDER BY ervtol DESC, id"));
+    BareRead evek(c, QStringLiteral("SELECT ev, azon FROM d_modjut WHERE modozat = ?"));
+    BareRead felek(
+        c, QStringLiteral("SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, LevCIrsz, LevCVaros, "
+                          "LevCUtca, UGSZDAT, \"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD IN (?, ?)"));
+    BareRead helyek(c,
+                    QStringLiteral("SELECT UKNEV, UKKOD, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD IN (?, ?, ?)"));
+    BareRead racs(
+        c, QStringLiteral("SELECT u.UkNev, d.UkResz, d.UkKod FROM d_szerzuzkot d INNER JOIN uzkot u "
+                          "ON u.UkKod = d.UkKod WHERE d.SzerzID = ? AND d.Allapot > 0 ORDER BY d.Sorszam"));
+    BareRead nyilatkozat(c, QStringLiteral("SELECT t.Leiras FROM d_szerznyilatkozat n INNER JOIN "
+                                           "D_NyilatkozatTipusok t ON n.allapot = t.ID WHERE n.szerzid = ?"));
+    BareRead flotta(c, QStringLiteral("SELECT s.id AS szid, s.megj AS szmegj, s.*, g.* FROM d_gepj_szerz s "
+                                      "INNER JOIN d_gepj g ON s.d_gepj = g.id WHERE s.szerz = ? ORDER BY "
+                                      "g.rendszam, s.id"));
+    BareRead szamlak(
+        c,
+        QStringLiteral("SELECT d.*, COALESCE((SELECT SUM(bert) FROM SZLASOR WHERE szerz_szla = d.id), 0) - "
+                       "COALESCE((SELECT SUM(dsz1.jutosszeg) FROM d_szerz_szlak dsz1 WHERE dsz1.kszlaid = "
+                       "d.id), 0) AS kszla, sz.KOD AS kod, st.szlaszam AS st FROM d_szerz_szlak d "
+                       "LEFT JOIN szotar sz ON sz.AZON = d.valuta AND sz.TKOD = '5' "
+                       "LEFT JOIN d_szerz_szlak st ON st.id = d.kszlaid WHERE d.szerzid = ? ORDER BY "
+                       "d.idoszaktol, d.id"));
+    return bench::mer(kFutasok, [&](int i) {
+        const int k = kulcs(i);
+        if (sor.run({k}).isEmpty()) qFatal("contract %d not found", k);
+        verziok.run({k});
+        if (!sor.first(QStringLiteral("modozat")).isNull()) evek.run({sor.first(QStringLiteral("modozat"))});
+        felek.run({sor.first(QStringLiteral("SZERZODO")), sor.first(QStringLiteral("BIZTOTT"))});
+        if (uzletkotokRacsban(sor.first(QStringLiteral("modtip")).toInt()))
+            racs.run({k});
+        else
+            helyek.run({sor.first(QStringLiteral("UZKOTO1")), sor.first(QStringLiteral("UZKOTO2")),
+                        sor.first(QStringLiteral("UZKOTO3"))});
+        nyilatkozat.run({k});
+        flotta.run({k});
+        szamlak.run({k});
+    });
+}
+
 void meresek(db::Connection& c) {
     const Eredmeny alap = bench::mer(kFutasok, [&](int i) {
         c.query(QStringLiteral("SELECT * FROM szerzek WHERE \"Szerződéssorszám\" = ?"), {kulcs(i)});
@@ -120,6 +173,9 @@ void meresek(db::Connection& c) {
         szamlaSorok(c, kulcs(i));
     });
     bench::sor(QStringLiteral("open a contract with its grids"), nyitas, alap);
+    const Eredmeny nyitasAlap = bareOpening(c);
+    bench::sor(QStringLiteral("open a contract with its grids"), nyitas, nyitasAlap,
+               QStringLiteral("the same rows read bare"));
 }
 
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {

@@ -18,10 +18,12 @@
 #include "invoicing/invoicestore.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
+#include "plainpages.h"
 #include "reports/invoiceprinting.h"
 #include "reports/reportsregistration.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <atomic>
@@ -156,9 +158,27 @@ void run(const QString& title, const QString& text, bool create) {
         selection.invoice = big;
         reports::printInvoice(c, selection, printer);
     });
-    const bench::Eredmeny printBare =
-        bench::mer(1, [&](int) { c.query(QStringLiteral("SELECT * FROM SZLASOR WHERE SZLA = ?"), {big}); });
-    bench::sor(QStringLiteral("number and PDF, 2 copies of %1 lines").arg(kBig), print, printBare);
+    // the bare work: the invoice's row and its lines read, and both copies painted plainly to a PDF
+    // on the same kind of device
+    const bench::Eredmeny printBare = bench::mer(1, [&](int) {
+        const db::ResultSet head = c.query(QStringLiteral("SELECT * FROM SZLA WHERE AZON = ?"), {big});
+        const db::ResultSet lines =
+            c.query(QStringLiteral("SELECT * FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"), {big});
+        QPrinter printer;
+        printer.setOutputFileName(dir.filePath(QStringLiteral("bare.pdf")));
+        QPainter p(&printer);
+        int line = 0;
+        for (int copy = 0; copy < 2; ++copy) {
+            if (copy > 0) {
+                printer.newPage();
+                line = 0;
+            }
+            bench::plainLines(p, printer, head, line);
+            bench::plainLines(p, printer, lines, line);
+        }
+    });
+    bench::sor(QStringLiteral("number and PDF, 2 copies of %1 lines").arg(kBig), print, printBare,
+               QStringLiteral("the same lines painted bare to a PDF"));
 
     constexpr int kStations = 8;
     const int kEach = envOr("KELVORA_BENCH_NUMBERS_EACH", 1000);

@@ -2,8 +2,14 @@
 // (its rows at hand, then read from the embedded database and from PostgreSQL when KELVORA_TEST_PG
 // is set, as the layout takes them and all read first), and the per-agent holdings PDF run over 200 agents
 // and 100,000 contracts (embedded database). Each figure stands beside a bare baseline of the same work in
-// the same run: the same text lines painted plainly, one line per row, on the same kind of device.
+// the same run: the same text lines painted plainly, one line per row, on the same kind of device (the
+// first preview page: the same first pages painted so into a plain preview widget, until it has
+// painted its first page on the screen); the per-agent PDFs beside the same rows read by the program's own
+// statements (prepared once) and painted as plain tables of the report's columns, a heading line on each
+// page.
 #include "benchbackends.h"
+#include "benchprepared.h"
+#include "benchreplay.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -15,7 +21,9 @@
 #include "db/transaction.h"
 #include "firstpaint.h"
 #include "masterdata/masterdataregistration.h"
+#include "plainpages.h"
 #include "reports/holdingsoutputs.h"
+#include "reports/reportdefinition.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrunner.h"
@@ -70,23 +78,7 @@ ReportData rows(int n) {
     return d;
 }
 
-// The baseline: every row as one plain line of the same texts, 55 lines a page.
-void plainLines(QPagedPaintDevice& device, const db::ResultSet& rs) {
-    QPainter p(&device);
-    p.setFont(reportFont({8, false}));
-    const double ppm = device.logicalDpiX() / 25.4;
-    int line = 0;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        if (line == 55) {
-            device.newPage();
-            line = 0;
-        }
-        QString t;
-        for (int c = 0; c < rs.fieldCount(); ++c) t += reportValueText(rs.at(r, c)) + QLatin1Char(' ');
-        p.drawText(QPointF(12 * ppm, (25 + line * 4.5) * ppm), t);
-        ++line;
-    }
-}
+using bench::plainLines;
 
 using bench::ms;
 using App = bench::FirstPaintApp;
@@ -270,10 +262,31 @@ int main(int argc, char** argv) {
             p.drawText(QPointF(40, 90 + r * 17), line);
         }
     }
-    const double baseMs = ms(t);
+    const double imageMs = ms(t);
     t.restart();
     while (window.crv->pageCount() < layout.pageCount()) app.processEvents(QEventLoop::WaitForMoreEvents);
     out() << "  (the whole preview followed in " << QString::number(ms(t), 'f', 1) << " ms more)\n";
+    // the same first pages shown by plain Qt: a preview widget of the same size whose pages are the
+    // rows' lines painted plainly, until its first page is painted on the screen
+    double baseMs = 0;
+    {
+        QPrintPreviewWidget plain;
+        plain.resize(900, 1000);
+        QObject::connect(&plain, &QPrintPreviewWidget::paintRequested, [&](QPrinter* printer) {
+            db::ResultSet shown(data.main.fields(), data.main.rows().mid(0, 55 * Nyomtat::kFirstPages));
+            plainLines(*printer, shown);
+        });
+        app.paintedAt = -1;
+        app.watched = plain.findChild<QGraphicsView*>()->viewport();
+        app.clock = &t;
+        t.restart();
+        plain.show();
+        while (app.paintedAt < 0) app.processEvents(QEventLoop::WaitForMoreEvents);
+        baseMs = app.paintedAt;
+        app.watched = nullptr;
+    }
+    out() << "  (the first page's lines painted into an image alone: " << QString::number(imageMs, 'f', 1)
+          << " ms)\n";
     ratio(QStringLiteral("first preview page of the 10000-row report (%1 pages)").arg(layout.pageCount()),
           previewMs, baseMs, 100);
 
@@ -320,23 +333,39 @@ int main(int argc, char** argv) {
         }
         tx.commit();
     }
+    // the statements the program reads each agent's rows with, taken down as it runs
+    QVector<bench::Statement> reads;
+    conn.setStatementObserver([&](const QString& sql, const QVariantList& v) {
+        if (sql.startsWith(QStringLiteral("SELECT S.\"Szerződéssorszám\" AS szerzid")))
+            reads.append({sql, v});
+    });
     t.restart();
     const QStringList files =
         holdingsPerAgent(conn, ListWindowContext::munkamenetbol(), ReportRequest(), true);
     const double runMs = ms(t);
+    conn.setStatementObserver({});
+    if (reads.size() != files.size()) qFatal("%d reads for %d files", int(reads.size()), int(files.size()));
     t.restart();
     {
-        const db::ResultSet agents = holdingsAgents(conn, ListWindowContext::munkamenetbol());
+        // the same rows read by the same statements, prepared once, and each agent's PDF painted as a
+        // plain table of the report's columns on the same kind of device
+        const ReportDefinition& def = loadReportDefinition(QStringLiteral("CRepRogzitett"));
         QDir().mkpath(dir.filePath(QStringLiteral("alap")));
-        for (int a = 0; a < agents.recordCount(); ++a) {
-            const db::ResultSet rs = conn.query(
-                QStringLiteral(
-                    "SELECT S.KTVSZAM, U.UGNEV, S.KEZDET, S.EDIJ FROM Szerzek S LEFT JOIN Ugyfel U ON "
-                    "U.UGKOD = S.SZERZODO WHERE S.UZKOTO1 = ? OR S.UZKOTO2 = ? OR S.UZKOTO3 = ?"),
-                {agents.at(a, 0), agents.at(a, 0), agents.at(a, 0)});
+        std::unique_ptr<bench::BareRead> read;
+        QString readSql;
+        for (int a = 0; a < reads.size(); ++a) {
+            if (!read || readSql != reads[a].sql) {
+                read = std::make_unique<bench::BareRead>(conn, reads[a].sql);
+                readSql = reads[a].sql;
+            }
+            const QVector<QVector<QVariant>>& rs = read->run(reads[a].values);
+            QVector<bench::PlainColumn> columns;
+            for (const ColumnDef& c : def.columns)
+                columns.append({c.heading, c.width, read->column(c.field)});
             QPdfWriter w(dir.filePath(QStringLiteral("alap/%1.pdf").arg(a)));
             w.setResolution(1200);
-            plainLines(w, rs);
+            w.setPageOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            bench::plainTable(w, def.title, columns, rs);
         }
     }
     ratio(

@@ -28,6 +28,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <typeinfo>
 
 namespace kelvora::db {
@@ -158,7 +159,7 @@ QString reconnectedText() {
 Connection::Connection() : name_(QStringLiteral("kelvora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
 
 Connection::~Connection() {
-    forgetStatements();
+    forgetStatements(true);
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -330,7 +331,7 @@ void Connection::close() {
 
 void Connection::closeDatabase() {
     settleCursor();
-    forgetStatements();
+    forgetStatements(true);
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();
@@ -382,6 +383,14 @@ StatementKind statementKind(const QString& sql) {
     for (const char* w : {"SAVEPOINT", "RELEASE"})
         if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return StatementKind::Savepoint;
     return StatementKind::Other;
+}
+
+// How many times the embedded library has prepared the statement again since it was prepared.
+int embeddedReprepares(const QSqlQuery& q) {
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return -1;
+    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+    return stmt ? sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0) : -1;
 }
 
 void bindAndRun(Backend backend, QSqlQuery& q, const QVariantList& params) {
@@ -438,6 +447,35 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params, bool 
         runKept(backend(), statements_, sql, *kept, params);
         return *kept;
     }
+    // A read with values outside a transaction runs from the statement kept prepared for the
+    // session: on PostgreSQL one round trip instead of three (prepare, execute, free), on the
+    // embedded database without parsing and planning it again. Another connection may have changed
+    // the table since. The server refuses a plan whose result no longer fits (SQLSTATE 0A000); the
+    // embedded library prepares the statement again on its first step, after the driver sized its
+    // row for the old columns, which its count of such preparations tells. Either way the read is
+    // prepared anew, as it would be the first time.
+    const bool keepRead = rowWork && depth_ == 0 && !params.isEmpty() && isRead(sql);
+    if (QSqlQuery* kept = keepRead ? reads_.find(sql) : nullptr) {
+        if (backend() == Backend::SQLite) {
+            const int before = embeddedReprepares(*kept);
+            try {
+                bindAndRun(backend(), *kept, params);
+            } catch (const DbError&) {
+                reads_.drop(sql);
+                throw;
+            }
+            if (embeddedReprepares(*kept) == before) return *kept;
+            reads_.drop(sql);
+        } else {
+            try {
+                bindAndRun(backend(), *kept, params);
+                return *kept;
+            } catch (const DbError& e) {
+                if (e.nativeCode().trimmed() != QLatin1String("0A000")) throw;
+                reads_.drop(sql);
+            }
+        }
+    }
     if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
     auto q = std::make_unique<QSqlQuery>(database());
     q->setForwardOnly(true);
@@ -447,6 +485,11 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params, bool 
         return *own;
     }
     if (!q->prepare(sql)) throw driverError(backend(), q->lastError());
+    if (keepRead) {
+        QSqlQuery* kept = reads_.keep(sql, std::move(q));
+        bindAndRun(backend(), *kept, params);
+        return *kept;
+    }
     // Kept before it runs, so that on PostgreSQL a statement that fails is not freed inside the
     // transaction its failure broke.
     if (!keep) {
@@ -479,7 +522,7 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
             });
         });
     });
-    if (kind == StatementKind::Other) forgetStatements();
+    if (kind == StatementKind::Other) forgetStatements(true);
     return rs;
 }
 
@@ -503,7 +546,7 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
             });
         });
     });
-    if (kind == StatementKind::Other) forgetStatements();
+    if (kind == StatementKind::Other) forgetStatements(true);
     return n;
 }
 
@@ -606,8 +649,9 @@ void Connection::settleCursor() {
     open->holdRest();
 }
 
-void Connection::forgetStatements() {
+void Connection::forgetStatements(bool reads) {
     statements_.clear();
+    if (reads) reads_.clear();
     embedded_.clear();
     if (clockToldInTransaction_) {
         clockTold_ = kClockUntold;

@@ -97,8 +97,13 @@ class Connection {
     // gets a warning from the server, not a failure.
     void refreshStatistics(const QString& table);
 
-    // How many prepared statements the connection keeps now (at most 32; none outside a transaction).
+    // How many prepared statements the connection keeps now for its transaction (at most 32; none
+    // outside a transaction).
     int keptStatements() const { return statements_.size(); }
+    // How many reads with values the connection keeps prepared for its session, outside its
+    // transactions (at most 32). A statement that is not plain row work drops them, as it drops the
+    // transaction's, and so do a reopening and closing.
+    int keptReads() const { return reads_.size(); }
 
     // Rows written many at a time on the embedded database: a statement prepared once on the
     // connection's own handle (EmbeddedStatement), run by runEmbedded, which shows it to the
@@ -193,13 +198,15 @@ class Connection {
     quint64 clockTold_ = 0;
     bool clockToldInTransaction_ = false;
     StatementCache statements_;
+    StatementCache reads_;
     std::unordered_map<QString, std::unique_ptr<EmbeddedStatement>> embedded_;
     // The failure that broke the open server transaction: the statements after it fail only
     // because of it, and report it in their place.
     std::optional<DbError> firstFailure_;
     template <typename F>
     auto keepingFirstFailure(F&& work) -> decltype(work());
-    void forgetStatements();
+    // Drops the transaction's kept statements, and with `reads` the session's kept reads too.
+    void forgetStatements(bool reads = false);
 };
 
 }  // namespace kelvora::db

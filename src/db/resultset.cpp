@@ -105,12 +105,26 @@ bool ResultSet::appendFromQuery(QSqlQuery& query, bool textDates, int rows) {
     return true;
 }
 
+namespace {
+// Whether the name holds the one letter whose lower case is longer than itself (U+0130, "İ").
+bool lowerCaseGrows(const QString& s) {
+    return s.contains(QChar(0x0130));
+}
+}  // namespace
+
+// A wide row (a contract's some 200 columns) is asked for many of its columns, some of them
+// missing: names of another length are passed over without comparing them letter by letter or
+// lowering them (case folding keeps a name's length; lower case keeps it but for U+0130).
 int ResultSet::fieldIndex(const QString& name) const {
+    const qsizetype n = name.size();
     for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (fields_[i].size() == n && fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     const QString lower = name.toLower();
-    for (int i = 0; i < fields_.size(); ++i)
+    const bool grows = lowerCaseGrows(name);
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].size() != n && !grows && !lowerCaseGrows(fields_[i])) continue;
         if (fields_[i].toLower() == lower) return i;
+    }
     return -1;
 }
 

@@ -614,47 +614,81 @@ ReportLayout layoutReport(const ReportDefinition& def, ReportData& data) {
     return out;
 }
 
+namespace {
+
+// What painting a report's pages on one device keeps from page to page: each style's font and its
+// metrics on the device, and the advance of each text already measured in a style (a list repeats
+// its insurers, dates and amounts on many rows).
+class PagePainter {
+  public:
+    PagePainter(QPainter& painter, const ReportLayout& layout) : painter_(painter), layout_(layout) {
+        for (const TextStyle& s : layout.styles) {
+            fonts_ << reportFont(s);
+            metrics_ << QFontMetricsF(fonts_.last(), painter.device());
+        }
+        advances_.resize(fonts_.size());
+    }
+
+    void paint(int index, double pixelsPerMm) {
+        if (index < 0 || index >= layout_.pages.size()) return;
+        const LaidPage& page = layout_.pages[index];
+        for (const LaidChart& c : page.charts) {
+            painter_.save();
+            paintChart(painter_, c, pixelsPerMm);
+            painter_.restore();
+        }
+        painter_.setPen(QPen(Qt::black, qMax(1.0, pixelsPerMm * 0.2)));
+        for (const QLineF& l : page.lines)
+            painter_.drawLine(QLineF(l.p1() * pixelsPerMm, l.p2() * pixelsPerMm));
+        int current = -1;
+        for (const LaidText& t : page.texts) {
+            if (t.style != current) {
+                current = t.style;
+                painter_.setFont(fonts_[current]);
+            }
+            const QRectF box(t.box.x() * pixelsPerMm, t.box.y() * pixelsPerMm, t.box.width() * pixelsPerMm,
+                             t.box.height() * pixelsPerMm);
+            const QFontMetricsF& fm = metrics_[current];
+            // Drawn at a point on the baseline: no text layout per cell, which keeps long lists fast.
+            // A line break in a one-line cell is drawn as a blank, so that its words stay apart.
+            QString text = t.text;
+            // the page count of a report still being laid out is not known yet
+            if (!layout_.pagesKnown) text.replace(kPagesMark, QStringLiteral("…"));
+            if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+                text = formLines(text).join(QLatin1Char(' '));
+            double advance = this->advance(current, text);
+            if (advance > box.width()) {
+                text = fm.elidedText(text, Qt::ElideRight, box.width());
+                advance = fm.horizontalAdvance(text);
+            }
+            const double x = t.right ? box.right() - advance : box.left();
+            const double y = box.center().y() + (fm.ascent() - fm.descent()) / 2;
+            painter_.drawText(QPointF(x, y), text);
+        }
+    }
+
+  private:
+    double advance(int style, const QString& text) {
+        QHash<QString, double>& known = advances_[style];
+        const auto found = known.constFind(text);
+        if (found != known.constEnd()) return *found;
+        const double a = metrics_[style].horizontalAdvance(text);
+        // at most so many texts of a style are kept: a long list's unique ones need not stay
+        if (known.size() < 20000) known.insert(text, a);
+        return a;
+    }
+
+    QPainter& painter_;
+    const ReportLayout& layout_;
+    QVector<QFont> fonts_;
+    QVector<QFontMetricsF> metrics_;
+    QVector<QHash<QString, double>> advances_;
+};
+
+}  // namespace
+
 void paintPage(QPainter& painter, const ReportLayout& layout, int index, double pixelsPerMm) {
-    if (index < 0 || index >= layout.pages.size()) return;
-    const LaidPage& page = layout.pages[index];
-    QVector<QFont> fonts;
-    QVector<QFontMetricsF> metrics;
-    for (const TextStyle& s : layout.styles) {
-        fonts << reportFont(s);
-        metrics << QFontMetricsF(fonts.last(), painter.device());
-    }
-    for (const LaidChart& c : page.charts) {
-        painter.save();
-        paintChart(painter, c, pixelsPerMm);
-        painter.restore();
-    }
-    painter.setPen(QPen(Qt::black, qMax(1.0, pixelsPerMm * 0.2)));
-    for (const QLineF& l : page.lines) painter.drawLine(QLineF(l.p1() * pixelsPerMm, l.p2() * pixelsPerMm));
-    int current = -1;
-    for (const LaidText& t : page.texts) {
-        if (t.style != current) {
-            current = t.style;
-            painter.setFont(fonts[current]);
-        }
-        const QRectF box(t.box.x() * pixelsPerMm, t.box.y() * pixelsPerMm, t.box.width() * pixelsPerMm,
-                         t.box.height() * pixelsPerMm);
-        const QFontMetricsF& fm = metrics[current];
-        // Drawn at a point on the baseline: no text layout per cell, which keeps long lists fast. A
-        // line break in a one-line cell is drawn as a blank, so that its words stay apart.
-        QString text = t.text;
-        // the page count of a report still being laid out is not known yet
-        if (!layout.pagesKnown) text.replace(kPagesMark, QStringLiteral("…"));
-        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-            text = formLines(text).join(QLatin1Char(' '));
-        double advance = fm.horizontalAdvance(text);
-        if (advance > box.width()) {
-            text = fm.elidedText(text, Qt::ElideRight, box.width());
-            advance = fm.horizontalAdvance(text);
-        }
-        const double x = t.right ? box.right() - advance : box.left();
-        const double y = box.center().y() + (fm.ascent() - fm.descent()) / 2;
-        painter.drawText(QPointF(x, y), text);
-    }
+    PagePainter(painter, layout).paint(index, pixelsPerMm);
 }
 
 void paintReport(QPagedPaintDevice& device, const ReportLayout& layout, int first, int last) {
@@ -663,9 +697,10 @@ void paintReport(QPagedPaintDevice& device, const ReportLayout& layout, int firs
     const double ppm = device.logicalDpiX() / 25.4;
     const int from = first > 0 ? first - 1 : 0;
     const int to = last > 0 ? qMin(last, layout.pageCount()) - 1 : layout.pageCount() - 1;
+    PagePainter pages(painter, layout);
     for (int i = from; i <= to; ++i) {
         if (i > from) device.newPage();
-        paintPage(painter, layout, i, ppm);
+        pages.paint(i, ppm);
     }
 }
 

@@ -1,10 +1,12 @@
 // Commission entry on both backends: the received-commission procedure's position map, the
 // contract look-up with its proposals, the window's recalculation, save and key rewrite.
+#include "commission/entry/contractquery.h"
 #include "commission/entry/entryfields.h"
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/entrywindow.h"
 #include "commission/entry/receivedprocedures.h"
 #include "commissionfixture.h"
+#include "common/rules/legacy.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -178,6 +180,81 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("120"));
         QCOMPARE(w.KapottJutalék->text(), QStringLiteral("1200"));
         QVERIFY(p.requests().isEmpty());
+    }
+
+    // The look-up reads the client, the mode, the agent and the received commission together: each
+    // part missing on its own leaves its display empty and the others as they are.
+    void lookUpReadsItsPartsTogether_data() {
+        QTest::addColumn<int>("modozat");
+        QTest::addColumn<int>("szerzodo");
+        QTest::addColumn<QVariant>("uzkoto1");
+        QTest::addColumn<int>("setErtek16");
+        QTest::addColumn<QString>("ugyfel");
+        QTest::addColumn<QString>("modNeve");
+        QTest::addColumn<QString>("uzletkoto");
+        QTest::addRow("all there") << 10 << 50 << QVariant(100) << 0 << "Kiss Anna"
+                                   << "Casco"
+                                   << "K1, Kovács Ödön";
+        QTest::addRow("no client, no agent row") << 10 << 51 << QVariant(101) << 0 << ""
+                                                 << "Casco"
+                                                 << "";
+        QTest::addRow("no mode row, no agent key") << 11 << 50 << QVariant() << 0 << "Kiss Anna"
+                                                   << ""
+                                                   << "";
+        QTest::addRow("group mode, the largest share") << 12 << 50 << QVariant(100) << 2 << "Kiss Anna"
+                                                       << "Csoportos"
+                                                       << "N2, Nagy Béla";
+        QTest::addRow("group mode without setting 16") << 12 << 50 << QVariant(100) << 0 << "Kiss Anna"
+                                                       << "Csoportos"
+                                                       << "K1, Kovács Ödön";
+        QTest::addRow("group mode without shares") << 12 << 50 << QVariant(100) << 2 << "Kiss Anna"
+                                                   << "Csoportos"
+                                                   << "";
+    }
+    void lookUpReadsItsPartsTogether() {
+        QFETCH(int, modozat);
+        QFETCH(int, szerzodo);
+        QFETCH(QVariant, uzkoto1);
+        QFETCH(int, setErtek16);
+        QFETCH(QString, ugyfel);
+        QFETCH(QString, modNeve);
+        QFETCH(QString, uzletkoto);
+        test::addAgent(102, "Nagy Béla", "N2");
+        test::addAgent(103, "Kis Ede", "E3");
+        test::addMode(12, "Csoportos", 10.0, 4.0, 0, 0, 0, 99);
+        test::Szerzodes sz;
+        sz.sorszam = 2;
+        sz.ktv = QStringLiteral("KTV-2");
+        sz.modozat = modozat;
+        sz.szerzodo = szerzodo;
+        sz.uzkoto1 = uzkoto1;
+        test::addContract(sz);
+        if (QByteArray(QTest::currentDataTag()) != "group mode without shares")
+            ex("INSERT INTO D_SzerzUzkot (SzerzID, UkKod, UkResz, Allapot) VALUES (2, 103, 30, 1), "
+               "(2, 102, 70, 1)");
+        const SzerzodesKeresesEredmeny ures = szerzodesKereses(test::fo(), 2, QVariant(), setErtek16);
+        QCOMPARE(ures.allapot, SzerzodesKeresesEredmeny::Talalt);
+        QCOMPARE(ures.ugyfelNev, ugyfel);
+        QCOMPARE(ures.cim, ugyfel.isEmpty() ? QString() : QStringLiteral("Győr, Fő u. 1."));
+        QCOMPARE(ures.modozat.recordCount(), modNeve.isEmpty() ? 0 : 1);
+        if (!modNeve.isEmpty()) {
+            QCOMPARE(ures.modozat.at(0, QStringLiteral("ModNeve")).toString(), modNeve);
+            QCOMPARE(ures.modozat.fields(), modozatSor(test::fo(), modozat).fields());
+            QCOMPARE(ures.modozat.rows(), modozatSor(test::fo(), modozat).rows());
+        }
+        QCOMPARE(ures.uzletkoto, uzletkoto);
+        QVERIFY(!ures.legutobbiVege.isValid());
+        QCOMPARE(ures.kapott, QStringLiteral("0"));
+        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", TERHVEGE, OSSZEG) VALUES (2, ?, 1200.5), (2, ?, "
+           "300), "
+           "(1, ?, 99)",
+           {QDate(2024, 2, 29), QDate(2023, 5, 31), QDate(2025, 1, 31)});
+        const SzerzodesKeresesEredmeny e = szerzodesKereses(test::fo(), 2, QVariant(), setErtek16);
+        QCOMPARE(e.legutobbiVege, QDate(2024, 2, 29));
+        QCOMPARE(eddigKapottJutalek(test::fo(), 2), 1500.5);
+        QCOMPARE(e.kapott, legacy::generalText(1500.5));
+        QCOMPARE(e.legutobbiVege, legutobbiIdoszakVege(test::fo(), 2));
+        QCOMPARE(e.ugyfelNev, ugyfel);
     }
 
     void unknownContractsKeepTheFields() {

@@ -59,6 +59,8 @@ class TestContractOpen : public QObject {
     void opensEachFamily();
     void insuranceFields();
     void partiesAndAgents();
+    void partiesAgentsAndUsersReadTogether_data();
+    void partiesAgentsAndUsersReadTogether();
     void ownDataRestriction();
     void clientSearch();
     void versionsAndMarking();
@@ -210,6 +212,63 @@ void TestContractOpen::partiesAndAgents() {
     QVERIFY(hianyos.szerzodoSorok.isEmpty());
     QVERIFY(hianyos.uzletkotoHelyek[0].ukKod.isNull());
     QCOMPARE(hianyos.uzletkotoHelyek[0].jut, QString("70"));
+}
+
+// The parties, the three agent slots and the two users are each read in one statement: a key given
+// twice, a key missing beside a present one and a key of another type each land in their own place,
+// as the reads one by one placed them.
+void TestContractOpen::partiesAgentsAndUsersReadTogether_data() {
+    QTest::addColumn<QVariantList>(
+        "ertekek");                         // SZERZODO, BIZTOTT, UZKOTO1, UZKOTO2, UZKOTO3, ROGZUI, UTMODUI
+    QTest::addColumn<QStringList>("vart");  // policyholder, insured, slot 1, 2, 3, recorder, modifier
+    const QString a = QStringLiteral("Ács Ádám"), b = QStringLiteral("Bőr Béla");
+    const QString rogz = QStringLiteral("Teszt Elek - 2026.01.10");
+    QTest::newRow("one client twice, one agent twice")
+        << QVariantList{1, 1, 11, 11, 12, 77, 77}
+        << QStringList{a, a, "Kiss Anna", "Kiss Anna", "Nagy Béla", rogz, "Teszt Elek - "};
+    QTest::newRow("the insured missing, the middle agent missing")
+        << QVariantList{2, 999, 12, 98, 11, 77, QVariant()}
+        << QStringList{b, "", "Nagy Béla", "", "Kiss Anna", rogz, ""};
+    QTest::newRow("the policyholder missing, the user missing")
+        << QVariantList{999, 2, 0, 13, QVariant(), 78, 77}
+        << QStringList{"", b, "", "Szabó Éva", "", "", "Teszt Elek - "};
+    QTest::newRow("keys as decimal numbers")
+        << QVariantList{1.0, 2.0, 11.0, 14.0, 12.0, 77, QVariant()}
+        << QStringList{a, b, "Kiss Anna", "Tóth Tibor", "Nagy Béla", rogz, ""};
+}
+
+void TestContractOpen::partiesAgentsAndUsersReadTogether() {
+    QFETCH(QVariantList, ertekek);
+    QFETCH(QStringList, vart);
+    QVariantList p = ertekek;
+    p << k_.biztositas;
+    munkamenet().fo().execute(
+        "UPDATE szerzek SET SZERZODO = ?, BIZTOTT = ?, UZKOTO1 = ?, UZKOTO2 = ?, "
+        "UZKOTO3 = ?, JUTSZAZ2 = 20, JUTSZAZ3 = 10, ROGZUI = ?, UTMODUI = ? "
+        "WHERE \"Szerződéssorszám\" = ?",
+        p);
+    const OpenedContract sz = nyit(k_.biztositas);
+    QVERIFY(sz.megtalalt);
+    QCOMPARE(sz.szerzodoSorok.isEmpty() ? QString() : sz.szerzodoSorok[0][0].toString(), vart[0]);
+    QCOMPARE(sz.biztositottSorok.isEmpty() ? QString() : sz.biztositottSorok[0][0].toString(), vart[1]);
+    QCOMPARE(sz.rekord.szoveg("Text2"), vart[0]);
+    QCOMPARE(sz.rekord.szoveg("Text3"), vart[1]);
+    const QStringList jut{"70", "20", "10"};
+    for (int n = 0; n < 3; ++n) {
+        const AgentSlot& h = sz.uzletkotoHelyek[n];
+        QCOMPARE(h.oszlop0, vart[2 + n]);
+        QCOMPARE(h.ukKod.isNull(), vart[2 + n].isEmpty());
+        // a slot with an agent key above 0 keeps its own share, found or not
+        const QVariant kod = ertekek[2 + n];
+        QCOMPARE(h.jut, !kod.isNull() && kod.toDouble() > 0 ? jut[n] : QString());
+    }
+    QCOMPARE(sz.feliratok.value("Rögzítő"), vart[5]);
+    QCOMPARE(sz.feliratok.value("Módosító"), vart[6]);
+    // each one-row list as the single read gives it
+    db::Connection& c = munkamenet().fo();
+    QCOMPARE(sz.szerzodoSorok, ugyfelValasztoSor(c, ertekek[0]));
+    for (int n = 0; n < 3; ++n)
+        QCOMPARE(sz.uzletkotoHelyek[n].oszlop0, UzletkotoKeres(c, sz.sor, n + 1, 1).oszlop0);
 }
 
 void TestContractOpen::ownDataRestriction() {

@@ -44,6 +44,8 @@ class TestDbLayer : public QObject {
     void storedDateTexts_data();
     void storedDateTexts();
     void resultSetPositionAndFind();
+    void resultSetFieldsByName_data();
+    void resultSetFieldsByName();
     void procedureRegistryPositionalAndNamed();
     void soundexLikeSqlServer_data();
     void soundexLikeSqlServer();
@@ -394,6 +396,32 @@ void TestDbLayer::resultSetPositionAndFind() {
     QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("NINCS")));
     QCOMPARE(ResultSet().recordCount(), 0);
     QVERIFY(ResultSet().eof());
+}
+
+// A field is found by its name in any letter case, accented letters too; of two columns of one
+// name the first; a name only the lower case makes equal (U+0130 lowers to two letters) as well.
+void TestDbLayer::resultSetFieldsByName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::newRow("as spelled") << QStringLiteral("Szerződéssorszám") << 1;
+    QTest::newRow("upper case, accents") << QStringLiteral("SZERZŐDÉSSORSZÁM") << 1;
+    QTest::newRow("lower case, quoted name") << QStringLiteral("ükkódrégi") << 2;
+    QTest::newRow("the first of two") << QStringLiteral("id") << 0;
+    QTest::newRow("another accent is another name") << QStringLiteral("ukkodregi") << -1;
+    QTest::newRow("a longer name") << QStringLiteral("idx") << -1;
+    QTest::newRow("lowered to a longer name") << QStringLiteral("\u0130D") << 4;
+    QTest::newRow("missing") << QStringLiteral("NINCS") << -1;
+}
+
+void TestDbLayer::resultSetFieldsByName() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    const ResultSet rs({QStringLiteral("ID"), QStringLiteral("Szerződéssorszám"), QStringLiteral("ÜkKódRégi"),
+                        QStringLiteral("Id"), QStringLiteral("i\u0307d")},
+                       {{1, 2, 3, 4, 5}});
+    QCOMPARE(rs.fieldIndex(name), index);
+    QCOMPARE(rs.hasField(name), index >= 0);
+    if (index >= 0) QCOMPARE(rs.at(0, name).toInt(), index + 1);
 }
 
 void TestDbLayer::procedureRegistryPositionalAndNamed() {

@@ -49,6 +49,7 @@ class TestStatementCache : public QObject {
     void rolledBackTransactionLeavesNothingStale();
     void failedStatementRunsAgain();
     void keptStatementsStayBounded();
+    void readsOutsideATransactionStayPrepared();
 };
 
 void TestStatementCache::keptStatementRunsWithNewValues() {
@@ -287,6 +288,61 @@ void TestStatementCache::keptStatementsStayBounded() {
     tx.commit();
     QCOMPARE(c->keptStatements(), 0);
     if (onServer(*c)) QCOMPARE(serverPrepared(*c), 0);
+}
+
+// Outside a transaction the server keeps a read with values prepared for the session: it runs
+// again with new values and sees the rows as they are now, and a table another connection altered
+// or made again is read as it now is (the server refuses the old plan, and the read is prepared
+// anew: on the embedded database after the library prepared it again under the driver). A failed
+// read runs again; a transaction's end and a write leave the kept reads; the connection's own
+// change of a table drops them.
+void TestStatementCache::readsOutsideATransactionStayPrepared() {
+    auto a = test::openFresh(false);
+    Connection b;
+    b.open(test::lastConnectionText());
+    a->execute(QStringLiteral("CREATE TABLE proba_olvas (ID INTEGER, NEV VARCHAR(20))"));
+    a->execute(QStringLiteral("INSERT INTO proba_olvas (ID, NEV) VALUES (1, 'a'), (2, 'b')"));
+    const QString all = QStringLiteral("SELECT * FROM proba_olvas WHERE ID >= ? ORDER BY ID");
+    QCOMPARE(b.query(all, {1}).recordCount(), 2);
+    QCOMPARE(b.query(all, {2}).value(QStringLiteral("NEV")).toString(), QStringLiteral("b"));
+    QCOMPARE(b.keptReads(), 1);
+    if (onServer(b)) QCOMPARE(serverPrepared(b), 1);
+    a->execute(QStringLiteral("INSERT INTO proba_olvas (ID, NEV) VALUES (?, ?)"), {3, QStringLiteral("c")});
+    QCOMPARE(b.query(all, {2}).recordCount(), 2);
+    // a read that fails as it runs runs again; it and a write leave the other kept read be
+    const QString failing = onServer(b) ? QStringLiteral("SELECT ID FROM proba_olvas WHERE ID = ?")
+                                        : QStringLiteral("SELECT ID FROM proba_olvas WHERE ID = json(?)");
+    QCOMPARE(b.query(failing, {1}).recordCount(), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, b.query(failing, {QStringLiteral("nem szám")}));
+    QCOMPARE(b.query(failing, {2}).recordCount(), 1);
+    QCOMPARE(
+        b.execute(QStringLiteral("UPDATE proba_olvas SET NEV = ? WHERE ID = ?"), {QStringLiteral("d"), 3}),
+        1);
+    {
+        Transaction tx(b);
+        QCOMPARE(b.query(all, {3}).value(QStringLiteral("NEV")).toString(), QStringLiteral("d"));
+        tx.commit();
+    }
+    QCOMPARE(b.query(all, {3}).value(QStringLiteral("NEV")).toString(), QStringLiteral("d"));
+    QCOMPARE(b.keptReads(), 2);
+
+    a->execute(QStringLiteral("ALTER TABLE proba_olvas ADD COLUMN MEGJ VARCHAR(10)"));
+    a->execute(QStringLiteral("UPDATE proba_olvas SET MEGJ = 'm' WHERE ID = 1"));
+    ResultSet rs = b.query(all, {1});
+    QCOMPARE(rs.fieldCount(), 3);
+    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(rs.value(QStringLiteral("MEGJ")).toString(), QStringLiteral("m"));
+    QCOMPARE(b.keptReads(), 2);
+    a->execute(QStringLiteral("DROP TABLE proba_olvas"));
+    a->execute(QStringLiteral("CREATE TABLE proba_olvas (OSSZEG INTEGER, ID INTEGER)"));
+    a->execute(QStringLiteral("INSERT INTO proba_olvas (OSSZEG, ID) VALUES (7, 1)"));
+    rs = b.query(all, {1});
+    QCOMPARE(rs.fieldCount(), 2);
+    QCOMPARE(rs.value(0).toInt(), 7);
+
+    b.execute(QStringLiteral("CREATE TABLE proba_olvas2 (ID INTEGER)"));
+    QCOMPARE(b.keptReads(), 0);
+    if (onServer(b)) QCOMPARE(serverPrepared(b), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStatementCache)

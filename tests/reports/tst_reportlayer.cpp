@@ -116,6 +116,34 @@ class TestReportLayer : public QObject {
             QVERIFY2(t.contains(QString::fromUtf8(s)), s);
     }
 
+    // A text repeated on many cells and pages is measured once in each style: a narrow cell still
+    // shortens it, a wide one shows it whole, in either style and on every page.
+    void repeatedTextsKeepTheirCellsWidths() {
+        ReportLayout layout;
+        layout.styles = {TextStyle{8, false}, TextStyle{8, true}};
+        const QString text = QStringLiteral("Árvíztűrő Tükörfúrógép Zrt.");
+        for (int p = 0; p < 3; ++p) {
+            LaidPage page;
+            for (int style = 0; style < 2; ++style) {
+                const double y = 20 + 20 * style;
+                page.texts.append({QRectF(10, y, 120, 5), text, style, false});
+                page.texts.append({QRectF(10, y + 6, 12, 5), text, style, p == 1});
+                page.texts.append({QRectF(10, y + 12, 120, 5), text, style, true});
+            }
+            layout.pages.append(page);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ismetelt.pdf"));
+        writePdf(layout, path);
+        const test::PdfText pdf = test::readPdf(path);
+        QCOMPARE(pdf.pages, 3);
+        for (int p = 0; p < 3; ++p) {
+            const QString t = pdf.pageTexts.value(p);
+            QCOMPARE(t.count(text), 4);
+            QCOMPARE(t.count(QStringLiteral("…")), 2);
+        }
+    }
+
     void longListsBreakPages() {
         const ReportDefinition def = parseReportDefinition(kList, QStringLiteral("L"));
         QTemporaryDir dir;

@@ -107,17 +107,17 @@ QStringList ugynokJutalekCellak(const db::ResultSet& rs, int s) {
 SzerzodesJutalekai szerzodesJutalekai(db::Connection& conn, const QVariant& szerzodes, bool kapott,
                                       int sajatUk) {
     SzerzodesJutalekai e;
-    const db::ResultSet sz = szerzodesTeljes(conn, szerzodes, sajatUk);
+    // the contract with its client's, insurer's and mode's names in one read
+    const db::ResultSet sz = szerzodesTeljesNevekkel(conn, szerzodes, sajatUk);
     if (sz.recordCount() == 0) return e;
     e.talalt = true;
-    const db::ResultSet u = ugyfelSor(conn, sz.at(0, QStringLiteral("SZERZODO")));
-    if (u.recordCount() > 0)
-        e.ugyfel = listText(u.at(0, "UGNEV")) + QStringLiteral(" - ") + listText(u.at(0, "UGISZAM")) +
-                   QLatin1Char(' ') + listText(u.at(0, "UGVAROS")) + QStringLiteral(", ") +
-                   listText(u.at(0, "UGUTCA"));
+    if (!sz.at(0, QStringLiteral("UGKOD")).isNull())
+        e.ugyfel = listText(sz.at(0, "UGNEV")) + QStringLiteral(" - ") + listText(sz.at(0, "UGISZAM")) +
+                   QLatin1Char(' ') + listText(sz.at(0, "UGVAROS")) + QStringLiteral(", ") +
+                   listText(sz.at(0, "UGUTCA"));
     e.kezdet = listText(sz.at(0, QStringLiteral("KEZDET")));
-    e.modozat = biztositoNev(conn, sz.at(0, QStringLiteral("BIZTOSIT"))) + QStringLiteral(" - ") +
-                modozatNev(conn, sz.at(0, QStringLiteral("MODOZAT")));
+    e.modozat = sz.at(0, QStringLiteral("BiztNeve")).toString() + QStringLiteral(" - ") +
+                sz.at(0, QStringLiteral("MODNEVE")).toString();
     const db::ResultSet rs = kapott ? kapottJutalekok(conn, szerzodes) : ugynokJutalekok(conn, szerzodes);
     for (int i = 0; i < rs.recordCount(); ++i)
         e.sorok.append(kapott ? kapottJutalekCellak(rs, i) : ugynokJutalekCellak(rs, i));

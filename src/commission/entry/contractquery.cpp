@@ -49,6 +49,54 @@ db::ResultSet szerzodesTeljes(db::Connection& conn, const QVariant& szerzodes, i
                       {kulcs(szerzodes), sajatUk, sajatUk, sajatUk});
 }
 
+db::ResultSet szerzodesTeljesNevekkel(db::Connection& conn, const QVariant& szerzodes, int sajatUk) {
+    const QString oszlopok = QStringLiteral(
+        "SELECT S.\"Szerződéssorszám\", S.KTVSZAM, S.SZERZODO, S.KEZDET, S.BIZTOSIT, S.MODOZAT, U.UGKOD, "
+        "U.UGNEV, U.UGISZAM, U.UGVAROS, U.UGUTCA, B.BiztNeve, M.MODNEVE FROM Szerzek S "
+        "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT "
+        "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE S.\"Szerződéssorszám\" = ?");
+    if (sajatUk == 0) return conn.query(oszlopok, {kulcs(szerzodes)});
+    return conn.query(oszlopok + QStringLiteral(" AND (S.UZKOTO1 = ? OR S.UZKOTO2 = ? OR S.UZKOTO3 = ?)"),
+                      {kulcs(szerzodes), sajatUk, sajatUk, sajatUk});
+}
+
+namespace {
+// The mode's columns of szerzodesKornyezete, after its key ModKodja.
+constexpr int kModozatElso = 7;
+constexpr int kModozatOszlopok = 7;
+}  // namespace
+
+db::ResultSet szerzodesKornyezete(db::Connection& conn, const QVariant& szerzodes, const QVariant& ugyfel,
+                                  const QVariant& modozat, const QVariant& ukkod, bool legnagyobbReszesedes) {
+    QString sql = QStringLiteral(
+        "SELECT U.UGKOD, U.UGNEV, U.UGVAROS, U.UGUTCA, J.JutFizIg, J.OsszJut, M.ModKod AS ModKodja, "
+        "M.MODNEVE AS ModNeve, M.MODJALPRI AS ModJAlPri, M.MODJUTKPRI, M.MODFENPRI, M.MODTIP AS ModTip, "
+        "COALESCE(M.ModKotUt, CASE WHEN M.MODJALPRI > 3 THEN 0 ELSE M.MODJALPRI END) AS ModKotUt, "
+        "COALESCE(M.ModFentUt, CASE WHEN M.MODJALPRI > 3 THEN 0 ELSE M.MODJALPRI END) AS ModFentUt, "
+        "K.UKKOD AS UkKodja, K.UKNEV, K.\"ÜkKódRégi\"");
+    if (legnagyobbReszesedes)
+        sql += QStringLiteral(", N.UKKOD AS NagyKod, N.UKNEV AS NagyNev, N.\"ÜkKódRégi\" AS NagyRegi");
+    sql += QStringLiteral(
+        " FROM (SELECT MAX(TERHVEGE) AS JutFizIg, COALESCE(SUM(OSSZEG), 0) AS OsszJut FROM jutprinc "
+        "WHERE \"SzerződésSorszáma\" = ?) J LEFT JOIN Ugyfel U ON U.UGKOD = ? "
+        "LEFT JOIN Modozat M ON M.ModKod = ? LEFT JOIN Uzkot K ON K.UKKOD = ?");
+    QVariantList p{kulcs(szerzodes), kulcs(ugyfel), kulcs(modozat), kulcs(ukkod)};
+    if (legnagyobbReszesedes) {
+        sql += QStringLiteral(
+            " LEFT JOIN Uzkot N ON N.UKKOD = (SELECT UkKod FROM D_SzerzUzkot WHERE SzerzID = ? "
+            "ORDER BY ukresz DESC LIMIT 1)");
+        p << kulcs(szerzodes);
+    }
+    return conn.query(sql, p);
+}
+
+db::ResultSet kornyezetModozata(const db::ResultSet& kornyezet) {
+    const QStringList mezok = kornyezet.fields().mid(kModozatElso, kModozatOszlopok);
+    if (kornyezet.recordCount() == 0 || kornyezet.at(0, kModozatElso - 1).isNull())
+        return db::ResultSet(mezok, {});
+    return db::ResultSet(mezok, {kornyezet.rows().first().mid(kModozatElso, kModozatOszlopok)});
+}
+
 db::ResultSet ugyfelSor(db::Connection& conn, const QVariant& ugyfel) {
     return conn.query(QStringLiteral("SELECT UGNEV, UGVAROS, UGUTCA, UGISZAM FROM Ugyfel WHERE UGKOD = ?"),
                       {kulcs(ugyfel)});

@@ -30,6 +30,22 @@ db::ResultSet ugyfelSzerzodesLista(db::Connection& conn, const QVariant& ugyfel,
 // user who sees only own data (`sajatUk` not 0), is none of that agent's.
 db::ResultSet szerzodesTeljes(db::Connection& conn, const QVariant& szerzodes, int sajatUk);
 
+// szerzodesTeljes's row with the names the commission look-up shows beside it, in one read: the
+// policyholder's UGKOD (null when the client is missing), UGNEV, UGISZAM, UGVAROS, UGUTCA, the
+// insurer's BiztNeve and the mode's MODNEVE.
+db::ResultSet szerzodesTeljesNevekkel(db::Connection& conn, const QVariant& szerzodes, int sajatUk);
+
+// What the commission entry shows beside its contract row, in one read (always one row): the
+// policyholder (UGKOD, null when missing; UGNEV, UGVAROS, UGUTCA), the contract's received
+// commission (JutFizIg: the latest period end, OsszJut: the sum, 0 without rows), the mode as
+// modozatSor reads it (ModKodja, null when missing, then modozatSor's seven columns in its order),
+// the agent `ukkod` (UkKodja, null when missing; UKNEV, ÜkKódRégi) and, with `legnagyobbReszesedes`,
+// the agent with the largest share (NagyKod, null when none; NagyNev, NagyRegi).
+db::ResultSet szerzodesKornyezete(db::Connection& conn, const QVariant& szerzodes, const QVariant& ugyfel,
+                                  const QVariant& modozat, const QVariant& ukkod, bool legnagyobbReszesedes);
+// The mode part of szerzodesKornyezete's row as modozatSor gives it (no row without a mode).
+db::ResultSet kornyezetModozata(const db::ResultSet& kornyezet);
+
 // The policyholder: UGNEV, UGVAROS, UGUTCA, UGISZAM.
 db::ResultSet ugyfelSor(db::Connection& conn, const QVariant& ugyfel);
 // The mode of the entry: ModNeve, ModJAlPri, MODJUTKPRI, MODFENPRI, ModTip, and the two rhythms

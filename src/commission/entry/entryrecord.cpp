@@ -54,29 +54,33 @@ SzerzodesKeresesEredmeny szerzodesKereses(db::Connection& conn, const QVariant& 
     }
     e.allapot = SzerzodesKeresesEredmeny::Talalt;
     e.szerzodes.moveFirst();
-    const db::ResultSet ugyfel = ugyfelSor(conn, ertek(e.szerzodes, "SZERZODO"));
-    if (ugyfel.recordCount() > 0) {
-        e.ugyfelNev = ugyfel.at(0, "UGNEV").toString();
-        e.cim = ugyfel.at(0, "UGVAROS").toString() + QStringLiteral(", ") + ugyfel.at(0, "UGUTCA").toString();
+    // the client, the mode, the agents and the received commission in one read
+    const QVariant uzkoto1 = ertek(e.szerzodes, "UZKOTO1");
+    const db::ResultSet k =
+        szerzodesKornyezete(conn, szerzodes, ertek(e.szerzodes, "SZERZODO"), ertek(e.szerzodes, "MODOZAT"),
+                            isBlankValue(uzkoto1) ? QVariant() : uzkoto1, setErtek16 == 2);
+    if (!ertek(k, "UGKOD").isNull()) {
+        e.ugyfelNev = ertek(k, "UGNEV").toString();
+        e.cim = ertek(k, "UGVAROS").toString() + QStringLiteral(", ") + ertek(k, "UGUTCA").toString();
     }
     e.kezdet = datum(ertek(e.szerzodes, "kezdet"));
-    e.modozat = modozatSor(conn, ertek(e.szerzodes, "MODOZAT"));
+    e.modozat = kornyezetModozata(k);
 
-    db::ResultSet uk;
-    if (setErtek16 == 2 && ertek(e.modozat, "ModTip").toInt() == 99 &&
-        !isBlankValue(ertek(e.modozat, "ModTip")))
-        uk = legnagyobbReszesedesuUzletkoto(conn, szerzodes);
-    else if (!isBlankValue(ertek(e.szerzodes, "UZKOTO1")))
-        uk = uzletkotoSor(conn, ertek(e.szerzodes, "UZKOTO1"));
     // An agent key without an agent row shows no agent.
-    if (uk.recordCount() > 0)
-        e.uzletkoto = uk.at(0, "ÜkKódRégi").toString() + QStringLiteral(", ") + uk.at(0, "UKNEV").toString();
+    if (setErtek16 == 2 && ertek(e.modozat, "ModTip").toInt() == 99 &&
+        !isBlankValue(ertek(e.modozat, "ModTip"))) {
+        if (!ertek(k, "NagyKod").isNull())
+            e.uzletkoto =
+                ertek(k, "NagyRegi").toString() + QStringLiteral(", ") + ertek(k, "NagyNev").toString();
+    } else if (!isBlankValue(uzkoto1) && !ertek(k, "UkKodja").isNull()) {
+        e.uzletkoto = ertek(k, "ÜkKódRégi").toString() + QStringLiteral(", ") + ertek(k, "UKNEV").toString();
+    }
 
-    e.legutobbiVege = legutobbiIdoszakVege(conn, szerzodes);
+    e.legutobbiVege = datum(ertek(k, "JutFizIg"));
     const QVariant edij = ertek(e.szerzodes, "edij");
     e.evesDij = isBlankValue(edij) ? QString() : SqlTizedesFormaz(edij.toDouble());
     e.fizetesiUtem = fizetesiUtemSzoveg(ertek(e.szerzodes, "FIZUTEM"));
-    e.kapott = legacy::generalText(eddigKapottJutalek(conn, szerzodes));
+    e.kapott = legacy::generalText(ertek(k, "OsszJut").toDouble());
     return e;
 }
 

@@ -96,17 +96,35 @@ const QVector<OpeningField>& megnyitasMezok() {
     return t;
 }
 
-QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVariant& ugyfelKod) {
-    if (isNullValue(ugyfelKod)) return {};
+QVector<QVector<QVector<QVariant>>> ugyfelValasztoSorok(db::Connection& conn,
+                                                        const QVariantList& ugyfelKodok) {
+    QVector<QVector<QVector<QVariant>>> out(ugyfelKodok.size());
+    QVariantList kodok;
+    for (const QVariant& k : ugyfelKodok)
+        if (!isNullValue(k) && !kodok.contains(k)) kodok << k;
+    if (kodok.isEmpty()) return out;
+    QStringList jelek(kodok.size(), QStringLiteral("?"));
     const db::ResultSet rs = conn.query(
         QStringLiteral(
             "SELECT UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, LevCIrsz, LevCVaros, LevCUtca, UGSZDAT, "
-            "\"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD = ?"),
-        {ugyfelKod});
-    if (rs.recordCount() == 0) return {};
-    QVector<QVariant> s = ugyfelValasztoSorbol(rs.rows().first());
-    s[4] = 0;
-    return {s};
+            "\"MegbízásiMegszűnt\" FROM Ugyfel WHERE UGKOD IN (%1)")
+            .arg(jelek.join(QStringLiteral(", "))),
+        kodok);
+    for (int i = 0; i < ugyfelKodok.size(); ++i) {
+        if (isNullValue(ugyfelKodok[i])) continue;
+        for (const auto& r : rs.rows()) {
+            if (!ugyanazKulcs(r.value(0), ugyfelKodok[i])) continue;
+            QVector<QVariant> s = ugyfelValasztoSorbol(r);
+            s[4] = 0;
+            out[i] = {s};
+            break;
+        }
+    }
+    return out;
+}
+
+QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVariant& ugyfelKod) {
+    return ugyfelValasztoSorok(conn, {ugyfelKod}).value(0);
 }
 
 OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, qint32 archivId) {
@@ -151,20 +169,30 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
     sz.biztosito = o("biztosit");
     sz.modozat = o("modozat");
 
-    // The mode: missing, or not a product of the contract's insurer.
+    // The mode: missing, or not a product of the contract's insurer. Its insurer and its commission
+    // years are read together (one row with null years when it has none).
     bool modozatValaszthato = false;
+    QVector<QPair<QString, int>> modozatEvei;
     lepes([&] {
         if (isNullValue(sz.modozat)) {
             sz.figyelmeztetesek << QStringLiteral("Nincs módozat kiválasztva a szerződéshez! Pótold!!!");
             return;
         }
-        const QVariant bizt =
-            c.scalar(QStringLiteral("SELECT MODBIZT FROM modozat WHERE modkod = ?"), {sz.modozat});
+        const db::ResultSet rs =
+            c.query(QStringLiteral("SELECT m.MODBIZT, j.ev, j.azon FROM modozat m LEFT JOIN d_modjut j "
+                                   "ON j.modozat = m.modkod WHERE m.modkod = ? ORDER BY j.azon"),
+                    {sz.modozat});
+        const QVariant bizt = rs.recordCount() > 0 ? rs.at(0, 0) : QVariant();
         modozatValaszthato =
             !isNullValue(bizt) && !isNullValue(sz.biztosito) && bizt.toInt() == sz.biztosito.toInt();
-        if (!modozatValaszthato)
+        if (!modozatValaszthato) {
             sz.figyelmeztetesek << QStringLiteral(
                 "A szerződéshez berögzített módozat nem a kiválasztott biztosító terméke.");
+            return;
+        }
+        for (const auto& r : rs.rows())
+            if (!r.value(1).isNull() || !r.value(2).isNull())
+                modozatEvei.append({formattedText(r.value(1)), egesz(r.value(2), 0)});
     });
 
     // The term list.
@@ -174,12 +202,7 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
             for (int i = 1; i <= 40; ++i) sz.tartamLista.append({QString::number(i), i});
             return;
         }
-        if (modozatValaszthato) {
-            const db::ResultSet evek =
-                c.query(QStringLiteral("SELECT ev, azon FROM d_modjut WHERE modozat = ?"), {sz.modozat});
-            for (const auto& r : evek.rows())
-                sz.tartamLista.append({formattedText(r.value(0)), egesz(r.value(1), 0)});
-        }
+        sz.tartamLista += modozatEvei;
         sz.tartamLista.append({QStringLiteral("1"), 0});
     });
 
@@ -244,10 +267,13 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
 
     // Parties.
     sz.szerzodoKod = o("SZERZODO");
-    lepes([&] { sz.szerzodoSorok = ugyfelValasztoSor(c, sz.szerzodoKod); });
     const QVariant biztott = o("BIZTOTT");
     sz.vanBiztositott = !isNullValue(biztott) && biztott.toDouble() != 0;
-    if (sz.vanBiztositott) lepes([&] { sz.biztositottSorok = ugyfelValasztoSor(c, biztott); });
+    lepes([&] {
+        const auto sorok = ugyfelValasztoSorok(c, {sz.szerzodoKod, sz.vanBiztositott ? biztott : QVariant()});
+        sz.szerzodoSorok = sorok[0];
+        sz.biztositottSorok = sorok[1];
+    });
     sz.rekord.beallit(QStringLiteral("Text2"),
                       sz.szerzodoSorok.isEmpty() ? QString() : sz.szerzodoSorok[0][0].toString());
     sz.rekord.beallit(QStringLiteral("Text3"),
@@ -272,24 +298,34 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
             }
         });
     } else {
-        for (int n = 0; n < 3; ++n)
-            lepes([&] { sz.uzletkotoHelyek[n] = UzletkotoKeres(c, s, n + 1, k.beallitas1); });
+        lepes([&] { sz.uzletkotoHelyek = uzletkotoHelyek(c, s, k.beallitas1); });
     }
 
-    // Recorder and last modifier.
-    auto belyeg = [&](const char* ui, const char* datum, const char* cimke) {
-        sz.feliratok[QString::fromUtf8(cimke)] = QString();
-        lepes([&] {
+    // Recorder and last modifier, both users read at once.
+    sz.feliratok[QStringLiteral("Módosító")] = QString();
+    sz.feliratok[QStringLiteral("Rögzítő")] = QString();
+    lepes([&] {
+        QVariantList kodok;
+        for (const char* ui : {"UTMODUI", "ROGZUI"})
+            if (!isNullValue(o(ui)) && !kodok.contains(o(ui))) kodok << o(ui);
+        if (kodok.isEmpty()) return;
+        QStringList jelek(kodok.size(), QStringLiteral("?"));
+        const db::ResultSet f =
+            c.query(QStringLiteral("SELECT FKODJA, FNEVE FROM felhaszn WHERE FKODJA IN (%1)")
+                        .arg(jelek.join(QStringLiteral(", "))),
+                    kodok);
+        auto belyeg = [&](const char* ui, const char* datum, const char* cimke) {
             if (isNullValue(o(ui))) return;
-            const db::ResultSet f =
-                c.query(QStringLiteral("SELECT FNEVE FROM felhaszn WHERE FKODJA = ?"), {o(ui)});
-            if (f.recordCount() > 0)
-                sz.feliratok[QString::fromUtf8(cimke)] =
-                    formattedText(f.at(0, 0)) + QStringLiteral(" - ") + formattedText(o(datum));
-        });
-    };
-    belyeg("UTMODUI", "UtModDat", "Módosító");
-    belyeg("ROGZUI", "ROGZDAT", "Rögzítő");
+            for (const auto& r : f.rows())
+                if (ugyanazKulcs(r.value(0), o(ui))) {
+                    sz.feliratok[QString::fromUtf8(cimke)] =
+                        formattedText(r.value(1)) + QStringLiteral(" - ") + formattedText(o(datum));
+                    return;
+                }
+        };
+        belyeg("UTMODUI", "UtModDat", "Módosító");
+        belyeg("ROGZUI", "ROGZDAT", "Rögzítő");
+    });
     sz.feliratok[QStringLiteral("Label39")] = formattedText(o("LeadasDatuma"));
 
     // The outside-data panel.

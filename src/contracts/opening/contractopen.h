@@ -88,6 +88,10 @@ MarkedValues jeloltErtekek(const OpenedContract& sz);
 // The one-row picker list of a client (7 columns: name, registered address, mailing address, code,
 // position 0, birth date, end of mandate); empty when the client is missing.
 QVector<QVector<QVariant>> ugyfelValasztoSor(db::Connection& conn, const QVariant& ugyfelKod);
+// The same lists of several clients in one read: one list per code, in the codes' order (a code
+// given twice gets its list twice; a null or missing one an empty list).
+QVector<QVector<QVector<QVariant>>> ugyfelValasztoSorok(db::Connection& conn,
+                                                        const QVariantList& ugyfelKodok);
 
 // The fields the opening fills from the row's columns, as the field table names them: control,
 // column, fill kind.

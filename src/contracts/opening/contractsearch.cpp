@@ -46,23 +46,59 @@ QVector<QVector<QVariant>> ugyfelSzerzodesei(db::Connection& conn, const QVarian
     return out;
 }
 
-AgentSlot UzletkotoKeres(db::Connection& conn, const db::ResultSet& sor, int n, int beallitas1) {
-    AgentSlot e;
-    const QString sz = QString::number(n);
-    const QVariant kod = sor.value(QStringLiteral("UZKOTO") + sz);
-    bool ok = false;
-    const double k = kod.isNull() ? 0 : kod.toDouble(&ok);
-    if (!ok || k <= 0) return e;
-    e.jut = formattedText(sor.value(QStringLiteral("JUTSZAZ") + sz));
-    e.jutF = formattedText(sor.value(QStringLiteral("JUTSZFENT") + sz));
+bool ugyanazKulcs(const QVariant& olvasott, const QVariant& kert) {
+    bool ok1 = false, ok2 = false;
+    const double a = olvasott.toDouble(&ok1), b = kert.toDouble(&ok2);
+    if (ok1 && ok2) return a == b;
+    return olvasott.toString() == kert.toString();
+}
+
+namespace {
+// The slots `helyek` (1-3) of the row, their agents read in one statement.
+QVector<AgentSlot> helyekOlvas(db::Connection& conn, const db::ResultSet& sor, const QVector<int>& helyek,
+                               int beallitas1) {
+    QVector<AgentSlot> out(helyek.size());
+    QVector<QVariant> kodjai(helyek.size());
+    QVariantList kodok;
+    for (int i = 0; i < helyek.size(); ++i) {
+        const QString sz = QString::number(helyek[i]);
+        const QVariant kod = sor.value(QStringLiteral("UZKOTO") + sz);
+        bool ok = false;
+        const double k = kod.isNull() ? 0 : kod.toDouble(&ok);
+        if (!ok || k <= 0) continue;
+        out[i].jut = formattedText(sor.value(QStringLiteral("JUTSZAZ") + sz));
+        out[i].jutF = formattedText(sor.value(QStringLiteral("JUTSZFENT") + sz));
+        kodjai[i] = kod;
+        if (!kodok.contains(kod)) kodok << kod;
+    }
+    if (kodok.isEmpty()) return out;
+    QStringList jelek(kodok.size(), QStringLiteral("?"));
     const db::ResultSet uk =
-        conn.query(QStringLiteral("SELECT UKNEV, UKKOD, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = ?"), {kod});
-    if (uk.recordCount() == 0) return e;
-    const QString nev = formattedText(uk.at(0, 0)), regi = formattedText(uk.at(0, 2));
-    e.ukKod = uk.at(0, 1);
-    e.oszlop0 = beallitas1 == 1 ? nev : regi;
-    e.oszlop1 = beallitas1 == 1 ? regi : nev;
-    return e;
+        conn.query(QStringLiteral("SELECT UKNEV, UKKOD, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD IN (%1)")
+                       .arg(jelek.join(QStringLiteral(", "))),
+                   kodok);
+    for (int i = 0; i < helyek.size(); ++i) {
+        if (kodjai[i].isNull()) continue;
+        for (const auto& r : uk.rows()) {
+            if (!ugyanazKulcs(r.value(1), kodjai[i])) continue;
+            const QString nev = formattedText(r.value(0)), regi = formattedText(r.value(2));
+            out[i].ukKod = r.value(1);
+            out[i].oszlop0 = beallitas1 == 1 ? nev : regi;
+            out[i].oszlop1 = beallitas1 == 1 ? regi : nev;
+            break;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+AgentSlot UzletkotoKeres(db::Connection& conn, const db::ResultSet& sor, int n, int beallitas1) {
+    return helyekOlvas(conn, sor, {n}, beallitas1).value(0);
+}
+
+std::array<AgentSlot, 3> uzletkotoHelyek(db::Connection& conn, const db::ResultSet& sor, int beallitas1) {
+    const QVector<AgentSlot> h = helyekOlvas(conn, sor, {1, 2, 3}, beallitas1);
+    return {h[0], h[1], h[2]};
 }
 
 }  // namespace kelvora::contracts

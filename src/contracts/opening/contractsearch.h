@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <array>
 
 namespace kelvora::db {
 class Connection;
@@ -39,5 +40,11 @@ QString szerzodesLathato(db::Connection& conn, const QString& tabla, const OwnDa
 // gives no picker row (null ukKod) but still the contract's own shares, so that a slot never keeps
 // the shares of the contract shown before.
 AgentSlot UzletkotoKeres(db::Connection& conn, const db::ResultSet& sor, int n, int beallitas1);
+// The three slots at once, as UzletkotoKeres gives each, their agents read together.
+std::array<AgentSlot, 3> uzletkotoHelyek(db::Connection& conn, const db::ResultSet& sor, int beallitas1);
+
+// Whether a key read back from the database is the key asked for: numbers by value (an agent or
+// client key may come as a whole or a decimal number), other values by their text.
+bool ugyanazKulcs(const QVariant& olvasott, const QVariant& kert);
 
 }  // namespace kelvora::contracts
