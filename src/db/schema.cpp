@@ -492,6 +492,11 @@ void Schema::forgetTable(const QString& table) {
         std::remove_if(reads.begin(), reads.end(),
                        [&](const ColumnRead& r) { return r.table.compare(table, Qt::CaseInsensitive) == 0; }),
         reads.end());
+    auto& indexes = reg().indexes;
+    indexes.erase(
+        std::remove_if(indexes.begin(), indexes.end(),
+                       [&](const IndexDef& i) { return i.table.compare(table, Qt::CaseInsensitive) == 0; }),
+        indexes.end());
 }
 
 void Schema::checkDeclarations() {
@@ -503,9 +508,33 @@ void Schema::checkDeclarations() {
                     .arg(r.table, r.column, r.where));
 }
 
+namespace {
+bool sameIndex(const IndexDef& a, const IndexDef& b) {
+    if (a.table.compare(b.table, Qt::CaseInsensitive) != 0 || a.folded != b.folded || a.unique != b.unique ||
+        a.columns.size() != b.columns.size())
+        return false;
+    for (qsizetype i = 0; i < a.columns.size(); ++i)
+        if (a.columns[i].compare(b.columns[i], Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
+QString indexText(const IndexDef& i) {
+    return QStringLiteral("%1%2 %3(%4)")
+        .arg(i.unique ? QStringLiteral("egyedi ") : QString(), i.table,
+             i.folded ? QStringLiteral("hu_fold ") : QString(), i.columns.join(QStringLiteral(", ")));
+}
+}  // namespace
+
+// A second declaration of an index by its name is the same index (a module registered twice, or
+// two modules needing it); one of another definition would be dropped unseen, whichever module
+// registers first winning, so it is refused.
 void Schema::addIndex(const IndexDef& index) {
     for (const auto& i : reg().indexes)
-        if (i.name.compare(index.name, Qt::CaseInsensitive) == 0) return;
+        if (i.name.compare(index.name, Qt::CaseInsensitive) == 0) {
+            if (sameIndex(i, index)) return;
+            throw SchemaConflict(QStringLiteral("A(z) %1 indexet két modul másként adja meg: %2 és %3.")
+                                     .arg(index.name, indexText(i), indexText(index)));
+        }
     reg().indexes.append(index);
     if (index.folded) derived::ofColumn(index.table, QStringLiteral("hu_fold"), index.columns.value(0));
     for (const QString& c : index.columns) {

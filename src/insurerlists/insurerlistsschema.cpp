@@ -57,8 +57,9 @@ void registerInsurerListsSchema() {
                       {QStringLiteral("fobiztkod"), QStringLiteral("ktvszam")},
                       false,
                       true});
-    Schema::addIndex(
-        {QStringLiteral("ix_allomany_ktvszam"), QStringLiteral("allomany"), {QStringLiteral("ktvszam")}});
+    Schema::addIndex({QStringLiteral("ix_allomany_ktvszam_stored"),
+                      QStringLiteral("allomany"),
+                      {QStringLiteral("ktvszam")}});
     Schema::addRowMend(QStringLiteral("in-force console role"), prepareConsoleRole);
 
     // The in-force import profiles: every value text as typed.

@@ -54,6 +54,7 @@ class TestDbLayer : public QObject {
     void columnsOfEverySpelling();
     void embeddedSchemaChangedByAnotherConnection();
     void conflictingColumnDeclarationsFail();
+    void conflictingIndexDeclarationsFail();
     void readColumnWithoutOwnerFails();
     void mendedColumnTakesOwnersType();
     void recordedProcedureStillRuns();
@@ -584,6 +585,34 @@ void TestDbLayer::conflictingColumnDeclarationsFail() {
         QVERIFY2(e.description().count(QLatin1String("tst_dblayer.cpp:")) == 2, qPrintable(e.description()));
     }
     QCOMPARE(Schema::columnDefinition(t, QStringLiteral("NEV")), QStringLiteral("NEV VARCHAR(20)"));
+    Schema::forgetTable(t);
+}
+
+// Two modules declaring one index name: the same index (in any case of its names) is declared
+// once; another definition under the name would be lost to whichever module registers first.
+void TestDbLayer::conflictingIndexDeclarationsFail() {
+    const QString t = QStringLiteral("proba_indexek");
+    Schema::addTable({t, {QStringLiteral("KOD INTEGER"), QStringLiteral("NEV VARCHAR(20)")}});
+    Schema::addIndex({QStringLiteral("ix_proba_nev"), t, {QStringLiteral("NEV")}, true});
+    Schema::addIndex({QStringLiteral("IX_Proba_Nev"), t.toUpper(), {QStringLiteral("nev")}, true});
+    const struct {
+        const char* what;
+        IndexDef index;
+    } others[] = {
+        {"not folded", {QStringLiteral("ix_proba_nev"), t, {QStringLiteral("NEV")}}},
+        {"unique", {QStringLiteral("ix_proba_nev"), t, {QStringLiteral("NEV")}, true, true}},
+        {"more columns",
+         {QStringLiteral("ix_proba_nev"), t, {QStringLiteral("NEV"), QStringLiteral("KOD")}, true}},
+        {"another column", {QStringLiteral("ix_proba_nev"), t, {QStringLiteral("KOD")}, true}},
+    };
+    for (const auto& o : others) {
+        try {
+            Schema::addIndex(o.index);
+            QFAIL(o.what);
+        } catch (const SchemaConflict& e) {
+            QVERIFY2(e.description().contains(QLatin1String("ix_proba_nev")), qPrintable(e.description()));
+        }
+    }
     Schema::forgetTable(t);
 }
 

@@ -199,13 +199,13 @@ void registerContractSchema() {
     Schema::mendColumnType(QStringLiteral("szerzek"), QStringLiteral("ROGZDAT"));
     index("ix_szerzek_szerzodo", "szerzek", {QStringLiteral("SZERZODO")});
     index("ix_szerzek_biztott", "szerzek", {QStringLiteral("BIZTOTT")});
-    index("ix_szerzek_ktvszam", "szerzek", {QStringLiteral("KTVSZAM")});
+    index("ix_szerzek_ktvszam_stored", "szerzek", {QStringLiteral("KTVSZAM")});  // as stored, not folded
 
     // The agents of a contract kept in the agents list, with their commission share in per cent.
     Schema::addTable({QStringLiteral("d_szerzuzkot"),
                       cols({"Sorszam IDENTITY", "SzerzID INTEGER NOT NULL", "UkKod INTEGER NOT NULL",
                             "UkResz DOUBLE PRECISION", "Allapot INTEGER DEFAULT 1"})});
-    index("ix_d_szerzuzkot_szerz", "d_szerzuzkot", {QStringLiteral("SzerzID")});
+    index("ix_d_szerzuzkot_szerz", "d_szerzuzkot", {QStringLiteral("SzerzID"), QStringLiteral("UkKod")});
 
     // Which required attachments of a contract have arrived (Allapot 1).
     Schema::addTable(

@@ -23,8 +23,9 @@ void registerChequeSchema() {
     Schema::readsColumns(QStringLiteral("D_Set"), {QStringLiteral("ID"), QStringLiteral("megj2")});
 
     // The cheque payment load finds a contract by its first-premium cheque.
-    Schema::addIndex(
-        {QStringLiteral("ix_szerzek_edcsekk"), QStringLiteral("szerzek"), {QStringLiteral("EDCsekk")}});
+    Schema::addIndex({QStringLiteral("ix_szerzek_edcsekk_stored"),
+                      QStringLiteral("szerzek"),
+                      {QStringLiteral("EDCsekk")}});
 
     // The cheque forms in the stationery register: the day a form was taken in as well.
     Schema::addProvisionalTable({QStringLiteral("Nyomtatványok"), db::utf8List({"BevetDat TIMESTAMP"})});
