@@ -14,7 +14,8 @@ namespace kelvora::db {
 // decides when the kept statements may no longer fit the schema and clears the cache.
 class StatementCache {
   public:
-    explicit StatementCache(int capacity = 32) : capacity_(std::max(capacity, 1)) {}
+    explicit StatementCache(int capacity = 32);
+    ~StatementCache();
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
 
@@ -22,16 +23,15 @@ class StatementCache {
     QSqlQuery* find(const QString& sql);
     // Keeps a prepared statement for `sql` and gives it back.
     QSqlQuery* keep(const QString& sql, std::unique_ptr<QSqlQuery> query);
-    void drop(const QString& sql) { entries_.erase(sql); }
-    void clear() { entries_.clear(); }
-    int size() const { return int(entries_.size()); }
+    void drop(const QString& sql);
+    void clear();
+    int size() const;
 
   private:
-    struct Entry {
-        std::unique_ptr<QSqlQuery> query;
-        quint64 lastUse = 0;
-    };
-    std::unordered_map<QString, Entry> entries_;
+    // The kept statements by their text, defined with the cache's functions: the map's code is then
+    // compiled once and not in every file that includes the connection.
+    struct Entries;
+    std::unique_ptr<Entries> entries_;
     int capacity_;
     quint64 clock_ = 0;
 };
