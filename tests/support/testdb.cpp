@@ -3,6 +3,7 @@
 #include "db/connectiontext.h"
 #include "db/error.h"
 #include "db/schema.h"
+#include "pgreset.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStorageInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -168,8 +171,12 @@ void registerPgCleanup() {
     std::at_quick_exit(dropPgDatabases);  // a test that ends through quickexit.h
 }
 
+void closePgKeeper();
+
 void recreatePgDatabase(const QString& name, const QString& from) {
     registerPgCleanup();
+    // the program's database is neither dropped nor copied with a session on it
+    if (name == pgDatabaseName() || from == pgDatabaseName()) closePgKeeper();
     db::Connection& admin = pgAdmin();
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     admin.execute(from.isEmpty()
@@ -192,6 +199,8 @@ QString pgModelName() {
     return pgModelPrefix() + modelKey(db::Schema::fingerprint()).hex;
 }
 
+bool keepState(db::Connection& conn);
+
 QString pgModel() {
     const ModelKey key = modelKey(db::Schema::fingerprint());
     const QString model = pgModelName();
@@ -207,6 +216,7 @@ QString pgModel() {
             db::Connection maker;
             maker.open(pgTextFor(making));
             db::Schema::createNew(maker);
+            keepState(maker);
             maker.close();
             admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(making, model));
         }
@@ -218,17 +228,140 @@ QString pgModel() {
     return model;
 }
 
+// One statement on the connection's session as it stands, outside the connection's own bookkeeping
+// (its kept statements, its observer): the first column of the first row, or the server's error.
+bool runOnSession(db::Connection& conn, const QString& sql, QString* answer, QString* error) {
+    QSqlQuery q(conn.database());
+    if (!q.exec(sql)) {
+        *error = q.lastError().text();
+        return false;
+    }
+    *answer = q.next() ? q.value(0).toString() : QString();
+    return true;
+}
+
+// This program's database on the server is a copy of `base` (a model or a prepared state) that is
+// set back to the state it was copied in between tests instead of being copied again. A model and a
+// prepared state keep their state when they are made (pgreset.h), and their copies hold it; a base
+// without it keeps it in its second copy. A database whose schema changed is copied again.
+struct PgCopy {
+    QString base;             // what the database was last copied from; empty for none
+    bool resettable = false;  // the state of the copy is kept, and the schema changes are watched
+    bool refused = false;     // the base cannot be kept (keep() objected): always copied
+};
+PgCopy& pgCopy() {
+    static PgCopy copy;
+    return copy;
+}
+
+// A session of the program's own on its server database that keeps and resets its state: one that
+// stays open between tests reads the catalog from its caches, where each new session would read it
+// from the tables again. It is closed before the database is dropped or copied, and a test sees it
+// only as an idle session on the server.
+db::Connection& pgKeeper() {
+    static db::Connection keeper;
+    return keeper;
+}
+
+void closePgKeeper() {
+    if (pgKeeper().isOpen()) pgKeeper().close();
+}
+
+bool runOnKeeper(const QString& sql, QString* answer, QString* error) {
+    db::Connection& keeper = pgKeeper();
+    try {
+        if (!keeper.isOpen()) keeper.open(pgTextFor(pgDatabaseName()));
+    } catch (const Error& e) {
+        *error = e.description();
+        return false;
+    }
+    return runOnSession(keeper, sql, answer, error);
+}
+
+// Keeps the state of the database of `conn` for resetting it (pgreset.h); a state that cannot be kept
+// leaves nothing of it behind.
+bool keepState(db::Connection& conn) {
+    QString answer;
+    QString error;
+    for (const QString& sql : pgreset::keepStatements())
+        if (!runOnSession(conn, sql, &answer, &error)) break;
+    if (error.isEmpty() && answer.isEmpty())
+        for (const QString& sql : pgreset::watchStatements())
+            if (!runOnSession(conn, sql, &answer, &error)) break;
+    if (error.isEmpty() && answer.isEmpty()) return true;
+    if (!error.isEmpty())
+        qWarning("The state of test database %s cannot be kept: %s", qPrintable(conn.databaseName()),
+                 qPrintable(error));
+    if (!runOnSession(conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(pgreset::kSchema), &answer,
+                      &error))
+        qFatal("The kept state of test database %s cannot be removed: %s", qPrintable(conn.databaseName()),
+               qPrintable(error));
+    return false;
+}
+
+void keepPgState() {
+    PgCopy& copy = pgCopy();
+    try {
+        if (!pgKeeper().isOpen()) pgKeeper().open(pgTextFor(pgDatabaseName()));
+    } catch (const Error& e) {
+        qWarning("The state of test database %s cannot be kept: %s", qPrintable(pgDatabaseName()),
+                 qPrintable(e.description()));
+        copy.refused = true;
+        return;
+    }
+    copy.resettable = keepState(pgKeeper());
+    copy.refused = !copy.resettable;
+}
+
+// The database as `base` is, reset or copied, and a connection to it.
+std::unique_ptr<db::Connection> openPgCopyOf(const QString& base) {
+    PgCopy& copy = pgCopy();
+    lastText = pgTextFor(pgDatabaseName());
+    auto conn = std::make_unique<db::Connection>();
+    if (copy.base == base && copy.resettable) {
+        QString answer;
+        QString error;
+        if (runOnKeeper(pgreset::kReset, &answer, &error) && answer.isEmpty()) {
+            conn->open(lastText);
+            return conn;
+        }
+        // a reset that fails midway is rolled back whole, and the database is copied again
+        if (!error.isEmpty())
+            qWarning("Test database %s not set back, copied again: %s", qPrintable(pgDatabaseName()),
+                     qPrintable(error));
+    }
+    const bool again = copy.base == base;
+    recreatePgDatabase(pgDatabaseName(), base);
+    if (!again) {
+        // a base that holds its kept state (a model, a prepared state) is reset from its first
+        // copy on, unless it was written after its state was kept
+        copy = PgCopy{base};
+        QString answer;
+        QString error;
+        copy.resettable = runOnKeeper(pgreset::kCheck, &answer, &error) && answer.isEmpty();
+    } else {
+        copy.resettable = false;
+        if (!copy.refused) keepPgState();
+    }
+    conn->open(lastText);
+    return conn;
+}
+
 std::unique_ptr<db::Connection> openPg(bool withSchema) {
     static QString model;
-    auto conn = std::make_unique<db::Connection>();
-    if (withSchema && madeUnder(QStringLiteral("postgresql")) != db::Schema::fingerprint()) {
+    if (!withSchema) {
+        pgCopy() = PgCopy{};
+        recreatePgDatabase(pgDatabaseName(), QString());
+        lastText = pgTextFor(pgDatabaseName());
+        auto conn = std::make_unique<db::Connection>();
+        conn->open(lastText);
+        return conn;
+    }
+    if (madeUnder(QStringLiteral("postgresql")) != db::Schema::fingerprint()) {
         model = pgModel();
         madeUnder(QStringLiteral("postgresql")) = db::Schema::fingerprint();
     }
-    recreatePgDatabase(pgDatabaseName(), withSchema ? model : QString());
-    lastText = pgTextFor(pgDatabaseName());
-    conn->open(lastText);
-    return conn;
+    return openPgCopyOf(model);
 }
 
 QString sqliteModelFolder() {
@@ -313,13 +446,7 @@ std::unique_ptr<db::Connection> openPrepared(const QString& name,
     const QString copyName = pgDatabaseName() + QStringLiteral("_p%1").arg(index);
     const QString model = tempRoot().path() + QStringLiteral("/prepared%1.sqlite").arg(index);
     if (preparedUnder.value(key) == db::Schema::fingerprint()) {
-        if (postgres) {
-            recreatePgDatabase(pgDatabaseName(), copyName);
-            lastText = pgTextFor(pgDatabaseName());
-            auto conn = std::make_unique<db::Connection>();
-            conn->open(lastText);
-            return conn;
-        }
+        if (postgres) return openPgCopyOf(copyName);
         static int counter = 0;
         const QString file = tempRoot().path() + QStringLiteral("/prepared-db%1.sqlite").arg(++counter);
         QFile::remove(file);
@@ -339,10 +466,13 @@ std::unique_ptr<db::Connection> openPrepared(const QString& name,
     // the state is kept as the database's files stand once no connection holds them (the embedded
     // log written back into the file first)
     if (!postgres) conn->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // the prepared state is kept for resetting its copies, in place of the fresh database's
+    const bool kept = postgres && keepState(*conn);
     conn->close();
     if (postgres) {
         pgPreparedNames()[name] = copyName;
         recreatePgDatabase(copyName, pgDatabaseName());
+        pgCopy() = PgCopy{copyName, kept};
     } else {
         QFile::remove(model);
         if (!QFile::copy(db::Connection::resolve(text).database, model))
@@ -376,7 +506,11 @@ QString lastConnectionText() {
 }
 
 QString modelConnectionText() {
-    if (currentBackend() == QLatin1String("postgresql")) return pgTextFor(pgModelName());
+    if (currentBackend() == QLatin1String("postgresql")) {
+        // what the caller writes into the model shows in the next fresh database, a real copy
+        pgCopy().resettable = false;
+        return pgTextFor(pgModelName());
+    }
     db::ConnectionText ct;
     ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
     ct.set(QStringLiteral("Initial Catalog"), sqliteModelPath());

@@ -17,6 +17,9 @@ QString currentBackend();
 // A fresh database of the current row's backend: an empty embedded file, or a cleared schema in
 // this test program's own PostgreSQL database. With `withSchema`, every registered table and the
 // starting rows (Schema::createNew). The connection text it was opened with is connectionText().
+// On PostgreSQL the program's database is copied once per model and then set back in place to the
+// model's state (testdb.cpp): the sessions still on it are ended first, and a test that changed its
+// schema leaves the next one a real copy.
 std::unique_ptr<db::Connection> openFresh(bool withSchema = true);
 // A fresh database of the current row's backend holding what `prepare` writes into a fresh one with
 // the schema: `prepare` runs at the first call for `name` (under the same registrations), and each
@@ -36,7 +39,7 @@ std::unique_ptr<db::Connection> openOutside();
 
 // The connection text of the model under the current registrations that openFresh() copies a
 // database with the schema from: made by the first program of the run that needs it, and copied by
-// the others.
+// the others. The next openFresh() after it is a real copy, which holds what the caller wrote there.
 QString modelConnectionText();
 
 // Drops the models of this run of the tests (named by KELVORA_TEST_RUN): the model databases on the
