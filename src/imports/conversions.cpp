@@ -75,16 +75,7 @@ std::optional<std::optional<QDate>> plainInsurerDate(QStringView text) {
     if (text.size() != 10) return std::nullopt;
     const auto point = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('-'); };
     if (!point(text[4]) || !point(text[7])) return std::nullopt;
-    const auto digits = [&text](qsizetype from, qsizetype n) {
-        int v = 0;
-        for (qsizetype i = from; i < from + n; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9') return -1;
-            v = v * 10 + (c - u'0');
-        }
-        return v;
-    };
-    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    const int y = db::digitsAt(text, 0, 4), m = db::digitsAt(text, 5, 2), d = db::digitsAt(text, 8, 2);
     if (y < 0 || m < 0 || d < 0) return std::nullopt;
     const QDate date(y, m, d);
     if (!legacy::inDateRange(date)) return std::optional<QDate>();

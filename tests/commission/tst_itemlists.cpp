@@ -13,6 +13,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/gridparts.h"
 #include "db/rowcursor.h"
+#include "partsread.h"
 #include "scriptedprompter.h"
 #include "statementfixture.h"
 #include "windowwaits.h"
@@ -322,21 +323,10 @@ class TstItemLists : public QObject {
             detailRows(c, QStringLiteral("Generali Biztosító"), agent, kLoad, onlyUnidentified);
         QVERIFY(once.recordCount() > 5);
         for (const int part : {1, 7, 60, 0}) {
-            std::shared_ptr<db::RowCursor> cursor =
+            const auto cursor =
                 detailItemRows(c, QStringLiteral("Generali Biztosító"), agent, kLoad, onlyUnidentified);
-            db::ResultSet parts;
-            while (cursor->read(parts, part)) {
-            }
-            QCOMPARE(parts.fields(), once.fields());
-            QCOMPARE(parts.recordCount(), once.recordCount());
-            for (int r = 0; r < once.recordCount(); ++r)
-                for (int k = 0; k < once.fieldCount(); ++k)
-                    QVERIFY2(parts.at(r, k) == once.at(r, k),
-                             qPrintable(QStringLiteral("part %1, row %2, %3: %4 / %5")
-                                            .arg(part)
-                                            .arg(r)
-                                            .arg(once.fieldName(k), parts.at(r, k).toString(),
-                                                 once.at(r, k).toString())));
+            const QString differ = test::rowsDiffer(once, test::readInParts(*cursor, part));
+            QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("part %1, %2").arg(part).arg(differ)));
         }
     }
 

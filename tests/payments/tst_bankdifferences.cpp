@@ -5,6 +5,7 @@
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
 #include "db/rowcursor.h"
+#include "partsread.h"
 #include "payments/bank/differences.h"
 #include "payments/bank/insurernames.h"
 #include "payments/bank/paymentlist.h"
@@ -416,20 +417,11 @@ class TestBankDifferences : public QObject {
             expected.appendRow(all.rows().at(r));
         }
         QCOMPARE(expected.recordCount(), rows);
-        const auto cursor = chequeBalanceRows(test::fo(), f);
-        db::ResultSet inParts;
-        while (cursor->read(inParts, 2)) {
-        }
-        const db::ResultSet whole = chequeBalanceList(test::fo(), f);
-        QCOMPARE(inParts.fields(), expected.fields());
-        QCOMPARE(inParts.recordCount(), expected.recordCount());
-        QCOMPARE(whole.recordCount(), expected.recordCount());
-        for (int r = 0; r < expected.recordCount(); ++r)
-            for (int c = 0; c < expected.fieldCount(); ++c) {
-                const QString want = expected.at(r, c).toString();
-                QCOMPARE(inParts.at(r, c).toString(), want);
-                QCOMPARE(whole.at(r, c).toString(), want);
-            }
+        const QString inParts =
+            test::rowsDiffer(expected, test::readInParts(*chequeBalanceRows(test::fo(), f), 2), true);
+        QVERIFY2(inParts.isEmpty(), qPrintable(inParts));
+        const QString whole = test::rowsDiffer(expected, chequeBalanceList(test::fo(), f), true);
+        QVERIFY2(whole.isEmpty(), qPrintable(whole));
     }
 
     // A new outgoing item's payer list of an insurer, read a few rows at a time, holds the rows the
@@ -458,20 +450,11 @@ class TestBankDifferences : public QObject {
         const db::ResultSet expected = payerBalanceList(test::fo(), r);
         QCOMPARE(column(expected, "oszlop2"), QStringList({"I", "J", "H", "G", "A", "A", "F", "B", ""}));
         r.newItem = true;
-        const auto cursor = payerBalanceRows(test::fo(), r);
-        db::ResultSet inParts;
-        while (cursor->read(inParts, 2)) {
-        }
-        const db::ResultSet whole = payerBalanceList(test::fo(), r);
-        QCOMPARE(inParts.fields(), expected.fields());
-        QCOMPARE(inParts.recordCount(), expected.recordCount());
-        QCOMPARE(whole.recordCount(), expected.recordCount());
-        for (int row = 0; row < expected.recordCount(); ++row)
-            for (int c = 0; c < expected.fieldCount(); ++c) {
-                const QString want = expected.at(row, c).toString();
-                QCOMPARE(inParts.at(row, c).toString(), want);
-                QCOMPARE(whole.at(row, c).toString(), want);
-            }
+        const QString inParts =
+            test::rowsDiffer(expected, test::readInParts(*payerBalanceRows(test::fo(), r), 2), true);
+        QVERIFY2(inParts.isEmpty(), qPrintable(inParts));
+        const QString whole = test::rowsDiffer(expected, payerBalanceList(test::fo(), r), true);
+        QVERIFY2(whole.isEmpty(), qPrintable(whole));
     }
 
     // Every statement's items, whatever the statement's year; no rows write nothing.

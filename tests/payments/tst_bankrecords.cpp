@@ -6,6 +6,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "db/rowcursor.h"
+#include "partsread.h"
 #include "payments/bank/batches.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/items.h"
@@ -387,23 +388,11 @@ class TestBankRecords : public QObject {
             QCOMPARE(once.at(c900, "Egyenleg").toDouble(), 600.0);
         }
         QList<db::ResultSet> lists = {openPayments(test::fo(), PartnerType(type), text)};
-        for (const int part : {1, 7, 60, 0}) {
-            std::shared_ptr<db::RowCursor> cursor = openPaymentRows(test::fo(), PartnerType(type), text);
-            db::ResultSet parts;
-            while (cursor->read(parts, part)) {
-            }
-            lists << parts;
-        }
+        for (const int part : {1, 7, 60, 0})
+            lists << test::readInParts(*openPaymentRows(test::fo(), PartnerType(type), text), part);
         for (const db::ResultSet& rs : std::as_const(lists)) {
-            QCOMPARE(rs.fields(), once.fields());
-            QCOMPARE(rs.recordCount(), once.recordCount());
-            for (int r = 0; r < once.recordCount(); ++r)
-                for (int c = 0; c < once.fieldCount(); ++c)
-                    QVERIFY2(rs.at(r, c).toString() == once.at(r, c).toString(),
-                             qPrintable(QStringLiteral("row %1, %2: %3 / %4")
-                                            .arg(r)
-                                            .arg(once.fieldName(c), rs.at(r, c).toString(),
-                                                 once.at(r, c).toString())));
+            const QString differ = test::rowsDiffer(once, rs, true);
+            QVERIFY2(differ.isEmpty(), qPrintable(differ));
         }
     }
 

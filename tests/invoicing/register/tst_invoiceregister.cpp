@@ -25,6 +25,7 @@
 #include "invoicing/register/reportparamsdialog.h"
 #include "invoicing/register/settlementanswer.h"
 #include "invoicing/register/settlementdialog.h"
+#include "partsread.h"
 #include "scriptedprompter.h"
 #include "together.h"
 #include "windowwaits.h"
@@ -315,20 +316,9 @@ class TestInvoiceRegister : public QObject {
             }
         QVERIFY(sortColumn != 0 || shared > 0);
         for (const int part : {1, 7, 60, 0}) {
-            std::shared_ptr<db::RowCursor> cursor = registerListRows(conn(), f);
-            db::ResultSet parts;
-            while (cursor->read(parts, part)) {
-            }
-            QCOMPARE(parts.fields(), once.fields());
-            QCOMPARE(parts.recordCount(), once.recordCount());
-            for (int r = 0; r < once.recordCount(); ++r)
-                for (int c = 0; c < once.fieldCount(); ++c)
-                    QVERIFY2(parts.at(r, c) == once.at(r, c),
-                             qPrintable(QStringLiteral("part %1, row %2, %3: %4 / %5")
-                                            .arg(part)
-                                            .arg(r)
-                                            .arg(once.fieldName(c), parts.at(r, c).toString(),
-                                                 once.at(r, c).toString())));
+            const QString differ =
+                test::rowsDiffer(once, test::readInParts(*registerListRows(conn(), f), part));
+            QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("part %1, %2").arg(part).arg(differ)));
         }
     }
 
