@@ -4,7 +4,7 @@
 // anew). Each beside a bare baseline of the same work in the same run: a window of the field
 // table's controls as plain widgets of the same kinds, on the same tab sets, panels and group
 // boxes, holding the values the contract window shows after its first layout; and setting the
-// same named controls' visibility by hand. On the
+// same named controls' visibility and the term list as each switch left them in the window. On the
 // embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and the
 // worst of the runs in milliseconds, and the ratio of the medians; not a test.
 //
@@ -278,10 +278,19 @@ QWidget* csupasz() {
             v->addWidget(doboz);
         }
         const int i = darab[kulcs]++;
-        if (f.caption[0] && !sajatFelirat(f))
-            g->addWidget(new QLabel(QString::fromUtf8(f.caption)), i / 4, (i % 4) * 2);
+        QLabel* felirat = nullptr;
+        if (f.caption[0] && !sajatFelirat(f)) {
+            felirat = new QLabel(QString::fromUtf8(f.caption));
+            g->addWidget(felirat, i / 4, (i % 4) * 2);
+        }
         QWidget* c = csupaszVezerlo(f);
         alapVezerlok.insert(fieldKey(f), c);
+        if (felirat) {
+            if (f.captionName[0])
+                alapVezerlok.insert(fieldKey(f.captionName, f.captionIndex), felirat);
+            else if (f.captionIndex >= 0)
+                alapVezerlok.insert(fieldKey("Lbl", f.captionIndex), felirat);
+        }
         g->addWidget(c, i / 4, (i % 4) * 2 + 1);
     }
     w->show();
@@ -316,21 +325,42 @@ void meresek() {
     int i = 0;
     int utasitasok = 0;  // the statements the switches send to the database
     munkamenet().fo().setStatementObserver([&](const QString&, const QVariantList&) { ++utasitasok; });
+    // each switch's outcome, which the bare switch sets on the bare window: the shown and hidden
+    // fields of the mode types and the agents, the term list
+    const QStringList mezok = tipusMezok() + uzletkotoMezok();
+    QVector<QVector<bool>> allasok;
+    QVector<QStringList> tartamok;
+    auto* tartam = utolso->v<QComboBox>(QStringLiteral("Tartam"));
     const Eredmeny valtas = bench::mer(kFutasok, [&](int) {
         mod->setCurrentIndex(++i % mod->count());
         QApplication::processEvents();
+        QVector<bool> allas;
+        for (const QString& m : mezok) {
+            QWidget* w = utolso->vezerlo(m);
+            if (!w) w = utolso->cimke(m);
+            allas << (w && !w->isHidden());
+        }
+        allasok << allas;
+        QStringList t;
+        for (int k = 0; k < tartam->count(); ++k) t << tartam->itemText(k);
+        tartamok << t;
     });
     munkamenet().fo().setStatementObserver({});
     out()
         << QStringLiteral("  statements per mode switch: %1\n").arg(double(utasitasok) / kFutasok, 0, 'f', 1);
-    const QStringList mezok = tipusMezok() + uzletkotoMezok();
     QVector<QWidget*> alapMezok;
     for (const QString& m : mezok) alapMezok << alapVezerlok.value(m);
+    auto* alapTartam = qobject_cast<QComboBox*>(alapVezerlok.value(QStringLiteral("Tartam")));
     int j = 0;
     const Eredmeny valtasAlap = bench::mer(kFutasok, [&](int) {
-        ++j;
+        const QVector<bool>& allas = allasok[j];
         for (int k = 0; k < alapMezok.size(); ++k)
-            if (alapMezok[k]) alapMezok[k]->setVisible((k + j) % 2 == 0);
+            if (alapMezok[k]) alapMezok[k]->setVisible(allas[k]);
+        if (alapTartam) {
+            alapTartam->clear();
+            alapTartam->addItems(tartamok[j]);
+        }
+        ++j;
         QApplication::processEvents();
     });
     bench::sor(QStringLiteral("switch the mode type"), valtas, valtasAlap);
