@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <utility>
 
 class QSqlQuery;
 
@@ -24,7 +25,10 @@ class ResultSet {
 
     int recordCount() const { return int(rows_.size()); }
     int fieldCount() const { return int(fields_.size()); }
-    const QStringList& fields() const { return fields_; }
+    // A temporary result set hands its fields and rows over by value, so that a loop over
+    // query(...).rows() walks rows that outlive the statement's result.
+    const QStringList& fields() const& { return fields_; }
+    QStringList fields() && { return std::move(fields_); }
     // The same columns under other names (as many as there are).
     void setFieldNames(QStringList names) {
         if (names.size() == fields_.size()) fields_ = std::move(names);
@@ -60,7 +64,8 @@ class ResultSet {
               bool fromStart = false);
     bool findEqual(const QString& field, const QVariant& value, bool fromStart = false);
 
-    const QVector<QVector<QVariant>>& rows() const { return rows_; }
+    const QVector<QVector<QVariant>>& rows() const& { return rows_; }
+    QVector<QVector<QVariant>> rows() && { return std::move(rows_); }
     void appendRow(QVector<QVariant> row) { rows_.append(std::move(row)); }
     void clear() {
         fields_.clear();

@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QTest>
+#include <type_traits>
+#include <utility>
 
 using namespace kelvora;
 using namespace kelvora::db;
@@ -46,6 +48,7 @@ class TestDbLayer : public QObject {
     void resultSetPositionAndFind();
     void resultSetFieldsByName_data();
     void resultSetFieldsByName();
+    void temporaryResultSetsHandTheirRowsOver();
     void procedureRegistryPositionalAndNamed();
     void soundexLikeSqlServer_data();
     void soundexLikeSqlServer();
@@ -423,6 +426,22 @@ void TestDbLayer::resultSetFieldsByName() {
     QCOMPARE(rs.fieldIndex(name), index);
     QCOMPARE(rs.hasField(name), index >= 0);
     if (index >= 0) QCOMPARE(rs.at(0, name).toInt(), index + 1);
+}
+
+// A loop over the rows of a result set made in the loop's own head walks rows of its own: the
+// result set is gone before the first turn.
+void TestDbLayer::temporaryResultSetsHandTheirRowsOver() {
+    static_assert(!std::is_reference_v<decltype(std::declval<ResultSet>().rows())>);
+    static_assert(!std::is_reference_v<decltype(std::declval<ResultSet>().fields())>);
+    static_assert(std::is_reference_v<decltype(std::declval<const ResultSet&>().rows())>);
+    auto c = test::openFresh();
+    QStringList seen;
+    for (const auto& row : c->query(QStringLiteral("SELECT 'első' UNION ALL SELECT 'második'")).rows())
+        seen << row.value(0).toString();
+    QCOMPARE(seen, (QStringList{QStringLiteral("első"), QStringLiteral("második")}));
+    for (const QString& f : c->query(QStringLiteral("SELECT 1 AS egy, 2 AS ketto")).fields())
+        seen << f.toLower();
+    QCOMPARE(seen.mid(2), (QStringList{QStringLiteral("egy"), QStringLiteral("ketto")}));
 }
 
 void TestDbLayer::procedureRegistryPositionalAndNamed() {
