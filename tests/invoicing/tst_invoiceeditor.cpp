@@ -226,6 +226,7 @@ class TestInvoiceEditor : public QObject {
             << false;
         QTest::newRow("numbered") << QStringLiteral("UPDATE SZLA SET SZLASZAM = 'SZ/1' WHERE AZON = ?")
                                   << false;
+        QTest::newRow("another workstation's line") << QStringLiteral("line") << false;
     }
     void lineStoredOverTheVersionRead() {
         QFETCH(QString, meanwhile);
@@ -237,8 +238,17 @@ class TestInvoiceEditor : public QObject {
             return val(QStringLiteral("SELECT row_version FROM SZLA WHERE AZON = ?"), {szamla}).toLongLong();
         };
         QCOMPARE(v, version());
+        // the other workstation works on a connection of its own
+        db::Connection masik;
+        masik.open(conn().connectionText());
+        if (meanwhile == QLatin1String("line")) {
+            qint64 theirs = v;  // it read the same version
+            storeLine(masik, szamla, theirs, kHuf, 1, feeLine(), true);
+        } else if (!meanwhile.isEmpty()) {
+            masik.execute(meanwhile, {szamla});
+        }
         const QVariant kovetel = val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {szamla});
-        if (!meanwhile.isEmpty()) ex(meanwhile, {szamla});
+        const int linesBefore = invoiceTotals(conn(), szamla).lines;
         const qint64 before = v;
         bool refused = false;
         try {
@@ -249,7 +259,7 @@ class TestInvoiceEditor : public QObject {
             refused = true;
         }
         QCOMPARE(refused, !stored);
-        QCOMPARE(invoiceTotals(conn(), szamla).lines, stored ? 2 : 1);
+        QCOMPARE(invoiceTotals(conn(), szamla).lines, linesBefore + (stored ? 1 : 0));
         if (stored) {
             QCOMPARE(v, version());
             QVERIFY(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {szamla}).toDouble() >

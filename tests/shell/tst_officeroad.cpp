@@ -900,6 +900,15 @@ class TestOfficeRoad : public QObject {
         press(w->Command1);
         QCOMPARE(p.lastText(), QStringLiteral("Betöltés vége!"));
         QCOMPARE(scalar("SELECT evesdij FROM allomany WHERE ktvszam = 'K-900'").toDouble(), 132000.0);
+        // the console's whole table (filled in parts) shows the loaded row
+        press(w->Command4);
+        const auto shown = [w] {
+            for (int row = 1; row < w->Grid1->rows(); ++row)
+                for (int col = 0; col < w->Grid1->cols(); ++col)
+                    if (w->Grid1->textMatrix(row, col) == QLatin1String("K-900")) return true;
+            return false;
+        };
+        QTRY_VERIFY(shown());
         closeForm(w);
     }
 
