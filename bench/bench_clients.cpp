@@ -6,6 +6,7 @@
 // program creates and drops. Prints, per operation, the median and the worst of the runs in
 // milliseconds; not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientload.h"
 #include "clients/clientmerge.h"
 #include "clients/clientsave.h"
@@ -305,10 +306,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     commission::registerReceivedCommissionSchema();  // the view of the master data reads jutprinc
     registerClients();
 

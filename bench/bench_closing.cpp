@@ -6,6 +6,7 @@
 // process) and the ratio to the baseline; not a test. The argument "posting" or "closing" runs only that
 // half.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "commission/closing/closingregistration.h"
 #include "commission/closing/posting.h"
@@ -305,10 +306,7 @@ int main(int argc, char** argv) {
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     runPosting = only.isEmpty() || only == QLatin1String("posting");
     runClosing = only.isEmpty() || only == QLatin1String("closing");
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     contracts::registerContractSchema();
     commission::registerCommissionEntry();

@@ -10,6 +10,7 @@
 // the bare query's; not a test.
 #include "benchbackends.h"
 #include "benchprepared.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "commission/entry/contractcommission.h"
 #include "commission/entry/entryrecord.h"
@@ -162,10 +163,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     contracts::registerContractSchema();
     commission::registerCommissionEntry();

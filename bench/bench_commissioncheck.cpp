@@ -8,6 +8,7 @@
 // holds a connection text, on PostgreSQL. Two arguments set other counts of items and contracts.
 // Not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
 #include "commission/import/itemlists.h"
@@ -278,10 +279,7 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     contracts::registerContractSchema();
     commission::registerCommission();
     commission::registerCommissionEntry();

@@ -7,6 +7,7 @@
 // the worst of the runs in milliseconds, and the ratio of the medians; not a test.
 #include "benchbackends.h"
 #include "benchreplay.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -235,10 +236,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     registerContracts();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_contractchange"), futtat);

@@ -13,6 +13,7 @@
 // layout and prints the milliseconds; beside a child that shows the bare window instead
 // ("--first-plain <file of the values>"). Each child runs three times; the medians are compared.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -481,10 +482,7 @@ int main(int argc, char** argv) {
         delete w;
         return 0;
     }
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     registerContracts();
     if (args.value(1) == QLatin1String("--first-open")) {

@@ -11,6 +11,7 @@
 // a test.
 #include "benchbackends.h"
 #include "benchprepared.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/commissioninvoices.h"
 #include "common/invoicing/invoicingrules.h"
@@ -199,10 +200,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     registerContracts();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_contractopen"), futtat);

@@ -7,6 +7,7 @@
 // runs in milliseconds, and the ratio of the medians; not a test.
 #include "benchbackends.h"
 #include "benchreplay.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "commission/entry/entryregistration.h"
@@ -223,10 +224,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     commission::registerCommission();
     registerContracts();

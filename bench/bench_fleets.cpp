@@ -4,6 +4,7 @@
 // bare range select) and 100,000 transfers written to the list file (baseline: a bare select and
 // the same writer).
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -110,10 +111,7 @@ void run(const QString& title, const QString& text, bool create) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     contracts::registerContracts();
     reports::registerReports();

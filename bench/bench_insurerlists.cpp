@@ -16,6 +16,7 @@
 #include "benchbackends.h"
 #include "benchbare.h"
 #include "benchgrowth.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "common/invoicing/invoicingrules.h"
@@ -405,10 +406,7 @@ int main(int argc, char** argv) {
     onlyInForce = argc > 2 && QByteArray(argv[2]) == "inforce";
     onlyLists = argc > 2 && QByteArray(argv[2]) == "lists";
     onlyConsole = argc > 2 && QByteArray(argv[2]) == "console";
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     commission::registerCommission();
     contracts::registerContracts();

@@ -8,6 +8,7 @@
 // half, the whole and twice the items in turn and shows how each figure grows.
 #include "benchbackends.h"
 #include "benchgrowth.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "commission/commissionregistration.h"
 #include "commission/import/itemlists.h"
@@ -152,10 +153,7 @@ int main(int argc, char** argv) {
     app = &application;
     QTemporaryDir data;
     qputenv("KELVORA_DATA", data.path().toUtf8());
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     commission::registerCommission();
     contracts::registerContracts();

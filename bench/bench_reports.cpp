@@ -10,6 +10,7 @@
 #include "benchbackends.h"
 #include "benchprepared.h"
 #include "benchreplay.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -290,10 +291,7 @@ int main(int argc, char** argv) {
     ratio(QStringLiteral("first preview page of the 10000-row report (%1 pages)").arg(layout.pageCount()),
           previewMs, baseMs, 100);
 
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     registerReports();
 

@@ -8,6 +8,7 @@
 // KELVORA_TEST_PG holds a connection text, on PostgreSQL. Not a test.
 #include "benchbackends.h"
 #include "benchbare.h"
+#include "benchsetup.h"
 #include "commission/commissionregistration.h"
 #include "commission/import/itemsink.h"
 #include "commission/import/statementlayout.h"
@@ -301,10 +302,7 @@ int main(int argc, char** argv) {
     qputenv("KELVORA_DATA", data.path().toUtf8());
     NoPrompts prompts;
     setPrompter(&prompts);
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     commission::registerCommission();
     const int rc = bench::mindketAdatbazison(QStringLiteral("kelvora_bench_statement"), futtat);
     setPrompter(nullptr);

@@ -5,6 +5,7 @@
 // On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and
 // the worst of the runs in milliseconds, and the ratio of the medians; not a test.
 #include "benchbackends.h"
+#include "benchsetup.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -212,10 +213,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     test::freshSettings();
     Workstation::setValue(services::settingKey::timeoutSeconds, QStringLiteral("10"));
-    db::registerCoreSchema();
-    registerCommon();
-    invoicing::registerInvoicingRules();
-    masterdata::registerMasterdata();
+    bench::registerInvoicingBase();
     clients::registerClients();
     registerContracts();
     return bench::mindketAdatbazison(QStringLiteral("kelvora_bench_tariffimport"), futtat);
