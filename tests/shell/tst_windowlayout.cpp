@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace kelvora;
@@ -179,6 +180,114 @@ class TstWindowLayout : public QObject {
         return out;
     }
 
+    // What one pass over the feature windows opened in the main window finds, for the working
+    // area's test and the exit commands' test: each window is opened once and looked at for both.
+    struct FeatureWindowsPass {
+        QStringList problems;     // the working area's: frames, commands out of view, texts cut
+        QStringList emptyFrames;  // windows whose exit command left their frame behind
+        int exitsClicked = 0;
+    };
+    std::map<QString, FeatureWindowsPass> passes_;  // by backend
+    FeatureWindowsPass unfinished_;
+
+    // The pass of the current backend, made at its first call (a test given alone makes it too).
+    const FeatureWindowsPass& featureWindowsPass() {
+        const QString backend = test::currentBackend();
+        if (const auto done = passes_.find(backend); done != passes_.end()) return done->second;
+        FeatureWindowsPass pass;
+        lookAtFeatureWindows(pass);
+        if (QTest::currentTestFailed()) return unfinished_ = std::move(pass);  // kept for no other test
+        return passes_[backend] = std::move(pass);
+    }
+
+    // Each feature window opened in a main window of 1280 x 800: its frame inside the working area,
+    // its commands in view, its texts in full on each tab page and with long entries, and then its
+    // exit command ("Kilépés", "Bezár"), found as the window opened, closes it with its frame.
+    void lookAtFeatureWindows(FeatureWindowsPass& pass) {
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QFont f = QApplication::font();
+        f.setPointSize(9);
+        QApplication::setFont(f);
+        const QStringList exits{QStringLiteral("Kilépés"), QStringLiteral("Bezár"),
+                                QStringLiteral("Bezárás")};
+        QStringList& all = pass.problems;
+        FoAblak& main = FoAblak::peldany();
+        test::lookWithoutDrawing(&main);
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
+        QMdiArea* area = main.mdiArea();
+        const QRect working(QPoint(0, 0), area->viewport()->size());
+        for (const QString& name : WindowRegistry::formNames()) {
+            if (WindowRegistry::isModal(name)) continue;
+            QWidget* w = main.openForm(name, true);
+            if (!w) continue;
+            QApplication::processEvents();
+            QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            QPushButton* exit = nullptr;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() &&
+                    exits.contains(QString(b->text()).remove(QLatin1Char('&'))))
+                    exit = b;
+            // the pages in front as the window opened, put back before its exit command is pressed
+            QList<QPair<QPointer<QTabWidget>, int>> front;
+            for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+                front.append({tabs, tabs->currentIndex()});
+            if (QMdiSubWindow* sub = area->activeSubWindow()) {
+                if (!working.contains(sub->geometry()))
+                    all << QStringLiteral("%1: frame %2,%3 %4x%5 outside %6x%7")
+                               .arg(name)
+                               .arg(sub->x())
+                               .arg(sub->y())
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(working.width())
+                               .arg(working.height());
+                // every command in view: none scrolled away inside the window's own scroll areas nor
+                // inside a frame that scrolls a window too big for the working area
+                const bool scrolls = qobject_cast<QScrollArea*>(sub->widget()) != nullptr;
+                if (scrolls)
+                    all << QStringLiteral("%1: needs %2x%3 at its smallest, more than the area %4x%5")
+                               .arg(name)
+                               .arg(w->minimumSizeHint().width())
+                               .arg(w->minimumSizeHint().height())
+                               .arg(working.width())
+                               .arg(working.height());
+                for (const QString& p : commandsOutOfView(w))
+                    all << QStringLiteral("%1: %2 in a frame of %3x%4 (area %5x%6)")
+                               .arg(name, p)
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(working.width())
+                               .arg(working.height());
+                // and shows every text in full at that size, on each of its tab pages
+                for (const QString& p : problemsOf(w, false, true))
+                    all << QStringLiteral("%1 in the working area: %2").arg(name, p);
+                if (!working.contains(sub->geometry()))
+                    all << QStringLiteral("%1: frame %2x%3 outside %4x%5 with long entries in its drop-downs")
+                               .arg(name)
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(working.width())
+                               .arg(working.height());
+            }
+            for (const auto& [tabs, index] : front)
+                if (tabs) tabs->setCurrentIndex(index);
+            if (exit && frame) {
+                ++pass.exitsClicked;
+                exit->click();
+                QApplication::processEvents();
+                if (frame && frame->isVisible() && (!frame->widget() || !frame->widget()->isVisible()))
+                    pass.emptyFrames << name;
+            }
+            if (frame) frame->close();
+            QApplication::processEvents();
+        }
+        delete FoAblak::instance();
+        setModalHandler({});
+    }
+
   private Q_SLOTS:
     void initTestCase_data() { test::addBackendRows(); }
 
@@ -222,70 +331,9 @@ class TstWindowLayout : public QObject {
     // smallest at most, with every button in view, also those of a window that scrolls part of
     // itself, and with every text and value in full.
     void everyWindowOpensWithinTheWorkingArea() {
-        test::ScriptedPrompter prompter;
-        setModalHandler([](QDialog& d) { d.reject(); });
-        QFont f = QApplication::font();
-        f.setPointSize(9);
-        QApplication::setFont(f);
-        QStringList all;
-        {
-            FoAblak& main = FoAblak::peldany();
-            test::lookWithoutDrawing(&main);
-            main.resize(1280, 800);
-            main.show();
-            QVERIFY(test::waitExposed(&main));
-            QMdiArea* area = main.mdiArea();
-            const QRect working(QPoint(0, 0), area->viewport()->size());
-            for (const QString& name : WindowRegistry::formNames()) {
-                if (WindowRegistry::isModal(name)) continue;
-                QWidget* w = main.openForm(name, true);
-                if (!w) continue;
-                QApplication::processEvents();
-                QMdiSubWindow* sub = area->activeSubWindow();
-                if (!sub) continue;
-                if (!working.contains(sub->geometry()))
-                    all << QStringLiteral("%1: frame %2,%3 %4x%5 outside %6x%7")
-                               .arg(name)
-                               .arg(sub->x())
-                               .arg(sub->y())
-                               .arg(sub->width())
-                               .arg(sub->height())
-                               .arg(working.width())
-                               .arg(working.height());
-                // every command in view: none scrolled away inside the window's own scroll areas nor
-                // inside a frame that scrolls a window too big for the working area
-                const bool scrolls = qobject_cast<QScrollArea*>(sub->widget()) != nullptr;
-                if (scrolls)
-                    all << QStringLiteral("%1: needs %2x%3 at its smallest, more than the area %4x%5")
-                               .arg(name)
-                               .arg(w->minimumSizeHint().width())
-                               .arg(w->minimumSizeHint().height())
-                               .arg(working.width())
-                               .arg(working.height());
-                for (const QString& p : commandsOutOfView(w))
-                    all << QStringLiteral("%1: %2 in a frame of %3x%4 (area %5x%6)")
-                               .arg(name, p)
-                               .arg(sub->width())
-                               .arg(sub->height())
-                               .arg(working.width())
-                               .arg(working.height());
-                // and shows every text in full at that size, on each of its tab pages
-                for (const QString& p : problemsOf(w, false, true))
-                    all << QStringLiteral("%1 in the working area: %2").arg(name, p);
-                if (!working.contains(sub->geometry()))
-                    all << QStringLiteral("%1: frame %2x%3 outside %4x%5 with long entries in its drop-downs")
-                               .arg(name)
-                               .arg(sub->width())
-                               .arg(sub->height())
-                               .arg(working.width())
-                               .arg(working.height());
-                sub->close();
-                QApplication::processEvents();
-            }
-            delete FoAblak::instance();
-        }
-        setModalHandler({});
-        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+        const FeatureWindowsPass& pass = featureWindowsPass();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(withoutKnown(pass.problems).isEmpty(), qPrintable(listed(pass.problems)));
     }
 
     // The windows a new office fills first, opened in a main window of 1280 x 800 with values in
@@ -351,42 +399,10 @@ class TstWindowLayout : public QObject {
     // The exit command of every feature window opened in the main window ("Kilépés", "Bezár")
     // closes the window with its frame: the work area keeps no empty frame.
     void everyExitCommandClosesItsFrame() {
-        test::ScriptedPrompter prompter;
-        setModalHandler([](QDialog& d) { d.reject(); });
-        const QStringList exits{QStringLiteral("Kilépés"), QStringLiteral("Bezár"),
-                                QStringLiteral("Bezárás")};
-        QStringList empty;
-        int clicked = 0;
-        FoAblak& main = FoAblak::peldany();
-        test::lookWithoutDrawing(&main);
-        main.resize(1280, 800);
-        main.show();
-        QVERIFY(test::waitExposed(&main));
-        for (const QString& name : WindowRegistry::formNames()) {
-            if (WindowRegistry::isModal(name)) continue;
-            QWidget* w = main.openForm(name, true);
-            if (!w) continue;
-            QApplication::processEvents();
-            QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-            QPushButton* exit = nullptr;
-            for (QPushButton* b : w->findChildren<QPushButton*>())
-                if (b->isVisible() && b->isEnabled() &&
-                    exits.contains(QString(b->text()).remove(QLatin1Char('&'))))
-                    exit = b;
-            if (exit && frame) {
-                ++clicked;
-                exit->click();
-                QApplication::processEvents();
-                if (frame && frame->isVisible() && (!frame->widget() || !frame->widget()->isVisible()))
-                    empty << name;
-            }
-            if (frame) frame->close();
-            QApplication::processEvents();
-        }
-        delete FoAblak::instance();
-        setModalHandler({});
-        QVERIFY(clicked >= 2);
-        QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QStringLiteral(", "))));
+        const FeatureWindowsPass& pass = featureWindowsPass();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(pass.exitsClicked >= 2);
+        QVERIFY2(pass.emptyFrames.isEmpty(), qPrintable(pass.emptyFrames.join(QStringLiteral(", "))));
     }
 
     // Fields that show a value of a known kind have room for a whole one at the window's opening
