@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -34,6 +36,30 @@ class TestLoginRoad : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<db::Connection> db_;
     int exits = 0;
+    QTemporaryDir firstStart_;  // the embedded data folder as the office's first start left it
+    bool firstStartKept_ = false;
+
+    // The database of a new office's first start with its administrator's first password. On the
+    // embedded backend the first start runs once and each later test gets its data folder (the
+    // database file and the login profile) as it left it; on PostgreSQL it runs for each test.
+    std::unique_ptr<db::Connection> firstStart(const QString& data) {
+        if (test::currentBackend() != QLatin1String("sqlite"))
+            return test::firstStartDatabase(QStringLiteral("Első jelszó"));
+        const auto copy = [](const QString& from, const QString& to) {
+            for (const QString& f : QDir(from).entryList(QDir::Files))
+                QVERIFY(QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f)));
+        };
+        if (!firstStartKept_) {
+            test::firstStartDatabase(QStringLiteral("Első jelszó"))->close();
+            copy(data, firstStart_.path());
+            firstStartKept_ = true;
+        } else {
+            copy(firstStart_.path(), data);
+        }
+        auto db = std::make_unique<db::Connection>();
+        db->open(QStringLiteral("Provider=QSQLITE;Initial Catalog=Kelvora"));
+        return db;
+    }
 
     frmLogin* loginWindow() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -54,9 +80,9 @@ class TestLoginRoad : public QObject {
     }
     void init() {
         resetMunkamenet();
-        test::freshDataFolder();
+        const QString data = test::freshDataFolder();
         exits = 0;
-        db_ = test::firstStartDatabase(QStringLiteral("Első jelszó"));
+        db_ = firstStart(data);
         db_->execute(
             "INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint) VALUES (2, 'szűk', 'jj', "
             "'Szűk Szilvia', 2)");
