@@ -55,8 +55,11 @@ using Maker = std::function<QWidget*()>;
 // The window on each of its tab pages; the problems of all pages. A window on its own is shown at
 // its opening size first; one inside the main window is looked at as it opened there. With long
 // entries, each drop-down of each page is also given a long entry that must move nothing.
-QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false) {
+// `atOpening` looks at the window as it first stands, laid out at its opening size.
+QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false,
+                       const std::function<void()>& atOpening = {}) {
     QStringList out;
+    bool opening = true;
     const auto check = [&] {
         if (alone)
             out << test::clippedTextsWhenShown(w);
@@ -64,6 +67,8 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false) 
             test::settleLayouts(w);
             out << test::clippedTexts(w);
         }
+        if (opening && atOpening) atOpening();
+        opening = false;
         out << test::bareColumnHeadings(w);
         if (longEntries) out << test::dropDownsMovingNeighbours(w);
     };
@@ -114,6 +119,63 @@ QString listed(QStringList problems) {
     problems = withoutKnown(problems);
     for (const QString& p : problems) qWarning("%s", qPrintable(p));
     return QStringLiteral("%1 problems:\n").arg(problems.size()) + problems.join(QLatin1Char('\n'));
+}
+
+// Fields that show a value of a known kind, by window, field (and its index) and a whole value.
+struct FieldRoom {
+    const char* window;
+    const char* field;
+    int index;
+    const char* value;
+};
+const FieldRoom kFieldRooms[] = {
+    {"FrmDijeloiras", "TxtDKezd", -1, "2026.12.31"},
+    {"FrmDijeloiras", "TxtVég", -1, "2026.12.31"},
+    {"FrmDijeloiras", "TxtÖsszeg", -1, "1 234 567,00"},
+    {"FrmDijeloiras", "TxtÉvesDíj", -1, "1 234 567,00"},
+    {"JutalekNelkuliSzerzodesek", "txtNapok1", -1, "1825"},
+    {"JutalekNelkuliSzerzodesek", "txtNapok2", -1, "3650"},
+    {"frmMódozatRögz", "RövidNév", -1, "GFBÉLE"},
+    {"frmMódozatRögz", "Text1", 0, "12,50"},
+    {"frmMódozatRögz", "Text1", 5, "12,50"},
+    {"frmMódozatRögz", "Text1", 4, "12,50"},
+    {"frmUgyfelPartalanito", "Text1", -1, "Kovács"},
+    {"frmVisszautalas", "TxtKimenő", -1, "1 234 567,00"},
+};
+
+// The fields of the table in window `form`, shown at its opening size, that have no room for
+// their value, one line each (a field not found or not shown is one too).
+QStringList fieldsWithoutRoom(QWidget* w, const QString& form, int pointSize) {
+    QStringList narrow;
+    for (const FieldRoom& c : kFieldRooms) {
+        if (form != QString::fromUtf8(c.window)) continue;
+        QLineEdit* e = nullptr;
+        for (QLineEdit* x : w->findChildren<QLineEdit*>(QString::fromUtf8(c.field)))
+            if (c.index < 0 || x->property(kIndexProperty).toInt() == c.index) e = x;
+        if (!e || !e->isVisible()) {
+            narrow << QStringLiteral("%1 at %2 pt: %3(%4) not shown")
+                          .arg(form)
+                          .arg(pointSize)
+                          .arg(QString::fromUtf8(c.field))
+                          .arg(c.index);
+            continue;
+        }
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        const int room = e->width() - 2 * frame - e->textMargins().left() - e->textMargins().right() - 4;
+        const int need = e->fontMetrics().horizontalAdvance(QString::fromUtf8(c.value));
+        if (room < need)
+            narrow << QStringLiteral("%1 at %2 pt: %3(%4) needs %5 for \"%6\", has %7")
+                          .arg(form)
+                          .arg(pointSize)
+                          .arg(QString::fromUtf8(c.field))
+                          .arg(c.index)
+                          .arg(need)
+                          .arg(QString::fromUtf8(c.value))
+                          .arg(room);
+    }
+    return narrow;
 }
 
 // The buttons of the window, on each of its tab pages, that are not wholly in view.
@@ -178,6 +240,54 @@ class TstWindowLayout : public QObject {
                         return m;
                     }});
         return out;
+    }
+
+    // What one pass over every window on its own finds, in both font sizes: the texts not shown in
+    // full, and the fields of kFieldRooms without room for their value, looked at in the same
+    // windows at their opening size.
+    struct TextsPass {
+        QStringList problems;
+        QStringList narrow;
+    };
+    std::map<QString, TextsPass> textsPasses_;  // by backend
+    TextsPass unfinishedTexts_;
+
+    // The pass of the current backend, made at its first call (a test given alone makes it too).
+    const TextsPass& textsPass() {
+        const QString backend = test::currentBackend();
+        if (const auto done = textsPasses_.find(backend); done != textsPasses_.end()) return done->second;
+        TextsPass pass;
+        lookAtEveryWindow(pass);
+        if (QTest::currentTestFailed()) return unfinishedTexts_ = std::move(pass);  // kept for no other test
+        return textsPasses_[backend] = std::move(pass);
+    }
+
+    void lookAtEveryWindow(TextsPass& pass) {
+        test::ScriptedPrompter prompter;  // messages a window shows while it loads
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QVERIFY(WindowRegistry::formNames().size() >= 10);
+        QStringList looked;
+        for (int pointSize : {9, 14}) {
+            QFont f = QApplication::font();
+            f.setPointSize(pointSize);
+            QApplication::setFont(f);
+            for (const auto& [name, make] : windows()) {
+                std::unique_ptr<QWidget> w(make());
+                QVERIFY2(w, qPrintable(name));
+                test::lookWithoutDrawing(w.get());
+                const auto roomOfFields = [&, name = name] {
+                    pass.narrow << fieldsWithoutRoom(w.get(), name, pointSize);
+                    looked << name;
+                };
+                // a long entry in a drop-down moves nothing (once, in the smaller font)
+                for (const QString& p : problemsOf(w.get(), true, pointSize == 9, roomOfFields))
+                    pass.problems << QStringLiteral("%1 at %2 pt: %3").arg(name).arg(pointSize).arg(p);
+                w->hide();
+            }
+        }
+        for (const FieldRoom& c : kFieldRooms)
+            QVERIFY2(looked.contains(QString::fromUtf8(c.window)), c.window);
+        setModalHandler({});
     }
 
     // What one pass over the feature windows opened in the main window finds, for the working
@@ -305,26 +415,9 @@ class TstWindowLayout : public QObject {
     }
 
     void everyWindowShowsItsTextsInFull() {
-        test::ScriptedPrompter prompter;  // messages a window shows while it loads
-        setModalHandler([](QDialog& d) { d.reject(); });
-        QVERIFY(WindowRegistry::formNames().size() >= 10);
-        QStringList all;
-        for (int pointSize : {9, 14}) {
-            QFont f = QApplication::font();
-            f.setPointSize(pointSize);
-            QApplication::setFont(f);
-            for (const auto& [name, make] : windows()) {
-                std::unique_ptr<QWidget> w(make());
-                QVERIFY2(w, qPrintable(name));
-                test::lookWithoutDrawing(w.get());
-                // a long entry in a drop-down moves nothing (once, in the smaller font)
-                for (const QString& p : problemsOf(w.get(), true, pointSize == 9))
-                    all << QStringLiteral("%1 at %2 pt: %3").arg(name).arg(pointSize).arg(p);
-                w->hide();
-            }
-        }
-        setModalHandler({});
-        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+        const TextsPass& pass = textsPass();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(withoutKnown(pass.problems).isEmpty(), qPrintable(listed(pass.problems)));
     }
 
     // In a main window of 1280 x 800 every feature window opens inside the working area at its
@@ -410,68 +503,9 @@ class TstWindowLayout : public QObject {
     // days of the contracts without commission, the mode's short code and commission rates, the
     // name typed in the client merge, the refund's outgoing amount.
     void fieldsHaveRoomForWhatTheyShow() {
-        test::ScriptedPrompter prompter;
-        setModalHandler([](QDialog& d) { d.reject(); });
-        const struct {
-            const char* window;
-            const char* field;
-            int index;
-            const char* value;
-        } cases[] = {
-            {"FrmDijeloiras", "TxtDKezd", -1, "2026.12.31"},
-            {"FrmDijeloiras", "TxtVég", -1, "2026.12.31"},
-            {"FrmDijeloiras", "TxtÖsszeg", -1, "1 234 567,00"},
-            {"FrmDijeloiras", "TxtÉvesDíj", -1, "1 234 567,00"},
-            {"JutalekNelkuliSzerzodesek", "txtNapok1", -1, "1825"},
-            {"JutalekNelkuliSzerzodesek", "txtNapok2", -1, "3650"},
-            {"frmMódozatRögz", "RövidNév", -1, "GFBÉLE"},
-            {"frmMódozatRögz", "Text1", 0, "12,50"},
-            {"frmMódozatRögz", "Text1", 5, "12,50"},
-            {"frmMódozatRögz", "Text1", 4, "12,50"},
-            {"frmUgyfelPartalanito", "Text1", -1, "Kovács"},
-            {"frmVisszautalas", "TxtKimenő", -1, "1 234 567,00"},
-        };
-        QStringList narrow;
-        for (int pointSize : {9, 14}) {
-            QFont f = QApplication::font();
-            f.setPointSize(pointSize);
-            QApplication::setFont(f);
-            // each window once, all its fields looked at in it (looking moves nothing)
-            QStringList forms;
-            for (const auto& c : cases)
-                if (!forms.contains(QString::fromUtf8(c.window))) forms << QString::fromUtf8(c.window);
-            for (const QString& form : forms) {
-                std::unique_ptr<QWidget> w(WindowRegistry::create(form));
-                QVERIFY2(w, qPrintable(form));
-                test::lookWithoutDrawing(w.get());
-                test::clippedTextsWhenShown(w.get());
-                for (const auto& c : cases) {
-                    if (form != QString::fromUtf8(c.window)) continue;
-                    QLineEdit* e = nullptr;
-                    for (QLineEdit* x : w->findChildren<QLineEdit*>(QString::fromUtf8(c.field)))
-                        if (c.index < 0 || x->property(kIndexProperty).toInt() == c.index) e = x;
-                    QVERIFY2(e && e->isVisible(), c.field);
-                    QStyleOptionFrame opt;
-                    opt.initFrom(e);
-                    const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
-                    const int room =
-                        e->width() - 2 * frame - e->textMargins().left() - e->textMargins().right() - 4;
-                    const int need = e->fontMetrics().horizontalAdvance(QString::fromUtf8(c.value));
-                    if (room < need)
-                        narrow << QStringLiteral("%1 at %2 pt: %3(%4) needs %5 for \"%6\", has %7")
-                                      .arg(form)
-                                      .arg(pointSize)
-                                      .arg(QString::fromUtf8(c.field))
-                                      .arg(c.index)
-                                      .arg(need)
-                                      .arg(QString::fromUtf8(c.value))
-                                      .arg(room);
-                }
-                w->hide();
-            }
-        }
-        setModalHandler({});
-        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join('\n')));
+        const TextsPass& pass = textsPass();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(pass.narrow.isEmpty(), qPrintable(pass.narrow.join('\n')));
     }
 
     // Every dialog answers Enter in its first field with its default command and Esc with its cancel
