@@ -1,13 +1,16 @@
 // Times the invoice editor's work among many invoices, each beside its bare baseline: opening a
 // 200-line invoice (< 150 ms), the client buyer list (< 300 ms), storing a line (< 10 ms median;
 // beside the same rows written by hand under the same locks, and beside one INSERT alone),
-// numbering and printing a 200-line invoice in two copies to PDF (< 1 s), and eight workstations
+// numbering and printing a 200-line invoice in two copies to PDF (< 1 s; beside the same print by
+// hand: the totals stored, the number drawn, the rows read and both copies painted as the form
+// lays them out; median of five), and eight workstations
 // numbering at once (>= 300 numbers/s on PostgreSQL; KELVORA_BENCH_NUMBERS_EACH per workstation,
 // 1,000; timed with the invoices made alongside and the numbering alone; the numbers checked for
 // gaps and duplicates). Sizes: KELVORA_BENCH_INVOICES (10^6),
 // KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). The filled tables are vacuumed
 // and analysed before anything is timed, as the server's maintenance would have done. On the
 // embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+#include "bareinvoiceprint.h"
 #include "benchbackends.h"
 #include "benchsetup.h"
 #include "clients/clientsregistration.h"
@@ -16,16 +19,17 @@
 #include "common/procedures/commonregistration.h"
 #include "db/coreschema.h"
 #include "invoicing/invoicestore.h"
+#include "invoicing/invoicingjobs.h"
 #include "invoicing/invoicingregistration.h"
 #include "masterdata/masterdataregistration.h"
-#include "plainpages.h"
 #include "reports/invoiceprinting.h"
 #include "reports/reportsregistration.h"
 
 #include <QApplication>
-#include <QPainter>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -146,39 +150,45 @@ void run(const QString& title, const QString& text, bool create) {
     bench::sor(QStringLiteral("line stored"), line, lineBare);
     bench::sor(QStringLiteral("line stored, beside one INSERT alone"), line, lineInsert);
 
+    // The print, five times over, each beside the same print by hand: the invoice's number taken
+    // away and the editor's version read again between the runs, untimed.
     QTemporaryDir dir;
     Munkamenet& m = munkamenet();
-    const bench::Eredmeny print = bench::mer(1, [&](int) {
-        storePrintTotals(c, big, bigVersion, QString(), false);
-        m.SzamlaErtek2 = 0;
-        m.SzamlaPeldany = 0;
-        QPrinter printer;
-        printer.setOutputFileName(dir.filePath(QStringLiteral("big.pdf")));
-        reports::InvoiceSelection selection;
-        selection.invoice = big;
-        reports::printInvoice(c, selection, printer);
-    });
-    // the bare work: the invoice's row and its lines read, and both copies painted plainly to a PDF
-    // on the same kind of device
-    const bench::Eredmeny printBare = bench::mer(1, [&](int) {
-        const db::ResultSet head = c.query(QStringLiteral("SELECT * FROM SZLA WHERE AZON = ?"), {big});
-        const db::ResultSet lines =
-            c.query(QStringLiteral("SELECT * FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"), {big});
-        QPrinter printer;
-        printer.setOutputFileName(dir.filePath(QStringLiteral("bare.pdf")));
-        QPainter p(&printer);
-        int line = 0;
-        for (int copy = 0; copy < 2; ++copy) {
-            if (copy > 0) {
-                printer.newPage();
-                line = 0;
-            }
-            bench::plainLines(p, printer, head, line);
-            bench::plainLines(p, printer, lines, line);
-        }
-    });
-    bench::sor(QStringLiteral("number and PDF, 2 copies of %1 lines").arg(kBig), print, printBare,
-               QStringLiteral("the same lines painted bare to a PDF"));
+    const auto unnumbered = [&] {
+        c.execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = NULL WHERE AZON = ?"), {big});
+        bigVersion =
+            c.scalar(QStringLiteral("SELECT row_version FROM SZLA WHERE AZON = ?"), {big}).toLongLong();
+    };
+    QVector<double> printMs, bareMs;
+    for (int run = 0; run < 5; ++run) {
+        unnumbered();
+        printMs << bench::mer(1, [&](int) {
+                       storePrintTotals(c, big, bigVersion, QString(), false);
+                       m.SzamlaErtek2 = 0;
+                       m.SzamlaPeldany = 0;
+                       QPrinter printer;
+                       printer.setOutputFileName(dir.filePath(QStringLiteral("big.pdf")));
+                       reports::InvoiceSelection selection;
+                       selection.invoice = big;
+                       reports::printInvoice(c, selection, printer);
+                   }).median;
+        unnumbered();
+        bareMs << bench::mer(1, [&](int) {
+                      QPrinter printer;
+                      printer.setOutputFileName(dir.filePath(QStringLiteral("bare.pdf")));
+                      printer.setFullPage(true);
+                      printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+                      bigVersion = bench::bareInvoicePrint(c, big, 7, bigVersion,
+                                                           db::jobLockKey(kInvoiceEditingJob), printer);
+                  }).median;
+    }
+    const auto ofRuns = [](QVector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        return bench::Eredmeny{ms[ms.size() / 2], ms.last()};
+    };
+    bench::sor(QStringLiteral("number and PDF, 2 copies of %1 lines").arg(kBig), ofRuns(printMs),
+               ofRuns(bareMs), QStringLiteral("the same print by hand"));
 
     constexpr int kStations = 8;
     const int kEach = envOr("KELVORA_BENCH_NUMBERS_EACH", 1000);

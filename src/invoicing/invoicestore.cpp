@@ -36,12 +36,6 @@ QString blankIfEmpty(const QString& s) {
     return s.isEmpty() ? QStringLiteral(" ") : s;
 }
 
-// The home-currency whole units of an amount: its sign times |amount × rate| rounded half away
-// from zero.
-double homeValue(double amount, double rate) {
-    return ErtekKerekit(0, amount * rate);
-}
-
 }  // namespace
 
 std::optional<int> unfinishedInvoice(db::Connection& conn, const QString& workstation) {
@@ -245,8 +239,8 @@ double storeHomeValuesOfLines(db::Connection& conn, int szamla, double arfolyam)
     };
     double sum = 0;
     for (int r = 0; r < rs.recordCount(); ++r) {
-        const double n = homeValue(storedNumber(rs.at(r, 1)), arfolyam),
-                     a = homeValue(storedNumber(rs.at(r, 2)), arfolyam);
+        const double n = alapErtek(storedNumber(rs.at(r, 1)), arfolyam),
+                     a = alapErtek(storedNumber(rs.at(r, 2)), arfolyam);
         sum += n + a;
         if (stored(rs.at(r, 3), n) && stored(rs.at(r, 4), a)) continue;
         conn.execute(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = ?, ALAPAERT = ? WHERE AZON = ?"),
@@ -274,9 +268,15 @@ void storeRate(db::Connection& conn, int szamla, qint64& rowVersion, int valuta,
 
 int storeLine(db::Connection& conn, int szamla, qint64& rowVersion, int valuta, double arfolyam,
               const SzamlaTetelRekord& tetel, bool uj) {
-    if (isNumbered(conn, szamla)) throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
+    // whether the invoice has its number, and the line's rates, by one read before the transaction
+    const TetelOlvasas olvasott = tetelOlvasas(conn, valuta, tetel.AFA, szamla);
+    if (!olvasott.szamlaszam.trimmed().isEmpty())
+        throw InvoiceRefusal(QStringLiteral("A számla már sorszámot kapott."));
+    olvasott.check();
     db::JobTransaction t(conn, kInvoiceEditingJob);
-    const int azon = szamlaTetelMent(conn, 0, valuta, szamla, tetel, uj, 1, 1, QVariant());
+    // the line goes in with its home-currency values at the rate, so that at the same rate no line
+    // is written again below
+    const int azon = szamlaTetelMent(conn, olvasott, arfolyam, szamla, tetel, uj);
     // The invoice's totals are stored over the version the editor read: another workstation's
     // change since refuses the whole store, the line with it.
     const double sum = storeHomeValuesOfLines(conn, szamla, arfolyam);
@@ -344,7 +344,6 @@ int createCreditNote(db::Connection& conn, int jovairt, const QDate& kelt, const
 void storePrintTotals(db::Connection& conn, int szamla, qint64& rowVersion, const QString& mell,
                       bool folyamatos) {
     db::JobTransaction t(conn, kInvoiceEditingJob);
-    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
     const InvoiceTotals o = invoiceTotals(conn, szamla);
     const QVariant partner = conn.scalar(QStringLiteral("SELECT PARTNER FROM SZLA WHERE AZON = ?"), {szamla});
     // the partner's other invoices in home currency less what was paid on them, summed by the
@@ -353,13 +352,14 @@ void storePrintTotals(db::Connection& conn, int szamla, qint64& rowVersion, cons
         QStringLiteral("SELECT SUM(COALESCE(BERT, 0) * COALESCE(ARFOLYAM, 1) - COALESCE(BefizOsszeg, 0)) "
                        "FROM SZLA WHERE PARTNER = ? AND AZON <> ? AND SZKELT > ?"),
         {partner, szamla, QDate(2010, 1, 1)}));
-    conn.execute(
-        QStringLiteral("UPDATE SZLA SET NERT = ?, AFA = ?, BERT = ?, KOVETEL = ?, MELL = ?, Folyamatos = ?, "
-                       "Egyenleg = ? WHERE AZON = ?"),
+    // written over the version the editor read: another workstation's change since refuses it all
+    const qint64 now = db::updateOverVersion(
+        conn, invoiceVersionRow(szamla),
+        QStringLiteral("NERT = ?, AFA = ?, BERT = ?, KOVETEL = ?, MELL = ?, Folyamatos = ?, Egyenleg = ?"),
         {o.nert, o.aert, o.nert + o.aert, o.lines == 0 ? 1.0 : o.alapNert + o.alapAert,
          mell.trimmed().isEmpty() ? QStringLiteral(" ") : mell, folyamatos ? 1 : 0,
-         ErtekKerekit(-2, egyenleg), szamla});
-    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
+         ErtekKerekit(-2, egyenleg)},
+        rowVersion);
     t.commit();
     rowVersion = now;
 }

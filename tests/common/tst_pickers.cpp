@@ -2,6 +2,7 @@
 // triggers, the agent picker window and the duplicate-client dialog (offscreen).
 #include "common/procedures/pickerschema.h"
 #include "common/procedures/searchprocedures.h"
+#include "common/rules/legacy.h"
 #include "common/rules/session.h"
 #include "common/widgets/agentpickerfields.h"
 #include "common/widgets/agentpickerwindow.h"
@@ -138,6 +139,38 @@ class TestPickers : public QObject {
         const db::ResultSet resz({"UgKod", "UgNev", "UgIszam", "UgVaros", "UgUtca", "UgSzDat"},
                                  {{9, "Kis Anna", "1011", "Budapest", "Fő u. 1.", QDate(1990, 1, 2)}});
         QCOMPARE(ugyfelValasztoSorok(resz, false).value(0).value(6).toString(), QString());
+    }
+
+    // The dates of the rows are written as the general format writes them, for dates of every kind
+    // of year and for values that are not dates of the table.
+    void clientRowDates() {
+        const QVariantList values{QDate(1970, 5, 17),
+                                  QDate(2000, 12, 31),
+                                  QDate(1000, 1, 1),
+                                  QDate(9999, 12, 31),
+                                  QDate(999, 3, 4),
+                                  QDate(1, 1, 1),
+                                  QDate(-44, 3, 15),
+                                  QDate(),
+                                  QDateTime(QDate(2024, 2, 29), QTime(13, 45)),
+                                  QStringLiteral("2024-02-29"),
+                                  QStringLiteral("2024.02.29"),
+                                  QStringLiteral("nem dátum")};
+        QVector<QVector<QVariant>> rows;
+        for (int i = 0; i < values.size(); ++i)
+            rows.append({i + 1, QStringLiteral("Ügyfél %1").arg(i), "1011", "Budapest", "Fő u. 1.", values[i],
+                         values[i]});
+        const db::ResultSet rs(
+            {"UgKod", "UgNev", "UgIszam", "UgVaros", "UgUtca", "UgSzDat", "MegbízásiMegszűnt"}, rows);
+        const KomboSorok sorok = ugyfelValasztoSorok(rs, false);
+        QCOMPARE(sorok.size(), values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            const QString expected = legacy::format(values[i], QStringLiteral("yyyy.mm.dd"));
+            QCOMPARE(sorok[i][5].toString(), expected);
+            QCOMPARE(sorok[i][6].toString(), expected);
+        }
+        QCOMPARE(sorok[0][5].toString(), QStringLiteral("1970.05.17"));
+        QCOMPARE(sorok[2][5].toString(), QStringLiteral("1000.01.01"));
     }
 
     void policyRows_data() {

@@ -305,6 +305,43 @@ class TestInvoiceEditor : public QObject {
         }
     }
 
+    // A line goes in, or is changed, with its home values at the rate in the same statement: the
+    // values and the total the rate's recomputation over every line gives, and at the same rate no
+    // line is written a second time.
+    void lineStoredWithItsHomeValues() {
+        const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);
+        qint64 v = 0;  // the version of the invoice just made
+        QStringList rewrites;
+        conn().setStatementObserver([&rewrites](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QLatin1String("UPDATE SZLASOR SET ALAPNERT"))) rewrites << sql;
+        });
+        SzamlaTetelRekord t = feeLine();
+        storeLine(conn(), szamla, v, kEur, 310.55, t, true);
+        t.AR = 100;
+        t.MENNY = 1;
+        t.AZON = storeLine(conn(), szamla, v, kEur, 310.55, t, true);
+        t.AR = 0.45;
+        t.MENNY = 7;
+        storeLine(conn(), szamla, v, kEur, 310.55, t, false);
+        conn().setStatementObserver({});
+        QCOMPARE(rewrites, QStringList());
+        const auto stored = [&] {
+            QList<double> out;
+            const db::ResultSet rs = conn().query(
+                QStringLiteral("SELECT ALAPNERT, ALAPAERT FROM SZLASOR WHERE SZLA = ? ORDER BY AZON"),
+                {szamla});
+            for (int r = 0; r < rs.recordCount(); ++r)
+                out << rs.at(r, 0).toDouble() << rs.at(r, 1).toDouble();
+            return out << val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {szamla}).toDouble();
+        };
+        // 31.50 + 8.51 EUR and 3.15 + 0.85 EUR at 310.55
+        const QList<double> want{9782, 2643, 978, 264, 13667};
+        QCOMPARE(stored(), want);
+        ex(QStringLiteral("UPDATE SZLASOR SET ALAPNERT = NULL, ALAPAERT = NULL WHERE SZLA = ?"), {szamla});
+        recomputeHomeValues(conn(), szamla, kEur, 310.55);
+        QCOMPARE(stored(), want);
+    }
+
     void printTotalsAndBalance() {
         // the balance: the partner's other invoices since 2010 in home currency, less their payments
         const int szamla = createInvoice(conn(), QDate::currentDate(), kGepA);

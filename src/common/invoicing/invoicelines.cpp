@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace kelvora::invoicing {
 
@@ -34,23 +35,39 @@ double afaKulcs(db::Connection& conn, qint32 afa) {
 
 // The rounding position of the currency and the rate of the VAT key of one line, read in one
 // statement: the currency's ERTEK, and how many rows of kind 1 the VAT key has with the ERTEK of
-// one of them. The same answers and errors as valutaKerekitesiPozicio and afaKulcs one after the
-// other.
-std::pair<qint16, double> tetelKulcsok(db::Connection& conn, qint32 valuta, qint32 afa) {
-    const db::ResultSet rs = conn.query(
-        QStringLiteral("SELECT (SELECT ERTEK FROM szotar WHERE AZON = ? LIMIT 1), (SELECT COUNT(*) FROM "
-                       "szotar WHERE AZON = ? AND TKOD = ?), (SELECT ERTEK FROM szotar WHERE AZON = ? AND "
-                       "TKOD = ? LIMIT 1)"),
-        {valuta, afa, kAfaTipus, afa, kAfaTipus});
+// one of them; with an invoice's key, its number too. The same answers and errors as
+// valutaKerekitesiPozicio and afaKulcs one after the other, the errors kept for check().
+TetelOlvasas olvas(db::Connection& conn, qint32 valuta, qint32 afa, std::optional<qint32> szamla) {
+    QString sql = QStringLiteral(
+        "SELECT (SELECT ERTEK FROM szotar WHERE AZON = ? LIMIT 1), (SELECT COUNT(*) FROM szotar WHERE AZON = "
+        "? AND TKOD = ?), (SELECT ERTEK FROM szotar WHERE AZON = ? AND TKOD = ? LIMIT 1)");
+    QVariantList ertekek{valuta, afa, kAfaTipus, afa, kAfaTipus};
+    if (szamla) {
+        sql += QStringLiteral(", (SELECT SZLASZAM FROM SZLA WHERE AZON = ?)");
+        ertekek << *szamla;
+    }
+    const db::ResultSet rs = conn.query(sql, ertekek);
     const auto ures = [](const QVariant& v) {
         return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
     };
+    TetelOlvasas o;
     const QVariant kerekites = rs.at(0, 0);
-    const qint16 pozicio = ures(kerekites) ? qint16(0) : legacy::toInt16(-legacy::toDouble(kerekites));
-    if (rs.at(0, 1).toInt() == 0) throw db::DbError(QStringLiteral("Ismeretlen ÁFA kulcs: %1").arg(afa));
+    o.pozicio = ures(kerekites) ? qint16(0) : legacy::toInt16(-legacy::toDouble(kerekites));
     const QVariant ertek = rs.at(0, 2);
-    if (ures(ertek)) throw db::DbError(QStringLiteral("Az ÁFA kulcs mértéke nincs megadva: %1").arg(afa));
-    return {pozicio, legacy::toDouble(ertek)};
+    if (rs.at(0, 1).toInt() == 0)
+        o.hiba = QStringLiteral("Ismeretlen ÁFA kulcs: %1").arg(afa);
+    else if (ures(ertek))
+        o.hiba = QStringLiteral("Az ÁFA kulcs mértéke nincs megadva: %1").arg(afa);
+    else
+        o.afaKulcs = legacy::toDouble(ertek);
+    if (szamla) o.szamlaszam = rs.at(0, 3).isNull() ? QString() : rs.at(0, 3).toString();
+    return o;
+}
+
+std::pair<qint16, double> tetelKulcsok(db::Connection& conn, qint32 valuta, qint32 afa) {
+    const TetelOlvasas o = olvas(conn, valuta, afa, std::nullopt);
+    o.check();
+    return {o.pozicio, o.afaKulcs};
 }
 
 QVariant kulcsVagyNull(const QVariant& v) {
@@ -81,21 +98,26 @@ qint16 valutaKerekitesiPozicio(db::Connection& conn, qint32 valuta) {
     return legacy::toInt16(-legacy::toDouble(ertek));
 }
 
-qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, qint32 szamla,
-                       const SzamlaTetelRekord& tetel, bool ujTetel, double szorzo, double oszto,
-                       const QVariant& szerzodes) {
-    if (tetelTipus != 0 && tetelTipus != 3) return 0;
-    // Everything is worked out before anything is written.
-    const auto [p, kulcs] = tetelKulcsok(conn, valuta, tetel.AFA);
+namespace {
+// Stores the line with its amounts worked out at `pozicio` and `kulcs`; with `alapArfolyam`, its
+// home-currency values at that rate too.
+qint32 tetelIras(db::Connection& conn, qint16 p, double kulcs, qint32 szamla, const SzamlaTetelRekord& tetel,
+                 bool ujTetel, double szorzo, double oszto, const QVariant& szerzodes,
+                 std::optional<double> alapArfolyam) {
     const SzamlaTetelOsszegek o = szamlaTetelOsszegek(p, tetel.AR, szorzo, oszto, tetel.MENNY, kulcs);
+    QVariantList alap;
+    if (alapArfolyam) alap << alapErtek(o.NERT, *alapArfolyam) << alapErtek(o.AERT, *alapArfolyam);
+    const QString alapOszlopok = alapArfolyam ? QStringLiteral(", ALAPNERT, ALAPAERT") : QString();
 
     if (!ujTetel) {
         conn.execute(
             QStringLiteral(
                 "UPDATE SZLASOR SET MEGN = ?, ME = ?, MENNY = ?, AR = ?, AFA = ?, SZS_DIJELOLEG = ?, "
-                "AERT = ?, NERT = ?, BERT = ?, VTSZ = ?, CIKKSZ = ? WHERE AZON = ?"),
-            {tetel.MEGN, tetel.ME, tetel.MENNY, o.AR, tetel.AFA, tetel.SZS_DIJELOLEG, o.AERT, o.NERT, o.BERT,
-             tetel.VTSZ, tetel.CIKKSZ, tetel.AZON});
+                "AERT = ?, NERT = ?, BERT = ?, VTSZ = ?, CIKKSZ = ?%1 WHERE AZON = ?")
+                .arg(alapArfolyam ? QStringLiteral(", ALAPNERT = ?, ALAPAERT = ?") : QString()),
+            QVariantList{tetel.MEGN, tetel.ME, tetel.MENNY, o.AR, tetel.AFA, tetel.SZS_DIJELOLEG, o.AERT,
+                         o.NERT, o.BERT, tetel.VTSZ, tetel.CIKKSZ}
+                << alap << tetel.AZON);
         return tetel.AZON;
     }
 
@@ -104,17 +126,48 @@ qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, q
     const db::ResultSet rs = conn.query(
         QStringLiteral(
             "INSERT INTO SZLASOR (AZON, SZLA, TETELSZAM, MEGN, ME, MENNY, SZERZ_SZLA, AR, AFA, AERT, NERT, "
-            "BERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZID, ugyint_tetel) "
+            "BERT, VTSZ, CIKKSZ, SZS_DIJELOLEG, SZERZID, ugyint_tetel%1) "
             "VALUES ((SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLASOR), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?) RETURNING AZON"),
-        {szamla, tetel.TETELSZAM, tetel.MEGN, tetel.ME, tetel.MENNY, tetel.SZERZ_SZLA, o.AR, tetel.AFA,
-         o.AERT, o.NERT, o.BERT, tetel.VTSZ, tetel.CIKKSZ, tetel.SZS_DIJELOLEG, kulcsVagyNull(szerzodes),
-         tetel.ugyint_tetel});
+            "?, ?, ?, ?%2) RETURNING AZON")
+            .arg(alapOszlopok, alapArfolyam ? QStringLiteral(", ?, ?") : QString()),
+        QVariantList{szamla, tetel.TETELSZAM, tetel.MEGN, tetel.ME, tetel.MENNY, tetel.SZERZ_SZLA, o.AR,
+                     tetel.AFA, o.AERT, o.NERT, o.BERT, tetel.VTSZ, tetel.CIKKSZ, tetel.SZS_DIJELOLEG,
+                     kulcsVagyNull(szerzodes), tetel.ugyint_tetel}
+            << alap);
     if (rs.recordCount() == 0)
         throw db::DbError(QStringLiteral("A számlatétel kulcsa nem olvasható vissza."));
     const qint32 azon = rs.at(0, 0).toInt();
     tx.commit();
     return azon;
+}
+}  // namespace
+
+qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, qint32 szamla,
+                       const SzamlaTetelRekord& tetel, bool ujTetel, double szorzo, double oszto,
+                       const QVariant& szerzodes) {
+    if (tetelTipus != 0 && tetelTipus != 3) return 0;
+    // Everything is worked out before anything is written.
+    const auto [p, kulcs] = tetelKulcsok(conn, valuta, tetel.AFA);
+    return tetelIras(conn, p, kulcs, szamla, tetel, ujTetel, szorzo, oszto, szerzodes, std::nullopt);
+}
+
+void TetelOlvasas::check() const {
+    if (!hiba.isEmpty()) throw db::DbError(hiba);
+}
+
+TetelOlvasas tetelOlvasas(db::Connection& conn, qint32 valuta, qint32 afa, qint32 szamla) {
+    return olvas(conn, valuta, afa, szamla);
+}
+
+qint32 szamlaTetelMent(db::Connection& conn, const TetelOlvasas& olvasott, double alapArfolyam, qint32 szamla,
+                       const SzamlaTetelRekord& tetel, bool ujTetel) {
+    olvasott.check();
+    return tetelIras(conn, olvasott.pozicio, olvasott.afaKulcs, szamla, tetel, ujTetel, 1, 1, QVariant(),
+                     alapArfolyam);
+}
+
+double alapErtek(double osszeg, double arfolyam) {
+    return ErtekKerekit(0, osszeg * arfolyam);
 }
 
 InvoiceLineRates::InvoiceLineRates() = default;

@@ -69,6 +69,29 @@ qint32 szamlaTetelMent(db::Connection& conn, quint8 tetelTipus, qint32 valuta, q
                        const SzamlaTetelRekord& tetel, bool ujTetel, double szorzo, double oszto,
                        const QVariant& szerzodes);
 
+// What the store of one line of an invoice reads before it writes, by one statement: the rounding
+// position of the line's currency and the rate of its VAT key (as szamlaTetelMent reads them), and
+// the invoice's number (empty for none). An unknown VAT key, or one without a rate, is kept in
+// `hiba` and thrown as db::DbError by check().
+struct TetelOlvasas {
+    qint16 pozicio = 0;
+    double afaKulcs = 0;
+    QString szamlaszam;
+    QString hiba;
+    void check() const;
+};
+TetelOlvasas tetelOlvasas(db::Connection& conn, qint32 valuta, qint32 afa, qint32 szamla);
+
+// szamlaTetelMent of a line of kind 0 (multiplier and divisor 1, no contract) from what
+// tetelOlvasas read (checked first), the line's home-currency values (ALAPNERT, ALAPAERT) at
+// `alapArfolyam` written in the same statement.
+qint32 szamlaTetelMent(db::Connection& conn, const TetelOlvasas& olvasott, double alapArfolyam, qint32 szamla,
+                       const SzamlaTetelRekord& tetel, bool ujTetel);
+
+// An amount in home-currency whole units at the rate: its sign times |amount × rate| rounded half
+// away from zero.
+double alapErtek(double osszeg, double arfolyam);
+
 // What a run of many invoices in one transaction reads once: the rounding position of each
 // currency, the rate of each VAT key, and whether the transaction already holds the line table's
 // lock, and the key its next line gets. Good for one transaction only.

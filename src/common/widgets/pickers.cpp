@@ -44,8 +44,28 @@ class Homokora {
 
 namespace {
 
+// A date as "yyyy.mm.dd". A date of a four-digit year, what the tables give, is written digit by
+// digit as the general format writes it (a list of many rows shows two dates a row); any other
+// value goes through the general format.
 QString datum(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) {
+        const QDate d = *static_cast<const QDate*>(v.constData());
+        if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
+            QString t(10, Qt::Uninitialized);
+            QChar* c = t.data();
+            const auto digits = [&c](int n, int width) {
+                for (int i = width - 1; i >= 0; --i, n /= 10) c[i] = QLatin1Char(char('0' + n % 10));
+                c += width;
+            };
+            digits(d.year(), 4);
+            *c++ = QLatin1Char('.');
+            digits(d.month(), 2);
+            *c++ = QLatin1Char('.');
+            digits(d.day(), 2);
+            return t;
+        }
+    }
     return legacy::format(v, QStringLiteral("yyyy.mm.dd"));
 }
 
@@ -106,29 +126,36 @@ KomboSorok ugyfelValasztoSorok(const db::ResultSet& rs, bool bank) {
     const int utcaO = rs.fieldIndex(QStringLiteral("UgUtca"));
     const int szDatO = rs.fieldIndex(QStringLiteral("UgSzDat"));
     const int vegeO = rs.fieldIndex(QStringLiteral("MegbízásiMegszűnt"));
-    const auto szoveg = [&rs](int r, int o) { return o < 0 ? QString() : listText(rs.at(r, o)); };
-    const auto nap = [&rs](int r, int o) {
-        return o < 0 ? QVariant(QString()) : QVariant(datum(rs.at(r, o)));
-    };
+    // the rows read where they are, each value taken once
+    const QVector<QVector<QVariant>>& rows = rs.rows();
+    const QVariant none;
     KomboSorok sorok;
-    sorok.reserve(rs.recordCount());
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const QString nev = szoveg(r, nevO);
+    sorok.reserve(rows.size());
+    for (const QVector<QVariant>& row : rows) {
+        const auto value = [&row, &none](int o) -> const QVariant& {
+            return o < 0 || o >= row.size() ? none : row.at(o);
+        };
+        const QString nev = listText(value(nevO));
         if (nev.isEmpty()) continue;
         QVector<QVariant> sor(bank ? 6 : 7, QString());
-        sor[0] = nev + QLatin1Char(' ');
+        sor[0] = QString(nev + QLatin1Char(' '));
         // the address: postcode, town and street; none without a town
-        const QString varos = szoveg(r, varosO);
-        if (!varos.isEmpty())
-            sor[1] = szoveg(r, iszamO) + QLatin1Char(' ') + varos + QStringLiteral(", ") + szoveg(r, utcaO);
-        const QString kod = szoveg(r, kodO);
+        const QString varos = listText(value(varosO));
+        if (!varos.isEmpty()) {
+            const QString iszam = listText(value(iszamO)), utca = listText(value(utcaO));
+            QString cim;
+            cim.reserve(iszam.size() + varos.size() + utca.size() + 3);
+            cim.append(iszam).append(QLatin1Char(' ')).append(varos).append(QLatin1String(", ")).append(utca);
+            sor[1] = cim;
+        }
+        const QString kod = listText(value(kodO));
         if (!kod.isEmpty()) {
             sor[3] = kod;
-            sor[5] = nap(r, szDatO);
-            if (!bank) sor[6] = nap(r, vegeO);
+            sor[5] = datum(value(szDatO));
+            if (!bank) sor[6] = datum(value(vegeO));
         }
         sor[4] = QString::number(sorok.size());
-        sorok.append(sor);
+        sorok.append(std::move(sor));
     }
     return sorok;
 }
