@@ -548,7 +548,8 @@ class TestInForceLists : public QObject {
         QFETCH(QList<int>, refused);
         db::Connection& c = munkamenet().fo();
         emptyListWithBareProfile(c);
-        const int lines = 24000;
+        // a segment of the loader's 20,000 lines and a hundred lines past the last refused one
+        const int lines = 20600;
         QString text;
         for (int i = 1; i <= lines; ++i) text += QStringLiteral("P%1\t%2\n").arg(i, 5, 10, QChar('0')).arg(i);
         // just before a refused line goes in, a row of the same number appears
