@@ -83,10 +83,12 @@ class TestInForceLists : public QObject {
         return sql.startsWith("INSERT INTO allomany") || sql.startsWith("COPY allomany");
     }
     static bool carries(const QVariantList& params, const QString& text) {
-        for (const QVariant& v : params)
-            if (v.metaType().id() == QMetaType::QString &&
-                (v.toString() == text || v.toString().contains('"' + text + '"')))
-                return true;
+        const QString quoted = '"' + text + '"';
+        for (const QVariant& v : params) {
+            if (v.metaType().id() != QMetaType::QString) continue;
+            const QString value = v.toString();
+            if (value == text || value.contains(quoted)) return true;
+        }
         return false;
     }
     InForceLoadOutcome load(db::Connection& c, test::ScriptedInForceUi& ui, int insurer = kInsurerA) {
