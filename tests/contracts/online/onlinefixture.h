@@ -53,37 +53,16 @@ inline db::Connection& onlineAdatok() {
     return c;
 }
 
-// A connection to the online-sales database `nev` of the server's test database, made there
-// already by onlineMunkamenet(): the schema that the connection alone sees.
-inline std::unique_ptr<db::Connection> onlineSema(const QString& nev) {
-    auto c = std::make_unique<db::Connection>();
-    c->open(lastConnectionText());
-    c->execute(QStringLiteral("SET search_path TO %1").arg(nev));
-    return c;
-}
-
 // The session of the contract tests with both online databases open and the online master data.
-// On PostgreSQL the two schemas are made once, in a prepared state that each test gets set back in
-// place: a schema made again for every test would cost a copy of the whole database each time.
 inline db::Connection& onlineMunkamenet() {
     const QString masodik = QStringLiteral("online_masodik");
     const QString harmadik = QStringLiteral("online_harmadik");
-    if (currentBackend() != QLatin1String("postgresql")) {
-        szerzodesMunkamenet();
-        Munkamenet& m = munkamenet();
-        m.MasodikKapcsolat = onlineAdatbazis(masodik);
-        m.HarmadikKapcsolat = onlineAdatbazis(harmadik);
-        return onlineAdatok();
-    }
     resetMunkamenet();
-    munkamenet().FoKapcsolat = openPrepared(QStringLiteral("online databases"), [&](db::Connection&) {
-        onlineAdatbazis(masodik);
-        onlineAdatbazis(harmadik);
-    });
+    munkamenet().FoKapcsolat = openWithOnlineDatabases({masodik, harmadik});
     szerzodesAdatok();
     Munkamenet& m = munkamenet();
-    m.MasodikKapcsolat = onlineSema(masodik);
-    m.HarmadikKapcsolat = onlineSema(harmadik);
+    m.MasodikKapcsolat = onlineKapcsolat(masodik);
+    m.HarmadikKapcsolat = onlineKapcsolat(harmadik);
     return onlineAdatok();
 }
 
