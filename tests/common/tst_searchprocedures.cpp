@@ -54,8 +54,10 @@ class TestSearchProcedures : public QObject {
         registerPickerProcedures();
     }
     void init() {
-        db_ = test::openFresh();
-        test::fillRegister(*db_);
+        // the register is written once; a test that has a starting state of its own opens it itself
+        if (QByteArrayView(QTest::currentTestFunction()) == "policyManyContracts") return;
+        db_ =
+            test::openPrepared(QStringLiteral("register"), [](db::Connection& c) { test::fillRegister(c); });
     }
     void cleanup() { db_.reset(); }
 
@@ -286,37 +288,45 @@ class TestSearchProcedures : public QObject {
         QFETCH(QVariant, csakSajat);
         QFETCH(int, maxSor);
         // the register, two more clients and their contracts, written once for the rows of this test
-        db_.reset();
         db_ = test::openPrepared(QStringLiteral("many contracts"), [](db::Connection& c) {
             test::fillRegister(c);
             test::addClient(c, 900, QStringLiteral("Tömeges Tódor"));
             test::addClient(c, 901, QStringLiteral("Tömeges Teréz"));
-            // 30,000 contracts; two in three belong to the two clients, as policyholder or insured;
-            // every tenth has no policy number, the others numbers in both letter cases with repeats
+            // 14,000 contracts, of which the two clients hold 10,500 (more than the search sorts at
+            // once): a quarter as policyholder, a quarter as insured, a quarter as both, and a
+            // quarter is other clients'; every 25th has no policy number (its key, in digits, is
+            // listed first), the others numbers in both letter cases, each number twice and in
+            // either case; four in seven have the first agent
             c.execute(QStringLiteral(
                 "INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, BIZTOTT, UZKOTO1) "
-                "SELECT 1000 + i, CASE WHEN i % 10 = 0 THEN '' WHEN i % 2 = 0 THEN 'k' || "
+                "SELECT 1000 + i, CASE WHEN i % 25 = 0 THEN '' WHEN i % 3 = 0 THEN 'k' || "
                 "CAST(i % 7000 AS VARCHAR(10)) ELSE 'K' || CAST(i % 7000 AS VARCHAR(10)) END, "
-                "CASE WHEN i % 3 = 0 THEN 900 ELSE 1 END, CASE WHEN i % 3 = 1 THEN 901 ELSE 2 END, "
-                "100 + i % 2 FROM (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
-                "WHERE i < 30000) SELECT i FROM r) n"));
+                "CASE WHEN i % 4 IN (0, 2) THEN 900 ELSE 1 END, "
+                "CASE WHEN i % 4 IN (1, 2) THEN 901 ELSE 2 END, 100 + i % 7 % 2 "
+                "FROM (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r "
+                "WHERE i < 14000) SELECT i FROM r) n"));
         });
         // the whole list sorted: the found value folded, then the key
-        QVector<QPair<QString, qlonglong>> varhato;
+        struct Varhato {
+            QString ertek, rend;
+            qlonglong kulcs;
+        };
+        QVector<Varhato> varhato;
         const db::ResultSet osszes =
             db_->query(QStringLiteral("SELECT COALESCE(NULLIF(KTVSZAM, ''), CAST(\"Szerződéssorszám\" AS "
                                       "VARCHAR(20))), \"Szerződéssorszám\" FROM Szerzek WHERE (SZERZODO "
                                       "IN (900, 901) OR BIZTOTT IN (900, 901)) AND (? = 0 OR UZKOTO1 = ?)"),
                        {csakSajat, csakSajat});
-        for (const auto& sor : osszes.rows())
-            varhato.append({sor.value(0).toString(), sor.value(1).toLongLong()});
-        std::sort(varhato.begin(), varhato.end(), [](const auto& a, const auto& b) {
-            const QString fa = db::foldText(a.first), fb = db::foldText(b.first);
-            return fa != fb ? fa < fb : a.second < b.second;
+        for (const auto& sor : osszes.rows()) {
+            const QString ertek = sor.value(0).toString();
+            varhato.append({ertek, db::foldText(ertek), sor.value(1).toLongLong()});
+        }
+        std::sort(varhato.begin(), varhato.end(), [](const Varhato& a, const Varhato& b) {
+            return a.rend != b.rend ? a.rend < b.rend : a.kulcs < b.kulcs;
         });
         varhato.resize(maxSor > 0 ? maxSor : kKotvenyKeresesMaxSor);
         QStringList sorok;
-        for (const auto& v : varhato) sorok << QStringLiteral("%1/%2/").arg(v.first).arg(v.second);
+        for (const auto& v : varhato) sorok << QStringLiteral("%1/%2/").arg(v.ertek).arg(v.kulcs);
         QCOMPARE(lines(kotveny(4, QStringLiteral("tömeges"), 0, csakSajat, 0, 1, maxSor)), sorok);
     }
 

@@ -34,6 +34,28 @@ inline std::unique_ptr<db::Connection> onlineAdatbazis(const QString& nev) {
     return c;
 }
 
+// A database of the current backend with the schema, on PostgreSQL holding the online-sales
+// databases `nevek` as onlineAdatbazis() makes them: made once, in a prepared state that each later
+// call gets set back in place. A schema made again for every test would cost a copy of the whole
+// database each time. On SQLite a fresh database, the online-sales databases being files of their own.
+inline std::unique_ptr<db::Connection> openWithOnlineDatabases(const QStringList& nevek) {
+    if (currentBackend() != QLatin1String("postgresql")) return openFresh();
+    return openPrepared(QStringLiteral("online databases ") + nevek.join(QLatin1Char(' ')),
+                        [nevek](db::Connection&) {
+                            for (const QString& nev : nevek) onlineAdatbazis(nev);
+                        });
+}
+
+// A connection to the online-sales database `nev` of a database that openWithOnlineDatabases() just
+// opened: on PostgreSQL its schema there, that the connection alone sees; on SQLite a new file.
+inline std::unique_ptr<db::Connection> onlineKapcsolat(const QString& nev) {
+    if (currentBackend() != QLatin1String("postgresql")) return onlineAdatbazis(nev);
+    auto c = std::make_unique<db::Connection>();
+    c->open(lastConnectionText());
+    c->execute(QStringLiteral("SET search_path TO %1").arg(nev));
+    return c;
+}
+
 struct NyitasKulcsok {
     int biztositas = 0;  // casco (22): agents in the slots, a fleet with premiums, a cheque
     int csoportos = 0;   // group mode (99): agents in the agents list

@@ -111,6 +111,15 @@ class TestContractDocuments : public QObject {
         test::registerDocumentModules();
     }
     void init() {
+        // the viewer, the printing of pages and the e-mail read no database: one backend
+        static const QStringList adatbazisNelkul{
+            QStringLiteral("viewerPageStateAndZoom"), QStringLiteral("viewerZoomSteps"),
+            QStringLiteral("viewOpensPagesAndPdf"),   QStringLiteral("viewerFuzz"),
+            QStringLiteral("printFieldNumbers"),      QStringLiteral("printingPagesToPdf"),
+            QStringLiteral("mailDraftAndSending"),    QStringLiteral("draftReadByAStrictReader")};
+        if (test::currentBackend() == QLatin1String("postgresql") &&
+            adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction())))
+            QSKIP("no database needed");
         resetMunkamenet();
         db_ = test::openFresh();
         test::freshDataFolder();

@@ -54,6 +54,8 @@ class TestContractStore : public QObject {
         test::registerStoreModules();
     }
     void init() {
+        // the online offers' status reads the online-sales databases alone
+        if (QByteArrayView(QTest::currentTestFunction()) == "onlineOfferStatus") return resetMunkamenet();
         db::Connection& c = test::szerzodesMunkamenet();
         c.execute(QStringLiteral(
             "INSERT INTO D_NyilatkozatTipusok (ID, Leiras) VALUES (1, 'Nyilatkozott'), (2, 'Nem')"));
@@ -520,8 +522,9 @@ class TestContractStore : public QObject {
         QFETCH(QString, kstatus);
         QFETCH(QString, cstatus);
         QFETCH(QString, atad);
-        auto m = test::onlineAdatbazis(QStringLiteral("online2"));
-        auto h = test::onlineAdatbazis(QStringLiteral("online3"));
+        const auto fo = test::openWithOnlineDatabases({QStringLiteral("online2"), QStringLiteral("online3")});
+        auto m = test::onlineKapcsolat(QStringLiteral("online2"));
+        auto h = test::onlineKapcsolat(QStringLiteral("online3"));
         db::Connection& cel = masodik ? *m : *h;
         cel.execute(
             QStringLiteral("INSERT INTO L_Forg2 (ID, FTLID, kstatus, cstatus, katad_statusz) VALUES "

@@ -83,10 +83,12 @@ class TestInForceLists : public QObject {
         return sql.startsWith("INSERT INTO allomany") || sql.startsWith("COPY allomany");
     }
     static bool carries(const QVariantList& params, const QString& text) {
-        for (const QVariant& v : params)
-            if (v.metaType().id() == QMetaType::QString &&
-                (v.toString() == text || v.toString().contains('"' + text + '"')))
-                return true;
+        const QString quoted = '"' + text + '"';
+        for (const QVariant& v : params) {
+            if (v.metaType().id() != QMetaType::QString) continue;
+            const QString value = v.toString();
+            if (value == text || value.contains(quoted)) return true;
+        }
         return false;
     }
     InForceLoadOutcome load(db::Connection& c, test::ScriptedInForceUi& ui, int insurer = kInsurerA) {
@@ -548,7 +550,8 @@ class TestInForceLists : public QObject {
         QFETCH(QList<int>, refused);
         db::Connection& c = munkamenet().fo();
         emptyListWithBareProfile(c);
-        const int lines = 24000;
+        // a segment of the loader's 20,000 lines and a hundred lines past the last refused one
+        const int lines = 20600;
         QString text;
         for (int i = 1; i <= lines; ++i) text += QStringLiteral("P%1\t%2\n").arg(i, 5, 10, QChar('0')).arg(i);
         // just before a refused line goes in, a row of the same number appears

@@ -197,15 +197,23 @@ class Kereses {
     int darab() const { return int(sorok_.size()); }
     int maxSor() const { return maxSor_; }
 
-    // Sorts the rows from `tol` on by the found value (Hungarian folded), then by contract key.
+    // Sorts the rows from `tol` on by the found value (Hungarian folded), then by contract key; each
+    // row's value is folded once, not at every comparison.
     void rendez(int tol) {
-        std::stable_sort(sorok_.begin() + tol, sorok_.end(),
-                         [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
-                             const QString fa = db::foldText(a.value(0).toString());
-                             const QString fb = db::foldText(b.value(0).toString());
-                             if (fa != fb) return fa < fb;
-                             return a.value(2).toLongLong() < b.value(2).toLongLong();
-                         });
+        struct Rendezendo {
+            QString rend;
+            qlonglong kulcs;
+            QVector<QVariant> sor;
+        };
+        QVector<Rendezendo> r;
+        r.reserve(sorok_.size() - tol);
+        for (auto it = sorok_.begin() + tol; it != sorok_.end(); ++it)
+            r.push_back({db::foldText(it->value(0).toString()), it->value(2).toLongLong(), std::move(*it)});
+        std::stable_sort(r.begin(), r.end(), [](const Rendezendo& a, const Rendezendo& b) {
+            if (a.rend != b.rend) return a.rend < b.rend;
+            return a.kulcs < b.kulcs;
+        });
+        for (qsizetype i = 0; i < r.size(); ++i) sorok_[tol + i] = std::move(r[i].sor);
     }
 
     db::ResultSet eredmeny() {

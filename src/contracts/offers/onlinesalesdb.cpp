@@ -62,24 +62,6 @@ QStringList partyColumns(const char* elotag) {
     return l;
 }
 
-void createTable(db::Connection& conn, const QString& tabla, const QStringList& oszlopok) {
-    if (!conn.hasTable(tabla)) {
-        QStringList ddl;
-        for (const QString& c : oszlopok) ddl << db::Schema::columnDdl(conn, c);
-        conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, ddl.join(QStringLiteral(", "))));
-        return;
-    }
-    // the table's columns read once, not a catalogue query per column
-    QSet<QString> megvan;
-    for (const QString& n : conn.columns(tabla)) megvan.insert(n.toLower());
-    for (const QString& c : oszlopok) {
-        const QString nev = c.section(QLatin1Char(' '), 0, 0);
-        if (!megvan.contains(nev.toLower()))
-            conn.execute(
-                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tabla, db::Schema::columnDdl(conn, c)));
-    }
-}
-
 void createIndex(db::Connection& conn, const QString& nev, const QString& tabla, const QString& oszlop) {
     conn.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(nev, tabla, oszlop));
 }
@@ -223,17 +205,35 @@ QStringList handOverOfferColumns() {
     return l;
 }
 
+void createOnlineTable(db::Connection& conn, const QString& tabla, const QStringList& oszlopok) {
+    if (!conn.hasTable(tabla)) {
+        QStringList ddl;
+        for (const QString& c : oszlopok) ddl << db::Schema::columnDdl(conn, c);
+        conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabla, ddl.join(QStringLiteral(", "))));
+        return;
+    }
+    // the table's columns read once, not a catalogue query per column
+    QSet<QString> megvan;
+    for (const QString& n : conn.columns(tabla)) megvan.insert(n.toLower());
+    for (const QString& c : oszlopok) {
+        const QString nev = c.section(QLatin1Char(' '), 0, 0);
+        if (!megvan.contains(nev.toLower()))
+            conn.execute(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tabla, db::Schema::columnDdl(conn, c)));
+    }
+}
+
 void createOnlineOfferObjects(db::Connection& conn) {
-    createTable(conn, QStringLiteral("l_forg2"), onlineOfferColumns());
-    createTable(conn, QStringLiteral("l_felh_partner_mker"),
-                {QStringLiteral("ID INTEGER"), QStringLiteral("Nev VARCHAR(255)"),
-                 QStringLiteral("alkusznev VARCHAR(255)")});
-    createTable(conn, QStringLiteral("L_FELH_PARTNER"),
-                {QStringLiteral("ID INTEGER"), QStringLiteral("nev VARCHAR(255)")});
-    createTable(conn, QStringLiteral("L_FORG"), shopGfbColumns());
-    createTable(conn, QStringLiteral("lakas_forg"), homeOfferColumns());
-    createTable(conn, QStringLiteral("ftl"), tariffCalculationColumns());
-    createTable(conn, QStringLiteral("tzqa_kgfb_complete"), handOverOfferColumns());
+    createOnlineTable(conn, QStringLiteral("l_forg2"), onlineOfferColumns());
+    createOnlineTable(conn, QStringLiteral("l_felh_partner_mker"),
+                      {QStringLiteral("ID INTEGER"), QStringLiteral("Nev VARCHAR(255)"),
+                       QStringLiteral("alkusznev VARCHAR(255)")});
+    createOnlineTable(conn, QStringLiteral("L_FELH_PARTNER"),
+                      {QStringLiteral("ID INTEGER"), QStringLiteral("nev VARCHAR(255)")});
+    createOnlineTable(conn, QStringLiteral("L_FORG"), shopGfbColumns());
+    createOnlineTable(conn, QStringLiteral("lakas_forg"), homeOfferColumns());
+    createOnlineTable(conn, QStringLiteral("ftl"), tariffCalculationColumns());
+    createOnlineTable(conn, QStringLiteral("tzqa_kgfb_complete"), handOverOfferColumns());
     createIndex(conn, QStringLiteral("ix_l_forg_id"), QStringLiteral("L_FORG"), QStringLiteral("ID"));
     createIndex(conn, QStringLiteral("ix_l_forg_ftlid"), QStringLiteral("L_FORG"), QStringLiteral("FTLID"));
     createIndex(conn, QStringLiteral("ix_l_felh_partner_mker_nev"), QStringLiteral("l_felh_partner_mker"),

@@ -27,6 +27,10 @@ QStringList handOverOfferColumns();
 
 void createOnlineOfferObjects(db::Connection& conn);
 
+// The online-sales table `tabla` with the columns `oszlopok` (each a name and its type): made with
+// all of them when missing, else widened by those it lacks, its columns read once.
+void createOnlineTable(db::Connection& conn, const QString& tabla, const QStringList& oszlopok);
+
 // The routine of the online database that gives a casco data sheet by its small number.
 inline constexpr const char* kCascoSheetRoutine = "l_szerzodes_adatok";
 // Our own web-portal source procedure (the installation names the one it uses in its settings):

@@ -57,17 +57,19 @@ QStringList onlineSalesOfferColumns() {
 
 void createOnlineSalesTables(db::Connection& conn) {
     if (!conn.hasTable(QStringLiteral("l_forg2"))) {
-        QStringList ddl;
+        QStringList oszlopok;
         QSet<QString> names;
         const auto add = [&](const QString& c) {
             if (names.contains(c.section(QLatin1Char(' '), 0, 0).toLower())) return;
             names.insert(c.section(QLatin1Char(' '), 0, 0).toLower());
-            ddl << db::Schema::columnDdl(conn, c);
+            oszlopok << c;
         };
         for (const QString& c : onlineSalesOfferColumns()) add(c);
-        // the columns the offer list and the status writers read besides
+        // the columns the offer list and the status writers read besides, and the offer loaders'
+        // (made with the table: one statement, not one widening for each)
         for (const QString& c : online::offerListColumns()) add(c);
-        conn.execute(QStringLiteral("CREATE TABLE l_forg2 (%1)").arg(ddl.join(QStringLiteral(", "))));
+        for (const QString& c : onlineOfferColumns()) add(c);
+        createOnlineTable(conn, QStringLiteral("l_forg2"), oszlopok);
         conn.execute(QStringLiteral("CREATE INDEX ix_l_forg2_id ON l_forg2 (ID)"));
         conn.execute(QStringLiteral("CREATE INDEX ix_l_forg2_ftlid ON l_forg2 (FTLID)"));
     }

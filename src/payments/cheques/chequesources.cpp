@@ -1,5 +1,6 @@
 #include "payments/cheques/chequesources.h"
 
+#include "contracts/offers/onlinesalesdb.h"
 #include "contracts/opening/contractopenschema.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -56,12 +57,8 @@ QStringList offerColumns() {
 
 void createChequeOfferColumns(db::Connection& online) {
     contracts::createOnlineSalesTables(online);
-    for (const QString& c : contracts::onlineSalesOfferColumns() + offerColumns()) {
-        const QString name = c.section(QLatin1Char(' '), 0, 0);
-        if (!online.hasColumn(QStringLiteral("l_forg2"), name))
-            online.execute(
-                QStringLiteral("ALTER TABLE l_forg2 ADD COLUMN %1").arg(db::Schema::columnDdl(online, c)));
-    }
+    contracts::createOnlineTable(online, QStringLiteral("l_forg2"),
+                                 contracts::onlineSalesOfferColumns() + offerColumns());
 }
 
 TariffChequeFetch tariffServiceCheques(db::Connection& conn, const QString& tarifaOldal) {

@@ -1,6 +1,7 @@
 #include "payments/cheques/payercompletion.h"
 
 #include "common/rules/legacy.h"
+#include "contracts/offers/onlinesalesdb.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/schema.h"
@@ -257,14 +258,10 @@ PayerCompletionOutcome completePayerList(db::Connection& conn, db::Connection* f
 
 void createPayerOfferColumns(db::Connection& online) {
     createChequeOfferColumns(online);
-    for (const QString& c :
-         db::utf8List({"txtkbiztkod VARCHAR(20)", "kszerzirsz VARCHAR(10)", "kszerzvaros VARCHAR(100)",
-                       "kszerzutca VARCHAR(255)", "kluhn VARCHAR(20)"})) {
-        const QString name = c.section(QLatin1Char(' '), 0, 0);
-        if (!online.hasColumn(QStringLiteral("l_forg2"), name))
-            online.execute(
-                QStringLiteral("ALTER TABLE l_forg2 ADD COLUMN %1").arg(db::Schema::columnDdl(online, c)));
-    }
+    contracts::createOnlineTable(
+        online, QStringLiteral("l_forg2"),
+        db::utf8List({"txtkbiztkod VARCHAR(20)", "kszerzirsz VARCHAR(10)", "kszerzvaros VARCHAR(100)",
+                      "kszerzutca VARCHAR(255)", "kluhn VARCHAR(20)"}));
 }
 
 }  // namespace kelvora::payments

@@ -73,8 +73,18 @@ class TestBrokka : public QObject {
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() { test::registerContractModules(); }
     void init() {
-        test::szerzodesMunkamenet();
         QVERIFY(dir.isValid());
+        // the record reader, the XML rows and the conversions need no database, and one backend
+        static const QStringList tiszta{
+            QStringLiteral("recordValues"),         QStringLiteral("recordsOverLines"),
+            QStringLiteral("xmlRowEscapes"),        QStringLiteral("progressText"),
+            QStringLiteral("fuzzReaderAndXmlRows"), QStringLiteral("rowConversions")};
+        if (tiszta.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            resetMunkamenet();
+        } else {
+            test::szerzodesMunkamenet();
+        }
         for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
     }
 
@@ -713,8 +723,9 @@ void TestBrokka::cascoRowTakesItsColumns() {
 }
 
 void TestBrokka::manyRecords() {
-    // A file of records of about a hundred fields each loads whole, and its XML rows copy back whole.
-    const int n = 2000;
+    // A file of records of about a hundred fields each loads whole, and its XML rows copy back whole:
+    // three of the loader's batches of 500 records, the last one short.
+    const int n = 1100;
     writeCp1250(dir.filePath(QStringLiteral("big.txt")), test::brokkaRecords(n));
     db::Connection& c = munkamenet().fo();
     test::ScriptedPrompter prompter;

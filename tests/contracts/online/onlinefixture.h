@@ -55,10 +55,14 @@ inline db::Connection& onlineAdatok() {
 
 // The session of the contract tests with both online databases open and the online master data.
 inline db::Connection& onlineMunkamenet() {
-    szerzodesMunkamenet();
+    const QString masodik = QStringLiteral("online_masodik");
+    const QString harmadik = QStringLiteral("online_harmadik");
+    resetMunkamenet();
+    munkamenet().FoKapcsolat = openWithOnlineDatabases({masodik, harmadik});
+    szerzodesAdatok();
     Munkamenet& m = munkamenet();
-    m.MasodikKapcsolat = onlineAdatbazis(QStringLiteral("online_masodik"));
-    m.HarmadikKapcsolat = onlineAdatbazis(QStringLiteral("online_harmadik"));
+    m.MasodikKapcsolat = onlineKapcsolat(masodik);
+    m.HarmadikKapcsolat = onlineKapcsolat(harmadik);
     return onlineAdatok();
 }
 

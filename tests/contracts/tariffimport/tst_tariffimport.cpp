@@ -175,6 +175,13 @@ class TestTariffImport : public QObject {
 };
 
 void TestTariffImport::init() {
+    // the tables, the record walk and the status and log rows read no database: one backend
+    static const QStringList adatbazisNelkul{
+        QStringLiteral("insurerNumbers"), QStringLiteral("paymentRows"), QStringLiteral("keyValueRecords"),
+        QStringLiteral("statusRequests"), QStringLiteral("uploadLogRows")};
+    if (test::currentBackend() == QLatin1String("postgresql") &&
+        adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction())))
+        QSKIP("no database needed");
     test::freshSettings();
     test::freshDataFolder();
     db::Connection& c = test::szerzodesMunkamenet();
