@@ -3,39 +3,84 @@
 # batch. The names are read from the lines that start in the first column, which is where the
 # formatter leaves every file-level declaration. A file with a "using namespace" at file level, or
 # one that asks for it with a "// unity: alone" line, is compiled on its own.
+#
+# A test program may keep its body in a namespace named after its file ("namespace tst_foo {" up to
+# "}  // namespace tst_foo"): what it defines there, and the namespaces its using-directives there
+# name, stay inside it, so that it shares a batch with tests defining the same names. Only the names
+# it looks up in the batch's common scope still count: those of its headers and of its lines outside
+# that namespace.
 
 # The file-level names that SOURCE defines, into OUT (a list; empty for a file to keep alone, with
-# ALONE set to TRUE). With KELVORA_UNITY_USING_JOINS set (the test programs), a file-level "using
+# ALONE set to TRUE), and of those the ones it defines for other files (outside an anonymous
+# namespace, not static) into OUT_EXTERNAL: where a header of its own declares such a name, the file
+# defines what the header declares, which the files that include the header call all the same. With KELVORA_UNITY_USING_JOINS set (the test programs), a file-level "using
 # namespace" does not keep the file alone: the namespaces it names go to OUT_USING, and
-# kelvora_unity_partition joins only files whose namespaces nest. A file is read once per run: a
-# header that many files include is looked up many times.
+# kelvora_unity_partition joins only files whose namespaces nest. A test that keeps its body in a
+# namespace of its own leaves its names there out, and its OUT_USING starts with "@". A file is read
+# once per run: a header that many files include is looked up many times.
 function(kelvora_unity_names source out alone)
   set(key "kelvora_unity_names_${KELVORA_UNITY_USING_JOINS}_${source}")
   get_property(done GLOBAL PROPERTY "${key}" SET)
   if(NOT done)
     kelvora_unity_read_names("${source}" names single)
     set_property(GLOBAL PROPERTY "${key}" "${names}")
+    set_property(GLOBAL PROPERTY "${key}_EXTERNAL" "${names_EXTERNAL}")
     set_property(GLOBAL PROPERTY "${key}_USING" "${names_USING}")
     set_property(GLOBAL PROPERTY "${key}_ALONE" "${single}")
   endif()
   get_property(names GLOBAL PROPERTY "${key}")
+  get_property(external GLOBAL PROPERTY "${key}_EXTERNAL")
   get_property(usings GLOBAL PROPERTY "${key}_USING")
   get_property(single GLOBAL PROPERTY "${key}_ALONE")
   set(${out} "${names}" PARENT_SCOPE)
+  set(${out}_EXTERNAL "${external}" PARENT_SCOPE)
   set(${out}_USING "${usings}" PARENT_SCOPE)
   set(${alone} ${single} PARENT_SCOPE)
 endfunction()
 
 # What kelvora_unity_names tells of SOURCE, read from the file.
 function(kelvora_unity_read_names source out alone)
-  file(STRINGS "${source}" lines ENCODING UTF-8 REGEX "^[A-Za-z_/]")
+  file(STRINGS "${source}" lines ENCODING UTF-8 REGEX "^([A-Za-z_/]|}  // namespace )")
   set(names)
+  set(external)
   set(usings)
   set(single FALSE)
+  # whether a line lies in an anonymous namespace
+  set(local FALSE)
+  # the namespace of the test's own body, and whether a line lies in it
+  set(own)
+  if(KELVORA_UNITY_USING_JOINS)
+    get_filename_component(own "${source}" NAME_WE)
+  endif()
+  set(inside FALSE)
+  set(wrapped FALSE)
   foreach(line IN LISTS lines)
     if(line MATCHES "^// unity: alone" OR (line MATCHES "^using namespace" AND NOT KELVORA_UNITY_USING_JOINS))
       set(single TRUE)
       break()
+    endif()
+    if(own AND line STREQUAL "namespace ${own} {")
+      set(inside TRUE)
+      set(wrapped TRUE)
+      continue()
+    endif()
+    if(inside)
+      if(line STREQUAL "}  // namespace ${own}")
+        set(inside FALSE)
+      elseif(line MATCHES "^using namespace +([A-Za-z_:][A-Za-z0-9_:]*)")
+        list(APPEND usings "${CMAKE_MATCH_1}")
+      endif()
+      continue()
+    endif()
+    if(line STREQUAL "namespace {")
+      set(local TRUE)
+      continue()
+    endif()
+    if(line MATCHES "^}")
+      if(line STREQUAL "}  // namespace")
+        set(local FALSE)
+      endif()
+      continue()
     endif()
     if(line MATCHES "^using namespace +([A-Za-z_:][A-Za-z0-9_:]*)")
       list(APPEND usings "${CMAKE_MATCH_1}")
@@ -65,11 +110,18 @@ function(kelvora_unity_read_names source out alone)
         continue()
       endif()
       list(APPEND names "${name}")
+      if(NOT local AND NOT line MATCHES "^(static|inline|constexpr|const) " AND line MATCHES "\\(")
+        list(APPEND external "${name}")
+      endif()
     endif()
   endforeach()
   if(names)
     list(REMOVE_DUPLICATES names)
   endif()
+  if(wrapped)
+    list(PREPEND usings "@")
+  endif()
+  set(${out}_EXTERNAL "${external}" PARENT_SCOPE)
   set(${out} "${names}" PARENT_SCOPE)
   set(${out}_USING "${usings}" PARENT_SCOPE)
   set(${alone} ${single} PARENT_SCOPE)
@@ -77,10 +129,18 @@ endfunction()
 
 # Whether the namespaces of file-level using-directives A and B ("|"-joined) nest, one set holding the
 # other, into OUT. Files whose sets nest can share a unity source when the smaller set comes first:
-# each file then sees only the directives of its own.
+# each file then sees only the directives of its own. Two tests whose directives both stay in their
+# own namespaces (the sets start with "@") never see each other's; one of them and a file whose
+# directives reach the batch's common scope must nest all the same.
 function(kelvora_unity_usings_nest a b out)
+  if(a MATCHES "^@" AND b MATCHES "^@")
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
   string(REPLACE "|" ";" a "${a}")
   string(REPLACE "|" ";" b "${b}")
+  list(REMOVE_ITEM a "@")
+  list(REMOVE_ITEM b "@")
   # what each set holds beyond the other; an empty rest: the set lies in the other
   set(a_rest ${a})
   set(b_rest ${b})
@@ -157,6 +217,13 @@ function(kelvora_unity_partition out size)
     kelvora_unity_header_names("${source}" seen)
     string(JOIN ";" seenText ${seen})
     set(seenText ";${seenText};")
+    # what the file defines of its headers' declarations is no name of its own
+    foreach(name IN LISTS names_EXTERNAL)
+      string(FIND "${seenText}" ";${name};" at)
+      if(NOT at EQUAL -1)
+        list(REMOVE_ITEM names "${name}")
+      endif()
+    endforeach()
     set(chosen -1)
     set(i 0)
     while(i LESS count)

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <latch>
 
+namespace tst_agentstructures {
+
 using namespace kelvora;
 using namespace kelvora::commission::structures;
 
@@ -321,5 +323,7 @@ class TestAgentStructures : public QObject {
     }
 };
 
-QTEST_MAIN(TestAgentStructures)
+}  // namespace tst_agentstructures
+
+QTEST_MAIN(tst_agentstructures::TestAgentStructures)
 #include "tst_agentstructures.moc"

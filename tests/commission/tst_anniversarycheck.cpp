@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_anniversarycheck {
+
 using namespace kelvora;
 using namespace kelvora::commission;
 using namespace kelvora::commission::checking;
@@ -389,5 +391,7 @@ class TestAnniversaryCheck : public QObject {
     }
 };
 
-QTEST_MAIN(TestAnniversaryCheck)
+}  // namespace tst_anniversarycheck
+
+QTEST_MAIN(tst_anniversarycheck::TestAnniversaryCheck)
 #include "tst_anniversarycheck.moc"

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_bankinvoice {
+
 using namespace kelvora;
 using namespace kelvora::commission::checking;
 using namespace kelvora::invoicing;
@@ -242,5 +244,7 @@ class TestBankInvoice : public QObject {
     }
 };
 
-QTEST_MAIN(TestBankInvoice)
+}  // namespace tst_bankinvoice
+
+QTEST_MAIN(tst_bankinvoice::TestBankInvoice)
 #include "tst_bankinvoice.moc"

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_bindingreview {
+
 using namespace kelvora;
 using namespace kelvora::commission::structures;
 using test::ex;
@@ -273,5 +275,7 @@ class TestBindingReview : public QObject {
     QStringList opened;
 };
 
-QTEST_MAIN(TestBindingReview)
+}  // namespace tst_bindingreview
+
+QTEST_MAIN(tst_bindingreview::TestBindingReview)
 #include "tst_bindingreview.moc"

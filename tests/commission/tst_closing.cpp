@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+namespace tst_closing {
+
 using namespace kelvora;
 using namespace kelvora::commission::closing;
 using test::ex;
@@ -536,5 +538,7 @@ class TestClosing : public QObject {
     }
 };
 
-QTEST_MAIN(TestClosing)
+}  // namespace tst_closing
+
+QTEST_MAIN(tst_closing::TestClosing)
 #include "tst_closing.moc"

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace tst_commissioncalc {
+
 using namespace kelvora;
 using namespace kelvora::commission::calculation;
 
@@ -183,5 +185,7 @@ class TstCommissionCalc : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TstCommissionCalc)
+}  // namespace tst_commissioncalc
+
+QTEST_GUILESS_MAIN(tst_commissioncalc::TstCommissionCalc)
 #include "tst_commissioncalc.moc"

@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace tst_commissioncheck {
+
 using namespace kelvora;
 using namespace kelvora::commission;
 using test::ex;
@@ -313,5 +315,7 @@ class TstCommissionCheck : public QObject {
     }
 };
 
-QTEST_MAIN(TstCommissionCheck)
+}  // namespace tst_commissioncheck
+
+QTEST_MAIN(tst_commissioncheck::TstCommissionCheck)
 #include "tst_commissioncheck.moc"

@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace tst_commissionentry {
+
 using namespace kelvora;
 using namespace kelvora::commission;
 using test::ex;
@@ -540,5 +542,7 @@ class TestCommissionEntry : public QObject {
     }
 };
 
-QTEST_MAIN(TestCommissionEntry)
+}  // namespace tst_commissionentry
+
+QTEST_MAIN(tst_commissionentry::TestCommissionEntry)
 #include "tst_commissionentry.moc"

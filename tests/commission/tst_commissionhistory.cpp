@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QTest>
 
+namespace tst_commissionhistory {
+
 using namespace kelvora;
 using namespace kelvora::commission::checking;
 using test::addReceived;
@@ -344,5 +346,7 @@ class TstCommissionHistory : public QObject {
     }
 };
 
-QTEST_MAIN(TstCommissionHistory)
+}  // namespace tst_commissionhistory
+
+QTEST_MAIN(tst_commissionhistory::TstCommissionHistory)
 #include "tst_commissionhistory.moc"

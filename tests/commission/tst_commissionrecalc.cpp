@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace tst_commissionrecalc {
+
 using namespace kelvora::commission;
 
 class TestCommissionRecalc : public QObject {
@@ -191,5 +193,7 @@ class TestCommissionRecalc : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(TestCommissionRecalc)
+}  // namespace tst_commissionrecalc
+
+QTEST_APPLESS_MAIN(tst_commissionrecalc::TestCommissionRecalc)
 #include "tst_commissionrecalc.moc"

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace tst_contractcommission {
+
 using namespace kelvora;
 using namespace kelvora::commission;
 using test::ex;
@@ -132,5 +134,7 @@ class TestContractCommission : public QObject {
     }
 };
 
-QTEST_MAIN(TestContractCommission)
+}  // namespace tst_contractcommission
+
+QTEST_MAIN(tst_contractcommission::TestContractCommission)
 #include "tst_contractcommission.moc"

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace tst_contractcommissioncheck {
+
 using namespace kelvora;
 using namespace kelvora::commission;
 using namespace kelvora::commission::checking;
@@ -214,5 +216,7 @@ class TestContractCommissionCheck : public QObject {
     }
 };
 
-QTEST_MAIN(TestContractCommissionCheck)
+}  // namespace tst_contractcommissioncheck
+
+QTEST_MAIN(tst_contractcommissioncheck::TestContractCommissionCheck)
 #include "tst_contractcommissioncheck.moc"

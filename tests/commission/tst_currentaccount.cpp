@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_currentaccount {
+
 using namespace kelvora;
 using namespace kelvora::commission;
 using test::ex;
@@ -202,5 +204,7 @@ class TestCurrentAccount : public QObject {
     }
 };
 
-QTEST_MAIN(TestCurrentAccount)
+}  // namespace tst_currentaccount
+
+QTEST_MAIN(tst_currentaccount::TestCurrentAccount)
 #include "tst_currentaccount.moc"

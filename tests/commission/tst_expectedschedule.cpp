@@ -4,10 +4,12 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(kelvora::commission::checking::ExpectedScheduleInput)
+
+namespace tst_expectedschedule {
+
 using namespace kelvora::commission;
 using namespace kelvora::commission::checking;
-
-Q_DECLARE_METATYPE(ExpectedScheduleInput)
 
 namespace {
 
@@ -163,5 +165,7 @@ class TestExpectedSchedule : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(TestExpectedSchedule)
+}  // namespace tst_expectedschedule
+
+QTEST_APPLESS_MAIN(tst_expectedschedule::TestExpectedSchedule)
 #include "tst_expectedschedule.moc"

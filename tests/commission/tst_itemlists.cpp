@@ -27,6 +27,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace tst_itemlists {
+
 using namespace kelvora;
 using namespace kelvora::commission::import;
 using test::ScriptedPrompter;
@@ -498,5 +500,7 @@ class TstItemLists : public QObject {
     }
 };
 
-QTEST_MAIN(TstItemLists)
+}  // namespace tst_itemlists
+
+QTEST_MAIN(tst_itemlists::TstItemLists)
 #include "tst_itemlists.moc"

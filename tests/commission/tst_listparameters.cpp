@@ -24,6 +24,8 @@
 #include <QStringDecoder>
 #include <QTest>
 
+namespace tst_listparameters {
+
 using namespace kelvora;
 using namespace kelvora::commission;
 using test::ex;
@@ -455,5 +457,7 @@ class TestListParameters : public QObject {
     }
 };
 
-QTEST_MAIN(TestListParameters)
+}  // namespace tst_listparameters
+
+QTEST_MAIN(tst_listparameters::TestListParameters)
 #include "tst_listparameters.moc"

@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace tst_manualbooking {
+
 using namespace kelvora;
 using namespace kelvora::commission::booking;
 using test::ex;
@@ -376,5 +378,7 @@ class TestManualBooking : public QObject {
     }
 };
 
-QTEST_MAIN(TestManualBooking)
+}  // namespace tst_manualbooking
+
+QTEST_MAIN(tst_manualbooking::TestManualBooking)
 #include "tst_manualbooking.moc"

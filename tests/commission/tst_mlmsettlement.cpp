@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+namespace tst_mlmsettlement {
+
 using namespace kelvora;
 using namespace kelvora::commission::structures;
 
@@ -285,5 +287,7 @@ class TestMlmSettlement : public QObject {
     }
 };
 
-QTEST_MAIN(TestMlmSettlement)
+}  // namespace tst_mlmsettlement
+
+QTEST_MAIN(tst_mlmsettlement::TestMlmSettlement)
 #include "tst_mlmsettlement.moc"

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_posting {
+
 using namespace kelvora;
 using namespace kelvora::commission::closing;
 using test::ex;
@@ -391,5 +393,7 @@ class TestPosting : public QObject {
     }
 };
 
-QTEST_MAIN(TestPosting)
+}  // namespace tst_posting
+
+QTEST_MAIN(tst_posting::TestPosting)
 #include "tst_posting.moc"

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_postingroad {
+
 using namespace kelvora;
 using namespace kelvora::commission::closing;
 
@@ -145,5 +147,7 @@ class TstPostingRoad : public QObject {
     }
 };
 
-QTEST_MAIN(TstPostingRoad)
+}  // namespace tst_postingroad
+
+QTEST_MAIN(tst_postingroad::TstPostingRoad)
 #include "tst_postingroad.moc"

@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace tst_salesgroups {
+
 using namespace kelvora;
 using namespace kelvora::commission::structures;
 
@@ -371,5 +373,7 @@ class TestSalesGroups : public QObject {
     }
 };
 
-QTEST_MAIN(TestSalesGroups)
+}  // namespace tst_salesgroups
+
+QTEST_MAIN(tst_salesgroups::TestSalesGroups)
 #include "tst_salesgroups.moc"

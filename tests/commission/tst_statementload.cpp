@@ -25,6 +25,8 @@
 #include <latch>
 #include <mutex>
 
+namespace tst_statementload {
+
 using namespace kelvora;
 using namespace kelvora::commission::import;
 using test::ScriptedLoadUi;
@@ -1566,5 +1568,7 @@ class TstStatementLoad : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TstStatementLoad)
+}  // namespace tst_statementload
+
+QTEST_GUILESS_MAIN(tst_statementload::TstStatementLoad)
 #include "tst_statementload.moc"

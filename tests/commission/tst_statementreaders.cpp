@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace tst_statementreaders {
+
 using namespace kelvora;
 using namespace kelvora::commission::import;
 using imports::Cell;
@@ -506,5 +508,7 @@ class TstStatementReaders : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TstStatementReaders)
+}  // namespace tst_statementreaders
+
+QTEST_GUILESS_MAIN(tst_statementreaders::TstStatementReaders)
 #include "tst_statementreaders.moc"

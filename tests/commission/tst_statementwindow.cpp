@@ -27,6 +27,8 @@
 #include <QTest>
 #include <algorithm>
 
+namespace tst_statementwindow {
+
 using namespace kelvora;
 using namespace kelvora::commission::import;
 
@@ -429,5 +431,7 @@ class TstStatementWindow : public QObject {
     }
 };
 
-QTEST_MAIN(TstStatementWindow)
+}  // namespace tst_statementwindow
+
+QTEST_MAIN(tst_statementwindow::TstStatementWindow)
 #include "tst_statementwindow.moc"

@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_attachments {
+
 using namespace kelvora;
 using namespace kelvora::documents;
 
@@ -394,5 +396,7 @@ void TestAttachments::mailPromptQueues() {
              QString());
 }
 
-QTEST_MAIN(TestAttachments)
+}  // namespace tst_attachments
+
+QTEST_MAIN(tst_attachments::TestAttachments)
 #include "tst_attachments.moc"

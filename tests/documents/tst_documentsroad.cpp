@@ -55,6 +55,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_documentsroad {
+
 using namespace kelvora;
 using namespace kelvora::documents;
 
@@ -369,5 +371,7 @@ class TestDocumentsRoad : public QObject {
     }
 };
 
-KELVORA_QTEST_MAIN_QUICK_EXIT(TestDocumentsRoad)
+}  // namespace tst_documentsroad
+
+KELVORA_QTEST_MAIN_QUICK_EXIT(tst_documentsroad::TestDocumentsRoad)
 #include "tst_documentsroad.moc"

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QThread>
 
+namespace tst_documentstore {
+
 using namespace kelvora;
 using namespace kelvora::docstore;
 
@@ -329,5 +331,7 @@ void TestDocumentStore::madeFoldersAreTheOwnersOnly() {
     QCOMPARE(wider, QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestDocumentStore)
+}  // namespace tst_documentstore
+
+QTEST_GUILESS_MAIN(tst_documentstore::TestDocumentStore)
 #include "tst_documentstore.moc"

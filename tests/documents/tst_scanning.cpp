@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace tst_scanning {
+
 using namespace kelvora;
 using namespace kelvora::documents;
 
@@ -449,5 +451,7 @@ void TestScanning::policyholderLines() {
     QCOMPARE(policyholderLine(c, contract), line);
 }
 
-KELVORA_QTEST_MAIN_QUICK_EXIT(TestScanning)
+}  // namespace tst_scanning
+
+KELVORA_QTEST_MAIN_QUICK_EXIT(tst_scanning::TestScanning)
 #include "tst_scanning.moc"

@@ -26,6 +26,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace tst_terms {
+
 using namespace kelvora;
 using namespace kelvora::documents;
 
@@ -287,5 +289,7 @@ void TestTerms::outsideDatabaseNeedsNoFunctionsOfOurs() {
     QCOMPARE(termsList(sales(), QString(), QString(), QStringLiteral("LAKÁS")).recordCount(), 1);
 }
 
-QTEST_MAIN(TestTerms)
+}  // namespace tst_terms
+
+QTEST_MAIN(tst_terms::TestTerms)
 #include "tst_terms.moc"

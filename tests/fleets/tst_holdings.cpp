@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QTest>
 
+namespace tst_holdings {
+
 using namespace kelvora;
 using namespace kelvora::fleets;
 
@@ -197,5 +199,7 @@ class TestHoldings : public QObject {
     int a_ = 0, b_ = 0;
 };
 
-QTEST_MAIN(TestHoldings)
+}  // namespace tst_holdings
+
+QTEST_MAIN(tst_holdings::TestHoldings)
 #include "tst_holdings.moc"

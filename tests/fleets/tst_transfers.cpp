@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_transfers {
+
 using namespace kelvora;
 using namespace kelvora::fleets;
 
@@ -464,5 +466,7 @@ class TestTransfers : public QObject {
     QStringList opened_;
 };
 
-QTEST_MAIN(TestTransfers)
+}  // namespace tst_transfers
+
+QTEST_MAIN(tst_transfers::TestTransfers)
 #include "tst_transfers.moc"

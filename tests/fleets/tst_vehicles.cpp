@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_vehicles {
+
 using namespace kelvora;
 using namespace kelvora::fleets;
 
@@ -282,5 +284,7 @@ class TestVehicles : public QObject {
     }
 };
 
-QTEST_MAIN(TestVehicles)
+}  // namespace tst_vehicles
+
+QTEST_MAIN(tst_vehicles::TestVehicles)
 #include "tst_vehicles.moc"

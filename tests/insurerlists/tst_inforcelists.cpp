@@ -16,6 +16,8 @@
 #include <QTest>
 #include <latch>
 
+namespace tst_inforcelists {
+
 using namespace kelvora;
 using namespace kelvora::insurerlists;
 using test::kInsurerA;
@@ -789,5 +791,7 @@ class TestInForceLists : public QObject {
     }
 };
 
-QTEST_MAIN(TestInForceLists)
+}  // namespace tst_inforcelists
+
+QTEST_MAIN(tst_inforcelists::TestInForceLists)
 #include "tst_inforcelists.moc"

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+namespace tst_companydata {
+
 using namespace kelvora;
 using namespace kelvora::invoicing;
 
@@ -207,5 +209,7 @@ class TestCompanyData : public QObject {
     }
 };
 
-QTEST_MAIN(TestCompanyData)
+}  // namespace tst_companydata
+
+QTEST_MAIN(tst_companydata::TestCompanyData)
 #include "tst_companydata.moc"

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace tst_layering {
+
 namespace {
 
 struct Layer {
@@ -335,5 +337,7 @@ class TestLayering : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestLayering)
+}  // namespace tst_layering
+
+QTEST_GUILESS_MAIN(tst_layering::TestLayering)
 #include "tst_layering.moc"

@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_moneyjobs {
+
 namespace {
 
 QString sourceDir() {
@@ -306,5 +308,7 @@ class TestMoneyJobs : public QObject {
     }
 };
 
-QTEST_MAIN(TestMoneyJobs)
+}  // namespace tst_moneyjobs
+
+QTEST_MAIN(tst_moneyjobs::TestMoneyJobs)
 #include "tst_moneyjobs.moc"

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace tst_reportrequests {
+
 namespace {
 
 QString sourceDir() {
@@ -275,5 +277,7 @@ class TestReportRequests : public QObject {
     }
 };
 
-QTEST_MAIN(TestReportRequests)
+}  // namespace tst_reportrequests
+
+QTEST_MAIN(tst_reportrequests::TestReportRequests)
 #include "tst_reportrequests.moc"

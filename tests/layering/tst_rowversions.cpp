@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_rowversions {
+
 namespace {
 
 QString sourceDir() {
@@ -164,5 +166,7 @@ class TestRowVersions : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestRowVersions)
+}  // namespace tst_rowversions
+
+QTEST_GUILESS_MAIN(tst_rowversions::TestRowVersions)
 #include "tst_rowversions.moc"

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_schemachanges {
+
 namespace {
 
 QString sourceDir() {
@@ -155,5 +157,7 @@ class TestSchemaChanges : public QObject {
     }
 };
 
-QTEST_MAIN(TestSchemaChanges)
+}  // namespace tst_schemachanges
+
+QTEST_MAIN(tst_schemachanges::TestSchemaChanges)
 #include "tst_schemachanges.moc"

@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_sessionreads {
+
 namespace {
 
 QString sourceDir() {
@@ -228,5 +230,7 @@ class TestSessionReads : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionReads)
+}  // namespace tst_sessionreads
+
+QTEST_GUILESS_MAIN(tst_sessionreads::TestSessionReads)
 #include "tst_sessionreads.moc"

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace tst_sharedhelpers {
+
 namespace {
 
 QString sourceDir() {
@@ -146,5 +148,7 @@ class TestSharedHelpers : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedHelpers)
+}  // namespace tst_sharedhelpers
+
+QTEST_GUILESS_MAIN(tst_sharedhelpers::TestSharedHelpers)
 #include "tst_sharedhelpers.moc"

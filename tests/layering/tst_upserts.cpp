@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace tst_upserts {
+
 namespace {
 
 QString sourceDir() {
@@ -126,5 +128,7 @@ class TestUpserts : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpserts)
+}  // namespace tst_upserts
+
+QTEST_GUILESS_MAIN(tst_upserts::TestUpserts)
 #include "tst_upserts.moc"

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_windowfields {
+
 namespace {
 
 QString sourceDir() {
@@ -160,5 +162,7 @@ class TestWindowFields : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowFields)
+}  // namespace tst_windowfields
+
+QTEST_GUILESS_MAIN(tst_windowfields::TestWindowFields)
 #include "tst_windowfields.moc"

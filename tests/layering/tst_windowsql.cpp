@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_windowsql {
+
 namespace {
 
 QString sourceDir() {
@@ -288,5 +290,7 @@ class TestWindowSql : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowSql)
+}  // namespace tst_windowsql
+
+QTEST_GUILESS_MAIN(tst_windowsql::TestWindowSql)
 #include "tst_windowsql.moc"

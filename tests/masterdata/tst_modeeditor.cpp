@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+namespace tst_modeeditor {
+
 using namespace kelvora;
 using namespace kelvora::masterdata;
 using W = FrmModozatRogz;
@@ -534,5 +536,7 @@ class TestModeEditor : public QObject {
     }
 };
 
-QTEST_MAIN(TestModeEditor)
+}  // namespace tst_modeeditor
+
+QTEST_MAIN(tst_modeeditor::TestModeEditor)
 #include "tst_modeeditor.moc"

@@ -17,6 +17,8 @@
 #include <QStringDecoder>
 #include <QTest>
 
+namespace tst_bankfiles {
+
 using namespace kelvora;
 using namespace kelvora::payments;
 using test::count;
@@ -372,5 +374,7 @@ class TestBankFiles : public QObject {
     }
 };
 
-QTEST_MAIN(TestBankFiles)
+}  // namespace tst_bankfiles
+
+QTEST_MAIN(tst_bankfiles::TestBankFiles)
 #include "tst_bankfiles.moc"

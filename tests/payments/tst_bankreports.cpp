@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_bankreports {
+
 using namespace kelvora;
 using namespace kelvora::reports;
 using test::ex;
@@ -114,5 +116,7 @@ class TestBankReports : public QObject {
     }
 };
 
-QTEST_MAIN(TestBankReports)
+}  // namespace tst_bankreports
+
+QTEST_MAIN(tst_bankreports::TestBankReports)
 #include "tst_bankreports.moc"

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <cmath>
 
+namespace tst_chequeload {
+
 using namespace kelvora;
 using namespace kelvora::payments;
 using test::count;
@@ -416,5 +418,7 @@ class TestChequeLoad : public QObject {
     }
 };
 
-QTEST_MAIN(TestChequeLoad)
+}  // namespace tst_chequeload
+
+QTEST_MAIN(tst_chequeload::TestChequeLoad)
 #include "tst_chequeload.moc"

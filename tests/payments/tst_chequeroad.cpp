@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_chequeroad {
+
 using namespace kelvora;
 using namespace kelvora::payments;
 using test::count;
@@ -208,5 +210,7 @@ class TestChequeRoad : public QObject {
     }
 };
 
-QTEST_MAIN(TestChequeRoad)
+}  // namespace tst_chequeroad
+
+QTEST_MAIN(tst_chequeroad::TestChequeRoad)
 #include "tst_chequeroad.moc"

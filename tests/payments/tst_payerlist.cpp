@@ -40,6 +40,8 @@
 #include <QTest>
 #include <barrier>
 
+namespace tst_payerlist {
+
 using namespace kelvora;
 using namespace kelvora::payments;
 using test::count;
@@ -794,5 +796,7 @@ class TestPayerList : public QObject {
     static int invoiceKind() { return int(PayerEntryKind::Invoice); }
 };
 
-QTEST_MAIN(TestPayerList)
+}  // namespace tst_payerlist
+
+QTEST_MAIN(tst_payerlist::TestPayerList)
 #include "tst_payerlist.moc"

@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+namespace tst_paymentsearch {
+
 using namespace kelvora;
 using namespace kelvora::payments;
 using test::ex;
@@ -301,5 +303,7 @@ class TestPaymentSearch : public QObject {
     }
 };
 
-QTEST_MAIN(TestPaymentSearch)
+}  // namespace tst_paymentsearch
+
+QTEST_MAIN(tst_paymentsearch::TestPaymentSearch)
 #include "tst_paymentsearch.moc"

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_statementpanel {
+
 using namespace kelvora;
 using namespace kelvora::payments;
 
@@ -112,5 +114,7 @@ class TestStatementPanel : public QObject {
     }
 };
 
-QTEST_MAIN(TestStatementPanel)
+}  // namespace tst_statementpanel
+
+QTEST_MAIN(tst_statementpanel::TestStatementPanel)
 #include "tst_statementpanel.moc"

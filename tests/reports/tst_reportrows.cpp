@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QTest>
 
+namespace tst_reportrows {
+
 using namespace kelvora;
 using namespace kelvora::reports;
 
@@ -115,5 +117,7 @@ class TestReportRows : public QObject {
     }
 };
 
-QTEST_MAIN(TestReportRows)
+}  // namespace tst_reportrows
+
+QTEST_MAIN(tst_reportrows::TestReportRows)
 #include "tst_reportrows.moc"

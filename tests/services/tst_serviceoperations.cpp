@@ -17,10 +17,12 @@
 #include <functional>
 #include <memory>
 
-using namespace kelvora;
-
 using Call = std::function<void()>;
 Q_DECLARE_METATYPE(Call)
+
+namespace tst_serviceoperations {
+
+using namespace kelvora;
 
 namespace {
 const QString kUser = QStringLiteral("Kelvora Kft.");
@@ -598,5 +600,7 @@ void TestServiceOperations::formsIncompleteDocument() {
     QVERIFY(prompter.lastText().contains(QStringLiteral("Belső hiba a szolgáltatásban")));
 }
 
-QTEST_MAIN(TestServiceOperations)
+}  // namespace tst_serviceoperations
+
+QTEST_MAIN(tst_serviceoperations::TestServiceOperations)
 #include "tst_serviceoperations.moc"

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <memory>
 
+namespace tst_tariffdocuments {
+
 using namespace kelvora;
 
 namespace {
@@ -200,5 +202,7 @@ void TestTariffDocuments::catalogueFailureEndsList() {
     QVERIFY(!prompter.lastText().contains(kPassword));
 }
 
-QTEST_MAIN(TestTariffDocuments)
+}  // namespace tst_tariffdocuments
+
+QTEST_MAIN(tst_tariffdocuments::TestTariffDocuments)
 #include "tst_tariffdocuments.moc"

@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_installation {
+
 using namespace kelvora;
 
 namespace {
@@ -498,5 +500,7 @@ class TestInstallation : public QObject {
     QStringList roles_;
 };
 
-QTEST_MAIN(TestInstallation)
+}  // namespace tst_installation
+
+QTEST_MAIN(tst_installation::TestInstallation)
 #include "tst_installation.moc"

@@ -103,6 +103,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace tst_officeroad {
+
 using namespace kelvora;
 using namespace kelvora::masterdata;
 
@@ -1398,5 +1400,7 @@ class TestOfficeRoad : public QObject {
     }
 };
 
-QTEST_MAIN(TestOfficeRoad)
+}  // namespace tst_officeroad
+
+QTEST_MAIN(tst_officeroad::TestOfficeRoad)
 #include "tst_officeroad.moc"

@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QTest>
 
+namespace tst_rowupdate {
+
 using namespace kelvora;
 using Eredmeny = SorFrissito::Eredmeny;
 
@@ -325,5 +327,7 @@ void TestRowUpdate::windowRunsWhenShownAndCloses() {
     QCOMPARE(fo().scalar(QStringLiteral("SELECT a FROM t_ablak")).toInt(), 210);
 }
 
-QTEST_MAIN(TestRowUpdate)
+}  // namespace tst_rowupdate
+
+QTEST_MAIN(tst_rowupdate::TestRowUpdate)
 #include "tst_rowupdate.moc"

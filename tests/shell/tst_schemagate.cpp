@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+namespace tst_schemagate {
+
 using namespace kelvora;
 
 namespace {
@@ -301,5 +303,7 @@ void TestSchemaGate::databaseAheadIsNotTouched() {
     QVERIFY(!test::tableExists(fo(), QStringLiteral("t_sor")));
 }
 
-QTEST_MAIN(TestSchemaGate)
+}  // namespace tst_schemagate
+
+QTEST_MAIN(tst_schemagate::TestSchemaGate)
 #include "tst_schemagate.moc"

@@ -18,6 +18,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace tst_onlineoffers {
+
 using namespace kelvora;
 using namespace kelvora::contracts;
 using test::cascoAjanlat;
@@ -727,5 +729,7 @@ void TestOnlineOffers::rowConversionFuzz() {
     }
 }
 
-QTEST_MAIN(TestOnlineOffers)
+}  // namespace tst_onlineoffers
+
+QTEST_MAIN(tst_onlineoffers::TestOnlineOffers)
 #include "tst_onlineoffers.moc"

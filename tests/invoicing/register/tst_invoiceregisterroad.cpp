@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_invoiceregisterroad {
+
 using namespace kelvora;
 using namespace kelvora::invoicing;
 
@@ -274,5 +276,7 @@ class TestInvoiceRegisterRoad : public QObject {
     }
 };
 
-QTEST_MAIN(TestInvoiceRegisterRoad)
+}  // namespace tst_invoiceregisterroad
+
+QTEST_MAIN(tst_invoiceregisterroad::TestInvoiceRegisterRoad)
 #include "tst_invoiceregisterroad.moc"
