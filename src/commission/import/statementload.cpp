@@ -279,7 +279,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         }
         // The same statement stored once more only when the user says so; No stores nothing and
         // deletes nothing.
-        if (loadedBeforeToday(conn, req.insurerCode, req.today, loadId) &&
+        if (loadedBeforeToday(conn, req.insurerCode, req.today, loadId, sink.stored()) &&
             !askYesNo(loadedTodayQuestion(*file), req.caption)) {
             tx.rollback();
             out.result = LoadOutcome::AlreadyLoaded;
