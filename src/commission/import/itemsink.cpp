@@ -215,15 +215,19 @@ void ItemSink::runNative(bool full) {
 }
 
 void ItemSink::add(const StatementItem& item, qint64 line) {
+    add(StatementItem(item), line);
+}
+
+void ItemSink::add(StatementItem&& item, qint64 line) {
     if (native_) {
         Native& n = *native_;
         n.bind(n.many, int(n.items.size()), item, loadId_);
-        n.items.append(item);
+        n.items.append(std::move(item));
         n.lines.append(line);
         if (n.items.size() == Native::kNativeRows) runNative(true);
         return;
     }
-    queued_.append(item);
+    queued_.append(std::move(item));
     lines_.append(line);
     if (queued_.size() == kBatch) send();
 }
