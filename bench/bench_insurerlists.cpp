@@ -41,7 +41,9 @@
 #include "masterdata/masterdataregistration.h"
 #include "reports/reportsregistration.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QSqlQuery>
 #include <QStringEncoder>
 #include <string>
 
@@ -50,6 +52,26 @@ using namespace kelvora::insurerlists;
 using kelvora::bench::out;
 
 namespace {
+
+// The stored in-force rows' values (the folded copies among them on the embedded database) in the
+// policy numbers' order, as one hash: the bare store must store what the load stores.
+QByteArray storedInForce(db::Connection& c) {
+    QString columns =
+        QStringLiteral("fobiztkod, ktvszam, evesdij, rendszam, szerzkezdet, fizutem, szerzodoneve");
+    if (c.backend() == db::Backend::SQLite) columns += QStringLiteral(", ktvszam_fold, szerzodoneve_fold");
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("SELECT %1 FROM allomany ORDER BY ktvszam").arg(columns));
+    const int n = int(columns.count(QLatin1Char(','))) + 1;
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    while (q.next())
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            h.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+    return h.result();
+}
 
 int kInForce = 200000;
 bool onlyInForce = false;  // a second argument "inforce": the in-force load alone
@@ -235,6 +257,7 @@ void run(const QString& title, const QString& text, bool create) {
         resetMunkamenet();
         return;
     }
+    const QByteArray loaded = storedInForce(c);
     c.execute("DELETE FROM allomany");
     // The bare baseline: the same rows stored as a hand-written program stores them at its
     // fastest (a typed prepared insert on the embedded database, one COPY on PostgreSQL), their
@@ -285,6 +308,7 @@ void run(const QString& title, const QString& text, bool create) {
                                   o.append('\n');
                               });
     });
+    if (storedInForce(c) != loaded) qFatal("the bare store stored other rows than the load");
     bench::sor(QStringLiteral("in-force load of %1 lines").arg(kInForce), load, bare);
     out() << QStringLiteral("    %1 lines/s (bare %2 lines/s)\n")
                  .arg(int(kInForce / (load.median / 1000)))

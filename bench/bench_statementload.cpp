@@ -23,6 +23,7 @@
 #include "masterdata/masterdataregistration.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +148,24 @@ void layout(db::Connection& c) {
               params);
 }
 
+// The stored items' values in their order, as one hash: the bare store must store what the load
+// stores.
+QByteArray storedItems(db::Connection& c) {
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral(
+        "SELECT ktvszam, fobiztkod, ugnev, jutalap, jutszazal, jutosszeg, ervtol, ervig, uzletkotokod, "
+        "juttipus, feluljutalek, rendszam, modozat FROM D_BiztJutalek ORDER BY id"));
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    while (q.next())
+        for (int i = 0; i < 13; ++i) {
+            const QVariant v = q.value(i);
+            h.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+    return h.result();
+}
+
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     db::Connection& c = bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
     Munkamenet& s = munkamenet();
@@ -178,6 +197,8 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     std::vector<BareItem> items(kLines);
     for (int i = 0; i < kLines; ++i) {
         BareItem& it = items[i];
+        // the texts as the load stores them from the file's line: the number without its leading
+        // zeros (the layout's NemKellNulla), the plate with them
         it.ktvszam = QString::number(1000000 + i).toStdString();
         it.ugnev = kNames[i % 8];
         it.jutalap = 10000 + (i % 977) * 10;
@@ -185,9 +206,10 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
         it.jutosszeg = double(int(it.jutalap) * 15 / 100);
         it.uzletkotokod = "UK" + std::to_string(i % 50);
         it.juttipus = i % 3 ? "2" : "1";
-        it.rendszam = "ABC-" + std::to_string(i % 1000);
+        it.rendszam = QStringLiteral("ABC-%1").arg(i % 1000, 3, 10, QLatin1Char('0')).toStdString();
         it.modozat = "Casco Őrző";
     }
+    const QByteArray loaded = storedItems(c);
     c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     t.restart();
@@ -244,6 +266,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                               });
     }
     const double bareSec = t.elapsed() / 1000.0;
+    if (storedItems(c) != loaded) qFatal("the bare store stored other items than the load");
     const double loadRate = kLines / loadSec, bareRate = kLines / bareSec;
     out() << QStringLiteral("  statement load: %1 lines in %2 s = %3 lines/s\n")
                  .arg(kLines)

@@ -3,6 +3,7 @@
 #include "db/dberror.h"
 #include "db/digits.h"
 #include "db/drivererror.h"
+#include "db/utf8text.h"
 
 #include <sqlite3.h>
 #include <QDate>
@@ -30,10 +31,12 @@ int bindText(sqlite3_stmt* s, int at, const QString& text) {
     return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
-// A text that outlives the statement's run (a value the caller holds): the database reads it in
-// place.
-int bindHeldText(sqlite3_stmt* s, int at, const QString& text) {
-    return sqlite3_bind_text16(s, at, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+// A text in the database's own encoding, from `room`, which outlives the statement's run: the
+// database takes it as it stands. A text with a surrogate out of its pair goes as the driver sends
+// it, so that the database writes it as it always has.
+int bindHeldText(sqlite3_stmt* s, int at, const QString& text, std::string& room) {
+    if (!utf8Into(text, room)) return bindText(s, at, text);
+    return sqlite3_bind_text(s, at, room.data(), int(room.size()), SQLITE_STATIC);
 }
 
 // A day as the driver writes it, "yyyy-MM-dd" (its ISO text), straight from its digits into
@@ -86,6 +89,7 @@ void EmbeddedStatement::run(const QVariant* values, int count, QVariantList* fir
         char text[10];
     };
     std::unique_ptr<DayText[]> days;
+    if (texts_.size() < std::size_t(count)) texts_.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         const QVariant& v = values[i];
         const int at = i + 1;
@@ -106,7 +110,8 @@ void EmbeddedStatement::run(const QVariant* values, int count, QVariantList* fir
                     rc = sqlite3_bind_int64(stmt_, at, v.toLongLong());
                     break;
                 case QMetaType::QString:
-                    rc = bindHeldText(stmt_, at, *static_cast<const QString*>(v.constData()));
+                    rc = bindHeldText(stmt_, at, *static_cast<const QString*>(v.constData()),
+                                      texts_[std::size_t(i)]);
                     break;
                 case QMetaType::QDate:
                     if (!days) days = std::make_unique<DayText[]>(std::size_t(count));

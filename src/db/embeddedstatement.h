@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,6 +39,8 @@ class EmbeddedStatement {
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    // the texts of a run in UTF-8, bound in place; their room is kept from run to run
+    std::vector<std::string> texts_;
 };
 
 }  // namespace kelvora::db

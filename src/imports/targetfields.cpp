@@ -29,7 +29,7 @@ Converted insurerDateValue(const FieldValue& read, const ColumnRef&) {
 const FieldValue& FieldRow::operator[](int index) const {
     if (!read_[index]) {
         reader_->readOne(reader_->table_[index], reader_->bound_[index], *row_, values_[index],
-                         missing_[index]);
+                         missing_[index], last_[index]);
         read_[index] = true;
     }
     return values_[index];
@@ -84,6 +84,7 @@ void FieldReader::read(const Row& row, FieldRow& out) const {
     out.values_.resize(table_.size());
     out.missing_.resize(table_.size());
     out.read_.fill(false, table_.size());
+    if (out.last_.size() != table_.size()) out.last_ = QVector<FieldRow::LastConversion>(table_.size());
 }
 
 namespace {
@@ -110,7 +111,7 @@ void copyText(QString& to, const QString& from) {
 }  // namespace
 
 void FieldReader::readOne(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
-                          FieldRow::MissingField& missing) const {
+                          FieldRow::MissingField& missing, FieldRow::LastConversion& last) const {
     clearValue(out);
     bool textSet = false;
     auto fault = [&field](const QString& message) { return FieldIssue{field.caption, message}; };
@@ -137,12 +138,27 @@ void FieldReader::readOne(const TargetField& field, const Bound& bound, const Ro
     }
     if (!textSet) out.text = QString();
     if (out.issue) return;
+    // what the row before read here, read again: its value (a null text and an empty one differ)
+    if (last.valid && last.given == out.given && last.null == out.null && last.cellNumber == out.cellNumber &&
+        last.textNull == out.text.isNull() && last.text == out.text) {
+        out.value = last.value;
+        out.valueIssue = last.valueIssue;
+        return;
+    }
     Converted c = field.conversion                  ? field.conversion(out, bound.ref)
                   : field.type == FieldType::Number ? pointNumberValue(out, bound.ref)
                   : field.type == FieldType::Date   ? insurerDateValue(out, bound.ref)
                                                     : Converted{out.text, QString()};
     out.value = std::move(c.value);
     if (!c.error.isEmpty()) out.valueIssue = fault(c.error);
+    last.valid = true;
+    last.given = out.given;
+    last.null = out.null;
+    last.textNull = out.text.isNull();
+    last.cellNumber = out.cellNumber;
+    copyText(last.text, out.text);
+    last.value = out.value;
+    last.valueIssue = out.valueIssue;
 }
 
 void FieldReader::readDelimited(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,

@@ -51,6 +51,8 @@ struct FieldValue {
 };
 
 // A conversion gives the typed value of what was read, or the reason (in Hungarian) why it is none.
+// It is a function of what was read and the field's reference alone: a row whose field reads as
+// the row before read it takes the value converted then.
 struct Converted {
     QVariant value;
     QString error;  // empty: converted
@@ -118,6 +120,19 @@ class FieldRow {
     mutable QVector<FieldValue> values_;
     mutable QVector<MissingField> missing_;
     mutable QVector<bool> read_;
+    // Each field's last conversion: what was read and what it gave (statement lines repeat their
+    // dates, modes and kinds from line to line).
+    struct LastConversion {
+        bool valid = false;
+        bool given = false;
+        bool null = true;
+        bool textNull = true;
+        std::optional<double> cellNumber;
+        QString text;
+        QVariant value;
+        MaybeFieldIssue valueIssue;
+    };
+    mutable QVector<LastConversion> last_;
 };
 
 // The table bound to a profile: the column references are taken once, then each row is read.
@@ -148,7 +163,7 @@ class FieldReader {
         bool fixedGiven = false;
     };
     void readOne(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
-                 FieldRow::MissingField& missing) const;
+                 FieldRow::MissingField& missing, FieldRow::LastConversion& last) const;
     void readDelimited(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out,
                        FieldRow::MissingField& missing) const;
     void readWorkbook(const TargetField& field, const Bound& bound, const Row& row, FieldValue& out) const;

@@ -71,6 +71,8 @@ class TestRowBatch : public QObject {
     void failingRowFailsAsItsSingleInsert_data();
     void failingRowFailsAsItsSingleInsert();
     void dayTextIsTheIsoText();
+    void textsAreStoredAsSingleInsertsStoreThem_data();
+    void textsAreStoredAsSingleInsertsStoreThem();
     void derivedValuesAreTheDatabasesOwn_data();
     void derivedValuesAreTheDatabasesOwn();
     void batchWritesTheDerivedColumnsItself();
@@ -374,6 +376,58 @@ void TestRowBatch::dayTextIsTheIsoText() {
     for (const QDate& d : left) {
         char text[10];
         QVERIFY(!isoDayText(d, text));
+    }
+}
+
+// A text goes into the embedded database in its own encoding from the batch's room, which is kept
+// from run to run: every kind of character, a short and a long text after each other in the same
+// place, an empty text and a missing one, and a surrogate without its pair are stored byte for
+// byte as one INSERT per row stores them.
+void TestRowBatch::textsAreStoredAsSingleInsertsStoreThem_data() {
+    QTest::addColumn<QStringList>("texts");  // a null entry: a missing text
+    const QString pair = QString::fromUtf16(u"\U0001F600 \u00e9");
+    QTest::newRow("accents and signs") << QStringList{QStringLiteral("Árvíztűrő tükörfúrógép"),
+                                                      QStringLiteral("ŐŰőű €"), QStringLiteral("plain")};
+    QTest::newRow("long after short after long")
+        << QStringList{QString(40, QChar(0x0150)), QStringLiteral("Ő"), QString(39, QLatin1Char('x')),
+                       QString(), QStringLiteral("")};
+    QTest::newRow("a character beyond the first plane") << QStringList{pair, QStringLiteral("a") + pair};
+    QTest::newRow("a surrogate without its pair")
+        << QStringList{QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), QString(QChar(0xDC00)),
+                       QStringLiteral("vége ") + QChar(0xDBFF)};
+}
+
+void TestRowBatch::textsAreStoredAsSingleInsertsStoreThem() {
+    QFETCH(QStringList, texts);
+    const bool server = test::currentBackend() == QLatin1String("postgresql");
+    if (server && QTest::currentDataTag() == QByteArrayLiteral("a surrogate without its pair"))
+        QSKIP("the server takes no such text");
+    auto c = test::openFresh(false);
+    makeTable(*c, QStringLiteral("proba_szoveg1"));
+    makeTable(*c, QStringLiteral("proba_szoveg2"));
+    Transaction tx(*c);
+    RowBatch batch(*c, QStringLiteral("proba_szoveg2"), {QStringLiteral("NEV")});
+    // the texts over several runs of one statement, each run's place taken by another text
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString& t = texts[(i + round) % texts.size()];
+            const QVariant v = t.isNull() ? nullOf(QMetaType::QString) : QVariant(t);
+            c->execute(QStringLiteral("INSERT INTO proba_szoveg1 (NEV) VALUES (?)"), {v});
+            batch.add({v});
+            batch.flush();
+        }
+    tx.commit();
+    const QString bytes =
+        server ? QStringLiteral("encode(convert_to(NEV, 'UTF8'), 'hex')") : QStringLiteral("hex(NEV)");
+    const QString read = QStringLiteral("SELECT NEV, %1, NEV IS NULL FROM %2 ORDER BY ID");
+    const ResultSet one = c->query(read.arg(bytes, QStringLiteral("proba_szoveg1")));
+    const ResultSet many = c->query(read.arg(bytes, QStringLiteral("proba_szoveg2")));
+    QCOMPARE(many.recordCount(), 3 * texts.size());
+    QCOMPARE(one.recordCount(), many.recordCount());
+    for (int r = 0; r < one.recordCount(); ++r) {
+        QCOMPARE(many.at(r, 0).toString(), one.at(r, 0).toString());
+        QCOMPARE(many.at(r, 1).toString(), one.at(r, 1).toString());
+        QCOMPARE(many.at(r, 2).toInt(), one.at(r, 2).toInt());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace kelvora;
 using namespace kelvora::imports;
@@ -84,6 +85,31 @@ QStringList readAll(RecordSource& source, const Profile& profile, const FieldRea
 const QStringList kExpected{QStringLiteral("AB 12|Kiss Anna|1500|2014.01.31"),
                             QStringLiteral("CD 7|Nagy Béla|-20.5|2014.02.01")};
 
+// Every field of a row as its value's kind and text (a null text apart) or its issues.
+QStringList described(const FieldRow& f) {
+    QStringList out;
+    for (int i = 0; i < f.size(); ++i) {
+        const FieldValue& v = f[i];
+        QString d = QString::fromLatin1(v.value.metaType().name() ? v.value.metaType().name() : "none");
+        d += v.value.toString().isNull() ? QStringLiteral(":null") : QLatin1Char(':') + v.value.toString();
+        if (v.issue) d += QStringLiteral(" issue ") + v.issue->message;
+        if (v.valueIssue) d += QStringLiteral(" value issue ") + v.valueIssue->message;
+        out << d;
+    }
+    return out;
+}
+
+// Name, amount (a workbook's numeric cell as it is) and date.
+FieldTable repeatedTable() {
+    FieldTable t(3);
+    t[0] = {QStringLiteral("name"), QStringLiteral("Ügyfél neve")};
+    t[0].pick = Pick::JoinedNonEmpty;
+    t[1] = {QStringLiteral("amount"), QStringLiteral("Jutalék összeg"), FieldType::Number};
+    t[1].conversion = cellNumberValue;
+    t[2] = {QStringLiteral("from"), QStringLiteral("Kezdete"), FieldType::Date};
+    return t;
+}
+
 }  // namespace
 
 class TstFieldReader : public QObject {
@@ -121,6 +147,65 @@ class TstFieldReader : public QObject {
                {QStringLiteral("CD"), 7, QStringLiteral("Nagy Béla"), -20.5, QStringLiteral("20140201")}}}}));
         auto sheet = openSource(w, xlsx);
         QCOMPARE(readAll(*sheet, w, FieldReader(table(), w)), kExpected);
+    }
+
+    // A field that reads as the row before read it takes the value converted then; any other raw
+    // value, a null text after an empty one, a number cell after the same text, and a value that
+    // cannot be converted are converted again: every row's fields are those it gives read alone.
+    void repeatedFieldsAsReadAlone_data() {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("text lines") << false;
+        QTest::newRow("workbook rows") << true;
+    }
+    void repeatedFieldsAsReadAlone() {
+        QFETCH(bool, sheet);
+        Profile p = delimited();
+        p.fields = {{QStringLiteral("name"), ColumnRef::parse(QStringLiteral("0,1"))},
+                    {QStringLiteral("amount"), ColumnRef::parse(QStringLiteral("2"))},
+                    {QStringLiteral("from"), ColumnRef::parse(QStringLiteral("3"))}};
+        std::unique_ptr<RecordSource> source;
+        if (sheet) {
+            p.kind = FileKind::Workbook;
+            p.lastSkippedLine = -1;
+            const QVariant none;
+            const QString day = QStringLiteral("2014.01.31");
+            // a number cell whose text is shorter than its number, and that text in a text cell
+            const double fine = 0.1 + 0.2;
+            const QString shown = cellNumberText(fine);
+            const QString path = dir_.filePath(QStringLiteral("ismetlodo.xlsx"));
+            QVERIFY(test::writeXlsx(
+                path, {{QStringLiteral("Lap"),
+                        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")},
+                         {QStringLiteral("Kiss"), none, fine, day},
+                         {QStringLiteral("Kiss"), none, fine, day},
+                         {QStringLiteral("Kiss"), none, shown, day},
+                         {QStringLiteral("Kiss"), none, shown, day},
+                         {none, none, QStringLiteral("1.5"), none},
+                         {none, none, QStringLiteral("1.5"), none},
+                         {QStringLiteral("Kiss"), QStringLiteral("Anna"), 12, QStringLiteral("2014-01-31")},
+                         {QStringLiteral("Kiss"), QStringLiteral("Anna"), QStringLiteral("12"), day},
+                         {QStringLiteral("Kiss"), QStringLiteral("Anna"), QStringLiteral("x"), day},
+                         {QStringLiteral("Kiss"), QStringLiteral("Anna"), QStringLiteral("x"), day},
+                         {QStringLiteral("Kiss"), QStringLiteral("Anna"), 7, day}}}}));
+            source = openSource(p, path);
+        } else {
+            source = openSource(p, write(QStringLiteral("ismetlodo.txt"),
+                                         "fej\nKiss;;1500;2014.01.31\nKiss;;1500;2014.01.31\n"
+                                         "Kiss ;;1500.0;2014-01-31\nKiss;Anna;1500;2014.01.31\n"
+                                         ";;1500;x\n;;1500;x\nKiss;;1e999;\nKiss;;1e999;\n"
+                                         "Kiss;;1500;2014.01.31\nKiss;;;\nKiss;;;\n"));
+        }
+        const FieldReader reader(repeatedTable(), p);
+        QList<QStringList> read, alone;
+        const auto o =
+            importFields(*source, p, reader, [&](const FieldRow& f, const Row& r) -> MaybeFieldIssue {
+                read << described(f);
+                alone << described(reader.read(r));
+                return std::nullopt;
+            });
+        QVERIFY(!o.failure);
+        QCOMPARE(read.size(), 11);
+        QCOMPARE(read, alone);
     }
 
     // A field the row cannot give carries its issue; the import raises it with file and line.

@@ -5,6 +5,7 @@
 #include "db/drivererror.h"
 #include "db/rowbatch.h"
 #include "db/servercopy.h"
+#include "db/utf8text.h"
 
 #include <sqlite3.h>
 #include <QSqlDriver>
@@ -12,6 +13,8 @@
 #include <string>
 
 namespace kelvora::commission::import {
+
+using db::utf8Into;
 
 namespace {
 constexpr int kBatch = 4000;
@@ -45,38 +48,6 @@ QString itemInsertColumns() {
     return QStringLiteral(
         "ktvszam, fobiztkod, ugnev, jutalap, jutszazal, jutosszeg, ervtol, ervig, uzletkotokod, juttipus, "
         "feluljutalek, betoltes, rendszam, modozat, betoltesazon");
-}
-
-// A text in UTF-8, the embedded database's own encoding, written into a buffer that is reused
-// from row to row (a lone surrogate becomes U+FFFD).
-void utf8Into(const QString& s, std::string& out) {
-    out.clear();
-    const qsizetype n = s.size();
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = p[i];
-        if (c < 0x80) {
-            out.push_back(char(c));
-            continue;
-        }
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF)
-                c = 0x10000 + ((c - 0xD800) << 10) + (p[++i] - 0xDC00);
-            else
-                c = 0xFFFD;
-        }
-        if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        }
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
 }
 
 // The embedded database's own prepared statements: one of kNativeRows rows, which the items fill
@@ -244,15 +215,19 @@ void ItemSink::runNative(bool full) {
 }
 
 void ItemSink::add(const StatementItem& item, qint64 line) {
+    add(StatementItem(item), line);
+}
+
+void ItemSink::add(StatementItem&& item, qint64 line) {
     if (native_) {
         Native& n = *native_;
         n.bind(n.many, int(n.items.size()), item, loadId_);
-        n.items.append(item);
+        n.items.append(std::move(item));
         n.lines.append(line);
         if (n.items.size() == Native::kNativeRows) runNative(true);
         return;
     }
-    queued_.append(item);
+    queued_.append(std::move(item));
     lines_.append(line);
     if (queued_.size() == kBatch) send();
 }

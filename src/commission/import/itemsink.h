@@ -35,6 +35,7 @@ class ItemSink {
 
     // Queues an item of the file line `line`; throws SinkError when a batch is refused.
     void add(const StatementItem& item, qint64 line);
+    void add(StatementItem&& item, qint64 line);  // the item moved in
     // Writes what is queued and ends the stream; throws SinkError when the rows are refused.
     void flush();
     // Takes back the rows sent so far and not yet answered (a load that ends before its last

@@ -30,16 +30,17 @@ int deleteUnposted(db::Connection& conn, const QString& insurerCode, qint64 upTo
                         {insurerCode, upToId});
 }
 
-bool loadedBeforeToday(db::Connection& conn, const QString& insurerCode, const QDate& day, qint64 loadId) {
+bool loadedBeforeToday(db::Connection& conn, const QString& insurerCode, const QDate& day, qint64 loadId,
+                       qint64 ownCount) {
     // Fewer items of other loads than this one has (none at all: the day's first load) settles it
-    // without reading the items.
-    const auto counts = conn.query(
-        QStringLiteral(
-            "SELECT SUM(CASE WHEN betoltesazon = ? THEN 1 ELSE 0 END), COUNT(*) FROM D_BiztJutalek "
-            "WHERE fobiztkod = ? AND betoltes = ?"),
-        {loadId, insurerCode, day});
-    const qint64 ownCount = counts.at(0, 0).toLongLong();
-    if (ownCount == 0 || counts.at(0, 1).toLongLong() - ownCount < ownCount) return false;
+    // without reading the items: the day's items of the insurer are counted from the index of the
+    // load date, agent and insurer alone, the load's own items being known to the caller.
+    if (ownCount == 0) return false;
+    const qint64 dayCount =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE betoltes = ? AND fobiztkod = ?"),
+                    {day, insurerCode})
+            .toLongLong();
+    if (dayCount - ownCount < ownCount) return false;
     const auto rs = conn.query(
         QStringLiteral("SELECT betoltesazon, ktvszam, juttipus, jutosszeg, ervtol, ervig, uzletkotokod "
                        "FROM D_BiztJutalek WHERE fobiztkod = ? AND betoltes = ?"),

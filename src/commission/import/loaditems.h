@@ -25,7 +25,8 @@ int deleteUnposted(db::Connection& conn, const QString& insurerCode, qint64 upTo
 // True when every item of the load `loadId` is among the insurer's items that other loads stored
 // on `day`, item for item (policy number, kind, amount, period, agent): the same statement was
 // loaded today already, by another workstation meanwhile or earlier by this one. False for a load
-// without items.
-bool loadedBeforeToday(db::Connection& conn, const QString& insurerCode, const QDate& day, qint64 loadId);
+// without items. `ownCount`: the items the load `loadId` stored.
+bool loadedBeforeToday(db::Connection& conn, const QString& insurerCode, const QDate& day, qint64 loadId,
+                       qint64 ownCount);
 
 }  // namespace kelvora::commission::import

@@ -262,7 +262,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
                         const int end = m + 1 < batch.marks.size() ? batch.marks[m + 1].firstItem
                                                                    : int(batch.items.size());
                         for (int i = batch.marks[m].firstItem; i < end; ++i)
-                            sink.add(batch.items[i], batch.lines[i]);
+                            sink.add(std::move(batch.items[i]), batch.lines[i]);
                     }
                 });
             failure = o.failure;
@@ -279,7 +279,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         }
         // The same statement stored once more only when the user says so; No stores nothing and
         // deletes nothing.
-        if (loadedBeforeToday(conn, req.insurerCode, req.today, loadId) &&
+        if (loadedBeforeToday(conn, req.insurerCode, req.today, loadId, sink.stored()) &&
             !askYesNo(loadedTodayQuestion(*file), req.caption)) {
             tx.rollback();
             out.result = LoadOutcome::AlreadyLoaded;
