@@ -8,6 +8,8 @@
 #include "windowwaits.h"
 
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 
@@ -74,6 +76,8 @@ class TstGrid : public QObject {
     void widthsAndHeadings();
     void headingColours();
     void userSelectionFollows();
+    void cellsPaintAsTheStyle_data();
+    void cellsPaintAsTheStyle();
 };
 
 void TstGrid::initTestCase() {
@@ -464,6 +468,73 @@ void TstGrid::userSelectionFollows() {
     QCOMPARE(g->cellBackColor(4, 1), shade(Feher, 4));
     QVERIFY(t->selectionModel()->isSelected(t->model()->index(2, 1)));
     QVERIFY(!t->selectionModel()->isSelected(t->model()->index(2, 2)));
+}
+
+void TstGrid::cellsPaintAsTheStyle_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("focusRect");
+    QTest::newRow("fusion") << QStringLiteral("Fusion") << int(Racs::VekonyFokuszKeret);
+    QTest::newRow("windows") << QStringLiteral("Windows") << int(Racs::VekonyFokuszKeret);
+    QTest::newRow("fusion, no focus frame") << QStringLiteral("Fusion") << int(Racs::NincsFokuszKeret);
+}
+
+// The grid paints its cells itself where they hold a line of text only: the pixels are those the
+// style paints for the same cells (texts left, right, top and bottom aligned, elided, coloured,
+// struck through, a selected row, the current cell, a picture, two lines, an empty cell).
+void TstGrid::cellsPaintAsTheStyle() {
+    QFETCH(QString, style);
+    QFETCH(int, focusRect);
+    std::unique_ptr<QStyle> own(QStyleFactory::create(style));
+    QVERIFY(own);
+    auto g = grid(4, 8);
+    g->setStyle(own.get());
+    g->table()->setStyle(own.get());
+    g->table()->viewport()->setStyle(own.get());
+    g->setColWidth(0, 60);
+    g->setColWidth(1, 90);
+    g->setColWidth(2, 120);
+    g->setColWidth(3, 50);
+    g->resize(400, 260);
+    const QStringList texts = {QStringLiteral("Kovács Árpád és társa Kft."),
+                               QStringLiteral("1 234 567,89"),
+                               QStringLiteral("2014.01.31"),
+                               QString(),
+                               QStringLiteral("ŐŰ őű gyq"),
+                               QStringLiteral("két\nsor"),
+                               QStringLiteral("-12"),
+                               QStringLiteral("egy nagyon hosszú szöveg, amely nem fér el")};
+    const Qt::Alignment alignments[] = {kLeft, kRight, Qt::AlignHCenter | Qt::AlignTop,
+                                        Qt::AlignLeft | Qt::AlignBottom};
+    for (int r = 1; r < 8; ++r)
+        for (int c = 0; c < 4; ++c)
+            g->setCell(r, c, texts[(r * 3 + c) % texts.size()], alignments[(r + c) % 4],
+                       (r + c) % 3 == 0 ? QColor() : shade(r % 2 ? Kek : Zold, r));
+    g->setCellForeColor(2, 1, Qt::red);
+    g->setCellStrikeThrough(3, 2, true);
+    g->setCellTick(4, 3, true);
+    g->setCellTick(5, 0, false);
+    g->setSelectionMode(Racs::SoronkentiKijeloles);
+    g->setFocusRect(Racs::FocusRect(focusRect));
+    g->setRow(3);
+    g->setCol(1);
+    g->show();
+    QVERIFY(test::waitExposed(g.get()));
+    g->table()->setFocus();
+    QWidget* viewport = g->table()->viewport();
+    const QImage quick = viewport->grab().toImage();
+    QAbstractItemDelegate* shown = g->table()->itemDelegate();
+    QStyledItemDelegate styled;
+    g->table()->setItemDelegate(&styled);
+    const QImage painted = viewport->grab().toImage();
+    g->table()->setItemDelegate(shown);
+    if (focusRect == Racs::VekonyFokuszKeret) QCOMPARE(quick, painted);
+    // without the focus frame the current cell differs from the style's own, the rest does not
+    const QRect current = g->table()->visualRect(g->table()->model()->index(2, 1));
+    for (int y = 0; y < quick.height(); ++y)
+        for (int x = 0; x < quick.width(); ++x)
+            if (!current.contains(QPoint(x, y) / quick.devicePixelRatio()) &&
+                quick.pixel(x, y) != painted.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TstGrid)

@@ -1,7 +1,9 @@
 #include "common/widgets/grid.h"
 
+#include "common/widgets/gridcellpaint.h"
 #include "db/paths.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
@@ -29,7 +31,12 @@ class RacsDelegate final : public QStyledItemDelegate {
         QStyleOptionViewItem opt(option);
         const bool focus = option.state.testFlag(QStyle::State_HasFocus);
         if (mode != Racs::VekonyFokuszKeret) opt.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, opt, index);
+        initStyleOption(&opt, index);
+        if (!paintPlainCell(painter, opt)) {
+            const QWidget* widget = opt.widget;
+            (widget ? widget->style() : QApplication::style())
+                ->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        }
         if (mode == Racs::VastagFokuszKeret && focus) {
             painter->save();
             painter->setPen(QPen(option.palette.color(QPalette::Text), 2));
