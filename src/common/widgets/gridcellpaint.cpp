@@ -56,38 +56,48 @@ bool paintPlainCell(QPainter* painter, const QStyleOptionViewItem& option) {
     const QStyle* style = widget ? widget->style() : QApplication::style();
     if (!plainStyle(style) || !plainCell(option)) return false;
 
-    painter->save();
-    painter->setClipRegion(painter->hasClipping() ? painter->clipRegion() & option.rect
-                                                  : QRegion(option.rect));
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
-    if (!option.text.isEmpty()) {
-        QPalette::ColorGroup group =
-            option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
-        painter->setPen(option.palette.color(
-            group, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::ManualWrap);
-        textOption.setTextDirection(option.direction);
-        textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
-        QTextLayout layout(option.text, option.font);
-        layout.setTextOption(textOption);
-        const qreal natural = layOut(layout, textRect.width());
-        // the height as the whole text has it, also when the line is drawn elided
-        const QSize size = layout.boundingRect().size().toSize();
-        if (natural > textRect.width()) {
-            layout.setText(
-                QFontMetrics(option.font).elidedText(option.text, option.textElideMode, textRect.width()));
-            layOut(layout, textRect.width());
-        }
-        const QRect placed =
-            QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment, size, textRect);
-        layout.draw(painter, QPointF(textRect.x(), placed.top()));
+    // A cell's own background as the style's item panel fills it; a selected cell's panel is the
+    // style's (the highlight of its text's place).
+    if (option.state & QStyle::State_Selected) {
+        painter->save();
+        painter->setClipRegion(painter->hasClipping() ? painter->clipRegion() & option.rect
+                                                      : QRegion(option.rect));
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+        painter->restore();
+    } else if (option.backgroundBrush.style() != Qt::NoBrush) {
+        const QPointF origin = painter->brushOrigin();
+        painter->setBrushOrigin(option.rect.topLeft());
+        painter->fillRect(option.rect, option.backgroundBrush);
+        painter->setBrushOrigin(origin);
     }
-    painter->restore();
+    if (option.text.isEmpty()) return true;
+
+    QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    QTextLayout layout(option.text, option.font);
+    layout.setTextOption(textOption);
+    const qreal natural = layOut(layout, textRect.width());
+    // the height as the whole text has it, also when the line is drawn elided
+    const QSize size = layout.boundingRect().size().toSize();
+    if (natural > textRect.width()) {
+        layout.setText(
+            QFontMetrics(option.font).elidedText(option.text, option.textElideMode, textRect.width()));
+        layOut(layout, textRect.width());
+    }
+    const QRect placed =
+        QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment, size, textRect);
+    // the text stays within the cell (elided to its width less the margins): no clip is needed
+    const QPen pen = painter->pen();
+    painter->setPen(option.palette.color(
+        group, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    layout.draw(painter, QPointF(textRect.x(), placed.top()));
+    painter->setPen(pen);
     return true;
 }
 
