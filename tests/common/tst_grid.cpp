@@ -7,8 +7,10 @@
 #include "scriptedprompter.h"
 #include "windowwaits.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
@@ -76,6 +78,7 @@ class TstGrid : public QObject {
     void widthsAndHeadings();
     void headingColours();
     void userSelectionFollows();
+    void headingWidthsFollowTexts();
     void cellsPaintAsTheStyle_data();
     void cellsPaintAsTheStyle();
 };
@@ -468,6 +471,38 @@ void TstGrid::userSelectionFollows() {
     QCOMPARE(g->cellBackColor(4, 1), shade(Feher, 4));
     QVERIFY(t->selectionModel()->isSelected(t->model()->index(2, 1)));
     QVERIFY(!t->selectionModel()->isSelected(t->model()->index(2, 2)));
+}
+
+// A shown column is as wide as its heading needs, measured again whenever the heading's texts or
+// its font change, also when the same headings are written again after a font change.
+void TstGrid::headingWidthsFollowTexts() {
+    auto g = grid(2);
+    g->setColWidth(0, 10);
+    QHeaderView* header = g->table()->horizontalHeader();
+    const auto need = [&](const QString& text) {
+        QStyleOptionHeader opt;
+        opt.initFrom(header);
+        return QFontMetrics(header->font()).horizontalAdvance(text) +
+               2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, header);
+    };
+    const QString shortText = QStringLiteral("Kód"), longText = QStringLiteral("Biztosító teljes neve");
+    g->setHeadings({shortText});
+    QCOMPARE(g->table()->columnWidth(0), need(shortText));
+    g->setHeadings({longText});
+    QCOMPARE(g->table()->columnWidth(0), need(longText));
+    g->setHeadings({shortText});
+    QCOMPARE(g->table()->columnWidth(0), need(shortText));
+    g->setFixedRows(2);
+    g->setTextMatrix(1, 0, longText);  // a second heading line: the wider of the two
+    QCOMPARE(g->table()->columnWidth(0), need(longText));
+    g->setFixedRows(1);
+    QCOMPARE(g->table()->columnWidth(0), need(shortText));
+    const int before = g->table()->columnWidth(0);
+    QFont bigger = header->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    header->setFont(bigger);
+    g->setHeadings({shortText});
+    QVERIFY(g->table()->columnWidth(0) > before + 10);
 }
 
 void TstGrid::cellsPaintAsTheStyle_data() {

@@ -304,16 +304,34 @@ void Racs::setColWidth(int col, int pixels) {
     updateGeometry();
 }
 
-void Racs::fitHeading(int col) {
-    if (col < 0 || col >= cols() || table_->isColumnHidden(col)) return;
+// The width a column's heading texts need, measured again only when the texts, the heading's
+// font or its style have changed since they were measured (a refill writes the same headings).
+int Racs::headingNeed(int col) {
     QHeaderView* h = table_->horizontalHeader();
+    if (h->font() != headingFont_ || h->style() != headingStyle_) {
+        headingFont_ = h->font();
+        headingStyle_ = h->style();
+        headingWidths_.clear();
+    }
+    if (headingWidths_.size() < cols()) headingWidths_.resize(cols());
+    QStringList lines;
+    for (const QStringList& texts : headings_) lines.append(texts.value(col));
+    HeadingWidth& known = headingWidths_[col];
+    if (known.need >= 0 && known.lines == lines) return known.need;
     const QFontMetrics fm(h->font());
     QStyleOptionHeader opt;
     opt.initFrom(h);
     const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, h);
     int need = 0;
-    for (const QStringList& texts : headings_) need = std::max(need, fm.horizontalAdvance(texts.value(col)));
+    for (const QString& line : lines) need = std::max(need, fm.horizontalAdvance(line));
     if (need > 0) need += 2 * margin;
+    known = {lines, need};
+    return need;
+}
+
+void Racs::fitHeading(int col) {
+    if (col < 0 || col >= cols() || table_->isColumnHidden(col)) return;
+    const int need = headingNeed(col);
     const int asked = askedWidths_.value(col, -1);
     const int base = asked > 0 ? asked : table_->columnWidth(col);
     if (std::max(base, need) != table_->columnWidth(col)) table_->setColumnWidth(col, std::max(base, need));
