@@ -564,9 +564,10 @@ std::unique_ptr<QSqlQuery> Connection::openCursor(RowCursor& cursor, const QStri
                 if (backend() == Backend::SQLite) freshEmbeddedSchema(database(), sql);
                 auto own = std::make_unique<QSqlQuery>(database());
                 own->setForwardOnly(true);
-                // with values on the server, outside a transaction: from a cursor of its own
-                // transaction (the driver would read a prepared statement's whole result first)
-                if (backend() == Backend::PostgreSQL && !params.isEmpty() && depth_ == 0 &&
+                // on the server, outside a transaction: from a cursor of its own transaction (the
+                // driver would read a prepared statement's whole result first, and a statement
+                // without values would be planned and compiled for its last row, not its first)
+                if (backend() == Backend::PostgreSQL && depth_ == 0 &&
                     openServerCursor(cursor, *own, sql, params))
                     return own;
                 // without values as it stands: prepared, PostgreSQL hands its rows over slower

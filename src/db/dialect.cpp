@@ -171,7 +171,23 @@ QString Dialect::orderByText(const IndexedColumn& c, bool descending) const {
                       : QStringLiteral("%1, %2").arg(key, qualified(c));
 }
 
+QStringList Dialect::orderKeys(const QString& expr) const {
+    if (!ownFunctions_)
+        return {orderKeyExpression(expr) + QStringLiteral(" COLLATE \"C\""),
+                QStringLiteral("(%1) COLLATE \"C\"").arg(expr)};
+    if (isPostgres())
+        return {QStringLiteral("hu_order(%1) COLLATE \"C\"").arg(expr),
+                QStringLiteral("(%1) COLLATE \"C\"").arg(expr)};
+    return {QStringLiteral("hu_order(%1)").arg(expr), expr};
+}
+
+QString Dialect::orderByKeys(const QStringList& keys) const {
+    return keys.value(0) + (isPostgres() ? QStringLiteral(" NULLS FIRST, ") : QStringLiteral(", ")) +
+           keys.value(1);
+}
+
 QString Dialect::orderByText(const QString& expr, bool descending) const {
+    if (!descending) return orderByKeys(orderKeys(expr));
     if (!ownFunctions_) {
         const QString key = orderKeyExpression(expr);
         return descending ? QStringLiteral("%1 COLLATE \"C\" DESC NULLS LAST, (%2) COLLATE \"C\" DESC")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace kelvora::db {
@@ -60,6 +61,11 @@ class Dialect {
     // same on both backends: nulls first (last when descending), equal keys by their characters.
     // The expression is one the SELECT can order by (not an alias of its own result columns).
     QString orderByText(const QString& expr, bool descending = false) const;
+    // The keys of that ascending order, each an expression a SELECT can return as a column of its
+    // own; orderByKeys() orders by such columns (their names as `keys`) as orderByText() orders by
+    // the expression, so that a statement around a sorted one can name the order it keeps.
+    QStringList orderKeys(const QString& expr) const;
+    QString orderByKeys(const QStringList& keys) const;
     // The order of the folded index of an expression (fold()), for a search that stops at a limit
     // straight from that index; not an order to show: the rows kept are sorted with textLess().
     QString foldedOrder(const QString& expr) const { return fold(expr); }

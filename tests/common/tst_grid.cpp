@@ -7,7 +7,11 @@
 #include "scriptedprompter.h"
 #include "windowwaits.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 
@@ -74,6 +78,9 @@ class TstGrid : public QObject {
     void widthsAndHeadings();
     void headingColours();
     void userSelectionFollows();
+    void headingWidthsFollowTexts();
+    void cellsPaintAsTheStyle_data();
+    void cellsPaintAsTheStyle();
 };
 
 void TstGrid::initTestCase() {
@@ -464,6 +471,105 @@ void TstGrid::userSelectionFollows() {
     QCOMPARE(g->cellBackColor(4, 1), shade(Feher, 4));
     QVERIFY(t->selectionModel()->isSelected(t->model()->index(2, 1)));
     QVERIFY(!t->selectionModel()->isSelected(t->model()->index(2, 2)));
+}
+
+// A shown column is as wide as its heading needs, measured again whenever the heading's texts or
+// its font change, also when the same headings are written again after a font change.
+void TstGrid::headingWidthsFollowTexts() {
+    auto g = grid(2);
+    g->setColWidth(0, 10);
+    QHeaderView* header = g->table()->horizontalHeader();
+    const auto need = [&](const QString& text) {
+        QStyleOptionHeader opt;
+        opt.initFrom(header);
+        return QFontMetrics(header->font()).horizontalAdvance(text) +
+               2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, header);
+    };
+    const QString shortText = QStringLiteral("Kód"), longText = QStringLiteral("Biztosító teljes neve");
+    g->setHeadings({shortText});
+    QCOMPARE(g->table()->columnWidth(0), need(shortText));
+    g->setHeadings({longText});
+    QCOMPARE(g->table()->columnWidth(0), need(longText));
+    g->setHeadings({shortText});
+    QCOMPARE(g->table()->columnWidth(0), need(shortText));
+    g->setFixedRows(2);
+    g->setTextMatrix(1, 0, longText);  // a second heading line: the wider of the two
+    QCOMPARE(g->table()->columnWidth(0), need(longText));
+    g->setFixedRows(1);
+    QCOMPARE(g->table()->columnWidth(0), need(shortText));
+    const int before = g->table()->columnWidth(0);
+    QFont bigger = header->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    header->setFont(bigger);
+    g->setHeadings({shortText});
+    QVERIFY(g->table()->columnWidth(0) > before + 10);
+}
+
+void TstGrid::cellsPaintAsTheStyle_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("focusRect");
+    QTest::newRow("fusion") << QStringLiteral("Fusion") << int(Racs::VekonyFokuszKeret);
+    QTest::newRow("windows") << QStringLiteral("Windows") << int(Racs::VekonyFokuszKeret);
+    QTest::newRow("fusion, no focus frame") << QStringLiteral("Fusion") << int(Racs::NincsFokuszKeret);
+}
+
+// The grid paints its cells itself where they hold a line of text only: the pixels are those the
+// style paints for the same cells (texts left, right, top and bottom aligned, elided, coloured,
+// struck through, a selected row, the current cell, a picture, two lines, an empty cell).
+void TstGrid::cellsPaintAsTheStyle() {
+    QFETCH(QString, style);
+    QFETCH(int, focusRect);
+    std::unique_ptr<QStyle> own(QStyleFactory::create(style));
+    QVERIFY(own);
+    auto g = grid(4, 8);
+    g->setStyle(own.get());
+    g->table()->setStyle(own.get());
+    g->table()->viewport()->setStyle(own.get());
+    g->setColWidth(0, 60);
+    g->setColWidth(1, 90);
+    g->setColWidth(2, 120);
+    g->setColWidth(3, 50);
+    g->resize(400, 260);
+    const QStringList texts = {QStringLiteral("Kovács Árpád és társa Kft."),
+                               QStringLiteral("1 234 567,89"),
+                               QStringLiteral("2014.01.31"),
+                               QString(),
+                               QStringLiteral("ŐŰ őű gyq"),
+                               QStringLiteral("két\nsor"),
+                               QStringLiteral("-12"),
+                               QStringLiteral("egy nagyon hosszú szöveg, amely nem fér el")};
+    const Qt::Alignment alignments[] = {kLeft, kRight, Qt::AlignHCenter | Qt::AlignTop,
+                                        Qt::AlignLeft | Qt::AlignBottom};
+    for (int r = 1; r < 8; ++r)
+        for (int c = 0; c < 4; ++c)
+            g->setCell(r, c, texts[(r * 3 + c) % texts.size()], alignments[(r + c) % 4],
+                       (r + c) % 3 == 0 ? QColor() : shade(r % 2 ? Kek : Zold, r));
+    g->setCellForeColor(2, 1, Qt::red);
+    g->setCellStrikeThrough(3, 2, true);
+    g->setCellTick(4, 3, true);
+    g->setCellTick(5, 0, false);
+    g->setSelectionMode(Racs::SoronkentiKijeloles);
+    g->setFocusRect(Racs::FocusRect(focusRect));
+    g->setRow(3);
+    g->setCol(1);
+    g->show();
+    QVERIFY(test::waitExposed(g.get()));
+    g->table()->setFocus();
+    QWidget* viewport = g->table()->viewport();
+    const QImage quick = viewport->grab().toImage();
+    QAbstractItemDelegate* shown = g->table()->itemDelegate();
+    QStyledItemDelegate styled;
+    g->table()->setItemDelegate(&styled);
+    const QImage painted = viewport->grab().toImage();
+    g->table()->setItemDelegate(shown);
+    if (focusRect == Racs::VekonyFokuszKeret) QCOMPARE(quick, painted);
+    // without the focus frame the current cell differs from the style's own, the rest does not
+    const QRect current = g->table()->visualRect(g->table()->model()->index(2, 1));
+    for (int y = 0; y < quick.height(); ++y)
+        for (int x = 0; x < quick.width(); ++x)
+            if (!current.contains(QPoint(x, y) / quick.devicePixelRatio()) &&
+                quick.pixel(x, y) != painted.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TstGrid)

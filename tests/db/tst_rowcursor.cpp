@@ -195,17 +195,28 @@ class TestRowCursor : public QObject {
         if (server) QVERIFY(c->scalar(QStringLiteral("SELECT now() = statement_timestamp()")).toBool());
     }
 
-    // On the server a cursor's statement is planned for its first rows: nothing of it is compiled
-    // ahead (JIT), and once the cursor ends the connection's statements are as they were.
+    void theServerCompilesNothingAheadOfACursor_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("with a value")
+            << QStringLiteral("SELECT current_setting('jit') AS jit, ID FROM proba_sor WHERE ID > ?")
+            << QVariantList{3};
+        QTest::newRow("without values")
+            << QStringLiteral("SELECT current_setting('jit') AS jit, ID FROM proba_sor ORDER BY ID")
+            << QVariantList{};
+    }
+    // On the server a cursor's statement is planned for its first rows, with or without values:
+    // nothing of it is compiled ahead (JIT), and once the cursor ends the connection's statements
+    // are as they were.
     void theServerCompilesNothingAheadOfACursor() {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
         auto c = test::openFresh(false);
         if (c->backend() != Backend::PostgreSQL) QSKIP("the embedded database compiles no statement ahead");
         fill(*c);
         const QString before = c->scalar(QStringLiteral("SELECT current_setting('jit')")).toString();
         {
-            RowCursor cursor(
-                *c, QStringLiteral("SELECT current_setting('jit') AS jit, ID FROM proba_sor WHERE ID > ?"),
-                {3});
+            RowCursor cursor(*c, sql, values);
             ResultSet parts;
             QVERIFY(cursor.read(parts, 5));
             QCOMPARE(parts.at(0, 0).toString(), QStringLiteral("off"));

@@ -1,7 +1,9 @@
 #include "common/widgets/grid.h"
 
+#include "common/widgets/gridcellpaint.h"
 #include "db/paths.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
@@ -29,7 +31,12 @@ class RacsDelegate final : public QStyledItemDelegate {
         QStyleOptionViewItem opt(option);
         const bool focus = option.state.testFlag(QStyle::State_HasFocus);
         if (mode != Racs::VekonyFokuszKeret) opt.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, opt, index);
+        initStyleOption(&opt, index);
+        if (!paintPlainCell(painter, opt)) {
+            const QWidget* widget = opt.widget;
+            (widget ? widget->style() : QApplication::style())
+                ->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        }
         if (mode == Racs::VastagFokuszKeret && focus) {
             painter->save();
             painter->setPen(QPen(option.palette.color(QPalette::Text), 2));
@@ -297,16 +304,34 @@ void Racs::setColWidth(int col, int pixels) {
     updateGeometry();
 }
 
-void Racs::fitHeading(int col) {
-    if (col < 0 || col >= cols() || table_->isColumnHidden(col)) return;
+// The width a column's heading texts need, measured again only when the texts, the heading's
+// font or its style have changed since they were measured (a refill writes the same headings).
+int Racs::headingNeed(int col) {
     QHeaderView* h = table_->horizontalHeader();
+    if (h->font() != headingFont_ || h->style() != headingStyle_) {
+        headingFont_ = h->font();
+        headingStyle_ = h->style();
+        headingWidths_.clear();
+    }
+    if (headingWidths_.size() < cols()) headingWidths_.resize(cols());
+    QStringList lines;
+    for (const QStringList& texts : headings_) lines.append(texts.value(col));
+    HeadingWidth& known = headingWidths_[col];
+    if (known.need >= 0 && known.lines == lines) return known.need;
     const QFontMetrics fm(h->font());
     QStyleOptionHeader opt;
     opt.initFrom(h);
     const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, h);
     int need = 0;
-    for (const QStringList& texts : headings_) need = std::max(need, fm.horizontalAdvance(texts.value(col)));
+    for (const QString& line : lines) need = std::max(need, fm.horizontalAdvance(line));
     if (need > 0) need += 2 * margin;
+    known = {lines, need};
+    return need;
+}
+
+void Racs::fitHeading(int col) {
+    if (col < 0 || col >= cols() || table_->isColumnHidden(col)) return;
+    const int need = headingNeed(col);
     const int asked = askedWidths_.value(col, -1);
     const int base = asked > 0 ? asked : table_->columnWidth(col);
     if (std::max(base, need) != table_->columnWidth(col)) table_->setColumnWidth(col, std::max(base, need));

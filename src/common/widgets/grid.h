@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -11,6 +12,7 @@ class QTableWidget;
 class QTableWidgetItem;
 
 class QIcon;
+class QStyle;
 
 namespace kelvora {
 
@@ -146,6 +148,7 @@ class Racs : public QWidget {
     void forSelection(const std::function<void(int, int)>& fn);
     void refreshHeading(int col);
     void fitHeading(int col);
+    int headingNeed(int col);
     void refreshHeadings();
     void clampPosition();
     void showSelection();
@@ -157,6 +160,14 @@ class Racs : public QWidget {
     int fixedRows_ = 1;
     QVector<QStringList> headings_;  // fixedRows_ rows of cols() texts
     QVector<int> askedWidths_;       // the widths set per column (-1: never set)
+    // the width each column's heading lines need, as last measured with the heading's font and style
+    struct HeadingWidth {
+        QStringList lines;
+        int need = -1;
+    };
+    QVector<HeadingWidth> headingWidths_;
+    QFont headingFont_;
+    const QStyle* headingStyle_ = nullptr;
     int row_ = 1, col_ = 0, rowSel_ = 1, colSel_ = 0;
     SelectionMode selectionMode_ = SzabadKijeloles;
     FocusRect focusRect_ = VekonyFokuszKeret;

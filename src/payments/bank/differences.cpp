@@ -90,27 +90,36 @@ QString chequeBalancesOf(const QString& balances) {
 const QString kChequeBalances = chequeBalancesOf(QStringLiteral("D_csekk_egyenlegek"));
 
 // The cheque balance list of the cheques `cheques` selects (csekkazon) in the list's order: the
-// cheques with the contract recorded for each sorted first (kept whole, a limit of none, so that
-// the statement around them reads them in that order), then each listed cheque's totals summed by
+// cheques with the contract recorded for each sorted first, by the keys of the list's order
+// returned beside them (kept whole, a limit of none), then each listed cheque's totals summed by
 // its own index entries as its row is read, and the list's conditions on the totals (`conditions`,
-// over the columns befiz, elutalt and ElsoBefizetes of O) kept after that. The first rows come
-// before the later cheques are summed; the rows and their order are those of the view's balances
-// (D_csekk_egyenlegek) of the same cheques.
+// over the columns befiz, elutalt and ElsoBefizetes of O) kept after that. On PostgreSQL the
+// statement orders by the same keys: the server sees that the sorted cheques already come in that
+// order, so the first rows still come before the later cheques are summed; the embedded database
+// hands the rows of the sorted step on in their order, one at a time. The rows and their order are those of
+// the view's balances (D_csekk_egyenlegek) of the same cheques.
 QString balancesOfCheques(const db::Connection& conn, const QString& cheques, const QString& conditions) {
     const bool pg = conn.backend() == db::Backend::PostgreSQL;
+    const QStringList nameKeys = conn.dialect().orderKeys(QStringLiteral("U.UGNEV"));
+    const QStringList keys{QStringLiteral("rend_nev"), QStringLiteral("rend_kulcs"),
+                           QStringLiteral("rend_betuk")};
+    const auto orderBy = [&](const QString& alias) {
+        return QStringLiteral(" ORDER BY %1%2, ").arg(alias, keys[0]) +
+               conn.dialect().orderByKeys({alias + keys[1], alias + keys[2]}) +
+               QStringLiteral(", %1csekkazon").arg(alias);
+    };
     const QString ordered =
         QStringLiteral(
             "SELECT U.UGNEV AS ugnev, F.\"Megnevezés\" AS \"Módozat\", S.RENDSZAM AS rendszam, B.BiztNeve "
-            "AS biztneve, K.csekkazon AS csekkazon, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam FROM (") +
+            "AS biztneve, K.csekkazon AS csekkazon, S.AJSZAM AS ajszam, S.KTVSZAM AS ktvszam, CASE WHEN "
+            "U.UGNEV IS NULL THEN 0 ELSE 1 END AS %1, %2 AS %3, %4 AS %5 FROM (")
+            .arg(keys[0], nameKeys.value(0), keys[1], nameKeys.value(1), keys[2]) +
         cheques +
         QStringLiteral(
             ") K LEFT JOIN Szerzek S ON S.EDCsekk = K.csekkazon LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO "
             "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT LEFT JOIN \"Főmódozatok\" F ON F.\"FőModKod\" = "
-            "M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT ORDER BY CASE WHEN U.UGNEV IS NULL THEN "
-            "0 "
-            "ELSE 1 END, ") +
-        conn.dialect().orderByText(QStringLiteral("U.UGNEV")) + QStringLiteral(", K.csekkazon") +
-        (pg ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1"));
+            "M.MODTIP LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT") +
+        orderBy(QString()) + (pg ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1"));
     const QString totals = QStringLiteral(
         "COALESCE((SELECT SUM(X.Befizetett) FROM d_befizetesek X WHERE X.CsekkAzon = L.csekkazon), 0) AS "
         "befiz, COALESCE((SELECT SUM(T.elutaltosszeg) FROM D_tovabbutalasok T WHERE T.CsekkAzon = "
@@ -125,7 +134,7 @@ QString balancesOfCheques(const db::Connection& conn, const QString& cheques, co
     if (pg)
         return shown + QStringLiteral("(SELECT L.*, N.befiz, N.elutalt, N.ElsoBefizetes FROM (") + ordered +
                QStringLiteral(") L CROSS JOIN LATERAL (SELECT ") + totals +
-               QStringLiteral(" OFFSET 0) N) O") + conditions;
+               QStringLiteral(" OFFSET 0) N) O") + conditions + orderBy(QStringLiteral("O."));
     return shown + QStringLiteral("(SELECT L.*, ") + totals + QStringLiteral(" FROM (") + ordered +
            QStringLiteral(") L LIMIT -1) O") + conditions;
 }
