@@ -155,8 +155,9 @@ DetailStatement detailStatement(const db::Connection& conn, const QString& insur
 // the list's order of policy number and period start; each such run of items is sorted on its
 // own for the rest of the order, so the first rows leave before the rest are read. Of the rows
 // a group would fold together the first alone is listed, carrying its group's sums:
-// - the items of one group: the run's count from the index tells an item alone in its run,
-//   whose sums are its own; otherwise the first item by key takes the sums of its group's items;
+// - the items of one group: the runs of more than one item, found once from the index alone,
+//   tell an item alone in its run, whose sums are its own; otherwise the first item by key takes
+//   the sums of its group's items;
 // - the contract with its mode, and the vehicle line with its contract: an item is listed with
 //   each that has other values, and as many times over as the matches of equal values (the
 //   first of them stands for the rest).
@@ -166,11 +167,20 @@ DetailStatement embeddedDetailStatement(const db::Connection& conn, const QStrin
                                         bool onlyUnidentified, const QVariant& shortName) {
     const calculation::CalculatedSql c = calculated(conn);
     const bool noAgent = !agentCode.isValid() || agentCode.isNull();
+    auto agentIs = [noAgent](const QString& items) {
+        return items +
+               (noAgent ? QStringLiteral(".uzletkotokod IS NULL") : QStringLiteral(".uzletkotokod = ?"));
+    };
+    const QVariant date = loadDate.isNull() || !loadDate.toDate().isValid()
+                              ? QVariant(QMetaType::fromType<QDate>())
+                              : QVariant(loadDate.toDate());
     DetailStatement s;
-    if (!noAgent) s.values << agentCode.toString();
-    s.values << (loadDate.isNull() || !loadDate.toDate().isValid() ? QVariant(QMetaType::fromType<QDate>())
-                                                                   : QVariant(loadDate.toDate()));
-    s.values << shortName << insurerName;
+    // the runs of more than one item, then the items
+    for (const bool withName : {false, true}) {
+        if (!noAgent) s.values << agentCode.toString();
+        s.values << date << shortName;
+        if (withName) s.values << insurerName;
+    }
     // the items of X's item's group (E's run in the index, then the rest of the grouping)
     const QString group = QStringLiteral(
         "E.betoltes = X.betoltes AND E.uzletkotokod IS X.uzletkotokod AND E.fobiztkod = X.fobiztkod AND "
@@ -205,9 +215,7 @@ DetailStatement embeddedDetailStatement(const db::Connection& conn, const QStrin
             "\"biztosítóneve\", COALESCE(S.KTVSZAM, G.b_ktvszam) AS ttt, S.KTVSZAM AS s_ktvszam, S.EDIJ AS "
             "s_edij, S.FIZUTEM AS s_fizutem, M.MODJUTKPRI AS m_jut, M.MODFENPRI AS m_fen, G.edij AS g_edij, "
             "S.rowid AS s_row, M.rowid AS m_row, G.rowid AS g_row, FS.rowid AS fs_row, "
-            "(SELECT COUNT(*) FROM D_BiztJutalek E WHERE E.betoltes = D.betoltes AND E.uzletkotokod IS "
-            "D.uzletkotokod AND E.fobiztkod = D.fobiztkod AND E.ktvszam IS D.ktvszam AND E.ervtol IS "
-            "D.ervtol) AS run, "
+            "CASE WHEN MR.many IS NULL THEN 1 ELSE 0 END AS alone, "
             "CASE WHEN S.rowid IS NULL THEN 1 ELSE (SELECT COUNT(*)%4) END AS contracts, "
             "CASE WHEN G.rowid IS NULL THEN 1 ELSE (SELECT COUNT(*)%5) END AS lines")
             .arg(c.base, c.rate, c.amount,
@@ -216,11 +224,16 @@ DetailStatement embeddedDetailStatement(const db::Connection& conn, const QStrin
                  sameLine(QStringLiteral("D"), QStringLiteral("G.edij"), QStringLiteral("S.KTVSZAM"))) +
         QStringLiteral(
             " FROM D_BiztJutalek D CROSS JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
+            " LEFT JOIN (SELECT R.ktvszam, R.ervtol, 1 AS many FROM D_BiztJutalek R WHERE ") +
+        agentIs(QStringLiteral("R")) +
+        QStringLiteral(
+            " AND R.betoltes = ? AND R.fobiztkod = ? GROUP BY R.ktvszam, R.ervtol HAVING COUNT(*) > 1) MR"
+            " ON MR.ktvszam IS D.ktvszam AND MR.ervtol IS D.ervtol"
             " LEFT JOIN szerzek S ON S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0"
             " LEFT JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam"
             " LEFT JOIN szerzek FS ON FS.\"Szerződéssorszám\" = G.szerz"
             " LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE ") +
-        (noAgent ? QStringLiteral("D.uzletkotokod IS NULL") : QStringLiteral("D.uzletkotokod = ?")) +
+        agentIs(QStringLiteral("D")) +
         QStringLiteral(" AND D.betoltes = ? AND D.fobiztkod = ? AND F.\"BiztosítóNeve\" = ?") +
         (onlyUnidentified
              ? QStringLiteral(" AND (CASE WHEN FS.flotta = 1 THEN G.b_ktvszam ELSE S.KTVSZAM END) IS NULL")
@@ -232,8 +245,10 @@ DetailStatement embeddedDetailStatement(const db::Connection& conn, const QStrin
     const QString times = QStringLiteral(" * X.contracts * X.lines");
     s.sql =
         QStringLiteral(
-            "SELECT X.ktvszam, X.ugnev, (CASE WHEN X.run = 1 THEN X.jutalap ELSE (SELECT SUM(E.jutalap) FROM "
-            "D_BiztJutalek E WHERE %1) END)%2 AS jutalap, X.jutszazal, (CASE WHEN X.run = 1 THEN X.jutosszeg "
+            "SELECT X.ktvszam, X.ugnev, (CASE WHEN X.alone = 1 THEN X.jutalap ELSE (SELECT SUM(E.jutalap) "
+            "FROM "
+            "D_BiztJutalek E WHERE %1) END)%2 AS jutalap, X.jutszazal, (CASE WHEN X.alone = 1 THEN "
+            "X.jutosszeg "
             "ELSE (SELECT SUM(E.jutosszeg) FROM D_BiztJutalek E WHERE %1) END)%2 AS jutosszeg, "
             "X.\"JutAlapKalk\", X.\"JutSzazalKalk\", X.\"JutOsszegKalk\", X.ervtol, X.ervig, X.juttipus, "
             "X.feluljutalek, X.fobiztkod, X.uzletkotokod, X.\"biztosítóneve\", X.ttt, X.rendszam, "
@@ -241,7 +256,7 @@ DetailStatement embeddedDetailStatement(const db::Connection& conn, const QStrin
             .arg(group, times) +
         items +
         QStringLiteral(
-            ") X WHERE (X.run = 1 OR NOT EXISTS (SELECT 1 FROM D_BiztJutalek E WHERE %1 AND E.id < X.id))"
+            ") X WHERE (X.alone = 1 OR NOT EXISTS (SELECT 1 FROM D_BiztJutalek E WHERE %1 AND E.id < X.id))"
             " AND (X.contracts = 1 OR NOT EXISTS (SELECT 1%2 AND (S2.rowid < X.s_row OR (S2.rowid = X.s_row "
             "AND COALESCE(M2.rowid, 0) < COALESCE(X.m_row, 0)))))"
             " AND (X.lines = 1 OR NOT EXISTS (SELECT 1%3 AND (G2.rowid < X.g_row OR (G2.rowid = X.g_row AND "
