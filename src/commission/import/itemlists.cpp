@@ -229,7 +229,8 @@ DetailStatement embeddedDetailStatement(const db::Connection& conn, const QStrin
         QStringLiteral(
             " AND R.betoltes = ? AND R.fobiztkod = ? GROUP BY R.ktvszam, R.ervtol HAVING COUNT(*) > 1) MR"
             " ON MR.ktvszam IS D.ktvszam AND MR.ervtol IS D.ervtol"
-            " LEFT JOIN szerzek S ON S.KTVSZAM = D.ktvszam AND COALESCE(S.flotta, 0) = 0"
+            " LEFT JOIN szerzek S INDEXED BY ix_szerzek_ktvszam_lists ON S.KTVSZAM = D.ktvszam AND "
+            "COALESCE(S.flotta, 0) = 0"
             " LEFT JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam"
             " LEFT JOIN szerzek FS ON FS.\"Szerződéssorszám\" = G.szerz"
             " LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE ") +
