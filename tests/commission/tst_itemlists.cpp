@@ -275,8 +275,12 @@ class TstItemLists : public QObject {
     // items of one policy, period start and client that differ in their rate (listed apart) or not
     // at all (summed), names in Hungarian order and none, no period start, a policy on two
     // contracts of one premium (summed twice) and on a contract and a vehicle line, and beside
-    // them another agent's, no agent's and another insurer's items. The insurer's name may have
-    // two short names, whose items the list shows together.
+    // them another agent's, no agent's and another insurer's items. Lone items besides: a policy
+    // on contracts of two premiums (listed apart), on two contracts whose modes give one rate
+    // (summed twice) beside a third of another rate, on two vehicle lines of one premium of a
+    // contract outside a fleet (summed twice, unidentified), no policy number, no base. The
+    // insurer's name may have two short names, whose items the list shows together. A null load
+    // date matches none.
     void theDetailListInPartsHasTheRowsOfTheListAtOnce_data() {
         QTest::addColumn<QVariant>("agent");
         QTest::addColumn<bool>("onlyUnidentified");
@@ -321,9 +325,35 @@ class TstItemLists : public QObject {
                              : QVariant(QDate(2013, 1, 1).addMonths(i % 4)),
                  QDate(2013, 12, 31), agentOf, QStringLiteral("%1").arg(1 + i % 2), kLoad});
         }
+        contract(c, 6, QStringLiteral("K3"), 0, 5000);
+        contract(c, 7, QStringLiteral("K3"), 0, 6000);
+        for (const int id : {8, 9, 10}) contract(c, id, QStringLiteral("K4"), 0, 5000);
+        c.execute(
+            QStringLiteral("INSERT INTO Modozat (ModKod, ModNeve, MODJUTKPRI, MODFENPRI) VALUES (904, "
+                           "'Casco 2', 20, 10), (905, 'Casco 3', 30, 15)"));
+        c.execute(QStringLiteral("UPDATE szerzek SET MODOZAT = 904 WHERE \"Szerződéssorszám\" = 9"));
+        c.execute(QStringLiteral("UPDATE szerzek SET MODOZAT = 905 WHERE \"Szerződéssorszám\" = 10"));
+        c.execute(
+            QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, edij, b_ktvszam) VALUES (3, 3, 700, 'V2'), "
+                           "(4, 3, 700, 'V2')"));
+        const QVariant none(QMetaType::fromType<QString>());
+        for (const QVariant& agentOf : {QVariant(QStringLiteral("UK1")), none})
+            for (const QVariant& policy : {QVariant(QStringLiteral("K3")), QVariant(QStringLiteral("K4")),
+                                           QVariant(QStringLiteral("V2")), none, none})
+                c.execute(
+                    QStringLiteral(
+                        "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutalap, jutszazal, "
+                        "jutosszeg, ervtol, ervig, uzletkotokod, juttipus, betoltes, rendszam, modozat) "
+                        "VALUES (?, 'GEN', 'Kovács Ágnes', ?, 10, 30, ?, ?, ?, '2', ?, '', 'Casco')"),
+                    {policy, policy.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(300.5),
+                     QDate(2013, 2, 1), QDate(2013, 12, 31), agentOf, kLoad});
         const db::ResultSet once =
             detailRows(c, QStringLiteral("Generali Biztosító"), agent, kLoad, onlyUnidentified);
         QVERIFY(once.recordCount() > 5);
+        QCOMPARE(db::readAll(*detailItemRows(c, QStringLiteral("Generali Biztosító"), agent, QVariant(),
+                                             onlyUnidentified))
+                     .recordCount(),
+                 0);
         for (const int part : {1, 7, 60, 0}) {
             const auto cursor =
                 detailItemRows(c, QStringLiteral("Generali Biztosító"), agent, kLoad, onlyUnidentified);

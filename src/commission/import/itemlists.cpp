@@ -150,21 +150,143 @@ DetailStatement detailStatement(const db::Connection& conn, const QString& insur
     return s;
 }
 
+// The embedded database groups by sorting every row first, so for the list read in parts it
+// gets a statement without a grouping. The items of the one short name come from the index in
+// the list's order of policy number and period start; each such run of items is sorted on its
+// own for the rest of the order, so the first rows leave before the rest are read. Of the rows
+// a group would fold together the first alone is listed, carrying its group's sums:
+// - the items of one group: the runs of more than one item, found once from the index alone,
+//   tell an item alone in its run, whose sums are its own; otherwise the first item by key takes
+//   the sums of its group's items;
+// - the contract with its mode, and the vehicle line with its contract: an item is listed with
+//   each that has other values, and as many times over as the matches of equal values (the
+//   first of them stands for the rest).
+// Equal here is as the grouping compares: IS, which takes two nulls as equal.
+DetailStatement embeddedDetailStatement(const db::Connection& conn, const QString& insurerName,
+                                        const QVariant& agentCode, const QVariant& loadDate,
+                                        bool onlyUnidentified, const QVariant& shortName) {
+    const calculation::CalculatedSql c = calculated(conn);
+    const bool noAgent = !agentCode.isValid() || agentCode.isNull();
+    auto agentIs = [noAgent](const QString& items) {
+        return items +
+               (noAgent ? QStringLiteral(".uzletkotokod IS NULL") : QStringLiteral(".uzletkotokod = ?"));
+    };
+    const QVariant date = loadDate.isNull() || !loadDate.toDate().isValid()
+                              ? QVariant(QMetaType::fromType<QDate>())
+                              : QVariant(loadDate.toDate());
+    DetailStatement s;
+    // the runs of more than one item, then the items
+    for (const bool withName : {false, true}) {
+        if (!noAgent) s.values << agentCode.toString();
+        s.values << date << shortName;
+        if (withName) s.values << insurerName;
+    }
+    // the items of X's item's group (E's run in the index, then the rest of the grouping)
+    const QString group = QStringLiteral(
+        "E.betoltes = X.betoltes AND E.uzletkotokod IS X.uzletkotokod AND E.fobiztkod = X.fobiztkod AND "
+        "E.ktvszam IS X.ktvszam AND E.ervtol IS X.ervtol AND E.ugnev IS X.ugnev AND E.jutszazal IS "
+        "X.jutszazal AND E.ervig IS X.ervig AND E.juttipus IS X.juttipus AND E.feluljutalek IS "
+        "X.feluljutalek AND E.rendszam IS X.rendszam AND E.modozat IS X.modozat");
+    // the item's contracts and their modes with the values of X's (S2, M2)
+    auto sameContract = [](const QString& item, const QString& premium, const QString& instalments,
+                           const QString& firstYearRate, const QString& maintenanceRate) {
+        return QStringLiteral(
+                   " FROM szerzek S2 LEFT JOIN Modozat M2 ON M2.ModKod = S2.MODOZAT WHERE S2.KTVSZAM = "
+                   "%1.ktvszam AND COALESCE(S2.flotta, 0) = 0 AND S2.EDIJ IS %2 AND S2.FIZUTEM IS %3 AND "
+                   "M2.MODJUTKPRI IS %4 AND M2.MODFENPRI IS %5")
+            .arg(item, premium, instalments, firstYearRate, maintenanceRate);
+    };
+    // the item's vehicle lines and their contracts with the values of X's that the list keeps (G2, FS2)
+    auto sameLine = [onlyUnidentified](const QString& item, const QString& premium, const QString& contract) {
+        return QStringLiteral(
+                   " FROM d_gepj_szerz G2 LEFT JOIN szerzek FS2 ON FS2.\"Szerződéssorszám\" = "
+                   "G2.szerz WHERE G2.b_ktvszam = %1.ktvszam AND G2.edij IS %2")
+                   .arg(item, premium) +
+               (onlyUnidentified
+                    ? QStringLiteral(" AND (CASE WHEN FS2.flotta = 1 THEN G2.b_ktvszam ELSE %1 END) IS NULL")
+                          .arg(contract)
+                    : QString());
+    };
+    const QString items =
+        QStringLiteral(
+            "SELECT D.id, D.betoltes, D.ktvszam, D.ugnev, D.jutalap, D.jutszazal, D.jutosszeg, D.ervtol, "
+            "D.ervig, D.juttipus, D.feluljutalek, D.fobiztkod, D.uzletkotokod, D.rendszam, D.modozat, "
+            "%1 AS \"JutAlapKalk\", %2 AS \"JutSzazalKalk\", %3 AS \"JutOsszegKalk\", F.\"BiztosítóNeve\" AS "
+            "\"biztosítóneve\", COALESCE(S.KTVSZAM, G.b_ktvszam) AS ttt, S.KTVSZAM AS s_ktvszam, S.EDIJ AS "
+            "s_edij, S.FIZUTEM AS s_fizutem, M.MODJUTKPRI AS m_jut, M.MODFENPRI AS m_fen, G.edij AS g_edij, "
+            "S.rowid AS s_row, M.rowid AS m_row, G.rowid AS g_row, FS.rowid AS fs_row, "
+            "CASE WHEN MR.many IS NULL THEN 1 ELSE 0 END AS alone, "
+            "CASE WHEN S.rowid IS NULL THEN 1 ELSE (SELECT COUNT(*)%4) END AS contracts, "
+            "CASE WHEN G.rowid IS NULL THEN 1 ELSE (SELECT COUNT(*)%5) END AS lines")
+            .arg(c.base, c.rate, c.amount,
+                 sameContract(QStringLiteral("D"), QStringLiteral("S.EDIJ"), QStringLiteral("S.FIZUTEM"),
+                              QStringLiteral("M.MODJUTKPRI"), QStringLiteral("M.MODFENPRI")),
+                 sameLine(QStringLiteral("D"), QStringLiteral("G.edij"), QStringLiteral("S.KTVSZAM"))) +
+        QStringLiteral(
+            " FROM D_BiztJutalek D CROSS JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
+            " LEFT JOIN (SELECT R.ktvszam, R.ervtol, 1 AS many FROM D_BiztJutalek R WHERE ") +
+        agentIs(QStringLiteral("R")) +
+        QStringLiteral(
+            " AND R.betoltes = ? AND R.fobiztkod = ? GROUP BY R.ktvszam, R.ervtol HAVING COUNT(*) > 1) MR"
+            " ON MR.ktvszam IS D.ktvszam AND MR.ervtol IS D.ervtol"
+            " LEFT JOIN szerzek S INDEXED BY ix_szerzek_ktvszam_lists ON S.KTVSZAM = D.ktvszam AND "
+            "COALESCE(S.flotta, 0) = 0"
+            " LEFT JOIN d_gepj_szerz G ON G.b_ktvszam = D.ktvszam"
+            " LEFT JOIN szerzek FS ON FS.\"Szerződéssorszám\" = G.szerz"
+            " LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE ") +
+        agentIs(QStringLiteral("D")) +
+        QStringLiteral(" AND D.betoltes = ? AND D.fobiztkod = ? AND F.\"BiztosítóNeve\" = ?") +
+        (onlyUnidentified
+             ? QStringLiteral(" AND (CASE WHEN FS.flotta = 1 THEN G.b_ktvszam ELSE S.KTVSZAM END) IS NULL")
+             : QString()) +
+        QStringLiteral(" ORDER BY D.ktvszam, D.ervtol, %1, %2")
+            .arg(conn.dialect().orderByText(QStringLiteral("D.ugnev")), QString::fromUtf8(kDetailRest)) +
+        // the rows leave the sorted runs in this order: the outer query keeps it
+        QStringLiteral(" LIMIT -1");
+    const QString times = QStringLiteral(" * X.contracts * X.lines");
+    s.sql =
+        QStringLiteral(
+            "SELECT X.ktvszam, X.ugnev, (CASE WHEN X.alone = 1 THEN X.jutalap ELSE (SELECT SUM(E.jutalap) "
+            "FROM "
+            "D_BiztJutalek E WHERE %1) END)%2 AS jutalap, X.jutszazal, (CASE WHEN X.alone = 1 THEN "
+            "X.jutosszeg "
+            "ELSE (SELECT SUM(E.jutosszeg) FROM D_BiztJutalek E WHERE %1) END)%2 AS jutosszeg, "
+            "X.\"JutAlapKalk\", X.\"JutSzazalKalk\", X.\"JutOsszegKalk\", X.ervtol, X.ervig, X.juttipus, "
+            "X.feluljutalek, X.fobiztkod, X.uzletkotokod, X.\"biztosítóneve\", X.ttt, X.rendszam, "
+            "X.modozat AS \"DBmod\" FROM (")
+            .arg(group, times) +
+        items +
+        QStringLiteral(
+            ") X WHERE (X.alone = 1 OR NOT EXISTS (SELECT 1 FROM D_BiztJutalek E WHERE %1 AND E.id < X.id))"
+            " AND (X.contracts = 1 OR NOT EXISTS (SELECT 1%2 AND (S2.rowid < X.s_row OR (S2.rowid = X.s_row "
+            "AND COALESCE(M2.rowid, 0) < COALESCE(X.m_row, 0)))))"
+            " AND (X.lines = 1 OR NOT EXISTS (SELECT 1%3 AND (G2.rowid < X.g_row OR (G2.rowid = X.g_row AND "
+            "COALESCE(FS2.rowid, 0) < COALESCE(X.fs_row, 0)))))")
+            .arg(group,
+                 sameContract(QStringLiteral("X"), QStringLiteral("X.s_edij"), QStringLiteral("X.s_fizutem"),
+                              QStringLiteral("X.m_jut"), QStringLiteral("X.m_fen")),
+                 sameLine(QStringLiteral("X"), QStringLiteral("X.g_edij"), QStringLiteral("X.s_ktvszam")));
+    return s;
+}
+
 }  // namespace
 
 // Read a part at a time, the items are sought by the insurer's short name too where its name has
-// one only: they come from the index in the list's order, the server groups them as they come and
-// hands out the first rows before it has read the rest. The rows equal detailRows()'s.
+// one only (and one insurer row): they come from the index in the list's order, the server groups
+// them as they come and hands out the first rows before it has read the rest; the embedded
+// database reads them by a statement of its own. The rows equal detailRows()'s.
 std::shared_ptr<db::RowCursor> detailItemRows(db::Connection& conn, const QString& insurerName,
                                               const QVariant& agentCode, const QVariant& loadDate,
                                               bool onlyUnidentified) {
     const db::ResultSet names = conn.query(
-        QStringLiteral("SELECT DISTINCT \"RövidNév\" FROM \"főbiztosító\" WHERE \"BiztosítóNeve\" = ? AND "
-                       "\"RövidNév\" IS NOT NULL"),
+        QStringLiteral("SELECT \"RövidNév\", COUNT(*) FROM \"főbiztosító\" WHERE \"BiztosítóNeve\" = ? AND "
+                       "\"RövidNév\" IS NOT NULL GROUP BY \"RövidNév\""),
         {insurerName});
     const QVariant shortName = names.recordCount() == 1 ? names.at(0, 0) : QVariant();
     const DetailStatement s =
-        detailStatement(conn, insurerName, agentCode, loadDate, onlyUnidentified, shortName);
+        conn.backend() == db::Backend::SQLite && shortName.isValid() && names.at(0, 1).toInt() == 1
+            ? embeddedDetailStatement(conn, insurerName, agentCode, loadDate, onlyUnidentified, shortName)
+            : detailStatement(conn, insurerName, agentCode, loadDate, onlyUnidentified, shortName);
     return std::make_shared<db::RowCursor>(conn, s.sql, s.values);
 }
 
