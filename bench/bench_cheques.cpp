@@ -78,7 +78,8 @@ void pekFile(db::Connection& c, const QString& folder) {
     bench::sor(QStringLiteral("reading the file alone"), read, bare, QStringLiteral("bare prepared insert"));
     QVector<double> rates;
     const bench::Eredmeny load = bench::mer(3, [&](int) {
-        const QString path = writeFile(folder + QStringLiteral("/f%1.pek").arg(++run), kLines, run);
+        ++run;
+        const QString path = writeFile(folder + QStringLiteral("/f%1.pek").arg(run), kLines, run);
         QElapsedTimer t;
         t.start();
         const PekLoadOutcome o = loadPekFile(c, path);

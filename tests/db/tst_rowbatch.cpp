@@ -438,7 +438,7 @@ void TestRowBatch::derivedValuesAreTheDatabasesOwn_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("made");  // the program makes the value
     const QVariant accented(QStringLiteral("Árvíztűrő TÜKÖRFÚRÓGÉP, Ödön-Szűcs"));
-    for (const QString f :
+    for (const QString& f :
          {QStringLiteral("hu_fold"), QStringLiteral("hu_order"), QStringLiteral("soundex")}) {
         QTest::addRow("%s, accents", qPrintable(f)) << f << accented << true;
         QTest::addRow("%s, empty", qPrintable(f)) << f << QVariant(QStringLiteral("")) << true;

@@ -48,8 +48,7 @@ QList<DocumentRow> registerRows(db::Connection& conn, const DocumentListQuery& q
     return out;
 }
 
-void folderPass(db::Connection& conn, const DocumentListQuery& q, int mainType, const QString& key,
-                QList<DocumentRow>& out) {
+void folderPass(db::Connection& conn, int mainType, const QString& key, QList<DocumentRow>& out) {
     const QString folder =
         key.isEmpty() ? docstore::storeRoot() : QDir(docstore::storeRoot()).filePath(key.left(4));
     const QDir dir(folder);
@@ -75,11 +74,11 @@ void folderPass(db::Connection& conn, const DocumentListQuery& q, int mainType, 
 QList<DocumentRow> contractDocumentRows(db::Connection& conn, const DocumentListQuery& q) {
     if (q.registerMode) return registerRows(conn, q);
     QList<DocumentRow> out;
-    folderPass(conn, q, docstore::kContractDocument, q.contractDigits, out);
+    folderPass(conn, docstore::kContractDocument, q.contractDigits, out);
     // the policyholder's pass is skipped until a policyholder was shown; its failures are ignored
     if (q.clientCode.isValid() && !q.clientCode.isNull()) {
         try {
-            folderPass(conn, q, docstore::kClientDocument, docstore::ownerDigits(q.clientCode.toLongLong()),
+            folderPass(conn, docstore::kClientDocument, docstore::ownerDigits(q.clientCode.toLongLong()),
                        out);
         } catch (...) {
             // the policyholder's pass is best effort: the contract's rows listed so far stand
