@@ -44,27 +44,14 @@ class Homokora {
 
 namespace {
 
-// A date as "yyyy.mm.dd". A date of a four-digit year, what the tables give, is written digit by
-// digit as the general format writes it (a list of many rows shows two dates a row); any other
-// value goes through the general format.
+// A date as "yyyy.mm.dd": a date of a four-digit year, what the tables give, through the lists'
+// own day text (a list of many rows shows two dates a row); any other value through the general
+// format.
 QString datum(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     if (v.typeId() == QMetaType::QDate) {
         const QDate d = *static_cast<const QDate*>(v.constData());
-        if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
-            QString t(10, Qt::Uninitialized);
-            QChar* c = t.data();
-            const auto digits = [&c](int n, int width) {
-                for (int i = width - 1; i >= 0; --i, n /= 10) c[i] = QLatin1Char(char('0' + n % 10));
-                c += width;
-            };
-            digits(d.year(), 4);
-            *c++ = QLatin1Char('.');
-            digits(d.month(), 2);
-            *c++ = QLatin1Char('.');
-            digits(d.day(), 2);
-            return t;
-        }
+        if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) return legacy::dateText(d);
     }
     return legacy::format(v, QStringLiteral("yyyy.mm.dd"));
 }
