@@ -383,7 +383,10 @@ QVector<ClockWrite> clockWritesIn(const QString& text, const QString& file) {
     static const QRegularExpression sqlNow(QStringLiteral("CURRENT_TIMESTAMP|LOCALTIMESTAMP|GETDATE|'now'"),
                                            QRegularExpression::CaseInsensitiveOption);
     QVector<ClockWrite> out;
-    for (const auto& [line, statement] : statements(withoutComments(text))) {
+    // a statement is a piece of the text: a text without a clock has no statement with one
+    const QString code = withoutComments(text);
+    if (!isClock(code) && !code.contains(sqlNow)) return out;
+    for (const auto& [line, statement] : statements(code)) {
         if (!isClock(statement) && !statement.contains(sqlNow)) continue;
         writesOf(sqlOf(statement, line), file, out);
     }
