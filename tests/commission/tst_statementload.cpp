@@ -1045,9 +1045,10 @@ class TstStatementLoad : public QObject {
             c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltes) "
                                      "VALUES ('régi', 'GEN', 5, ?)"),
                       {kToday.addDays(-1)});
-        // a long statement, so that the two loads overlap
+        // a statement of some hundred lines: the gate holds the first load in its first line until
+        // the second is at the job's lock, so the two overlap whatever the length
         QString text = QString::fromUtf8(kTabStatement);
-        for (int i = 1; i <= 3000; ++i)
+        for (int i = 1; i <= 300; ++i)
             text +=
                 QStringLiteral("H%1\tNév\t1000\t10\t100\t2014.01.01\t2014.12.31\tK\tUK09\t\tGFB\r\n").arg(i);
         const QString path = file(QStringLiteral("together.txt"), test::cp1250(text));
@@ -1075,7 +1076,7 @@ class TstStatementLoad : public QObject {
         }
         QCOMPARE(askedStations, asked ? 1 : 0);
         QVERIFY(question.contains(QDir::toNativeSeparators(path)));
-        QCOMPARE(count(c), times * 3003 + (earlier && !replace ? 1 : 0));
+        QCOMPARE(count(c), times * 303 + (earlier && !replace ? 1 : 0));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT betoltesazon) FROM D_BiztJutalek WHERE "
                                          "betoltesazon IS NOT NULL"))
                      .toInt(),
@@ -1096,7 +1097,7 @@ class TstStatementLoad : public QObject {
         QString paths[2];
         for (int n = 0; n < 2; ++n) {
             QString text = QStringLiteral("Kötvényszám\r\n");  // the heading
-            for (int i = 1; i <= 2000; ++i)
+            for (int i = 1; i <= 200; ++i)
                 text += QStringLiteral("%1%2\tNév\t1000\t10\t100\t2014.01.01\t2014.12.31\tK\tUK09\t\tGFB\r\n")
                             .arg(n + 1)
                             .arg(i, 5, 10, QLatin1Char('0'));
@@ -1113,9 +1114,9 @@ class TstStatementLoad : public QObject {
         QCOMPARE(test::runTogether({workstation(0), workstation(1)}), (QStringList{QString(), QString()}));
         for (int n = 0; n < 2; ++n) {
             QCOMPARE(outcomes[n].result, LoadOutcome::Loaded);
-            QCOMPARE(outcomes[n].stored, 2000);
+            QCOMPARE(outcomes[n].stored, 200);
         }
-        QCOMPARE(count(c), 4000);
+        QCOMPARE(count(c), 400);
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE ktvszam = 'régi'")).toInt(), 0);
     }
