@@ -54,7 +54,10 @@ void TestSchemaGate::init() {
     Workstation::setValue(QStringLiteral("UjVerzioLetoltesiCim"), kCim);
     prompts = std::make_unique<test::ScriptedPrompter>();
     resetMunkamenet();
-    munkamenet().FoKapcsolat = test::openFresh();
+    // The decision table's cases build alap alone on a database without the schema: dropping the
+    // schema's own alap would give every next case a real copy of the whole database.
+    const bool alapOnly = qstrcmp(QTest::currentTestFunction(), "decisionTable") == 0;
+    munkamenet().FoKapcsolat = test::openFresh(!alapOnly);
 }
 
 void TestSchemaGate::cleanup() {
@@ -192,7 +195,6 @@ void TestSchemaGate::decisionTable() {
     QFETCH(QString, message);
     QFETCH(QString, levelAfter);
 
-    fo().execute(QStringLiteral("DROP TABLE alap"));
     for (const QString& sql : fixture) fo().execute(sql);
     for (QChar a : answers) prompts->answer(a == QLatin1Char('Y') ? Answer::Yes : Answer::No);
 
