@@ -45,15 +45,8 @@ inline QVariant nullText() {
     return QVariant(QMetaType::fromType<QString>());
 }
 
-inline db::Connection& freshReportSession() {
-    resetMunkamenet();
-    Munkamenet& m = munkamenet();
-    m.FoKapcsolat = openFresh();
-    m.FelhasznaloNev = QStringLiteral("Próba Péter");
-    m.FelhasznaloKod = 7;
-    m.Beallitas1 = 1;
-    m.ListaAlapErtek = 10;
-    db::Connection& c = *m.FoKapcsolat;
+// The brokerage's rows, written into a fresh database with the schema.
+inline void writeReportFixture(db::Connection& c) {
     auto x = [&](const char* sql, const QVariantList& p = {}) { c.execute(QString::fromUtf8(sql), p); };
     x("DELETE FROM CEG");
     x("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM, KEZDO, SZLPLD, LEPORELLO) VALUES (?, ?, ?, ?, ?, ?, "
@@ -157,7 +150,19 @@ inline db::Connection& freshReportSession() {
       "1234, 'KTV-5000')");
     x("INSERT INTO D_SZERZ_SZLAK (ID, SZERZID, JUTOSSZEG) VALUES (1, 5000, 5000)");
     x("INSERT INTO D_SZERZ_SZLAK (ID, SZERZID, JUTOSSZEG) VALUES (2, 5001, 2540)");
-    return c;
+}
+
+// A session on the brokerage: its rows are written once per program and backend, and each call
+// gets a database set back to them.
+inline db::Connection& freshReportSession() {
+    resetMunkamenet();
+    Munkamenet& m = munkamenet();
+    m.FoKapcsolat = openPrepared(QStringLiteral("report fixture"), writeReportFixture);
+    m.FelhasznaloNev = QStringLiteral("Próba Péter");
+    m.FelhasznaloKod = 7;
+    m.Beallitas1 = 1;
+    m.ListaAlapErtek = 10;
+    return *m.FoKapcsolat;
 }
 
 }  // namespace kelvora::test
