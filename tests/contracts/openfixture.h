@@ -38,11 +38,18 @@ inline std::unique_ptr<db::Connection> onlineAdatbazis(const QString& nev) {
 // databases `nevek` as onlineAdatbazis() makes them: made once, in a prepared state that each later
 // call gets set back in place. A schema made again for every test would cost a copy of the whole
 // database each time. On SQLite a fresh database, the online-sales databases being files of their own.
-inline std::unique_ptr<db::Connection> openWithOnlineDatabases(const QStringList& nevek) {
-    if (currentBackend() != QLatin1String("postgresql")) return openFresh();
-    return openPrepared(QStringLiteral("online databases ") + nevek.join(QLatin1Char(' ')),
-                        [nevek](db::Connection&) {
+// With `sorok` (named by `tartalom`), the rows it writes into the main database are part of the
+// prepared state on both backends.
+inline std::unique_ptr<db::Connection> openWithOnlineDatabases(
+    const QStringList& nevek, const QString& tartalom = QString(),
+    const std::function<void(db::Connection&)>& sorok = nullptr) {
+    if (currentBackend() != QLatin1String("postgresql"))
+        return sorok ? openPrepared(tartalom, sorok) : openFresh();
+    return openPrepared(QStringLiteral("online databases ") + nevek.join(QLatin1Char(' ')) +
+                            (sorok ? QStringLiteral(" with ") + tartalom : QString()),
+                        [nevek, sorok](db::Connection& c) {
                             for (const QString& nev : nevek) onlineAdatbazis(nev);
+                            if (sorok) sorok(c);
                         });
 }
 

@@ -58,8 +58,9 @@ inline db::Connection& onlineMunkamenet() {
     const QString masodik = QStringLiteral("online_masodik");
     const QString harmadik = QStringLiteral("online_harmadik");
     resetMunkamenet();
-    munkamenet().FoKapcsolat = openWithOnlineDatabases({masodik, harmadik});
-    szerzodesAdatok();
+    munkamenet().FoKapcsolat = openWithOnlineDatabases(
+        {masodik, harmadik}, QStringLiteral("contract master data"), szerzodesTorzsadatok);
+    szerzodesBeallitasok(1);
     Munkamenet& m = munkamenet();
     m.MasodikKapcsolat = onlineKapcsolat(masodik);
     m.HarmadikKapcsolat = onlineKapcsolat(harmadik);
