@@ -107,7 +107,7 @@ const QVector<Oszlop>& modositasOszlopok() {
     return o;
 }
 
-QString szoveg(const char* nev) {
+QString nevSzoveg(const char* nev) {
     return QString::fromUtf8(nev);
 }
 
@@ -166,7 +166,7 @@ QVariant atalakit(const QString& eljaras, const Oszlop& c, const QVariant& v) {
 
 QString oszlopNev(const QVector<Oszlop>& oszlopok, int pozicio) {
     for (const Oszlop& c : oszlopok)
-        if (c.pozicio == pozicio) return szoveg(c.nev);
+        if (c.pozicio == pozicio) return nevSzoveg(c.nev);
     return {};
 }
 
@@ -175,7 +175,7 @@ db::ResultSet ugyfelRogzites(db::Connection& conn, QVariantList& args) {
     QStringList nevek, helyek;
     QVariantList ertekek;
     for (const Oszlop& c : rogzitesOszlopok()) {
-        nevek << db::Schema::quoteIdent(szoveg(c.nev));
+        nevek << db::Schema::quoteIdent(nevSzoveg(c.nev));
         helyek << QStringLiteral("?");
         ertekek << atalakit(eljaras, c, args.value(c.pozicio - 1));
     }
@@ -196,7 +196,7 @@ db::ResultSet ugyfelModosit(db::Connection& conn, QVariantList& args) {
     QStringList beallitasok;
     QVariantList ertekek;
     for (const Oszlop& c : modositasOszlopok()) {
-        beallitasok << db::Schema::quoteIdent(szoveg(c.nev)) + QStringLiteral(" = ?");
+        beallitasok << db::Schema::quoteIdent(nevSzoveg(c.nev)) + QStringLiteral(" = ?");
         ertekek << atalakit(eljaras, c, args.value(c.pozicio - 1));
     }
     beallitasok << QStringLiteral("UGUTMODDAT = ") + conn.dialect().today();

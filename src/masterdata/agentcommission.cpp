@@ -38,28 +38,28 @@ QString jutRendszerMagyarazat(int rendszer) {
 }
 
 namespace {
-enum class Csoport { Altalanos, EletKulon, Klasszikus2, Alkusz, Marka, BiztositonkentI, Nincs };
+enum class JutalekCsoport { Altalanos, EletKulon, Klasszikus2, Alkusz, Marka, BiztositonkentI, Nincs };
 
-Csoport csoport(int r) {
+JutalekCsoport csoport(int r) {
     switch (r) {
         case 0:
         case 6:
         case 7:
         case 8:
         case 10:
-            return Csoport::Altalanos;
+            return JutalekCsoport::Altalanos;
         case 1:
-            return Csoport::EletKulon;
+            return JutalekCsoport::EletKulon;
         case 2:
-            return Csoport::Klasszikus2;
+            return JutalekCsoport::Klasszikus2;
         case 3:
-            return Csoport::Alkusz;
+            return JutalekCsoport::Alkusz;
         case 4:
-            return Csoport::Marka;
+            return JutalekCsoport::Marka;
         case 9:
-            return Csoport::BiztositonkentI;
+            return JutalekCsoport::BiztositonkentI;
         default:
-            return Csoport::Nincs;
+            return JutalekCsoport::Nincs;
     }
 }
 }  // namespace
@@ -74,30 +74,31 @@ JutPanel jutRendszerPanel(int rendszer, bool fentJut, bool brisel) {
     p.felirat.insert(QStringLiteral("Label10"), QStringLiteral("Kötelező:"));
     all({"Label29", "txtFentJut", "Label33"}, false);
 
-    const Csoport cs = csoport(rendszer);
-    if (cs == Csoport::Nincs) return p;  // no system part: every rate control keeps its state
+    const JutalekCsoport cs = csoport(rendszer);
+    if (cs == JutalekCsoport::Nincs) return p;  // no system part: every rate control keeps its state
 
     // the rate rows (two rows of old and new, or of acquisition and maintenance) against the
     // general share
-    const bool sorok = cs != Csoport::Altalanos && cs != Csoport::BiztositonkentI;
+    const bool sorok = cs != JutalekCsoport::Altalanos && cs != JutalekCsoport::BiztositonkentI;
     all({"Label9", "Label10", "CascoJut", "KgfbJut", "Label13", "Label14", "ÚjCasco", "ÚjKgfb"}, sorok);
     all({"Label8", "ÁltJut"}, !sorok);
-    const bool datum = cs == Csoport::EletKulon || cs == Csoport::Klasszikus2 || cs == Csoport::Marka;
+    const bool datum =
+        cs == JutalekCsoport::EletKulon || cs == JutalekCsoport::Klasszikus2 || cs == JutalekCsoport::Marka;
     all({"Label11", "ÚjJut"}, datum);
-    all({"Label12", "Visszairas"}, cs == Csoport::Marka);
-    all({"chkEletCsoport", "Label22"}, cs == Csoport::Altalanos && brisel && rendszer == 0);
+    all({"Label12", "Visszairas"}, cs == JutalekCsoport::Marka);
+    all({"chkEletCsoport", "Label22"}, cs == JutalekCsoport::Altalanos && brisel && rendszer == 0);
     // the per-insurer box: shown for system 9, hidden by the others but the dealer system
-    if (cs != Csoport::Marka) all({"chkBiztJutKulcs"}, cs == Csoport::BiztositonkentI);
+    if (cs != JutalekCsoport::Marka) all({"chkBiztJutKulcs"}, cs == JutalekCsoport::BiztositonkentI);
     // the piece commission box: hidden by the systems of the general share, kept by the others
     if (!sorok) all({"chkDarabJut"}, false);
     if (!sorok) all({"Label29", "txtFentJut"}, fentJut);
 
     switch (cs) {
-        case Csoport::EletKulon:
+        case JutalekCsoport::EletKulon:
             p.felirat.insert(QStringLiteral("Label9"), QStringLiteral("Élet"));
             p.felirat.insert(QStringLiteral("Label10"), QStringLiteral("Nem élet"));
             break;
-        case Csoport::Klasszikus2:
+        case JutalekCsoport::Klasszikus2:
             p.felirat.insert(QStringLiteral("Label9"), QStringLiteral("Kötési"));
             p.felirat.insert(QStringLiteral("Label10"), QStringLiteral("Fenntartási"));
             break;
@@ -105,7 +106,7 @@ JutPanel jutRendszerPanel(int rendszer, bool fentJut, bool brisel) {
             break;
     }
     if (sorok) {
-        const bool alkusz = cs == Csoport::Alkusz;
+        const bool alkusz = cs == JutalekCsoport::Alkusz;
         p.felirat.insert(QStringLiteral("Label13"),
                          alkusz ? QStringLiteral("Kötési") : QStringLiteral("Régi"));
         p.felirat.insert(QStringLiteral("Label14"),
@@ -121,16 +122,16 @@ const QList<int>& jutErtekCimkek() {
 
 QList<int> jutRendszerErtekCimkek(int rendszer, bool fentJut) {
     switch (csoport(rendszer)) {
-        case Csoport::EletKulon:
-        case Csoport::Klasszikus2:
-        case Csoport::Marka:
+        case JutalekCsoport::EletKulon:
+        case JutalekCsoport::Klasszikus2:
+        case JutalekCsoport::Marka:
             return {18, 22, 16, 19, 23};
-        case Csoport::Alkusz:
+        case JutalekCsoport::Alkusz:
             return {18, 22, 17, 16, 19, 23};
-        case Csoport::Altalanos:
-        case Csoport::BiztositonkentI:
+        case JutalekCsoport::Altalanos:
+        case JutalekCsoport::BiztositonkentI:
             return fentJut ? QList<int>{17, 20} : QList<int>{17};
-        case Csoport::Nincs:
+        case JutalekCsoport::Nincs:
             break;
     }
     return {};

@@ -33,7 +33,7 @@ void dealerAgent(int uk, double casco, double cascoNew, double other, double oth
        {casco, cascoNew, other, otherNew, newFrom.isValid() ? newFrom : test::nullDate(), uk});
 }
 
-db::ResultSet items() {
+db::ResultSet distributionItems() {
     return test::fo().query(
         "SELECT JuUkKod, JuSzazal, JuAlap, JuOssz, JuTipus, \"Rögzítette\", "
         "\"szerződéssorszáma\", JuKifDat, JuSzfDat, EletModK, \"JPriSorszám\" FROM Jutalek "
@@ -78,7 +78,7 @@ class TestClientDistribution : public QObject {
         ex("UPDATE jutprinc SET ELETMKOD = '42' WHERE JUTTIPUS = 2");
         const ClientDistributionOutcome out = distributeOnWorkstation(test::fo(), 7, kToday);
         QCOMPARE(out.distributed, 2);
-        const db::ResultSet j = items();
+        const db::ResultSet j = distributionItems();
         QCOMPARE(j.recordCount(), 3);
         // classic, acquisition: rate 10, base 60000, amount 6000
         QCOMPARE(j.at(0, 0).toInt(), 100);

@@ -37,8 +37,8 @@ LoyaltySettings settings() {
     return s;
 }
 
-LoyaltyItem item(const QVariant& member, const QVariant& policy, const QVariant& base,
-                 const QVariant& start = QDate(2024, 1, 5)) {
+LoyaltyItem loyaltyItem(const QVariant& member, const QVariant& policy, const QVariant& base,
+                        const QVariant& start = QDate(2024, 1, 5)) {
     return {member, policy, base, start};
 }
 
@@ -156,7 +156,7 @@ class TestLoyaltyFile : public QObject {
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QString, expected);
-        const QString line = loyaltyItemLine(settings(), item(member, policy, base, start));
+        const QString line = loyaltyItemLine(settings(), loyaltyItem(member, policy, base, start));
         QCOMPARE(line.size(), 117);
         QCOMPARE(at(line, from, to), expected);
     }
@@ -177,10 +177,11 @@ class TestLoyaltyFile : public QObject {
     }
 
     void wholeFileInTheCodePage() {
-        const QByteArray got = loyaltyFileContent(
-            settings(),
-            {item("4711", "KTV-1", 1000), item("4712", "KTV-2", 2500), item("4713", "KTV-3", 40.5)},
-            kCreated);
+        const QByteArray got =
+            loyaltyFileContent(settings(),
+                               {loyaltyItem("4711", "KTV-1", 1000), loyaltyItem("4712", "KTV-2", 2500),
+                                loyaltyItem("4713", "KTV-3", 40.5)},
+                               kCreated);
         const QList<QByteArray> lines = got.split('\n');
         QCOMPARE(lines.size(), 6);  // five records and the empty rest after the last CR LF
         for (int i = 0; i < 5; ++i) QVERIFY(lines[i].endsWith('\r'));
@@ -209,7 +210,7 @@ class TestLoyaltyFile : public QObject {
         QFETCH(QVariantList, bases);
         QFETCH(QByteArray, total);
         QVector<LoyaltyItem> items;
-        for (const QVariant& b : bases) items << item("4711", "KTV-1", b);
+        for (const QVariant& b : bases) items << loyaltyItem("4711", "KTV-1", b);
         const QList<QByteArray> lines = loyaltyFileContent(settings(), items, kCreated).split('\n');
         const QByteArray trailer = lines.value(lines.size() - 2);
         QCOMPARE(trailer.mid(44, 14), total + "00");
@@ -264,7 +265,7 @@ class TestLoyaltyFile : public QObject {
             s = loyaltySettings();
         }
         QVector<LoyaltyItem> items;
-        for (int i = 0; i < members.size(); ++i) items << item(members[i], "KTV-1", bases[i]);
+        for (int i = 0; i < members.size(); ++i) items << loyaltyItem(members[i], "KTV-1", bases[i]);
         const QString folder = dataPath("out");
         QDir().mkpath(folder);
         const QString path = QDir(folder).filePath(todaysName());
@@ -288,9 +289,9 @@ class TestLoyaltyFile : public QObject {
         QFile f(notAFolder);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY_THROWS_EXCEPTION(
-            LoyaltyFileError,
-            HusegFajlIr(settings(), {item("1", "K", 1)}, notAFolder + "/sub", QDateTime::currentDateTime()));
+        QVERIFY_THROWS_EXCEPTION(LoyaltyFileError,
+                                 HusegFajlIr(settings(), {loyaltyItem("1", "K", 1)}, notAFolder + "/sub",
+                                             QDateTime::currentDateTime()));
     }
 
     void rudorerudovInstallationWritesToItsFixedFolder() {

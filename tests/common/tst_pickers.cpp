@@ -34,7 +34,7 @@ using namespace kelvora;
 namespace {
 using Sor = QVector<QVariant>;
 
-QStringList texts(const Sor& sor) {
+QStringList rowTexts(const Sor& sor) {
     QStringList out;
     for (const QVariant& v : sor) out << v.toString();
     return out;
@@ -126,15 +126,15 @@ class TestPickers : public QObject {
              {QVariant(), "Kód nélkül", "", "Pécs", "", QDate(1980, 1, 1), QDate(2020, 1, 1)}});
         const KomboSorok sorok = ugyfelValasztoSorok(rs, false);
         QCOMPARE(sorok.size(), 3);
-        QCOMPARE(texts(sorok[0]),
+        QCOMPARE(rowTexts(sorok[0]),
                  (QStringList{"Kovács János ", "1011 Budapest, Fő u. 1.", "", "5", "0", "1970.05.17", ""}));
         // no town: no address; the row numbers have no gaps where rows were left out
-        QCOMPARE(texts(sorok[1]), (QStringList{"Tóth Éva ", "", "", "8", "1", "", "2023.01.31"}));
+        QCOMPARE(rowTexts(sorok[1]), (QStringList{"Tóth Éva ", "", "", "8", "1", "", "2023.01.31"}));
         // without a client code: no code and no dates
-        QCOMPARE(texts(sorok[2]), (QStringList{"Kód nélkül ", " Pécs, ", "", "", "2", "", ""}));
+        QCOMPARE(rowTexts(sorok[2]), (QStringList{"Kód nélkül ", " Pécs, ", "", "", "2", "", ""}));
 
         const KomboSorok bank = ugyfelValasztoSorok(rs, true);
-        QCOMPARE(texts(bank[1]), (QStringList{"Tóth Éva ", "", "", "8", "1", ""}));
+        QCOMPARE(rowTexts(bank[1]), (QStringList{"Tóth Éva ", "", "", "8", "1", ""}));
         // a result without the end-of-mandate column leaves column 6 empty
         const db::ResultSet resz({"UgKod", "UgNev", "UgIszam", "UgVaros", "UgUtca", "UgSzDat"},
                                  {{9, "Kis Anna", "1011", "Budapest", "Fő u. 1.", QDate(1990, 1, 2)}});
@@ -188,19 +188,19 @@ class TestPickers : public QObject {
              {"", "", 13, QDate(2024, 1, 1), QVariant(), QVariant(), "x", "y"}});
         const KomboSorok sorok = kotvenySorok(rs, setErtek26);
         QCOMPARE(sorok.size(), 1);
-        QCOMPARE(texts(sorok[0]), (QStringList{elso, "12", "2024.01.01", "2024.06.30", "50"}));
+        QCOMPARE(rowTexts(sorok[0]), (QStringList{elso, "12", "2024.01.01", "2024.06.30", "50"}));
     }
 
     void agentRows() {
         const db::ResultSet rs({"UKKOD", "UkNev", "ÜkKódRégi"},
                                {{100, "Nagy Ágnes", "A10"}, {104, "Névtelen", ""}, {101, "", "A11"}});
         QCOMPARE(uzletkotoSorok(rs, 1).size(), 2);
-        QCOMPARE(texts(uzletkotoSorok(rs, 1)[0]), (QStringList{"Nagy Ágnes", "A10", "100", "Nagy Ágnes"}));
-        QCOMPARE(texts(uzletkotoSorok(rs, 1)[1]), (QStringList{"Névtelen", "", "104", "Névtelen"}));
+        QCOMPARE(rowTexts(uzletkotoSorok(rs, 1)[0]), (QStringList{"Nagy Ágnes", "A10", "100", "Nagy Ágnes"}));
+        QCOMPARE(rowTexts(uzletkotoSorok(rs, 1)[1]), (QStringList{"Névtelen", "", "104", "Névtelen"}));
         const KomboSorok kod = uzletkotoSorok(rs, 2);
         QCOMPARE(kod.size(), 2);
-        QCOMPARE(texts(kod[0]), (QStringList{"A10", "Nagy Ágnes", "100", "Nagy Ágnes"}));
-        QCOMPARE(texts(kod[1]), (QStringList{"A11", "", "101", ""}));
+        QCOMPARE(rowTexts(kod[0]), (QStringList{"A10", "Nagy Ágnes", "100", "Nagy Ágnes"}));
+        QCOMPARE(rowTexts(kod[1]), (QStringList{"A11", "", "101", ""}));
     }
 
     // ---- client pickers ----
@@ -399,7 +399,7 @@ class TestPickers : public QObject {
         QCOMPARE(k->selStart(), 4);
         QCOMPARE(k->selText(), QStringLiteral(" Ágnes"));
         QCOMPARE(k->value().toString(), QStringLiteral("100"));
-        QCOMPARE(texts({k->list(0, 0), k->list(0, 1), k->list(0, 2), k->list(0, 3)}),
+        QCOMPARE(rowTexts({k->list(0, 0), k->list(0, 1), k->list(0, 2), k->list(0, 3)}),
                  (QStringList{"Nagy Ágnes", "A10", "100", "Nagy Ágnes"}));
         // nobody found: unchanged
         k->setText(QStringLiteral("Zsák"));
@@ -636,8 +636,8 @@ class TestPickers : public QObject {
         QCOMPARE(visszaadva, 101);
         QCOMPARE(munkamenet().ValasztottUkKod, 101);
         QCOMPARE(szerkeszto.listCount(), 1);
-        QCOMPARE(texts({szerkeszto.list(0, 0), szerkeszto.list(0, 1), szerkeszto.list(0, 2),
-                        szerkeszto.list(0, 3)}),
+        QCOMPARE(rowTexts({szerkeszto.list(0, 0), szerkeszto.list(0, 1), szerkeszto.list(0, 2),
+                           szerkeszto.list(0, 3)}),
                  (QStringList{"Kis Péter", "A11", "101", "Kis Péter"}));
         QCOMPARE(szerkeszto.listIndex(), 0);
         QCOMPARE(szerkeszto.value().toString(), QStringLiteral("101"));

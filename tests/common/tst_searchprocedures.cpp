@@ -14,7 +14,7 @@
 using namespace kelvora;
 
 namespace {
-QStringList column(const db::ResultSet& rs, int col) {
+QStringList columnTexts(const db::ResultSet& rs, int col) {
     QStringList out;
     for (int r = 0; r < rs.recordCount(); ++r) out << rs.at(r, col).toString();
     return out;
@@ -102,7 +102,7 @@ class TestSearchProcedures : public QObject {
         QFETCH(QVariant, csakSajat);
         QFETCH(QVariant, sajatUk);
         QFETCH(QStringList, nevek);
-        QCOMPARE(column(ugyfel(szoveg, csakSajat, sajatUk), 1), nevek);
+        QCOMPARE(columnTexts(ugyfel(szoveg, csakSajat, sajatUk), 1), nevek);
     }
 
     void clientColumns() {
@@ -132,11 +132,11 @@ class TestSearchProcedures : public QObject {
         const QStringList expected{QStringLiteral("Cáp Ödön"), QStringLiteral("Csontos Ádám"),
                                    QStringLiteral("Cukor Ede"), QStringLiteral("cukor Ede"),
                                    QStringLiteral("Czakó Béla")};
-        QCOMPARE(column(ugyfel(QStringLiteral("c")), 1), expected);
+        QCOMPARE(columnTexts(ugyfel(QStringLiteral("c")), 1), expected);
         const db::ResultSet sql =
             db_->query(QStringLiteral("SELECT UGNEV FROM Ugyfel WHERE UGKOD >= 2000 ORDER BY ") +
                        db_->dialect().orderByText(QStringLiteral("UGNEV")));
-        QCOMPARE(column(sql, 0), expected);
+        QCOMPARE(columnTexts(sql, 0), expected);
     }
 
     void clientSearchLimit() {
@@ -163,7 +163,7 @@ class TestSearchProcedures : public QObject {
         QFETCH(QStringList, nevek);
         const db::ResultSet rs = db::Procedures::call(*db_, QStringLiteral("D_UgyfelTallozo_Bank"),
                                                       QVariantList{qint16(3), csakSajat, szoveg});
-        QCOMPARE(column(rs, 1), nevek);
+        QCOMPARE(columnTexts(rs, 1), nevek);
         QVERIFY(!rs.hasField(QStringLiteral("MegbízásiMegszűnt")));
     }
 

@@ -21,7 +21,7 @@ OpenedContract nyit(int kulcs, qint32 archiv = 0) {
     return szerzodesMegnyit(OpeningContext::munkamenetbol(), kulcs, archiv);
 }
 
-QString ertek(const OpenedContract& sz, int label) {
+QString labelValue(const OpenedContract& sz, int label) {
     return sz.panel.ertekek.value(label);
 }
 
@@ -453,14 +453,14 @@ void TestContractOpen::onlineSalesSources() {
     const OpenedContract sz = nyit(k_.biztositas);
     QCOMPARE(sz.vege, OpeningEnd::Teljes);
     QVERIFY(sz.panel.jarmuFul);
-    QCOMPARE(ertek(sz, 1), QString("személy"));
-    QCOMPARE(ertek(sz, 5), QString("VW Golf "));
-    QCOMPARE(ertek(sz, 20), QString("75 LE"));
-    QCOMPARE(ertek(sz, 11), bm);
-    QCOMPARE(ertek(sz, 37), mabisz);
-    QCOMPARE(ertek(sz, 34), elozo);
-    QCOMPARE(ertek(sz, 39), QString("Hűség"));
-    QCOMPARE(ertek(sz, 40), QString());
+    QCOMPARE(labelValue(sz, 1), QString("személy"));
+    QCOMPARE(labelValue(sz, 5), QString("VW Golf "));
+    QCOMPARE(labelValue(sz, 20), QString("75 LE"));
+    QCOMPARE(labelValue(sz, 11), bm);
+    QCOMPARE(labelValue(sz, 37), mabisz);
+    QCOMPARE(labelValue(sz, 34), elozo);
+    QCOMPARE(labelValue(sz, 39), QString("Hűség"));
+    QCOMPARE(labelValue(sz, 40), QString());
     QCOMPARE(sz.panel.feliratok.value(2), QString("Szerződés státusza:"));
     QVERIFY(!sz.panel.regiAdatokLathato);
     m.MasodikKapcsolat.reset();
@@ -479,10 +479,10 @@ void TestContractOpen::offerKeysAreDigitsOnly() {
     };
     for (const char* rossz : {"ke7 OR 1=1", "ke7'--", "ke 7", "ke-7", "gw45", "ke"}) {
         const OpenedContract sz = panel(rossz);
-        QVERIFY2(!sz.panel.jarmuFul && ertek(sz, 1).isEmpty(), rossz);
+        QVERIFY2(!sz.panel.jarmuFul && labelValue(sz, 1).isEmpty(), rossz);
         QCOMPARE(sz.vege, OpeningEnd::Teljes);
     }
-    QCOMPARE(ertek(panel("ke7"), 1), QString("x"));
+    QCOMPARE(labelValue(panel("ke7"), 1), QString("x"));
     // no source, no offer number: the empty panel with its design captions
     const OpenedContract nincs = panel(QString());
     QCOMPARE(nincs.panel.feliratok.value(41), QString("Előző kötvényszám:"));
@@ -494,11 +494,11 @@ void TestContractOpen::offerKeysAreDigitsOnly() {
     const OpenedContract bk = panel("bk55");
     QCOMPARE(bk.panel.feliratok.value(2), QString("GL-Wimel ID:"));
     QCOMPARE(bk.panel.feliratok.value(32), QString("Motorszám:"));
-    QCOMPARE(ertek(bk, 3), QString("GL-1"));
-    QCOMPARE(ertek(bk, 5), QString("Ford Transit "));
-    QCOMPARE(ertek(bk, 20), QString("85 kW"));
-    QCOMPARE(ertek(bk, 31), QString("1700"));
-    QCOMPARE(ertek(bk, 40), QString("WF0"));
+    QCOMPARE(labelValue(bk, 3), QString("GL-1"));
+    QCOMPARE(labelValue(bk, 5), QString("Ford Transit "));
+    QCOMPARE(labelValue(bk, 20), QString("85 kW"));
+    QCOMPARE(labelValue(bk, 31), QString("1700"));
+    QCOMPARE(labelValue(bk, 40), QString("WF0"));
     QCOMPARE(panel("bc56").panel.feliratok.value(41), QString("Alvázszám:"));
     // the old system's record, field by field; only capital "GW" is removed
     c.execute("INSERT INTO a_szerzek (id, ktvszam, ugnev) VALUES (45, 'R-1', 'Régi Rita')");
@@ -534,14 +534,14 @@ void TestContractOpen::tariffServiceData() {
     QCOMPARE(sz.vege, OpeningEnd::Teljes);
     QVERIFY(server.lastRequest().body.contains(">34/56</Id>"));
     QVERIFY(server.lastRequest().body.contains("Download_gfb_data"));
-    QCOMPARE(ertek(sz, 1), QString("Személygépkocsi"));
-    QCOMPARE(ertek(sz, 5), QString("Opel Astra"));
-    QCOMPARE(ertek(sz, 20), QString("90 LE"));
-    QCOMPARE(ertek(sz, 11), QString("B10"));
-    QCOMPARE(ertek(sz, 36), QString("54321"));
-    QCOMPARE(ertek(sz, 40), QString("EK-9"));
-    QCOMPARE(ertek(sz, 3), QString());
-    QCOMPARE(ertek(sz, 39), QString("Hűség\r\n - Kor\r\n - Zóna"));
+    QCOMPARE(labelValue(sz, 1), QString("Személygépkocsi"));
+    QCOMPARE(labelValue(sz, 5), QString("Opel Astra"));
+    QCOMPARE(labelValue(sz, 20), QString("90 LE"));
+    QCOMPARE(labelValue(sz, 11), QString("B10"));
+    QCOMPARE(labelValue(sz, 36), QString("54321"));
+    QCOMPARE(labelValue(sz, 40), QString("EK-9"));
+    QCOMPARE(labelValue(sz, 3), QString());
+    QCOMPARE(labelValue(sz, 39), QString("Hűség\r\n - Kor\r\n - Zóna"));
     QCOMPARE(sz.panel.modTipusSzuro, QString("22"));
     QVERIFY(prompter.requests().isEmpty());
 
@@ -552,8 +552,8 @@ void TestContractOpen::tariffServiceData() {
     sz = nyit(k_.biztositas);
     QVERIFY(server.lastRequest().body.contains(">456</Id>"));
     QVERIFY(server.lastRequest().body.contains("Download_casco_data"));
-    QCOMPARE(ertek(sz, 39), QString("A<br/>B"));
-    QCOMPARE(ertek(sz, 40), QString());
+    QCOMPARE(labelValue(sz, 39), QString("A<br/>B"));
+    QCOMPARE(labelValue(sz, 40), QString());
     QCOMPARE(sz.panel.modTipusSzuro, QString("21"));
 
     // a server that does not answer: the retry question, then the failure message; the opening goes on
@@ -565,7 +565,7 @@ void TestContractOpen::tariffServiceData() {
     QVERIFY(prompter.lastText().endsWith("Megpróbálja újból a letöltést?"));
     QCOMPARE(sz.panel.uzenetek, QStringList{"Az ajánlat adatainak letöltése nem sikerült!"});
     QCOMPARE(sz.vege, OpeningEnd::Teljes);
-    QCOMPARE(ertek(sz, 1), QString());
+    QCOMPARE(labelValue(sz, 1), QString());
     QCOMPARE(sz.nyilatkozat, QString("Nyilatkozott"));
 }
 

@@ -30,7 +30,7 @@ namespace {
 bool jelolt(QWidget* w) {
     return w->palette().color(QPalette::Base) == OpenedContractView::markedColour();
 }
-QString szoveg(frmSzerzModosito& w, const QString& nev) {
+QString controlText(frmSzerzModosito& w, const QString& nev) {
     if (auto* e = w.v<QLineEdit>(nev)) return e->text();
     if (auto* k = w.v<TobboszlopKombo>(nev)) return k->text();
     if (auto* l = qobject_cast<QLabel*>(w.vezerlo(nev))) return l->text();
@@ -85,20 +85,20 @@ void TestContractOpenWindow::keySearchOpensTheFirstHit() {
     QTest::keyClick(k->lineEdit(), Qt::Key_Return);
     QCOMPARE(k->value().toInt(), k_.biztositas);
     QCOMPARE(w.SSTab1()->currentIndex(), 0);
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString("K-100"));
-    QCOMPARE(szoveg(w, "Kezdete"), QString("2026.01.15"));
-    QCOMPARE(szoveg(w, "Text2"), QString("Ács Ádám"));
-    QCOMPARE(szoveg(w, "Text3"), QString("Bőr Béla"));
-    QCOMPARE(szoveg(w, "ÜK1"), QString("Kiss Anna"));
-    QCOMPARE(szoveg(w, "Jut1"), QString("70"));
-    QCOMPARE(szoveg(w, "JutF1"), QString("60"));
+    QCOMPARE(controlText(w, "Kötvényszám"), QString("K-100"));
+    QCOMPARE(controlText(w, "Kezdete"), QString("2026.01.15"));
+    QCOMPARE(controlText(w, "Text2"), QString("Ács Ádám"));
+    QCOMPARE(controlText(w, "Text3"), QString("Bőr Béla"));
+    QCOMPARE(controlText(w, "ÜK1"), QString("Kiss Anna"));
+    QCOMPARE(controlText(w, "Jut1"), QString("70"));
+    QCOMPARE(controlText(w, "JutF1"), QString("60"));
     QCOMPARE(w.v<QComboBox>("BiztositoCB")->currentData().toInt(), 1);
     QCOMPARE(w.v<QComboBox>("ModozatC")->currentData().toInt(), 501);
     QCOMPARE(w.v<QComboBox>("cmbTorlesOka")->currentData().toInt(), 2);
     QCOMPARE(w.cimke("Lbl(12)")->text(), QString("Flottadíj:"));
     QCOMPARE(w.cimke("Lbl(9)")->text(), QString("Rendszám:"));
     QCOMPARE(w.v<TobboszlopKombo>("cmbNyiltkozat")->text(), QString("Nyilatkozott"));
-    QCOMPARE(szoveg(w, "Label15(2)"), QString("Szerződés státusza:"));
+    QCOMPARE(controlText(w, "Label15(2)"), QString("Szerződés státusza:"));
     for (int t : {4, 5, 7}) QVERIFY(w.SSTab1()->isTabEnabled(t));
     QCOMPARE(munkamenet().MunkaRekordhalmaz7.recordCount(), 1);
     QCOMPARE(w.findChild<OpenedContractView*>()->documentName(),
@@ -107,7 +107,7 @@ void TestContractOpenWindow::keySearchOpensTheFirstHit() {
     QCOMPARE(w.v<QComboBox>("CmbPrev")->currentText(), QString("(Aktuális)"));
     // a loan contract: its amounts and the 40 terms, the vehicle tabs disabled
     valaszt(k_.hitel);
-    QCOMPARE(szoveg(w, "Lejár"), QString("150000"));
+    QCOMPARE(controlText(w, "Lejár"), QString("150000"));
     QCOMPARE(w.v<QComboBox>("Tartam")->count(), 40);
     QVERIFY(!w.SSTab1()->isTabEnabled(4));
 }
@@ -115,9 +115,9 @@ void TestContractOpenWindow::keySearchOpensTheFirstHit() {
 void TestContractOpenWindow::agentSetNotShownIsCleared() {
     frmSzerzModosito& w = *w_;
     valaszt(k_.biztositas);
-    QCOMPARE(szoveg(w, "ÜK1"), QString("Kiss Anna"));
+    QCOMPARE(controlText(w, "ÜK1"), QString("Kiss Anna"));
     valaszt(k_.csoportos);
-    for (const char* n : {"ÜK1", "ÜK2", "ÜK3", "Jut1", "JutF1"}) QCOMPARE(szoveg(w, n), QString());
+    for (const char* n : {"ÜK1", "ÜK2", "ÜK3", "Jut1", "JutF1"}) QCOMPARE(controlText(w, n), QString());
     QCOMPARE(w.v<TobboszlopKombo>("ÜK1")->listCount(), 0);
     auto* g = w.v<Racs>("grdUzletkotok");
     QCOMPARE(g->rows(), 3);
@@ -131,12 +131,12 @@ void TestContractOpenWindow::hiddenContractShowsNothing() {
     frmSzerzModosito& w = *w_;
     munkamenet().CsakSajatAdat = 11;
     valaszt(k_.biztositas);
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString("K-100"));
+    QCOMPARE(controlText(w, "Kötvényszám"), QString("K-100"));
     w.SSTab1()->setCurrentIndex(2);
     valaszt(k_.idegen);
     QCOMPARE(w.SSTab1()->currentIndex(), 0);
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString("K-100"));
-    QVERIFY(szoveg(w, "Text2") != QString("Cseh Cecília"));
+    QCOMPARE(controlText(w, "Kötvényszám"), QString("K-100"));
+    QVERIFY(controlText(w, "Text2") != QString("Cseh Cecília"));
     QCOMPARE(munkamenet().MunkaRekordhalmaz7.recordCount(), 0);
 }
 
@@ -165,9 +165,9 @@ void TestContractOpenWindow::clientSearchListsContracts() {
     QCOMPARE(k->listCount(), 1);
     QCOMPARE(k->listIndex(), -1);
     QCOMPARE(k->list(0, 1).toInt(), k_.biztositas);
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString());
+    QCOMPARE(controlText(w, "Kötvényszám"), QString());
     k->setListIndex(0);
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString("K-100"));
+    QCOMPARE(controlText(w, "Kötvényszám"), QString("K-100"));
     ker->setCurrentIndex(1);
     QVERIFY(w.vezerlo("KeresettÜgyfél")->isHidden());
 }
@@ -181,7 +181,7 @@ void TestContractOpenWindow::versionsColourWhatChanged() {
     QCOMPARE(prev->itemText(1), QString("1 - 2025-06-01"));
     prev->setCurrentIndex(1);
     QCOMPARE(w.allapot.mod(), 12);
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString("K-099"));
+    QCOMPARE(controlText(w, "Kötvényszám"), QString("K-099"));
     QVERIFY(jelolt(w.vezerlo("Kötvényszám")));
     QVERIFY(jelolt(w.vezerlo("EDCsekk")));
     QVERIFY(!jelolt(w.vezerlo("Ajánlatszám")));
@@ -189,14 +189,14 @@ void TestContractOpenWindow::versionsColourWhatChanged() {
     QCOMPARE(prev->currentIndex(), 1);
     // the second version is compared with the first
     prev->setCurrentIndex(2);
-    QCOMPARE(szoveg(w, "Text2"), QString("Cseh Cecília"));
+    QCOMPARE(controlText(w, "Text2"), QString("Cseh Cecília"));
     QVERIFY(jelolt(w.vezerlo("Szerződő")) && jelolt(w.vezerlo("Text2")));
     QVERIFY(jelolt(w.vezerlo("Önrész")));
     QVERIFY(!jelolt(w.vezerlo("EDCsekk")));
     // the live contract clears every mark
     prev->setCurrentIndex(0);
     QCOMPARE(w.allapot.mod(), 0);
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString("K-100"));
+    QCOMPARE(controlText(w, "Kötvényszám"), QString("K-100"));
     for (const MarkedField& m : jeloltMezok()) QVERIFY2(!jelolt(w.vezerlo(m.vezerlo)), qPrintable(m.vezerlo));
 }
 
@@ -206,14 +206,14 @@ void TestContractOpenWindow::panelNeverKeepsAnotherOffer() {
     c.execute("INSERT INTO D_brokka (kajszam, ajanlatazon, jalvsz) VALUES ('55', 'GL-1', 'WF0')");
     c.execute("UPDATE szerzek SET Tarifaazonosito = 'bk55' WHERE \"Szerződéssorszám\" = ?", {k_.biztositas});
     valaszt(k_.biztositas);
-    QCOMPARE(szoveg(w, "Label15(2)"), QString("GL-Wimel ID:"));
-    QCOMPARE(szoveg(w, "Label15(40)"), QString("WF0"));
+    QCOMPARE(controlText(w, "Label15(2)"), QString("GL-Wimel ID:"));
+    QCOMPARE(controlText(w, "Label15(40)"), QString("WF0"));
     c.execute("INSERT INTO a_szerzek (id, ktvszam) VALUES (45, 'R-1')");
     c.execute("UPDATE szerzek SET Tarifaazonosito = 'GW45' WHERE \"Szerződéssorszám\" = ?", {k_.idegen});
     valaszt(k_.idegen);
-    QCOMPARE(szoveg(w, "Label15(2)"), QString("Szerződés státusza:"));
-    QCOMPARE(szoveg(w, "Label15(40)"), QString());
-    QCOMPARE(szoveg(w, "Label15(3)"), QString());
+    QCOMPARE(controlText(w, "Label15(2)"), QString("Szerződés státusza:"));
+    QCOMPARE(controlText(w, "Label15(40)"), QString());
+    QCOMPARE(controlText(w, "Label15(3)"), QString());
     auto* g = w.v<Racs>("grdRegiAdatok");
     QVERIFY(!g->isHidden());
     QCOMPARE(g->rows(), 8);
@@ -240,12 +240,12 @@ void TestContractOpenWindow::tariffServerSilentLeavesWindowUsable() {
     QCOMPARE(prompter.requests().size(), 2);
     QVERIFY(prompter.requests()[0].text.endsWith("Megpróbálja újból a letöltést?"));
     QCOMPARE(prompter.lastText(), QString("Az ajánlat adatainak letöltése nem sikerült!"));
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString("K-100"));
+    QCOMPARE(controlText(w, "Kötvényszám"), QString("K-100"));
     QCOMPARE(w.v<TobboszlopKombo>("cmbNyiltkozat")->text(), QString("Nyilatkozott"));
     QCOMPARE(w.allapot.ImportModozatTipus, QString("22"));
     // the window goes on: the next contract opens
     valaszt(k_.csoportos);
-    QCOMPARE(szoveg(w, "Kötvényszám"), QString("CS-200"));
+    QCOMPARE(controlText(w, "Kötvényszám"), QString("CS-200"));
     // a malformed offer number stops the opening with its message, the number selected
     c.execute("UPDATE szerzek SET Tarifaazonosito = 'k9/456' WHERE \"Szerződéssorszám\" = ?",
               {k_.biztositas});

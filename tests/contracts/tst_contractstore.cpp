@@ -27,7 +27,7 @@ QVariant pozicio(const UjSzerzodes& sz, int p, int allapot = 1) {
     return szerzodesRogzitesErtekek(sz, 77, QDate(2026, 2, 25), allapot).value(p - 1);
 }
 
-OpenedContract megnyit(db::Connection& c, qint32 kulcs) {
+OpenedContract openStored(db::Connection& c, qint32 kulcs) {
     OpeningContext k;
     k.fo = &c;
     return szerzodesMegnyit(k, kulcs);
@@ -262,7 +262,7 @@ class TestContractStore : public QObject {
         QCOMPARE(e.eredmenyUzenet.value_or(QString()),
                  QStringLiteral("A rögzített szerződés sorszáma: %1\nSzerződő kódja: 1").arg(e.kulcs));
 
-        const OpenedContract m = megnyit(c, e.kulcs);
+        const OpenedContract m = openStored(c, e.kulcs);
         QVERIFY(m.megtalalt);
         for (const OpeningField& f : megnyitasMezok()) {
             if (f.vezerlo == QLatin1String("cmbTorlesOka") || f.vezerlo == QStringLiteral("TörlésDátuma"))
@@ -354,7 +354,7 @@ class TestContractStore : public QObject {
         QCOMPARE(rs.at(1, 0).toInt(), 14);
         QCOMPARE(rs.at(1, 1).toDouble(), 0.0);
         for (int i = 0; i < 3; ++i) QCOMPARE(rs.at(i, 2).toInt(), 1);
-        const OpenedContract m = megnyit(c, kulcs);
+        const OpenedContract m = openStored(c, kulcs);
         QVERIFY(m.uzletkotoRacs);
         QCOMPARE(m.uzletkotoLista.sorok.size(), 3);
         QCOMPARE(m.uzletkotoLista.sorok[0].resz, QStringLiteral("60"));
@@ -382,7 +382,7 @@ class TestContractStore : public QObject {
         QVERIFY(p[46].isNull());
         QCOMPARE(p[59].toInt(), 3);
         const qint32 kulcs = ujSzerzodesRogzit(sz, test::kornyezet(c)).kulcs;
-        const OpenedContract m = megnyit(c, kulcs);
+        const OpenedContract m = openStored(c, kulcs);
         QCOMPARE(m.rekord.szoveg(QStringLiteral("Lejár")), QStringLiteral("150000"));
         QCOMPARE(m.rekord.szoveg(QStringLiteral("DijRendezveIg")), QStringLiteral("20000,5"));
         QCOMPARE(m.rekord.index(QStringLiteral("CmbHitelCél")), 2);

@@ -34,7 +34,7 @@ FieldTable table() {
     return t;
 }
 
-Profile delimited() {
+Profile delimitedProfile() {
     Profile p;
     p.delimiter = QStringLiteral(";");
     p.lastSkippedLine = 0;  // a heading line
@@ -45,7 +45,7 @@ Profile delimited() {
     return p;
 }
 
-Profile fixedWidth() {
+Profile fixedWidthProfile() {
     Profile p;
     p.kind = FileKind::FixedWidth;
     p.lastSkippedLine = 0;
@@ -57,14 +57,14 @@ Profile fixedWidth() {
 }
 
 Profile workbook() {
-    Profile p = delimited();
+    Profile p = delimitedProfile();
     p.kind = FileKind::Workbook;
     p.lastSkippedLine = -1;  // the header row never counts
     return p;
 }
 
 // Each handled line as "policy|name|amount|date".
-QStringList readAll(RecordSource& source, const Profile& profile, const FieldReader& reader) {
+QStringList readAllRows(RecordSource& source, const Profile& profile, const FieldReader& reader) {
     QStringList out;
     const auto o =
         importFields(source, profile, reader, [&](const FieldRow& f, const Row&) -> MaybeFieldIssue {
@@ -124,17 +124,17 @@ class TstFieldReader : public QObject {
 
   private Q_SLOTS:
     void sameFieldsFromEveryKind() {
-        const Profile d = delimited();
+        const Profile d = delimitedProfile();
         auto text = openSource(d, write(QStringLiteral("a.txt"),
                                         "fej\nAB;12;Kiss Anna;1500;2014.01.31\n"
                                         "CD;7;Nagy B\xe9la;-20.5;2014-02-01\n"));
-        QCOMPARE(readAll(*text, d, FieldReader(table(), d)), kExpected);
+        QCOMPARE(readAllRows(*text, d, FieldReader(table(), d)), kExpected);
 
-        const Profile f = fixedWidth();
+        const Profile f = fixedWidthProfile();
         auto fixed = openSource(f, write(QStringLiteral("a.dat"),
                                          "fejlec\nAB 12 Kiss Anna   15002014.01.31\n"
                                          "CD 7  Nagy B\xe9la  -20.520140201\n"));
-        QCOMPARE(readAll(*fixed, f, FieldReader(table(), f)), kExpected);
+        QCOMPARE(readAllRows(*fixed, f, FieldReader(table(), f)), kExpected);
 
         const Profile w = workbook();
         const QString xlsx = dir_.filePath(QStringLiteral("a.xlsx"));
@@ -146,7 +146,7 @@ class TstFieldReader : public QObject {
                {QStringLiteral("AB"), 12, QStringLiteral("Kiss Anna"), 1500, QStringLiteral("2014.01.31")},
                {QStringLiteral("CD"), 7, QStringLiteral("Nagy Béla"), -20.5, QStringLiteral("20140201")}}}}));
         auto sheet = openSource(w, xlsx);
-        QCOMPARE(readAll(*sheet, w, FieldReader(table(), w)), kExpected);
+        QCOMPARE(readAllRows(*sheet, w, FieldReader(table(), w)), kExpected);
     }
 
     // A field that reads as the row before read it takes the value converted then; any other raw
@@ -159,7 +159,7 @@ class TstFieldReader : public QObject {
     }
     void repeatedFieldsAsReadAlone() {
         QFETCH(bool, sheet);
-        Profile p = delimited();
+        Profile p = delimitedProfile();
         p.fields = {{QStringLiteral("name"), ColumnRef::parse(QStringLiteral("0,1"))},
                     {QStringLiteral("amount"), ColumnRef::parse(QStringLiteral("2"))},
                     {QStringLiteral("from"), ColumnRef::parse(QStringLiteral("3"))}};
@@ -210,7 +210,7 @@ class TstFieldReader : public QObject {
 
     // A field the row cannot give carries its issue; the import raises it with file and line.
     void issuesAreValues() {
-        const Profile d = delimited();
+        const Profile d = delimitedProfile();
         const FieldReader reader(table(), d);
         Row row;
         row.line = 4;
@@ -227,13 +227,13 @@ class TstFieldReader : public QObject {
         QCOMPARE(text, QStringLiteral("1e999"));
 
         auto src = openSource(d, write(QStringLiteral("b.txt"), "fej\nAB;1;Kis;5;2014.01.01\nAB;1;Kis;5\n"));
-        QCOMPARE(readAll(*src, d, reader),
+        QCOMPARE(readAllRows(*src, d, reader),
                  (QStringList{QStringLiteral("AB 1|Kis|5|2014.01.01"),
                               QStringLiteral(
                                   "b.txt, 3. sor, Kezdete: a sorban nincs 5. mező (a sor 4 mezőből áll)")}));
 
         // A position pair without a length, and a workbook column the sheet has not.
-        Profile f2 = fixedWidth();
+        Profile f2 = fixedWidthProfile();
         f2.fields[QStringLiteral("name")] = ColumnRef::parse(QStringLiteral("7"));
         Row line;
         line.raw = QStringLiteral("AB 12 Kiss");
@@ -265,7 +265,7 @@ class TstFieldReader : public QObject {
         QFETCH(QStringList, handled);
         QFETCH(QList<qint64>, rejectedLines);
         QFETCH(qint64, failureLine);
-        Profile p = delimited();
+        Profile p = delimitedProfile();
         p.lastSkippedLine = -1;
         const FieldReader reader(table(), p);
         auto src = openSource(p, write(QStringLiteral("c.txt"),
@@ -296,12 +296,12 @@ class TstFieldReader : public QObject {
     // A file expected as a workbook that is none reads by the text profile when one is named.
     void textFallbackOfTheFactory() {
         Profile w = workbook();
-        const Profile d = delimited();
+        const Profile d = delimitedProfile();
         const QString txt = write(QStringLiteral("d.xls"), "fej\nAB;12;Kiss Anna;1500;2014.01.31\n");
         const OpenedSource text = openSource(w, txt, &d);
         QCOMPARE(text.profile, &d);
         QVERIFY(!text.workbook && !text.source->failure());
-        QCOMPARE(readAll(*text.source, *text.profile, FieldReader(table(), *text.profile)),
+        QCOMPARE(readAllRows(*text.source, *text.profile, FieldReader(table(), *text.profile)),
                  QStringList{kExpected.first()});
 
         const OpenedSource none = openSource(w, txt, nullptr);

@@ -89,7 +89,7 @@ bool emptyWithoutReason(const CatchBlock& c) {
 }
 
 // The broken rules of one source (path relative to src/), one line each.
-QStringList violations(const QString& path, const QString& text) {
+QStringList guardViolations(const QString& path, const QString& text) {
     QStringList out;
     const QList<kelvora::test::Function> functions = kelvora::test::functions(path, text);
     for (const CatchBlock& c : catchBlocks(text)) {
@@ -138,7 +138,7 @@ class TestActionGuards : public QObject {
 
     void failuresGoThroughTheGuard() {
         QStringList bad;
-        for (const auto& s : kelvora::test::sourceFiles(sourceDir())) bad << violations(s.path, s.text);
+        for (const auto& s : kelvora::test::sourceFiles(sourceDir())) bad << guardViolations(s.path, s.text);
         // one line each, since a long failure message is cut short
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(bad.isEmpty(),
@@ -235,7 +235,7 @@ class TestActionGuards : public QObject {
         QFETCH(QString, path);
         QFETCH(QString, text);
         QFETCH(int, broken);
-        const QStringList found = violations(path, text);
+        const QStringList found = guardViolations(path, text);
         QVERIFY2(found.size() == broken, qPrintable(found.join(QLatin1Char('\n'))));
         for (const QString& line : found)
             QVERIFY2(line.startsWith(path + QLatin1Char(':')), qPrintable(line));
@@ -243,8 +243,8 @@ class TestActionGuards : public QObject {
 
     void checkerNamesTheLine() {
         const QStringList found =
-            violations(QStringLiteral("db/a.cpp"),
-                       QStringLiteral("// one\n\nvoid f() {\n  try { g(); }\n  catch (...) {}\n}\n"));
+            guardViolations(QStringLiteral("db/a.cpp"),
+                            QStringLiteral("// one\n\nvoid f() {\n  try { g(); }\n  catch (...) {}\n}\n"));
         QCOMPARE(found.size(), 1);
         QVERIFY2(found.first().startsWith(QStringLiteral("db/a.cpp:5:")), qPrintable(found.first()));
     }

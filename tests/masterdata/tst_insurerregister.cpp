@@ -46,7 +46,7 @@ void szotar(int azon, const QString& tkod, const QString& kod, const QString& ne
 }
 
 // An insurer stored directly (BiztKod, name, address, main insurer).
-void biztosito(int kod, const QString& nev, const QString& cim, const QString& fo) {
+void addInsurer(int kod, const QString& nev, const QString& cim, const QString& fo) {
     conn().execute(
         QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, \"Főbiztosító\", FIDO, FMOD, "
                        "CBSZLA, VALUTA, NYELV) VALUES (?, ?, ?, ?, 15, -1, -1, -1, -1)"),
@@ -239,8 +239,8 @@ class TestInsurerRegister : public QObject {
 
     void newStartsAsCopyAndChangeRewrites() {
         test::ScriptedPrompter p;
-        biztosito(5, QStringLiteral("Beta Biztosító"), QStringLiteral("Győr"), QStringLiteral("AXA"));
-        biztosito(9, QStringLiteral("Alfa Biztosító"), QStringLiteral("Pécs"), QStringLiteral("ÁB"));
+        addInsurer(5, QStringLiteral("Beta Biztosító"), QStringLiteral("Győr"), QStringLiteral("AXA"));
+        addInsurer(9, QStringLiteral("Alfa Biztosító"), QStringLiteral("Pécs"), QStringLiteral("ÁB"));
         BiztRogz w;
         // Ordered by name: Alfa first and current.
         QCOMPARE(w.Lista->textMatrix(1, 1), QStringLiteral("Alfa Biztosító"));
@@ -276,7 +276,7 @@ class TestInsurerRegister : public QObject {
 
     void cancelRestoresShownInsurer() {
         test::ScriptedPrompter p;
-        biztosito(1, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
+        addInsurer(1, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
         BiztRogz w;
         w.CmdB_Click(BiztRogz::Modosit);
         w.BNeve->setText(QStringLiteral("Más"));
@@ -331,7 +331,7 @@ class TestInsurerRegister : public QObject {
 
     void unmatchedMainInsurerNeedsChoosing() {
         test::ScriptedPrompter p;
-        biztosito(4, QStringLiteral("Régi"), QStringLiteral("Cím"), QStringLiteral("XYZ"));
+        addInsurer(4, QStringLiteral("Régi"), QStringLiteral("Cím"), QStringLiteral("XYZ"));
         BiztRogz w;
         QCOMPARE(w.Lista->textMatrix(1, 3), QString());
         QCOMPARE(w.FőBizt->listIndex(), -1);
@@ -343,8 +343,8 @@ class TestInsurerRegister : public QObject {
 
     void deleteAsksFirst() {
         test::ScriptedPrompter p;
-        biztosito(1, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
-        biztosito(2, QStringLiteral("Béta"), QStringLiteral("Győr"), QStringLiteral("AXA"));
+        addInsurer(1, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
+        addInsurer(2, QStringLiteral("Béta"), QStringLiteral("Győr"), QStringLiteral("AXA"));
         BiztRogz w;
         w.Lista->setRow(2);
         p.answer(Answer::No);
@@ -361,7 +361,7 @@ class TestInsurerRegister : public QObject {
 
     void enterStartsNewInsurer() {
         test::ScriptedPrompter p;
-        biztosito(1, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
+        addInsurer(1, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
         BiztRogz w;
         QTest::keyClick(w.Lista->table(), Qt::Key_Return);
         QVERIFY(w.szerkeszt());
@@ -404,7 +404,7 @@ class TestInsurerRegister : public QObject {
 
     void chooseMode() {
         test::ScriptedPrompter p;
-        biztosito(3, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
+        addInsurer(3, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
         munkamenet().SzamlaAzonAtadas = 17;
         munkamenet().KivalasztottFajl = QStringLiteral("régi");
         auto* w = new BiztRogz;
@@ -496,7 +496,7 @@ class TestInsurerRegister : public QObject {
     }
 
     void keysComeFromTheDatabase() {
-        biztosito(41, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
+        addInsurer(41, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
         BiztositoAdat a;
         a.foBiztosito = QStringLiteral("AXA");
         a.foBiztositoSzoveg = QStringLiteral("AXA Biztosító");

@@ -30,8 +30,8 @@ QStringList column(const db::ResultSet& rs, const QString& name) {
     return out;
 }
 
-qint64 payer(const QString& id, const QString& name, const QVariant& insurer, const QVariant& in,
-             const QVariant& out, const QVariant& fee, const QVariant& inItem, const QVariant& outItem) {
+qint64 addPayer(const QString& id, const QString& name, const QVariant& insurer, const QVariant& in,
+                const QVariant& out, const QVariant& fee, const QVariant& inItem, const QVariant& outItem) {
     return one("INSERT INTO D_BefizetokOsszevontLista (oszlop2, szerzodoneve, biztosito, dijeloleg, "
                "elutaltosszeg, UgyintezesiDij, BANKKIVONATID, FELAD, Tipus, befizetesdatum, ajanlatszam) "
                "VALUES "
@@ -79,13 +79,13 @@ class TestBankDifferences : public QObject {
         out_ = test::addItem(st, 3, -600, 24, QDate(2014, 4, 2));
         // A: 1000 in, 600 of it forwarded, 100 handling fee; B: 500 waiting, not tied to an item;
         // C: 200 without an insurer; D: 400 in and forwarded whole; E: a handling fee of 50.
-        payer("A", "Kiss Anna", "Allianz", 1000, kNull, 100, in_, kNull);
-        payer("A", "Kiss Anna", "Allianz", kNull, 600, kNull, kNull, out_);
-        payer("B", "Nagy Béla", "Allianz", 500, kNull, kNull, kNull, kNull);
-        payer("C", "Szép Cecília", kNull, 200, kNull, kNull, kNull, kNull);
-        payer("D", "Vass Dénes", "Generali", 400, kNull, kNull, in2_, kNull);
-        payer("D", "Vass Dénes", "Generali", kNull, 400, kNull, kNull, out_);
-        payer("E", "Elek Emma", "Allianz", kNull, kNull, 50, kNull, kNull);
+        addPayer("A", "Kiss Anna", "Allianz", 1000, kNull, 100, in_, kNull);
+        addPayer("A", "Kiss Anna", "Allianz", kNull, 600, kNull, kNull, out_);
+        addPayer("B", "Nagy Béla", "Allianz", 500, kNull, kNull, kNull, kNull);
+        addPayer("C", "Szép Cecília", kNull, 200, kNull, kNull, kNull, kNull);
+        addPayer("D", "Vass Dénes", "Generali", 400, kNull, kNull, in2_, kNull);
+        addPayer("D", "Vass Dénes", "Generali", kNull, 400, kNull, kNull, out_);
+        addPayer("E", "Elek Emma", "Allianz", kNull, kNull, 50, kNull, kNull);
     }
 
     // Browsing: the rows tied to the item, by the direction of its amount; the forwarded rows
@@ -429,14 +429,14 @@ class TestBankDifferences : public QObject {
     // a name by row, rows without a name first, rows without an identifier with their own amounts,
     // balanced identifiers and other insurers' rows left out.
     void insurerPayerListInParts() {
-        payer("F", "Kiss Anna", "Allianz", 300, kNull, 10, kNull, kNull);
-        payer("G", "Ábel Ágnes", "Allianz", 200, kNull, kNull, kNull, kNull);
-        payer("H", "Abel Ágnes", "Allianz", 200, 50, kNull, kNull, kNull);
-        payer("I", "-", "Allianz", 100, kNull, kNull, kNull, kNull);
-        payer("J", "-", "Allianz", 100, kNull, kNull, kNull, kNull);
-        payer(kNull.toString(), "Zárt Zoltán", "Allianz", 300, kNull, 20, kNull, kNull);
-        payer("K", "Kiss Anna", "Allianz", 100, 100, kNull, kNull, kNull);
-        payer("L", "Kiss Anna", "Generali", 100, kNull, kNull, kNull, kNull);
+        addPayer("F", "Kiss Anna", "Allianz", 300, kNull, 10, kNull, kNull);
+        addPayer("G", "Ábel Ágnes", "Allianz", 200, kNull, kNull, kNull, kNull);
+        addPayer("H", "Abel Ágnes", "Allianz", 200, 50, kNull, kNull, kNull);
+        addPayer("I", "-", "Allianz", 100, kNull, kNull, kNull, kNull);
+        addPayer("J", "-", "Allianz", 100, kNull, kNull, kNull, kNull);
+        addPayer(kNull.toString(), "Zárt Zoltán", "Allianz", 300, kNull, 20, kNull, kNull);
+        addPayer("K", "Kiss Anna", "Allianz", 100, 100, kNull, kNull, kNull);
+        addPayer("L", "Kiss Anna", "Generali", 100, kNull, kNull, kNull, kNull);
         ex("UPDATE D_BefizetokOsszevontLista SET oszlop2 = NULL WHERE oszlop2 = ''");
         ex("UPDATE D_BefizetokOsszevontLista SET szerzodoneve = NULL WHERE szerzodoneve = '-'");
         PayerListRequest r;

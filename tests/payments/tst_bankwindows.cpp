@@ -105,7 +105,7 @@ QVector<QStringList> cellsOf(const Racs* g) {
     return out;
 }
 
-void amount(BankWindow* w, double value) {
+void typeAmount(BankWindow* w, double value) {
     QWidget* field = w->form().control(QStringLiteral("txtOsszeg(1)"));
     if (auto* a = qobject_cast<OsszegMezo*>(field))
         a->setValue(value);
@@ -205,7 +205,7 @@ class TestBankWindows : public QObject {
         w->CmdB_Click(5);
         QCOMPARE(w->state(), 1);
         set(w, "txtErteknap", "2014.03.04");
-        amount(w, 16000);
+        typeAmount(w, 16000);
         choose(w, "CmbJogcím", QStringLiteral("Első díj"));
         w->CmdB_Click(8);
         QCOMPARE(prompts.texts(), QStringList());
@@ -251,7 +251,7 @@ class TestBankWindows : public QObject {
         // an outgoing item forwarding what is open on the cheque
         w->CmdB_Click(5);
         set(w, "txtErteknap", "2014.03.05");
-        amount(w, -10000);
+        typeAmount(w, -10000);
         choose(w, "CmbJogcím", QStringLiteral("Díjtovábbítás"));
         choose(w, "CmbPTípus", QStringLiteral("Csekkszám"));
         set(w, "TxtCsekk", "C-9");
@@ -444,7 +444,7 @@ class TestBankWindows : public QObject {
         w->CmdB_Click(5);
         set(w, "txtKivonatszam", "T1");
         set(w, "txtErteknap", "2014.04.02");
-        amount(w, 500);
+        typeAmount(w, 500);
         choose(w, "CmbJogcím", QStringLiteral("Díjtovábbítás"));
         // the money of title 32 goes back to a client: without one chosen nothing is stored
         w->CmdB_Click(8);
@@ -470,7 +470,7 @@ class TestBankWindows : public QObject {
         QCOMPARE(legacy::val(w->grid(4)->textMatrix(1, 7)), 1000.0);
         w->CmdB_Click(15);
         QCOMPARE(w->markedTotal(), 1000.0);
-        amount(w, 1000);
+        typeAmount(w, 1000);
         w->CmdB_Click(8);
         QCOMPARE(prompts.texts(), QStringList());
         const qint64 t2 =
@@ -653,7 +653,7 @@ class TestBankWindows : public QObject {
         // class 3: the cheque forwarded before is offered; without a choice nothing is stored
         w->CmdB_Click(5);
         set(w, "txtErteknap", "2014.04.10");
-        amount(w, 5000);
+        typeAmount(w, 5000);
         choose(w, "CmbJogcím", QStringLiteral("Csekk vissza"));
         auto* cheques = w->form().as<QComboBox>(QStringLiteral("CmbCsekk"));
         QCOMPARE(cheques->count(), 1);
@@ -674,7 +674,7 @@ class TestBankWindows : public QObject {
         // class 2 with a cheque number no payer has
         w->CmdB_Click(5);
         set(w, "txtErteknap", "2014.04.10");
-        amount(w, -300);
+        typeAmount(w, -300);
         choose(w, "CmbJogcím", QStringLiteral("Csekk továbbítás"));
         set(w, "TxtCsekk", "9999999999999");
         emit w->form().as<QLineEdit>(QStringLiteral("TxtCsekk"))->editingFinished();

@@ -62,7 +62,7 @@ QStringList described(const ReportLayout& layout) {
     return test::describedPages(layout);
 }
 
-QStringList firstPages(const QStringList& described, int pages) {
+QStringList firstPagesOf(const QStringList& described, int pages) {
     QStringList out;
     for (const QString& line : described)
         if (line.section(QLatin1Char(' '), 0, 0).toInt() < pages) out << line;
@@ -397,7 +397,7 @@ class TestReportLayer : public QObject {
                 QVERIFY2(done == parts.pagesKnown, c.name);
                 if (done) break;
                 QVERIFY2(parts.pageCount() >= pages && parts.pageCount() <= whole.pageCount(), c.name);
-                QCOMPARE(firstPages(described(parts), pages), firstPages(expected, pages));
+                QCOMPARE(firstPagesOf(described(parts), pages), firstPagesOf(expected, pages));
             }
             layouter.finish();
             QVERIFY2(layouter.done() && parts.pagesKnown, c.name);

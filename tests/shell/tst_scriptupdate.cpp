@@ -12,7 +12,7 @@
 #include <QTest>
 
 using namespace kelvora;
-using Eredmeny = SzkriptFrissito::Eredmeny;
+using FrissitoEredmeny = SzkriptFrissito::Eredmeny;
 
 class TestScriptUpdate : public QObject {
     Q_OBJECT
@@ -40,7 +40,7 @@ class TestScriptUpdate : public QObject {
 
   private:
     db::Connection& fo() { return munkamenet().fo(); }
-    Eredmeny run(QStringList* captions = nullptr);
+    FrissitoEredmeny run(QStringList* captions = nullptr);
     QStringList indexesOf(const QString& table);
 
     std::unique_ptr<test::SchemaUpdateKit> kit;
@@ -61,7 +61,7 @@ void TestScriptUpdate::cleanup() {
     kit.reset();
 }
 
-Eredmeny TestScriptUpdate::run(QStringList* captions) {
+FrissitoEredmeny TestScriptUpdate::run(QStringList* captions) {
     SzkriptFrissito f(fo());
     f.feliratKiir = [captions](const QString& t) {
         if (captions) *captions << t;
@@ -108,7 +108,7 @@ void TestScriptUpdate::blocksRunInOrderUpToLastVersion() {
                       QStringLiteral("CREATE TABLE t_jovo (a INTEGER)"),
                       QStringLiteral("&&228")});
     QStringList captions;
-    QCOMPARE(run(&captions), Eredmeny::Sikeres);
+    QCOMPARE(run(&captions), FrissitoEredmeny::Sikeres);
     QCOMPARE(test::storedDbver(fo()), QStringLiteral("v2.2.7"));
     const db::ResultSet rows = fo().query(QStringLiteral("SELECT n, megj FROM t_rend ORDER BY n"));
     QCOMPARE(rows.recordCount(), 2);
@@ -129,7 +129,7 @@ void TestScriptUpdate::databaseAtLastVersionNeedsNothing() {
     kit->removeScript();
     test::setVersionRow(fo(), QStringLiteral("v2.2.7"), 215);
     QStringList captions;
-    QCOMPARE(run(&captions), Eredmeny::NemKellett);
+    QCOMPARE(run(&captions), FrissitoEredmeny::NemKellett);
     QVERIFY(captions.isEmpty());
     QVERIFY(prompts->requests().isEmpty());
     QCOMPARE(kit->ended, 0);
@@ -138,7 +138,7 @@ void TestScriptUpdate::databaseAtLastVersionNeedsNothing() {
 void TestScriptUpdate::missingScriptEndsProgram() {
     kit->removeScript();
     test::setVersionRow(fo(), QStringLiteral("v2.2.6"), 215);
-    QCOMPARE(run(), Eredmeny::ProgramVege);
+    QCOMPARE(run(), FrissitoEredmeny::ProgramVege);
     QCOMPARE(prompts->requests().size(), 1);
     const PromptRequest& box = prompts->requests().first();
     QCOMPARE(box.text, QStringLiteral("Adatbázis upgrade fájl nem található!"));
@@ -152,7 +152,7 @@ void TestScriptUpdate::unreadableVersionRunsNothing() {
     test::setVersionRow(fo(), QStringLiteral("v2.x.6"), 215);
     kit->writeScript(
         {QStringLiteral("&227"), QStringLiteral("CREATE TABLE t_x (a INTEGER)"), QStringLiteral("&&227")});
-    QCOMPARE(run(), Eredmeny::ProgramVege);
+    QCOMPARE(run(), FrissitoEredmeny::ProgramVege);
     QCOMPARE(prompts->requests().size(), 1);
     QCOMPARE(prompts->requests().first().title, QStringLiteral("DB Update"));
     QVERIFY(prompts->lastText().contains(QStringLiteral("v2.x.6")));
@@ -168,7 +168,7 @@ void TestScriptUpdate::failingBlockLeavesNothingOfItself() {
                       QStringLiteral("CREATE TABLE t_b (b INTEGER)"),
                       QStringLiteral("INSERT INTO t_nincs (a) VALUES (3)"),
                       QStringLiteral("CREATE TABLE t_c (c INTEGER)"), QStringLiteral("&&227")});
-    QCOMPARE(run(), Eredmeny::ProgramVege);
+    QCOMPARE(run(), FrissitoEredmeny::ProgramVege);
     QCOMPARE(kit->ended, 1);
     QCOMPARE(prompts->requests().size(), 1);
     const PromptRequest& box = prompts->requests().first();
@@ -249,7 +249,7 @@ void TestScriptUpdate::malformedScripts() {
     QFETCH(QString, message);
     test::setVersionRow(fo(), dbver, 215);
     kit->writeScript(script);
-    QCOMPARE(run(), Eredmeny::ProgramVege);
+    QCOMPARE(run(), FrissitoEredmeny::ProgramVege);
     QCOMPARE(kit->ended, 1);
     QCOMPARE(prompts->texts(), QStringList{message});
     QCOMPARE(prompts->requests().first().title, QStringLiteral("SQL UPDATE"));
@@ -282,7 +282,7 @@ void TestScriptUpdate::lineLanguage() {
         QStringLiteral("'INSERT INTO t_nincs (a) VALUES (1)"),
         QStringLiteral("&&227"),
     });
-    QCOMPARE(run(), Eredmeny::Sikeres);
+    QCOMPARE(run(), FrissitoEredmeny::Sikeres);
     QVERIFY2(prompts->requests().isEmpty(), qPrintable(prompts->texts().join(QLatin1Char('|'))));
     QCOMPARE(test::storedDbver(fo()), QStringLiteral("v2.2.7"));
     QVERIFY(test::tableExists(fo(), QStringLiteral("t_ures")));
@@ -304,7 +304,7 @@ void TestScriptUpdate::existMatchesExactName() {
     kit->writeScript({QStringLiteral("&227"), QStringLiteral("EXIST T_MARAD"),
                       QStringLiteral("exist   t_torol  "), QStringLiteral("EXIST t_nincs"),
                       QStringLiteral("&&227")});
-    QCOMPARE(run(), Eredmeny::Sikeres);
+    QCOMPARE(run(), FrissitoEredmeny::Sikeres);
     QVERIFY(prompts->requests().isEmpty());
     QVERIFY(test::tableExists(fo(), QStringLiteral("t_marad")));
     QVERIFY(!test::tableExists(fo(), QStringLiteral("t_torol")));
@@ -320,7 +320,7 @@ void TestScriptUpdate::multiLineStatements() {
                       QStringLiteral("ALTER TABLE t_bb"), QStringLiteral("ADD \"[]\" INTEGER"),
                       QStringLiteral("BEND"), QStringLiteral("BBEGIN"), QStringLiteral("SELECT COUNT(*)"),
                       QStringLiteral("FROM t_bb"), QStringLiteral("BEND"), QStringLiteral("&&227")});
-    QCOMPARE(run(), Eredmeny::Sikeres);
+    QCOMPARE(run(), FrissitoEredmeny::Sikeres);
     QVERIFY2(prompts->requests().isEmpty(), qPrintable(prompts->texts().join(QLatin1Char('|'))));
     QStringList cols = fo().columns(QStringLiteral("t_bb"));
     for (QString& c : cols) c = c.toLower();
@@ -342,7 +342,7 @@ void TestScriptUpdate::dropAllIndexes() {
     QCOMPARE(uniqueBefore.size(), 1);
     kit->writeScript({QStringLiteral("&227"), QStringLiteral("DROPALLINDEX"), QStringLiteral("&&227")});
 
-    QCOMPARE(run(), Eredmeny::Sikeres);
+    QCOMPARE(run(), FrissitoEredmeny::Sikeres);
     QVERIFY2(prompts->requests().isEmpty(), qPrintable(prompts->texts().join(QLatin1Char('|'))));
     if (fo().backend() == db::Backend::SQLite)  // the embedded database cannot drop a primary key
         QCOMPARE(indexesOf(QStringLiteral("t_ix")), QStringList{QStringLiteral("sqlite_autoindex_t_ix_1")});
@@ -362,7 +362,7 @@ void TestScriptUpdate::windowRunsWhenShownAndCloses() {
     QCOMPARE(ablak.windowTitle(), QStringLiteral("Update Database"));
     ablak.FrmHívásTípus = 0;
     QCOMPARE(ablak.exec(), int(QDialog::Accepted));
-    QCOMPARE(ablak.eredmeny(), Eredmeny::Sikeres);
+    QCOMPARE(ablak.eredmeny(), FrissitoEredmeny::Sikeres);
     QCOMPARE(ablak.Lbl[0]->text(), QStringLiteral("Adatbázis frissítése sikeresen befejeződött."));
     QVERIFY(!ablak.CmdB->isEnabled());
     QVERIFY(test::tableExists(fo(), QStringLiteral("t_ablak")));
@@ -374,7 +374,7 @@ void TestScriptUpdate::windowRunsWhenShownAndCloses() {
                       QStringLiteral("&&227")});
     FrmDBUpd hibas;
     QCOMPARE(hibas.exec(), int(QDialog::Rejected));
-    QCOMPARE(hibas.eredmeny(), Eredmeny::ProgramVege);
+    QCOMPARE(hibas.eredmeny(), FrissitoEredmeny::ProgramVege);
     QCOMPARE(kit->ended, 1);
 }
 

@@ -8,7 +8,7 @@ namespace kelvora::commission::checking {
 
 namespace {
 
-std::optional<double> number(const QVariant& v) {
+std::optional<double> checkedNumber(const QVariant& v) {
     if (v.isNull() || !legacy::isNumeric(v)) return std::nullopt;
     return legacy::toDouble(v);
 }
@@ -63,18 +63,18 @@ std::optional<ExpectedScheduleInput> contractScheduleInput(db::Connection& conn,
     if (rs.recordCount() == 0) return std::nullopt;
     ExpectedScheduleInput in;
     in.kezdet = dateOf(rs.at(0, 0));
-    const auto edij = number(rs.at(0, 1));
+    const auto edij = checkedNumber(rs.at(0, 1));
     if (!in.kezdet.isValid() || !edij) return std::nullopt;
     in.edij = *edij;
-    if (const auto f = number(rs.at(0, 2))) in.fizutem = int(*f);
+    if (const auto f = checkedNumber(rs.at(0, 2))) in.fizutem = int(*f);
     const QDate storno = dateOf(rs.at(0, 3));
     in.vege = storno.isValid() ? QDateTime(storno, QTime(0, 0)) : dateTimeOf(rs.at(0, 9));
     const QDate j = dateOf(rs.at(0, 4));
     in.jutErvKezd = j.isValid() ? j : in.kezdet;
-    in.kotesiSzazalek = number(rs.at(0, 5));
-    in.kotUt = int(number(rs.at(0, 6)).value_or(0));
-    in.fentUt = int(number(rs.at(0, 7)).value_or(0));
-    in.fenntartasiSzazalek = number(rs.at(0, 8));
+    in.kotesiSzazalek = checkedNumber(rs.at(0, 5));
+    in.kotUt = int(checkedNumber(rs.at(0, 6)).value_or(0));
+    in.fentUt = int(checkedNumber(rs.at(0, 7)).value_or(0));
+    in.fenntartasiSzazalek = checkedNumber(rs.at(0, 8));
     in.ma = today;
     return in;
 }

@@ -15,7 +15,7 @@ namespace kelvora::commission::closing {
 
 namespace {
 // A stored number, or a typed one with a decimal comma; nothing for an empty value.
-std::optional<double> number(const QVariant& v) {
+std::optional<double> storedNumber(const QVariant& v) {
     if (isBlankValue(v)) return std::nullopt;
     if (v.metaType().id() == QMetaType::QString) return legacy::valDecimalComma(v.toString());
     return v.toDouble();
@@ -84,9 +84,9 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
         }
         const QVector<QVariant> c = contract.rows().first();
         const QVariant serial = c.value(0);
-        const std::optional<double> contractRate = number(c.value(7));
+        const std::optional<double> contractRate = storedNumber(c.value(7));
         const int kind = p.value(3).toInt();
-        const double jutAlap = number(p.value(5)).value_or(0);
+        const double jutAlap = storedNumber(p.value(5)).value_or(0);
         int written = 0;
         for (int slot = 1; slot <= 3; ++slot) {
             const QVariant code = c.value(slot);
@@ -97,12 +97,12 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
                 {code});
             if (agent.recordCount() == 0) continue;  // a slot without an agent row gets nothing
             const QVector<QVariant> a = agent.rows().first();
-            const std::optional<double> system = number(a.value(0));
-            const double share = number(c.value(3 + slot)).value_or(0);
+            const std::optional<double> system = storedNumber(a.value(0));
+            const double share = storedNumber(c.value(3 + slot)).value_or(0);
             SlotItem item;
             bool classic = false;
             if (system && *system == 0) {
-                item = classicItem(number(p.value(4)), number(a.value(1)), jutAlap, share);
+                item = classicItem(storedNumber(p.value(4)), storedNumber(a.value(1)), jutAlap, share);
                 classic = true;
             } else if (system && *system == 4 && kind == 1) {
                 double rate = 0;
@@ -111,8 +111,8 @@ ClientDistributionOutcome distributeOnWorkstation(db::Connection& conn, const QV
                 else {
                     const QVariant tip = conn.scalar(
                         QStringLiteral("SELECT MODTIP FROM modozat WHERE ModKod = ?"), {p.value(2)});
-                    const DealerRates r{number(a.value(2)), number(a.value(3)), number(a.value(4)),
-                                        number(a.value(5)), day(a.value(6))};
+                    const DealerRates r{storedNumber(a.value(2)), storedNumber(a.value(3)),
+                                        storedNumber(a.value(4)), storedNumber(a.value(5)), day(a.value(6))};
                     rate = dealerRate(r, isBlankValue(tip) ? std::nullopt : std::optional<int>(tip.toInt()),
                                       day(p.value(7)));
                     conn.execute(

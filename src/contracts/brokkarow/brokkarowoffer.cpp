@@ -17,7 +17,7 @@ const QString kNincsUzletkoto =
     QStringLiteral("Az üzletkötő kiválasztása nélkül a szerződés nem betölthető!");
 const QString kNincsNev = QStringLiteral("A szerződő neve nincs megadva! Így a betöltés nem lehetséges!");
 
-QString szoveg(const db::ResultSet& rs, const QString& oszlop) {
+QString mezoSzoveg(const db::ResultSet& rs, const QString& oszlop) {
     if (!rs.hasField(oszlop)) return {};
     const QVariant v = rs.at(0, oszlop);
     return v.isNull() ? QString() : v.toString();
@@ -25,7 +25,7 @@ QString szoveg(const db::ResultSet& rs, const QString& oszlop) {
 
 QString utcaCim(const db::ResultSet& rs, const char* nev, const char* hrsz, const char* lph, const char* em,
                 const char* aj) {
-    auto s = [&](const char* c) { return szoveg(rs, QString::fromLatin1(c)); };
+    auto s = [&](const char* c) { return mezoSzoveg(rs, QString::fromLatin1(c)); };
     return s(nev) + QLatin1Char(' ') + s(hrsz) + s(lph) + QLatin1Char(' ') + s(em) + QLatin1Char(' ') + s(aj);
 }
 
@@ -58,7 +58,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
         return;
     }
     // the typed number and the policy number the row gives must both be free
-    const QString kotveny = ahbNelkul(szoveg(sor, kulcsOszlop));
+    const QString kotveny = ahbNelkul(mezoSzoveg(sor, kulcsOszlop));
     if (fo.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek WHERE %1 OR %1")
                       .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")})),
                   {szam, kotveny})
@@ -68,7 +68,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
     }
     OfferLoad load(fo, cel);
     ClientRecord& r = load.tulaj;
-    const QString biztKod = szoveg(sor, QString::fromLatin1(fajta.biztosito));
+    const QString biztKod = mezoSzoveg(sor, QString::fromLatin1(fajta.biztosito));
     const db::ResultSet agak = biztositoAgak(fo, biztKod);
     if (agak.recordCount() == 0) {
         showMessage(QStringLiteral("Nem sikerült a megfelelő biztosítót kiválasztani!\n(Biztosító: ") +
@@ -84,7 +84,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
             showMessage(
                 QStringLiteral("Nem sikerült a megfelelő módozatot kiválasztani a módozatok táblából. A "
                                "betöltés nem sikerült.\n(Módozat: ") +
-                szoveg(sor, QStringLiteral("modozatkod")) + QStringLiteral(" - Biztosító: ") + biztKod +
+                mezoSzoveg(sor, QStringLiteral("modozatkod")) + QStringLiteral(" - Biztosító: ") + biztKod +
                 QLatin1Char(')'));
             cel.setListaSor(QStringLiteral("ModozatC"), -1);
             cel.allapot().ImportModozatTipus.clear();
@@ -94,7 +94,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
         cel.setBiztositok(agak);
     }
 
-    const QString felhasznalo = szoveg(sor, QStringLiteral("FelhasznaloUserNev"));
+    const QString felhasznalo = mezoSzoveg(sor, QStringLiteral("FelhasznaloUserNev"));
     if (felhasznalo.isEmpty() ||
         fo.scalar(QStringLiteral("SELECT COUNT(*) FROM Uzkot WHERE %1")
                       .arg(fo.dialect().textEquals(db::IndexedColumn{QStringLiteral("ÜkKódRégi")})),
@@ -161,7 +161,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
                 } else if (is("jalvsz")) {
                     cel.setMezo(QStringLiteral("Alvázszám"), v);
                 } else if (is("SZERZODO_LEVEL_KTID_NEV")) {
-                    const QString tip = szoveg(sor, QStringLiteral("levtip"));
+                    const QString tip = mezoSzoveg(sor, QStringLiteral("levtip"));
                     r.set(QStringLiteral("@P47"),
                           !tip.isEmpty() && tip != QLatin1String("0")
                               ? utcaCim(sor, "SZERZODO_LEVEL_KTID_NEV", "levhrsz", "levlph", "levem", "levaj")
@@ -188,7 +188,7 @@ void brokkaSorTolt(db::Connection& fo, OfferTarget& cel, const BrokkaKind& fajta
         [&](std::exception_ptr) {
             return QList<FailureMessage>{
                 {QStringLiteral("A betöltés közben hiba lépett fel.\nA hibás mező neve: ") + oszlop +
-                 QStringLiteral(" a mezőben tárolt érték: ") + szoveg(sor, oszlop)}};
+                 QStringLiteral(" a mezőben tárolt érték: ") + mezoSzoveg(sor, oszlop)}};
         });
     if (!bejarva) return;
     // the phone and the mobile both, whichever column comes first

@@ -12,7 +12,7 @@ namespace {
 QStringList cols(std::initializer_list<const char*> list) {
     return db::utf8List(list);
 }
-void index(const char* name, const char* table, QStringList columns) {
+void contractIndex(const char* name, const char* table, QStringList columns) {
     db::Schema::addIndex({QString::fromUtf8(name), QString::fromUtf8(table), std::move(columns)});
 }
 
@@ -197,22 +197,24 @@ void registerContractSchema() {
     Schema::addTable({QStringLiteral("szerzek"), szerzekOszlopok()});
     // the recording time (an older database declared it as a date)
     Schema::mendColumnType(QStringLiteral("szerzek"), QStringLiteral("ROGZDAT"));
-    index("ix_szerzek_szerzodo", "szerzek", {QStringLiteral("SZERZODO")});
-    index("ix_szerzek_biztott", "szerzek", {QStringLiteral("BIZTOTT")});
-    index("ix_szerzek_ktvszam_stored", "szerzek", {QStringLiteral("KTVSZAM")});  // as stored, not folded
+    contractIndex("ix_szerzek_szerzodo", "szerzek", {QStringLiteral("SZERZODO")});
+    contractIndex("ix_szerzek_biztott", "szerzek", {QStringLiteral("BIZTOTT")});
+    contractIndex("ix_szerzek_ktvszam_stored", "szerzek",
+                  {QStringLiteral("KTVSZAM")});  // as stored, not folded
 
     // The agents of a contract kept in the agents list, with their commission share in per cent.
     Schema::addTable({QStringLiteral("d_szerzuzkot"),
                       cols({"Sorszam IDENTITY", "SzerzID INTEGER NOT NULL", "UkKod INTEGER NOT NULL",
                             "UkResz DOUBLE PRECISION", "Allapot INTEGER DEFAULT 1"})});
-    index("ix_d_szerzuzkot_szerz", "d_szerzuzkot", {QStringLiteral("SzerzID"), QStringLiteral("UkKod")});
+    contractIndex("ix_d_szerzuzkot_szerz", "d_szerzuzkot",
+                  {QStringLiteral("SzerzID"), QStringLiteral("UkKod")});
 
     // Which required attachments of a contract have arrived (Allapot 1).
     Schema::addTable(
         {QStringLiteral("D_SzerzMellekletek"),
          cols({"Azonosito INTEGER NOT NULL", "MellekletID INTEGER NOT NULL", "Allapot INTEGER"})});
-    index("ix_d_szerzmellekletek", "D_SzerzMellekletek",
-          {QStringLiteral("Azonosito"), QStringLiteral("MellekletID")});
+    contractIndex("ix_d_szerzmellekletek", "D_SzerzMellekletek",
+                  {QStringLiteral("Azonosito"), QStringLiteral("MellekletID")});
 
     // The fleet lines of a contract: one vehicle each, numbered highest plus one by the store.
     Schema::addTable(
@@ -228,8 +230,8 @@ void registerContractSchema() {
                             "idoszakig DATE", "osszeg DOUBLE PRECISION", "valuta INTEGER",
                             "jutszaz DOUBLE PRECISION", "jutosszeg DOUBLE PRECISION", "jvaluta INTEGER",
                             "arfolyam DOUBLE PRECISION", "kszlaid INTEGER DEFAULT 0"})});
-    index("ix_d_szerz_szlak_szerz", "d_szerz_szlak", {QStringLiteral("szerzid")});
-    index("ix_d_szerz_szlak_kszla", "d_szerz_szlak", {QStringLiteral("kszlaid")});
+    contractIndex("ix_d_szerz_szlak_szerz", "d_szerz_szlak", {QStringLiteral("szerzid")});
+    contractIndex("ix_d_szerz_szlak_kszla", "d_szerz_szlak", {QStringLiteral("kszlaid")});
 
     // Cancellation reasons, with each reason's code at the insurers that have one.
     Schema::addTable({QStringLiteral("D_TorlesOkok"),

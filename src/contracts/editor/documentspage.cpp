@@ -45,7 +45,7 @@
 namespace kelvora::contracts {
 
 namespace {
-QString title() {
+QString documentsTitle() {
     return frmSzerzModosito::caption();
 }
 
@@ -195,7 +195,7 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
             if (busy_) return;
             busy_ = true;
             guardAction(
-                work, [&] { (this->*fn)(); }, title());
+                work, [&] { (this->*fn)(); }, documentsTitle());
             busy_ = false;
         };
     };
@@ -226,7 +226,7 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
                 users_->setEnabled(folders_->currentIndex() <= 0);
                 DokumentumTipusTolt();
             },
-            title());
+            documentsTitle());
     });
     connect(users_, &QComboBox::currentIndexChanged, this, [this] {
         if (users_->currentIndex() < 0 || faxFolder().isEmpty()) return;
@@ -249,7 +249,8 @@ bool DocumentsPage::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Delete &&
             (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
             guardAction(
-                QStringLiteral("Hiba történt a fax törlésekor."), [&] { deleteFaxByKey(); }, title());
+                QStringLiteral("Hiba történt a fax törlésekor."), [&] { deleteFaxByKey(); },
+                documentsTitle());
             return true;
         }
     }
@@ -344,7 +345,7 @@ void DocumentsPage::listFrontTab() {
             else
                 DokumentumListaTolt();
         },
-        title());
+        documentsTitle());
 }
 
 void DocumentsPage::contractShown() {
@@ -392,7 +393,7 @@ void DocumentsPage::DokumentumListaTolt() {
 // step, also when a list's refill opens its row.
 void DocumentsPage::openRow(int index) {
     guardAction(
-        QStringLiteral("Hiba történt a dokumentum megnyitásakor."), [&] { showRow(index); }, title(),
+        QStringLiteral("Hiba történt a dokumentum megnyitásakor."), [&] { showRow(index); }, documentsTitle(),
         Icon::Warning);
 }
 
@@ -492,8 +493,8 @@ void DocumentsPage::command(const QString& tag) {
 
 void DocumentsPage::askRecordFromFax() {
     if (grids_[0]->rows() <= 1 || editor_.SSTab1()->currentIndex() != 2 || tabs_->currentIndex() != 0) return;
-    const bool yes =
-        askYesNo(QStringLiteral("A kiválasztott dokumentum alapján akar szerződést rögzíteni?"), title());
+    const bool yes = askYesNo(QStringLiteral("A kiválasztott dokumentum alapján akar szerződést rögzíteni?"),
+                              documentsTitle());
     editor_.allapot.DokumentumbolRogzites = yes;
     editor_.allapot.FaxbolRogzites = yes;
 }
@@ -501,7 +502,7 @@ void DocumentsPage::askRecordFromFax() {
 void DocumentsPage::fileRecordedFax(qint32 key) {
     view_->clear();
     if (!askYesNo(QStringLiteral("A kiválasztott dokumentum törölve lesz a faxok közül! Biztos vagy benne?"),
-                  title()))
+                  documentsTitle()))
         return;
     contracts::fileRecordedFax(KijeloltDokumentumUtvonal, key, munkamenet().CegKulcs);
     DokumentumTipusTolt();
@@ -538,7 +539,8 @@ void DocumentsPage::file() {
     r.uploadBase = log.base;
     if (const auto refused = refusalOf<FilingError>([&] { fileDocument(conn, r); })) {
         const bool critical = *refused == QString::fromUtf8(kStoreUnreachable);
-        showMessage(*refused, critical ? title() : programTitle(), critical ? Icon::Critical : Icon::None);
+        showMessage(*refused, critical ? documentsTitle() : programTitle(),
+                    critical ? Icon::Critical : Icon::None);
         return;
     }
     DokumentumTipusTolt();
@@ -549,7 +551,7 @@ void DocumentsPage::takeBack() {
     if (g->rows() <= 1 || g->row() < 1) return;
     const QString path = rowFilePath(docRows_.value(g->row() - 1), registerMode());
     if (QFileInfo::exists(QDir(faxFolder()).filePath(QFileInfo(path).fileName()))) {
-        showMessage(QString::fromUtf8(kFaxNameTaken), title(), Icon::Critical);
+        showMessage(QString::fromUtf8(kFaxNameTaken), documentsTitle(), Icon::Critical);
         return;
     }
     view_->clear();
@@ -561,13 +563,13 @@ void DocumentsPage::takeBack() {
 void DocumentsPage::rename() {
     const QString fax = selectedFax();
     if (const auto refused = refusalOf<FaxError>([&] { checkNewFaxName(newName_->text()); })) {
-        showMessage(*refused, title(), Icon::Critical);
+        showMessage(*refused, documentsTitle(), Icon::Critical);
         return;
     }
     if (fax.isEmpty()) return;
     if (const auto refused =
             refusalOf<FaxError>([&] { renameFax(AktualisFaxMappa, fax, newName_->text()); })) {
-        showMessage(*refused, title(), Icon::Critical);
+        showMessage(*refused, documentsTitle(), Icon::Critical);
         return;
     }
     newName_->clear();
@@ -588,10 +590,11 @@ void DocumentsPage::deleteFax() {
 void DocumentsPage::deleteFaxByKey() {
     const QString fax = selectedFax();
     if (fax.isEmpty()) return;
-    if (!askYesNo(QStringLiteral("Valóban törölni szeretné a kijelölt (%1) faxot?").arg(fax), title()))
+    if (!askYesNo(QStringLiteral("Valóban törölni szeretné a kijelölt (%1) faxot?").arg(fax),
+                  documentsTitle()))
         return;
     if (const auto refused = refusalOf<FaxError>([&] { contracts::deleteFax(AktualisFaxMappa, fax); }))
-        showMessage(*refused, title(), Icon::Warning);
+        showMessage(*refused, documentsTitle(), Icon::Warning);
     DokumentumTipusTolt();
 }
 
@@ -616,10 +619,10 @@ void DocumentsPage::deleteFiled() {
     if (g->rows() <= 1 || g->row() < 1) return;
     const QString name = rowFileName(docRows_.value(g->row() - 1), registerMode());
     if (!QFileInfo::exists(storePathOf(name))) return;
-    if (!askYesNo(QStringLiteral("Biztos hogy törölni akarja az állományt ?"), title())) return;
+    if (!askYesNo(QStringLiteral("Biztos hogy törölni akarja az állományt ?"), documentsTitle())) return;
     view_->clear();
     if (const auto refused = dokumentumTorles(munkamenet().fo(), dataFolder(), name)) {
-        showMessage(*refused, title(), Icon::Critical);
+        showMessage(*refused, documentsTitle(), Icon::Critical);
         return;
     }
     DokumentumListaTolt();
@@ -659,7 +662,7 @@ void DocumentsPage::handOver() {
     const QString fax = grids_[0]->rows() > 1 ? grids_[0]->textMatrix(grids_[0]->row(), 0) : QString();
     if (folders_->currentIndex() <= 0) {
         if (users_->currentIndex() < 0) {
-            showMessage(QStringLiteral("Felhasználó nincs megadva!"), title(), Icon::Critical);
+            showMessage(QStringLiteral("Felhasználó nincs megadva!"), documentsTitle(), Icon::Critical);
             return;
         }
         moveFax(faxFolder(), FelhasznaloFaxMappa, fax);

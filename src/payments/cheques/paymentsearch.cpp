@@ -11,7 +11,7 @@ namespace {
 const QString kNotFound = QStringLiteral("Nincs találat.");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString text(const db::ResultSet& rs, int column) {
+QString cellText(const db::ResultSet& rs, int column) {
     return formattedText(rs.at(0, column));
 }
 
@@ -110,12 +110,13 @@ void addForwardings(PaymentSearchOutcome& out, const db::ResultSet& forwardings)
 
 QString payerSummary(const db::ResultSet& payments, SearchStart start) {
     if (payments.recordCount() == 0) return {};
-    const QString nameLine = text(payments, 7) + QLatin1Char(' ') + text(payments, 8) + QLatin1Char(' ') +
-                             text(payments, 9) + QStringLiteral(", ") + text(payments, 10);
+    const QString nameLine = cellText(payments, 7) + QLatin1Char(' ') + cellText(payments, 8) +
+                             QLatin1Char(' ') + cellText(payments, 9) + QStringLiteral(", ") +
+                             cellText(payments, 10);
     if (start == SearchStart::Choice)
-        return text(payments, 11) + kCrLf + nameLine + kCrLf + QStringLiteral("Rendszám: ") +
-               text(payments, 12);
-    return text(payments, 13) + kCrLf + nameLine;
+        return cellText(payments, 11) + kCrLf + nameLine + kCrLf + QStringLiteral("Rendszám: ") +
+               cellText(payments, 12);
+    return cellText(payments, 13) + kCrLf + nameLine;
 }
 
 QString paymentsTotalText(qint32 total) {
