@@ -99,6 +99,11 @@ class TestAgentStatements : public QObject {
         commission::registerCommission();
     }
     void init() {
+        // the report code of an agent reads no database: one backend
+        if (QByteArrayView(QTest::currentTestFunction()) == "reportCodeOfAnAgentInARun") {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            return resetMunkamenet();
+        }
         test::freshDataFolder();
         test::freshCommissionSession();
         brokerage();

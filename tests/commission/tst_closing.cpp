@@ -130,7 +130,20 @@ class TestClosing : public QObject {
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() { test::registerClosingTestModules(); }
-    void init() { test::freshCommissionSession({closingRight()}); }
+    void init() {
+        // the period names, the advances' default day, the tariff items and the backup names read no
+        // database: one backend
+        static const QStringList adatbazisNelkul{
+            QStringLiteral("periodNames"), QStringLiteral("advancesDefault"), QStringLiteral("tariffItems"),
+            QStringLiteral("backupNames")};
+        if (adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            return resetMunkamenet();
+        }
+        // a case that opens its session with rights of its own
+        if (QByteArrayView(QTest::currentTestFunction()) == "refusedBeforeStarting") return;
+        test::freshCommissionSession({closingRight()});
+    }
 
     void periodNames_data() {
         QTest::addColumn<QString>("year");

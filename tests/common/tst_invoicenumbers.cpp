@@ -54,6 +54,12 @@ class TestInvoiceNumbers : public QObject {
         db::registerCoreSchema();
     }
     void init() {
+        // the number's text reads no database: one backend
+        static const QStringList adatbazisNelkul{QStringLiteral("numberForm")};
+        if (adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            return resetMunkamenet();
+        }
         resetMunkamenet();
         db_ = test::openFresh();
     }

@@ -56,6 +56,15 @@ class TestContractStore : public QObject {
     void init() {
         // the online offers' status reads the online-sales databases alone
         if (QByteArrayView(QTest::currentTestFunction()) == "onlineOfferStatus") return resetMunkamenet();
+        // the positions' values and the commission amount read no database: one backend
+        static const QStringList adatbazisNelkul{QStringLiteral("positionValues"),
+                                                 QStringLiteral("emptySecondAgent"),
+                                                 QStringLiteral("commissionAmount")};
+        if (adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            return resetMunkamenet();
+        }
+
         db::Connection& c = test::szerzodesMunkamenet();
         c.execute(QStringLiteral(
             "INSERT INTO D_NyilatkozatTipusok (ID, Leiras) VALUES (1, 'Nyilatkozott'), (2, 'Nem')"));

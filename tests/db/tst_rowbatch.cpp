@@ -84,16 +84,18 @@ void TestRowBatch::batchStoresWhatSingleInsertsStore_data() {
     QTest::addColumn<bool>("copy");     // by the server's COPY where it can (no yes/no values then)
     QTest::addColumn<bool>("moved");    // each row's values moved into the batch
     QTest::addColumn<bool>("inPlace");  // each row's values filled in place (addRow)
+    // 500 rows: three full statements of the embedded database (166 rows of six values) and a
+    // shorter one
     QTest::newRow("one row") << 1 << false << false << false << false;
-    QTest::newRow("several statements") << 2345 << false << false << false << false;
+    QTest::newRow("several statements") << 500 << false << false << false << false;
     QTest::newRow("a fraction for a whole number") << 400 << true << false << false << false;
     QTest::newRow("copy, one row") << 1 << false << true << false << false;
-    QTest::newRow("copy, many rows") << 2345 << false << true << false << false;
+    QTest::newRow("copy, many rows") << 500 << false << true << false << false;
     QTest::newRow("copy, a fraction for a whole number") << 400 << true << true << false << false;
-    QTest::newRow("rows moved in") << 2345 << false << false << true << false;
+    QTest::newRow("rows moved in") << 500 << false << false << true << false;
     QTest::newRow("a fraction moved in") << 400 << true << false << true << false;
-    QTest::newRow("rows filled in place") << 2345 << false << false << false << true;
-    QTest::newRow("copy, rows filled in place") << 2345 << false << true << false << true;
+    QTest::newRow("rows filled in place") << 500 << false << false << false << true;
+    QTest::newRow("copy, rows filled in place") << 500 << false << true << false << true;
 }
 
 void TestRowBatch::batchStoresWhatSingleInsertsStore() {
@@ -152,13 +154,18 @@ void TestRowBatch::batchStoresWhatSingleInsertsStore() {
     QVERIFY_THROWS_EXCEPTION(DbError, batch.add({1, 2}));
 }
 
+namespace {
+constexpr int kRowsPerFlush = 250;
+}  // namespace
+
 void TestRowBatch::streamStoresWhatSingleInsertsStore_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("fractionAt");  // -1: none; else a row without a COPY form, in its flush
-    QTest::newRow("one flush") << 700 << -1;
-    QTest::newRow("several flushes") << 3300 << -1;
-    QTest::newRow("a flush without a COPY form between") << 3300 << 1500;
-    QTest::newRow("the last flush without a COPY form") << 3300 << 3299;
+    // flushes of kRowsPerFlush rows: the last one shorter
+    QTest::newRow("one flush") << 175 << -1;
+    QTest::newRow("several flushes") << 825 << -1;
+    QTest::newRow("a flush without a COPY form between") << 825 << 375;
+    QTest::newRow("the last flush without a COPY form") << 825 << 824;
 }
 
 // One COPY kept open over several flushes stores the rows a single INSERT per row stores, in
@@ -193,7 +200,7 @@ void TestRowBatch::streamStoresWhatSingleInsertsStore() {
     int flushes = 0, streamed = 0;
     for (int n = 0; n < rows; ++n) {
         batch.add(values(n));
-        if (batch.size() == 1000 || n == rows - 1) {
+        if (batch.size() == kRowsPerFlush || n == rows - 1) {
             const bool plain = fractionAt >= n + 1 - batch.size() && fractionAt <= n;
             batch.flush();
             ++flushes;

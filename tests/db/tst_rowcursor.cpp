@@ -25,13 +25,17 @@ void fill(Connection& c) {
     c.execute(
         QStringLiteral("CREATE TABLE proba_sor (ID INTEGER PRIMARY KEY, NEV VARCHAR(40), NAP DATE, "
                        "OSSZEG DOUBLE PRECISION)"));
+    // the rows in one batch: what it stores is what one INSERT per row stores (tst_rowbatch)
     Transaction tx(c);
+    RowBatch batch(
+        c, QStringLiteral("proba_sor"),
+        {QStringLiteral("ID"), QStringLiteral("NEV"), QStringLiteral("NAP"), QStringLiteral("OSSZEG")});
     for (int i = 1; i <= kRows; ++i)
-        c.execute(
-            QStringLiteral("INSERT INTO proba_sor (ID, NEV, NAP, OSSZEG) VALUES (?, ?, ?, ?)"),
+        batch.add(
             {i, QStringLiteral("Ügyfél %1").arg(i % 97),
              i % 5 == 0 ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(QDate(2024, 1, 1).addDays(i)),
              i * 0.25});
+    batch.flush();
     tx.commit();
 }
 

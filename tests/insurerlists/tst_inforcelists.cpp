@@ -107,7 +107,17 @@ class TestInForceLists : public QObject {
         QVERIFY(dir.isValid());
         test::registerInsurerListModules();
     }
-    void init() { test::insurerListSession(); }
+    void init() {
+        // the value rules read no database: one backend
+        static const QStringList adatbazisNelkul{QStringLiteral("policyNumbers"), QStringLiteral("amounts"),
+                                                 QStringLiteral("cancellationLiteral"),
+                                                 QStringLiteral("fieldValues")};
+        if (adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            return resetMunkamenet();
+        }
+        test::insurerListSession();
+    }
 
     void policyNumbers_data() {
         QTest::addColumn<QString>("cell");
@@ -543,17 +553,20 @@ class TestInForceLists : public QObject {
     // in the file's order, Yes leaves it out, and every other line of its segment stands.
     void refusedLinesAcrossSegments_data() {
         QTest::addColumn<QList<int>>("refused");
-        QTest::newRow("the first line") << QList<int>{1};
-        QTest::newRow("two in one batch") << QList<int>{700, 1500};
-        QTest::newRow("one in a later segment") << QList<int>{20500};
-        QTest::newRow("in two segments") << QList<int>{3, 20001, 20002};
+        QTest::addColumn<int>("lines");
+        // the loader sends batches of 2,000 lines, and segments of 20,000: the refused lines' batch
+        // and a further one of their segment, or a segment and a hundred lines past the last
+        // refused line
+        QTest::newRow("the first line") << QList<int>{1} << 2100;
+        QTest::newRow("two in one batch") << QList<int>{700, 1500} << 2100;
+        QTest::newRow("one in a later segment") << QList<int>{20500} << 20600;
+        QTest::newRow("in two segments") << QList<int>{3, 20001, 20002} << 20600;
     }
     void refusedLinesAcrossSegments() {
         QFETCH(QList<int>, refused);
+        QFETCH(int, lines);
         db::Connection& c = munkamenet().fo();
         emptyListWithBareProfile(c);
-        // a segment of the loader's 20,000 lines and a hundred lines past the last refused one
-        const int lines = 20600;
         QString text;
         for (int i = 1; i <= lines; ++i) text += QStringLiteral("P%1\t%2\n").arg(i, 5, 10, QChar('0')).arg(i);
         // just before a refused line goes in, a row of the same number appears

@@ -149,6 +149,12 @@ class TestInvoiceEditor : public QObject {
         reports::registerReports();
     }
     void init() {
+        // the copies of a print read no database: one backend
+        static const QStringList adatbazisNelkul{QStringLiteral("copiesOfAPrint")};
+        if (adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            return resetMunkamenet();
+        }
         resetMunkamenet();
         munkamenet().FoKapcsolat = test::openFresh();
         office();

@@ -258,8 +258,9 @@ class TestChequeLoad : public QObject {
 
   private:
     void servicesAndOffersBody() {
-        db::Connection online;
-        online.open(test::lastConnectionText());
+        // the online-sales database of another system
+        const std::unique_ptr<db::Connection> outside = test::openOutside();
+        db::Connection& online = *outside;
         createChequeOfferColumns(online);
         online.execute(QStringLiteral("DELETE FROM l_forg2"));
         online.execute(

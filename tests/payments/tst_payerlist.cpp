@@ -476,8 +476,9 @@ class TestPayerList : public QObject {
         ex("INSERT INTO szerzek (biztosit, SZERZODO, EDCsekk, BEFDIJ, MABISZdij, UgyintDij, AJSZAM, "
            "RENDSZAM) VALUES "
            "(90, 92, '1020100000014', 50000, 3000, 2000, 'A-1', 'ABC123')");
-        db::Connection online;
-        online.open(test::lastConnectionText());
+        // the online-sales database of another system
+        const std::unique_ptr<db::Connection> outside = test::openOutside();
+        db::Connection& online = *outside;
         createPayerOfferColumns(online);
         online.execute(QStringLiteral("DELETE FROM l_forg2"));
         online.execute(
@@ -564,8 +565,9 @@ class TestPayerList : public QObject {
     // marked, one completed 7 days and 2 minutes ago is not; a Garancia row completed at exactly
     // 2009.05.01 00:00 keeps its text, one completed a minute later gets the full name.
     void completionStampIsATime() {
-        db::Connection online;
-        online.open(test::lastConnectionText());
+        // the online-sales database of another system
+        const std::unique_ptr<db::Connection> outside = test::openOutside();
+        db::Connection& online = *outside;
         createPayerOfferColumns(online);
         online.execute(QStringLiteral("DELETE FROM l_forg2"));
         const QString fresh = withCheckDigit(QStringLiteral("302020000501"));

@@ -98,6 +98,15 @@ class TestNotices : public QObject {
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() { test::invoicingRegisztral(); }
     void init() {
+        // the payment ids, the due instalments and the batch lists read no database: one backend
+        static const QStringList adatbazisNelkul{
+            QStringLiteral("paymentIds"), QStringLiteral("dueInstalments"),
+            QStringLiteral("dueAmountWithViewShare"), QStringLiteral("listSearches"),
+            QStringLiteral("batchListMoves")};
+        if (adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            return resetMunkamenet();
+        }
         resetMunkamenet();
         munkamenet().FoKapcsolat = test::openFresh();
         test::noticeOffice();

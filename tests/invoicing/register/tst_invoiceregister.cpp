@@ -152,6 +152,13 @@ class TestInvoiceRegister : public QObject {
         registerInvoiceRegisterWindows();
     }
     void init() {
+        // the settlement answers and the remark matching read no database: one backend
+        static const QStringList adatbazisNelkul{QStringLiteral("settlementAnswers"),
+                                                 QStringLiteral("remarkMatching")};
+        if (adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
+            if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
+            return resetMunkamenet();
+        }
         resetMunkamenet();
         munkamenet().FoKapcsolat = test::openFresh();
         office();
