@@ -25,9 +25,8 @@ inline void registerContractModules() {
     contracts::registerContracts();
 }
 
-// The contract tests' master data in the session's main connection, already open with its schema.
-// Modes: 501 casco (22), 502 home (32), 503 group (99), 601 loan (1000), 602 account (1001).
-inline db::Connection& szerzodesAdatok(int setErtek16 = 1) {
+// The session's values of the contract tests: user 77 and the installation settings they read.
+inline void szerzodesBeallitasok(int setErtek16 = 1) {
     Munkamenet& m = munkamenet();
     m.FelhasznaloKod = 77;
     m.SetErtek16 = setErtek16;
@@ -36,7 +35,11 @@ inline db::Connection& szerzodesAdatok(int setErtek16 = 1) {
     m.Beallitas1 = 1;
     m.Beallitas2 = 2;
     m.JogSzint = 3;
-    db::Connection& c = *m.FoKapcsolat;
+}
+
+// The contract tests' master data written into `c`, a database with its schema.
+// Modes: 501 casco (22), 502 home (32), 503 group (99), 601 loan (1000), 602 account (1001).
+inline void szerzodesTorzsadatok(db::Connection& c) {
     c.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (77, 'Teszt Elek')"));
     c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET tipus = 0"));
     c.execute(
@@ -84,6 +87,14 @@ inline db::Connection& szerzodesAdatok(int setErtek16 = 1) {
         "INSERT INTO d_gepj (id, rendszam, alvazszam, fajta, tipus) VALUES "
         "(1, 'ABC123', 'WVW111', 'személy', 'Golf'), (2, 'ABD456', 'WVW222', 'teher', 'Transit'), "
         "(3, 'XYZ789', 'TMB333', 'személy', 'Octavia')"));
+}
+
+// The contract tests' master data in the session's main connection, already open with its schema,
+// and the session's values.
+inline db::Connection& szerzodesAdatok(int setErtek16 = 1) {
+    szerzodesBeallitasok(setErtek16);
+    db::Connection& c = *munkamenet().FoKapcsolat;
+    szerzodesTorzsadatok(c);
     return c;
 }
 
