@@ -49,6 +49,23 @@ const QRegularExpression& derivedOfColumn() {
     return call;
 }
 
+// The names of the current schema's indexes whose definition calls `function`. On PostgreSQL
+// from the indexes over expressions or with a condition alone: pg_indexes writes out the
+// definition of every index of the database, the catalogue's hundreds among them, before it can
+// compare one.
+ResultSet indexesCalling(Connection& conn, const QString& function) {
+    const QString pattern = QStringLiteral("%") + function + QStringLiteral("(%");
+    if (conn.backend() != Backend::PostgreSQL)
+        return conn.query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE ?"), {pattern});
+    return conn.query(
+        QStringLiteral(
+            "SELECT c.relname FROM pg_index x JOIN pg_class c ON c.oid = x.indexrelid JOIN "
+            "pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND "
+            "(x.indexprs IS NOT NULL OR x.indpred IS NOT NULL) AND pg_get_indexdef(x.indexrelid) ILIKE ?"),
+        {pattern});
+}
+
 void ensureBackendFunctions(Connection& conn) {
     if (conn.backend() != Backend::PostgreSQL) return;  // the embedded connection registers its own
     const bool hasFold =
@@ -92,9 +109,7 @@ void ensureBackendFunctions(Connection& conn) {
                            "STRICT PARALLEL SAFE AS $$ SELECT %1 $$")
                 .arg(body));
         // an index on the keys of the older rule would list names in that order: built again
-        const ResultSet indexes = conn.query(
-            QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
-                           "indexdef ILIKE '%hu_order(%'"));
+        const ResultSet indexes = indexesCalling(conn, QStringLiteral("hu_order"));
         for (int i = 0; i < indexes.recordCount(); ++i)
             conn.execute(
                 QStringLiteral("REINDEX INDEX %1").arg(Schema::quoteIdent(indexes.at(i, 0).toString())));
@@ -681,10 +696,7 @@ void rebuildSoundCodeIndexes(Connection& conn) {
             .toInt();
     if (have >= kSoundexRule) return;
     const bool pg = conn.backend() == Backend::PostgreSQL;
-    const ResultSet indexes = conn.query(
-        pg ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
-                            "indexdef ILIKE '%soundex(%'")
-           : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%soundex(%'"));
+    const ResultSet indexes = indexesCalling(conn, QStringLiteral("soundex"));
     for (int i = 0; i < indexes.recordCount(); ++i)
         conn.execute((pg ? QStringLiteral("REINDEX INDEX %1") : QStringLiteral("REINDEX %1"))
                          .arg(Schema::quoteIdent(indexes.at(i, 0).toString())));

@@ -90,6 +90,40 @@ class TestAdminWindows : public QObject {
         munkamenet().Beallitas1 = 1;
     }
 
+    // The codes the windows' controls, the menu entries and the toolbar buttons carry in their tags,
+    // gathered once: the tags come from the program's tables, not from the database.
+    QSet<QString> carried_;
+    void gatherCarriedCodes() {
+        test::ScriptedPrompter prompter;
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QSet<QString>& carried = carried_;
+        const auto collect = [&](QObject* root) {
+            QList<QObject*> items{root};
+            items << root->findChildren<QObject*>();
+            for (QObject* o : items) {
+                const QString tag = tagOf(o);
+                const qsizetype open = tag.indexOf(QLatin1Char('['));
+                const qsizetype close = tag.indexOf(QLatin1Char(']'), open);
+                if (open < 0 || close < 0) continue;
+                for (QString code : tag.mid(open + 1, close - open - 1).split(QLatin1Char(','))) {
+                    code = code.trimmed();
+                    if (code.size() > 1 && code.at(0).toUpper() == QLatin1Char('E') && code.at(1).isDigit())
+                        code.remove(0, 1);
+                    if (!code.isEmpty()) carried.insert(code);
+                }
+            }
+        };
+        for (const QString& name : WindowRegistry::formNames()) {
+            std::unique_ptr<QWidget> w(WindowRegistry::create(name));
+            if (w) collect(w.get());
+        }
+        {
+            FoAblak main;
+            collect(&main);
+        }
+        setModalHandler({});
+    }
+
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
@@ -219,34 +253,8 @@ class TestAdminWindows : public QObject {
     // entry marked "+" in the catalogue of a new database.
     void everyCarriedCodeInTheCatalogue() {
         freshSession();
-        test::ScriptedPrompter prompter;
-        setModalHandler([](QDialog& d) { d.reject(); });
-        QSet<QString> carried;
-        const auto collect = [&](QObject* root) {
-            QList<QObject*> items{root};
-            items << root->findChildren<QObject*>();
-            for (QObject* o : items) {
-                const QString tag = tagOf(o);
-                const qsizetype open = tag.indexOf(QLatin1Char('['));
-                const qsizetype close = tag.indexOf(QLatin1Char(']'), open);
-                if (open < 0 || close < 0) continue;
-                for (QString code : tag.mid(open + 1, close - open - 1).split(QLatin1Char(','))) {
-                    code = code.trimmed();
-                    if (code.size() > 1 && code.at(0).toUpper() == QLatin1Char('E') && code.at(1).isDigit())
-                        code.remove(0, 1);
-                    if (!code.isEmpty()) carried.insert(code);
-                }
-            }
-        };
-        for (const QString& name : WindowRegistry::formNames()) {
-            std::unique_ptr<QWidget> w(WindowRegistry::create(name));
-            if (w) collect(w.get());
-        }
-        {
-            FoAblak main;
-            collect(&main);
-        }
-        setModalHandler({});
+        if (carried_.isEmpty()) gatherCarriedCodes();
+        const QSet<QString>& carried = carried_;
         QVERIFY(carried.contains(QStringLiteral("55")));
         QVERIFY(carried.contains(QStringLiteral("410501")));
         QStringList missing;

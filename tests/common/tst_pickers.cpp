@@ -99,8 +99,9 @@ class TestPickers : public QObject {
     }
     void init() {
         resetMunkamenet();
-        munkamenet().FoKapcsolat = test::openFresh();
-        test::fillRegister(db());
+        // the register is written once and set back in place for each test
+        munkamenet().FoKapcsolat =
+            test::openPrepared(QStringLiteral("register"), [](db::Connection& c) { test::fillRegister(c); });
         munkamenet().Beallitas1 = 1;
         munkamenet().Beallitas4 = 2;
         munkamenet().CsakSajatAdat = 0;

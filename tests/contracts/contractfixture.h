@@ -25,8 +25,8 @@ inline void registerContractModules() {
     contracts::registerContracts();
 }
 
-// The session's values that go with the contract tests' master data.
-inline void szerzodesBeallitasok(int setErtek16) {
+// The session's values of the contract tests: user 77 and the installation settings they read.
+inline void szerzodesBeallitasok(int setErtek16 = 1) {
     Munkamenet& m = munkamenet();
     m.FelhasznaloKod = 77;
     m.SetErtek16 = setErtek16;
@@ -37,8 +37,8 @@ inline void szerzodesBeallitasok(int setErtek16) {
     m.JogSzint = 3;
 }
 
-// The contract tests' master data, written into a database with its schema. Modes: 501 casco
-// (22), 502 home (32), 503 group (99), 601 loan (1000), 602 account (1001).
+// The contract tests' master data written into `c`, a database with its schema.
+// Modes: 501 casco (22), 502 home (32), 503 group (99), 601 loan (1000), 602 account (1001).
 inline void szerzodesTorzsadatok(db::Connection& c) {
     c.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (77, 'Teszt Elek')"));
     c.execute(QStringLiteral("UPDATE \"főbiztosító\" SET tipus = 0"));
@@ -89,8 +89,8 @@ inline void szerzodesTorzsadatok(db::Connection& c) {
         "(3, 'XYZ789', 'TMB333', 'személy', 'Octavia')"));
 }
 
-// The master data in the session's main connection, already open with its schema, and the
-// session's values.
+// The contract tests' master data in the session's main connection, already open with its schema,
+// and the session's values.
 inline db::Connection& szerzodesAdatok(int setErtek16 = 1) {
     szerzodesBeallitasok(setErtek16);
     db::Connection& c = *munkamenet().FoKapcsolat;

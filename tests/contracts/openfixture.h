@@ -151,6 +151,36 @@ inline NyitasKulcsok nyitasAdatok(db::Connection& c) {
     return k;
 }
 
+// The keys of the contracts nyitasAdatok() wrote, found by their policy numbers.
+inline NyitasKulcsok nyitasKulcsai(db::Connection& c) {
+    const auto kulcs = [&c](const char* kotvenyszam) {
+        return c
+            .scalar(QStringLiteral("SELECT \"Szerződéssorszám\" FROM szerzek WHERE KTVSZAM = ?"),
+                    {QString::fromUtf8(kotvenyszam)})
+            .toInt();
+    };
+    NyitasKulcsok k;
+    k.biztositas = kulcs("K-100");
+    k.csoportos = kulcs("CS-200");
+    k.hitel = kulcs("H-300");
+    k.szamla = kulcs("SZ-400");
+    k.idegen = kulcs("ID-500");
+    return k;
+}
+
+// A contracts session (as szerzodesMunkamenet() opens it) on a database holding the contract
+// tests' master data and nyitasAdatok()'s contracts: written once, and set back in place for each
+// later call. The contracts' keys.
+inline NyitasKulcsok nyitasMunkamenet() {
+    resetMunkamenet();
+    munkamenet().FoKapcsolat = openPrepared(QStringLiteral("contracts to open"), [](db::Connection& c) {
+        szerzodesTorzsadatok(c);
+        nyitasAdatok(c);
+    });
+    szerzodesBeallitasok();
+    return nyitasKulcsai(*munkamenet().FoKapcsolat);
+}
+
 // Two versions of the casco contract: 2025.06.01 (ids 1 and 2 on one day, the second with another
 // policyholder), and 2024.01.01.
 inline void verziok(db::Connection& c, int kulcs) {

@@ -144,9 +144,8 @@ class TestContractChange : public QObject {
         test::registerContractModules();
     }
     void init() {
-        db::Connection& c = test::szerzodesMunkamenet();
-        k_ = test::nyitasAdatok(c);
-        kulcs_ = test::taroltSzerzodes(c, QStringLiteral("K-700"));
+        k_ = test::nyitasMunkamenet();
+        kulcs_ = test::taroltSzerzodes(munkamenet().fo(), QStringLiteral("K-700"));
     }
 
     void procedureDeclaresEveryPosition();

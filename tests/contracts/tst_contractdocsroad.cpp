@@ -447,7 +447,11 @@ class TestContractDocsRoad : public QObject {
         QVERIFY(!QFileInfo::exists(dataPath("faxok")));
     }
 
+    // Where the viewer stands as the window takes another size is the layout's alone, the same on
+    // either backend: looked at on one.
     void viewerFollowsTheWindowSize() {
+        if (test::currentBackend() == QLatin1String("postgresql"))
+            QSKIP("the viewer's place does not depend on the backend");
         test::freshDataFolder();
         test::szerzodesMunkamenet();
         munkamenet().JogSzint = 7;

@@ -50,10 +50,7 @@ class TestContractOpen : public QObject {
         test::freshDataFolder();
         test::registerContractModules();
     }
-    void init() {
-        db::Connection& c = test::szerzodesMunkamenet();
-        k_ = test::nyitasAdatok(c);
-    }
+    void init() { k_ = test::nyitasMunkamenet(); }
 
     void opensEachFamily_data();
     void opensEachFamily();

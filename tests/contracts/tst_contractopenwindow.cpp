@@ -49,8 +49,7 @@ class TestContractOpenWindow : public QObject {
         test::registerContractModules();
     }
     void init() {
-        db::Connection& c = test::szerzodesMunkamenet();
-        k_ = test::nyitasAdatok(c);
+        k_ = test::nyitasMunkamenet();
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))}});
         w_ = std::make_unique<frmSzerzModosito>();
         w_->show();

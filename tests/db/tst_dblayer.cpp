@@ -53,6 +53,7 @@ class TestDbLayer : public QObject {
     void soundexLikeSqlServer_data();
     void soundexLikeSqlServer();
     void soundexOnBothBackends();
+    void soundCodeIndexesRebuiltForAnOlderRule();
     void declarationsOfOneTableMerge();
     void columnsOfEverySpelling();
     void embeddedSchemaChangedByAnotherConnection();
@@ -520,6 +521,35 @@ void TestDbLayer::soundexOnBothBackends() {
                        {QStringLiteral("Kovács és Társa Kft."), QStringLiteral("Kovacs es Tarsa Kft")})
                  .toInt(),
              4);
+}
+
+// A database whose stored sound-code rule is older has its indexes over soundex() built again
+// when the schema is brought up to date, and those alone; the rule is stored as the current one.
+void TestDbLayer::soundCodeIndexesRebuiltForAnOlderRule() {
+    auto c = test::openFresh();
+    c->execute(QStringLiteral("CREATE TABLE hangkodok (nev VARCHAR(50))"));
+    c->execute(QStringLiteral("CREATE INDEX ix_hangkodok_kod ON hangkodok (soundex(nev))"));
+    c->execute(QStringLiteral("CREATE INDEX ix_hangkodok_nev ON hangkodok (nev)"));
+    c->execute(QStringLiteral("INSERT INTO hangkodok (nev) VALUES ('Ács Ödön')"));
+    const bool pg = c->backend() == Backend::PostgreSQL;
+    // a rebuilt index is written into new storage on the server
+    const auto storage = [&](const char* index) {
+        return c->scalar(QStringLiteral("SELECT relfilenode FROM pg_class WHERE relname = ?"),
+                         {QString::fromUtf8(index)});
+    };
+    const QVariant kod = pg ? storage("ix_hangkodok_kod") : QVariant();
+    const QVariant nev = pg ? storage("ix_hangkodok_nev") : QVariant();
+    c->execute(QStringLiteral("UPDATE db_rule_versions SET version = 1 WHERE rule = 'soundex'"));
+    Schema::ensure(*c);
+    QVERIFY(c->scalar(QStringLiteral("SELECT version FROM db_rule_versions WHERE rule = 'soundex'")).toInt() >
+            1);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM hangkodok WHERE soundex(nev) = soundex(?)"),
+                       {QStringLiteral("Acs Odon")})
+                 .toInt(),
+             1);
+    if (!pg) return;
+    QVERIFY(storage("ix_hangkodok_kod") != kod);
+    QCOMPARE(storage("ix_hangkodok_nev"), nev);
 }
 
 void TestDbLayer::embeddedSchemaChangedByAnotherConnection() {

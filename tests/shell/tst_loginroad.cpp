@@ -82,6 +82,8 @@ class TestLoginRoad : public QObject {
         resetMunkamenet();
         const QString data = test::freshDataFolder();
         exits = 0;
+        // the login window's make-up needs no database
+        if (QByteArrayView(QTest::currentTestFunction()) == "loginWindowBuiltFromItsFieldTable") return;
         db_ = firstStart(data);
         db_->execute(
             "INSERT INTO felhaszn (FKODJA, UkUserID, UkPSW, FNEVE, UkJogSzint) VALUES (2, 'szűk', 'jj', "
@@ -225,6 +227,7 @@ class TestLoginRoad : public QObject {
     // the window, Tab going through the fields in the table's order, and the typed server or the
     // profiles' list shown in the one place they share, by the start mode.
     void loginWindowBuiltFromItsFieldTable() {
+        if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("the window is made without a database");
         const QStringList table = test::fieldTableCheck(loginWindowFields());
         QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
         for (const QString& mod : {QString(), QStringLiteral("3")}) {

@@ -98,6 +98,16 @@ class TstSmallWindows : public QObject {
     }
 
     void init() {
+        // the registrations, the windows' make-up and their field tables read no database: one backend
+        static const QStringList adatbazisNelkul{QStringLiteral("formsAreRegistered"),
+                                                 QStringLiteral("passwordWindowLayout"),
+                                                 QStringLiteral("passwordFieldsFromTheirTable"),
+                                                 QStringLiteral("settingsWindowLayout"),
+                                                 QStringLiteral("settingsSwitchesFromTheirTable"),
+                                                 QStringLiteral("maintenanceFieldsFromTheirTable")};
+        if (test::currentBackend() == QLatin1String("postgresql") &&
+            adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction())))
+            QSKIP("no database needed");
         resetMunkamenet();
         munkamenet().FoKapcsolat = test::openFresh();
         munkamenet().FelhasznaloKod = 5;
