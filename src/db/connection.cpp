@@ -754,9 +754,8 @@ namespace {
 bool beginImmediate(const QSqlDatabase& db, bool readOnlyPlain) {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
-    const DbError why = driverError(Backend::SQLite, q.lastError());
-    if ((q.lastError().nativeErrorCode().toInt() & 0xff) != 8 || !readOnlyPlain)
-        throw why;  // SQLITE_READONLY
+    const bool readOnly = (q.lastError().nativeErrorCode().toInt() & 0xff) == 8;  // SQLITE_READONLY
+    if (!readOnly || !readOnlyPlain) throw driverError(Backend::SQLite, q.lastError());
     QSqlQuery plain(db);
     if (!plain.exec(QStringLiteral("BEGIN"))) throw driverError(Backend::SQLite, plain.lastError());
     return false;
