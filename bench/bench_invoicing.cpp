@@ -30,8 +30,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 using namespace kelvora;
@@ -192,20 +192,40 @@ void run(const QString& title, const QString& text, bool create) {
 
     constexpr int kStations = 8;
     const int kEach = envOr("KELVORA_BENCH_NUMBERS_EACH", 1000);
-    std::atomic<int> failures{0};
+    // A workstation that failed: at which step, the program's message with its native code, and how
+    // many times its connection had begun a transaction again or repeated one after a conflict.
+    QStringList failures;
+    std::mutex failuresLock;
     // Eight workstations at once, twice: each making its invoices and numbering each at once, then
     // each numbering invoices made beforehand (the numbering alone).
-    const auto together = [&](const std::function<void(db::Connection&, int)>& job) {
+    const auto together = [&](const QString& what,
+                              const std::function<void(db::Connection&, int, QString&)>& job) {
         return bench::mer(1, [&](int) {
             std::vector<std::thread> threads;
             for (int w = 0; w < kStations; ++w)
-                threads.emplace_back([&, w] {
+                threads.emplace_back([&, what, w] {
+                    db::Connection own;
+                    QString step = QStringLiteral("opening");
                     try {
-                        db::Connection own;
                         own.open(text);
-                        job(own, w);
+                        job(own, w, step);
                     } catch (...) {
-                        ++failures;
+                        const std::exception_ptr failure = std::current_exception();
+                        QString code;
+                        try {
+                            std::rethrow_exception(failure);
+                        } catch (const Error& e) {
+                            code = e.nativeCode();
+                        } catch (...) {
+                        }
+                        const std::lock_guard<std::mutex> held(failuresLock);
+                        failures << QStringLiteral("%1, workstation %2, %6: %3 (code %4; %5 retries)")
+                                        .arg(what)
+                                        .arg(w)
+                                        .arg(describeFailure(failure),
+                                             code.isEmpty() ? QStringLiteral("-") : code)
+                                        .arg(own.retries())
+                                        .arg(step);
                     }
                 });
             for (std::thread& th : threads) th.join();
@@ -217,17 +237,26 @@ void run(const QString& title, const QString& text, bool create) {
         k.szamla = szamla;
         szamlaszamKioszt(own, k);
     };
-    const bench::Eredmeny made = together([&](db::Connection& own, int w) {
-        for (int i = 0; i < kEach; ++i)
-            number(own, createInvoice(own, QDate(2030, 1, 1), QString::number(w)));
-    });
+    const bench::Eredmeny made =
+        together(QStringLiteral("made and numbered"), [&](db::Connection& own, int w, QString& step) {
+            for (int i = 0; i < kEach; ++i) {
+                step = QStringLiteral("making its invoice %1").arg(i + 1);
+                const int szamla = createInvoice(own, QDate(2030, 1, 1), QString::number(w));
+                step = QStringLiteral("numbering its invoice %1").arg(i + 1);
+                number(own, szamla);
+            }
+        });
     QVector<QVector<int>> waiting(kStations);
     for (int w = 0; w < kStations; ++w)
         for (int i = 0; i < kEach; ++i)
             waiting[w] << createInvoice(c, QDate(2030, 1, 1), QStringLiteral("w%1").arg(w));
-    const bench::Eredmeny numbered = together([&](db::Connection& own, int w) {
-        for (int szamla : waiting[w]) number(own, szamla);
-    });
+    const bench::Eredmeny numbered =
+        together(QStringLiteral("numbered"), [&](db::Connection& own, int w, QString& step) {
+            for (int szamla : waiting[w]) {
+                step = QStringLiteral("numbering invoice %1").arg(szamla);
+                number(own, szamla);
+            }
+        });
     for (const auto& [what, e] : {std::pair{QStringLiteral("made and numbered"), made},
                                   std::pair{QStringLiteral("numbered"), numbered}})
         bench::out() << QStringLiteral("  eight workstations, %1: %2 numbers in %3 ms, %4 numbers/s\n")
@@ -235,7 +264,8 @@ void run(const QString& title, const QString& text, bool create) {
                             .arg(kStations * kEach)
                             .arg(e.median, 0, 'f', 1)
                             .arg(kStations * kEach * 1000.0 / qMax(1.0, e.median), 0, 'f', 0);
-    bench::out() << QStringLiteral("  eight workstations: %1 failed\n").arg(failures.load());
+    bench::out() << QStringLiteral("  eight workstations: %1 failed\n").arg(failures.size());
+    for (const QString& failure : failures) bench::out() << QStringLiteral("    %1\n").arg(failure);
     const int distinct =
         c.scalar(QStringLiteral("SELECT COUNT(DISTINCT SZLASZAM) FROM SZLA WHERE SZLASZAM LIKE 'SZ/2030/%'"))
             .toInt();

@@ -29,14 +29,15 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QThread>
 #include <typeinfo>
 
 namespace kelvora::db {
 
 namespace {
 QAtomicInt connectionCounter;
-// How long an embedded job's transaction waits for another workstation's write transaction.
-constexpr qint64 kJobWaitMs = 300000;
+// How long an embedded connection waits for a lock that other workstations hold (waitForLock).
+constexpr qint64 kLockWaitMs = 300000;
 
 // A driver's failure as the program's error: a Hungarian description of its kind and the native
 // code; the driver's own text, which may repeat stored values, is not passed on.
@@ -212,6 +213,24 @@ Connection::Target Connection::resolve(const QString& text) {
 }
 
 namespace {
+// The embedded connection's busy handler: another workstation holds the lock a statement of this
+// connection needs (the write lock for a transaction's begin or a single write, rarely a reader's
+// look at the log). The statement waits for it in steps of a few milliseconds, so that it gets the
+// lock soon after it is free even while the others keep taking it again (the library's own time-out
+// sleeps ever longer, up to 100 ms a step, and one workstation among eight on a loaded machine can
+// lose every turn for longer than any short time-out), for up to kLockWaitMs: a queue of the
+// others' short writes or another's long job is waited out. Only then the statement fails as busy,
+// having changed nothing. Each step counts in the connection's retries. One connection is used by
+// one thread at a time, and its wait runs on that thread.
+int waitForLock(void* conn, int steps) {
+    thread_local QElapsedTimer waited;
+    if (steps == 0) waited.start();
+    if (waited.elapsed() >= kLockWaitMs) return 0;
+    static_cast<Connection*>(conn)->countRetry();
+    QThread::msleep(steps < 4 ? 1 : 4);
+    return 1;
+}
+
 // The embedded library counts every allocation of every connection under one lock, for statistics
 // the program never reads; the count is switched off before the library starts, at the first
 // embedded open (once it runs, the setting can no longer change and the call is refused).
@@ -250,7 +269,6 @@ void Connection::open(bool create) {
         configureEmbeddedLibrary();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(t.database);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
         db.setHostName(t.host);
@@ -275,6 +293,9 @@ void Connection::open(bool create) {
     clockTold_ = 0;
     clockToldInTransaction_ = false;
     if (t.backend == Backend::SQLite) {
+        const QVariant handle = database().driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.constData()), waitForLock, this);
         registerEmbeddedFunctions();
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -726,26 +747,18 @@ namespace {
 // The embedded database lets one writer at a time in, and a transaction that read before it wrote
 // cannot wait for the write lock: when another workstation wrote meanwhile its reads are stale,
 // and the database refuses it at once instead of running the busy wait. So every embedded
-// transaction takes the write lock at its start (BEGIN IMMEDIATE), where the busy time-out of the
-// connection waits out another workstation's short write; readers outside a transaction are
-// never held up (WAL). `waitMs` waits on past the busy time-out. A database file that may only be
-// read has no write lock to take: with `readOnlyPlain` its transaction begins as a plain one.
-// Gives whether the write lock is held.
-bool beginImmediate(const QSqlDatabase& db, qint64 waitMs, bool readOnlyPlain) {
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
-        const DbError why = driverError(Backend::SQLite, q.lastError());
-        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
-        if (code == 8 && readOnlyPlain) {  // SQLITE_READONLY
-            QSqlQuery plain(db);
-            if (!plain.exec(QStringLiteral("BEGIN"))) throw driverError(Backend::SQLite, plain.lastError());
-            return false;
-        }
-        if ((code != 5 && code != 6) || waited.elapsed() > waitMs) throw why;
-    }
+// transaction takes the write lock at its start (BEGIN IMMEDIATE), where the connection waits for
+// the other workstations' writes (waitForLock); readers outside a transaction are never held up
+// (WAL). A database file that may only be read has no write lock to take: with `readOnlyPlain` its
+// transaction begins as a plain one. Gives whether the write lock is held.
+bool beginImmediate(const QSqlDatabase& db, bool readOnlyPlain) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
+    const bool readOnly = (q.lastError().nativeErrorCode().toInt() & 0xff) == 8;  // SQLITE_READONLY
+    if (!readOnly || !readOnlyPlain) throw driverError(Backend::SQLite, q.lastError());
+    QSqlQuery plain(db);
+    if (!plain.exec(QStringLiteral("BEGIN"))) throw driverError(Backend::SQLite, plain.lastError());
+    return false;
 }
 }  // namespace
 
@@ -756,7 +769,7 @@ void Connection::begin() {
         firstFailure_.reset();
         if (backend() == Backend::SQLite) {
             requireOpen();
-            writeLocked_ = beginImmediate(database(), 0, true);
+            writeLocked_ = beginImmediate(database(), true);
         } else {
             withReopen(*this, true, [this] {
                 if (!database().transaction()) throw driverError(backend(), database().lastError());
@@ -796,9 +809,7 @@ void Connection::beginWrite() {
     settleCursor();
     forgetStatements();
     firstFailure_.reset();
-    // A long job of another workstation is waited for past the busy time-out, so that the second
-    // workstation goes on once the first one is done.
-    beginImmediate(database(), kJobWaitMs, false);
+    beginImmediate(database(), false);
     writeLocked_ = true;
     rollbackOnly_ = false;
     ++depth_;

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,8 +69,10 @@ class Connection {
     // and so do the transaction's end, a reopening and closing.
     //
     // The embedded database begins every transaction IMMEDIATE: it holds the write lock from its
-    // start, so that its reads stay current until it writes; another workstation's short write is
-    // waited out (the connection's busy time-out) before the begin fails.
+    // start, so that its reads stay current until it writes. Every statement of the embedded
+    // connection that needs a lock other workstations hold (a begin, a write outside a transaction)
+    // waits for it for as long as they keep taking it, up to five minutes, before it fails as busy
+    // with nothing changed.
     void begin();
     // begin() for a transaction that reads rows and writes from what it read (db::repeatable): on
     // PostgreSQL it runs SERIALIZABLE, so that the server refuses an interleaving with another
@@ -77,14 +80,20 @@ class Connection {
     // embedded database's IMMEDIATE begin serialises already. Nested, it joins the open transaction.
     void beginSerializable();
     // A transaction for a job that must not run twice at once (db::JobTransaction): the embedded
-    // database begins it IMMEDIATE as begin() does, waiting on for another workstation's long
-    // write transaction; PostgreSQL begins as begin() does (the job's advisory lock serialises
-    // there). Nested inside an open transaction, the embedded database requires that one to hold
-    // the write lock (every transaction that begin() opened does).
+    // database begins it IMMEDIATE and waits as begin() does; PostgreSQL begins as begin() does
+    // (the job's advisory lock serialises there). Nested inside an open transaction, the embedded
+    // database requires that one to hold the write lock (every transaction that begin() opened
+    // does).
     void beginWrite();
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
+    // How many steps this connection has waited for a lock of the embedded database that another
+    // workstation held, and how many times it ran a transaction again after a conflict
+    // (db::repeatable), since it was made: how long a workstation had to wait, and what a failure
+    // after a long wait is reported with.
+    int retries() const { return retries_.load(); }
+    void countRetry() { ++retries_; }
 
     QStringList tables();
     QStringList columns(const QString& table);
@@ -187,7 +196,8 @@ class Connection {
     int depth_ = 0;
     bool opened_ = false;  // opened and not closed on purpose since (a lost session keeps it)
     bool rollbackOnly_ = false;
-    bool writeLocked_ = false;  // the open embedded transaction began IMMEDIATE
+    bool writeLocked_ = false;     // the open embedded transaction began IMMEDIATE
+    std::atomic<int> retries_{0};  // read by another thread too (a test watching it wait)
     int commandTimeout_ = 30;
     StatementObserver observer_;
     // A COPY of sendCopy is open: the server reads nothing else until it ends, so no other

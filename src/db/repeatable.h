@@ -55,6 +55,7 @@ auto repeatable(Connection& conn, Body&& body) -> std::invoke_result_t<Body&> {
         } catch (const DbError& e) {
             if (conn.inTransaction()) conn.rollback();
             if (!isConflict(e) || attempt >= kRepeatableAttempts) throw;
+            conn.countRetry();
             pauseAfterConflict(attempt);
         } catch (...) {
             if (conn.inTransaction()) conn.rollback();

@@ -478,6 +478,32 @@ class TestInvoiceNumbers : public QObject {
         QCOMPARE(second, QString("SZ/2014/00012"));
         QCOMPARE(block("2014", 0).toInt(), 12);
     }
+
+    // A numbering held open for longer than the second workstation's busy time-out, many times
+    // over: the second one waits on instead of failing, and takes the following number.
+    void secondWorkstationWaitsPastItsBusyTimeOut() {
+        addInvoice(1);
+        addInvoice(2);
+        setBlock("2014", 0, 10);
+        db::Transaction held(*db_);
+        SzamlaszamKeres k;
+        k.ev = "2014";
+        k.szamla = 1;
+        QCOMPARE(szamlaszamKioszt(*db_, k), QString("SZ/2014/00011"));
+        QString second;
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(),
+            [&](db::Connection& conn) {
+                SzamlaszamKeres k2;
+                k2.ev = "2014";
+                k2.szamla = 2;
+                second = szamlaszamKioszt(conn, k2);
+            },
+            [&] { held.commit(); });
+        QCOMPARE(failure, QString());
+        QCOMPARE(second, QString("SZ/2014/00012"));
+        QCOMPARE(block("2014", 0).toInt(), 12);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInvoiceNumbers)

@@ -1,6 +1,8 @@
 // A transaction that reads a row and writes it back changed, on two workstations at once, on both
 // backends: every change is kept (the server's conflicts are run again), a failure that is no
-// conflict is not repeated, and a body inside an open transaction joins it.
+// conflict is not repeated, and a body inside an open transaction joins it. Every way of writing
+// waits while another workstation holds the database.
+#include "db/claim.h"
 #include "db/repeatable.h"
 #include "db/transaction.h"
 #include "testdb.h"
@@ -82,6 +84,38 @@ class TestRepeatable : public QObject {
             tx.rollback();
         }
         QCOMPARE(counter(), 0);
+    }
+
+    // Every way of writing (a transaction of each kind, a single statement) waits for another
+    // workstation's open transaction for as long as it is held, and then goes through on what the
+    // other one left.
+    void everyWriterWaitsOutAnotherWorkstation_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"transaction", "repeatable", "job", "statement"})
+            QTest::newRow(kind) << QString(kind);
+    }
+    void everyWriterWaitsOutAnotherWorkstation() {
+        QFETCH(QString, kind);
+        const QString add = QStringLiteral("UPDATE t_counter SET n = n + 10 WHERE id = 1");
+        Transaction held(*conn_);
+        conn_->execute(QStringLiteral("UPDATE t_counter SET n = n + 1 WHERE id = 1"));
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(),
+            [&](Connection& c) {
+                if (kind == QLatin1String("repeatable")) return repeatable(c, [&] { c.execute(add); });
+                if (kind == QLatin1String("statement")) return void(c.execute(add));
+                std::unique_ptr<Transaction> plain;
+                std::unique_ptr<JobTransaction> job;
+                if (kind == QLatin1String("job"))
+                    job = std::make_unique<JobTransaction>(c, QStringLiteral("proba"));
+                else
+                    plain = std::make_unique<Transaction>(c);
+                c.execute(add);
+                plain ? plain->commit() : job->commit();
+            },
+            [&] { held.commit(); });
+        QCOMPARE(failure, QString());
+        QCOMPARE(counter(), 11);
     }
 };
 

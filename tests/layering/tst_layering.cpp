@@ -160,6 +160,36 @@ QStringList violations(const QList<Include>& includes) {
     return out;
 }
 
+// The lines of a source that open a database or begin, end or roll back a transaction by themselves
+// instead of through the database layer's connection: a statement text that is nothing but BEGIN
+// (IMMEDIATE, TRANSACTION...), COMMIT, ROLLBACK or START TRANSACTION, or that sets the busy
+// time-out; a call of a driver connection's transaction(), or its commit() or rollback() on
+// database(); a driver connection added, a database opened or a statement run on a driver's own
+// handle. Such work would begin without the write lock on the embedded database, or give up at a
+// short busy time-out, instead of waiting for the other workstations as every statement of the
+// connection does.
+QStringList ownTransactions(const QString& path, const QString& text) {
+    static const QRegularExpression statement(
+        QStringLiteral("\"\\s*(BEGIN|COMMIT|ROLLBACK|START\\s+TRANSACTION)(\\s+(IMMEDIATE|DEFERRED|"
+                       "EXCLUSIVE|TRANSACTION|WORK))?\\s*;?\\s*\""),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression driver(QStringLiteral(
+        "\\.\\s*transaction\\s*\\(\\s*\\)|\\bdatabase\\(\\)\\s*\\.\\s*(commit|rollback)\\s*\\(|"
+        "\\b(sqlite3_exec|sqlite3_open\\w*|sqlite3_busy_\\w+|PQexec|addDatabase)\\s*\\(|"
+        "\"[^\"\\n]*busy_timeout"));
+    QStringList out;
+    const QString code = kelvora::test::withoutComments(text);
+    for (const QRegularExpression* re : {&statement, &driver})
+        for (auto it = re->globalMatch(code); it.hasNext();) {
+            const auto m = it.next();
+            out << QStringLiteral("%1:%2: %3")
+                       .arg(path)
+                       .arg(kelvora::test::lineAt(code, m.capturedStart()))
+                       .arg(m.captured(0).simplified());
+        }
+    return out;
+}
+
 }  // namespace
 
 class TestLayering : public QObject {
@@ -295,6 +325,35 @@ class TestLayering : public QObject {
         const QStringList bad = violations({{file, 1, target}});
         QCOMPARE(bad.isEmpty(), allowed);
         if (!allowed) QVERIFY2(bad.first().contains(target), qPrintable(bad.first()));
+    }
+
+    // Databases open and transactions begin only in the database layer (db/), through the connection.
+    void transactionsOnlyThroughTheConnection() {
+        QStringList bad;
+        for (const auto& f : kelvora::test::sourceFiles(sourceDir()))
+            if (!f.path.startsWith(QLatin1String("db/"))) bad += ownTransactions(f.path, f.text);
+        QVERIFY2(bad.isEmpty(), qPrintable(QLatin1Char('\n') + bad.join(QLatin1Char('\n'))));
+    }
+    void transactionCheckerFindsOwnOnes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("begin immediate") << "c.execute(QStringLiteral(\"BEGIN IMMEDIATE\"));" << 1;
+        QTest::newRow("commit statement") << "q.exec(\"commit;\");" << 1;
+        QTest::newRow("driver's begin") << "conn.database().transaction();" << 1;
+        QTest::newRow("driver's rollback") << "conn.database() .rollback();" << 1;
+        QTest::newRow("own handle") << "sqlite3_exec(db, sql, nullptr, nullptr, nullptr);" << 1;
+        QTest::newRow("own driver connection") << "QSqlDatabase::addDatabase(\"QSQLITE\", name);" << 1;
+        QTest::newRow("own busy time-out")
+            << "c.execute(QStringLiteral(\"PRAGMA busy_timeout = 100\"));" << 1;
+        QTest::newRow("the connection's") << "db::Transaction tx(c); tx.commit(); c.rollback();" << 0;
+        QTest::newRow("a savepoint") << "c.execute(QStringLiteral(\"ROLLBACK TO SAVEPOINT s\"));" << 0;
+        QTest::newRow("in a comment") << "// BEGIN with \"BEGIN\"\nint x;" << 0;
+        QTest::newRow("a word of a text") << "QStringLiteral(\"Begin the work\");" << 0;
+    }
+    void transactionCheckerFindsOwnOnes() {
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        QCOMPARE(ownTransactions(QStringLiteral("a/a.cpp"), text).size(), found);
     }
 
     // The rules and the invoice rules build without Qt Widgets: none of their sources names a
