@@ -131,6 +131,33 @@ class RacsItem final : public QTableWidgetItem {
     QColor back_, fore_;
 };
 
+// The table that shows a grid. While it is hidden it leaves its header and scroll bars where they
+// are and sets them once as it is shown: a grid given its columns, headings and rows before its
+// window opens (or while its tab page is behind another) measures its headings once, not at every
+// step.
+class RacsTable final : public QTableWidget {
+  public:
+    using QTableWidget::QTableWidget;
+
+  protected:
+    void updateGeometries() override {
+        if (!isVisible()) {
+            stale_ = true;
+            return;
+        }
+        stale_ = false;
+        QTableWidget::updateGeometries();
+    }
+
+    void showEvent(QShowEvent* event) override {
+        if (stale_) updateGeometries();
+        QTableWidget::showEvent(event);
+    }
+
+  private:
+    bool stale_ = false;
+};
+
 // Runs `fn` with the model's signals let through: row and column count changes must reach the
 // view and the selection model even while cell writes are kept quiet.
 template <typename Fn>
@@ -145,7 +172,8 @@ void withModelSignals(QTableWidget* table, Fn fn) {
 }  // namespace
 
 Racs::Racs(QWidget* parent) : QWidget(parent) {
-    table_ = new QTableWidget(this);
+    // a new grid's one data row and two columns are the model's from the start
+    table_ = new RacsTable(1, 2, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);
@@ -165,8 +193,6 @@ Racs::Racs(QWidget* parent) : QWidget(parent) {
     delegate_ = new RacsDelegate(table_);
     table_->setItemDelegate(delegate_);
 
-    table_->setColumnCount(2);
-    table_->setRowCount(1);
     headings_ = {QStringList{QString(), QString()}};
     refreshHeadings();
 
