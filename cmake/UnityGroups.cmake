@@ -35,7 +35,8 @@ endfunction()
 
 # What kelvora_unity_names tells of SOURCE, read from the file.
 function(kelvora_unity_read_names source out alone)
-  file(STRINGS "${source}" lines ENCODING UTF-8 REGEX "^([A-Za-z_/]|}  // namespace )")
+  # (the comment lines, a third of those in the first column, only for the "unity: alone" line)
+  file(STRINGS "${source}" lines ENCODING UTF-8 REGEX "^([A-Za-z_]|/[^/]|// unity: alone|}  // namespace )")
   set(names)
   set(usings)
   set(single FALSE)
@@ -73,6 +74,10 @@ function(kelvora_unity_read_names source out alone)
     endif()
     if(line MATCHES "^(namespace|template|extern|return|public|private|protected|default|case)[ :<{]"
        OR line MATCHES "^//")
+      continue()
+    endif()
+    # a class declared in another one, defined here ("struct Cache::Entries {"): no name of the file's own
+    if(line MATCHES "^(struct|class|union|enum class|enum struct|enum) +[A-Za-z_][A-Za-z0-9_]*::")
       continue()
     endif()
     if(line MATCHES "^(struct|class|union|enum class|enum struct|enum) +([A-Za-z_][A-Za-z0-9_]*)")

@@ -157,7 +157,13 @@ QString reconnectedText() {
         "új kapcsolaton végzi el.");
 }
 
-Connection::Connection() : name_(QStringLiteral("kelvora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+struct Connection::Held {
+    std::unordered_map<QString, std::unique_ptr<EmbeddedStatement>> embedded;
+    std::optional<DbError> firstFailure;
+};
+
+Connection::Connection()
+    : name_(QStringLiteral("kelvora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))), held_(new Held) {}
 
 Connection::~Connection() {
     forgetStatements(true);
@@ -168,6 +174,7 @@ Connection::~Connection() {
         }
         QSqlDatabase::removeDatabase(name_);
     }
+    delete held_;
 }
 
 QString Connection::embeddedPath(const QString& databaseName) {
@@ -443,16 +450,16 @@ auto Connection::keepingFirstFailure(F&& work) -> decltype(work()) {
     try {
         if constexpr (std::is_void_v<decltype(work())>) {
             work();
-            firstFailure_.reset();
+            held_->firstFailure.reset();
         } else {
             auto result = work();
-            firstFailure_.reset();
+            held_->firstFailure.reset();
             return result;
         }
     } catch (const DbError& e) {
-        if (e.nativeCode().trimmed() == QLatin1String("25P02") && firstFailure_)
-            throw DbError(*firstFailure_);
-        firstFailure_ = e;
+        if (e.nativeCode().trimmed() == QLatin1String("25P02") && held_->firstFailure)
+            throw DbError(*held_->firstFailure);
+        held_->firstFailure = e;
         throw;
     }
 }
@@ -674,7 +681,7 @@ void Connection::settleCursor() {
 void Connection::forgetStatements(bool reads) {
     statements_.clear();
     if (reads) reads_.clear();
-    embedded_.clear();
+    held_->embedded.clear();
     if (clockToldInTransaction_) {
         clockTold_ = kClockUntold;
         clockToldInTransaction_ = false;
@@ -683,7 +690,7 @@ void Connection::forgetStatements(bool reads) {
 
 EmbeddedStatement* Connection::keptEmbedded(const QString& sql) {
     if (depth_ == 0) return nullptr;
-    std::unique_ptr<EmbeddedStatement>& kept = embedded_[sql];
+    std::unique_ptr<EmbeddedStatement>& kept = held_->embedded[sql];
     if (!kept) kept = prepareEmbedded(sql);
     return kept.get();
 }
@@ -766,7 +773,7 @@ void Connection::begin() {
     settleCursor();
     if (depth_ == 0) {
         forgetStatements();
-        firstFailure_.reset();
+        held_->firstFailure.reset();
         if (backend() == Backend::SQLite) {
             requireOpen();
             writeLocked_ = beginImmediate(database(), true);
@@ -808,7 +815,7 @@ void Connection::beginWrite() {
     requireOpen();
     settleCursor();
     forgetStatements();
-    firstFailure_.reset();
+    held_->firstFailure.reset();
     beginImmediate(database(), false);
     writeLocked_ = true;
     rollbackOnly_ = false;
@@ -830,7 +837,7 @@ void Connection::commit() {
     writeLocked_ = false;
     const bool committed = database().commit();
     std::optional<DbError> broken;
-    broken.swap(firstFailure_);
+    broken.swap(held_->firstFailure);
     // the kept statements go once the transaction is over (a failed commit is rolled back first)
     if (!committed) {
         DbError why = broken ? *broken : driverError(backend(), database().lastError());
@@ -852,7 +859,7 @@ void Connection::rollback() {
     }
     settleCursor();
     if (isOpen()) database().rollback();
-    firstFailure_.reset();
+    held_->firstFailure.reset();
     writeLocked_ = false;
     forgetStatements();  // after the rollback: PostgreSQL frees them only outside a broken transaction
     rollbackOnly_ = false;

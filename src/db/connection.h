@@ -209,10 +209,12 @@ class Connection {
     bool clockToldInTransaction_ = false;
     StatementCache statements_;
     StatementCache reads_;
-    std::unordered_map<QString, std::unique_ptr<EmbeddedStatement>> embedded_;
-    // The failure that broke the open server transaction: the statements after it fail only
-    // because of it, and report it in their place.
-    std::optional<DbError> firstFailure_;
+    // The embedded statements kept for the transaction by their text (keptEmbedded), and the failure
+    // that broke the open server transaction: the statements after it fail only because of it, and
+    // report it in their place. Defined with the connection's functions, so that the code of their
+    // containers is compiled once and not in every file that includes the connection.
+    struct Held;
+    Held* held_;
     template <typename F>
     auto keepingFirstFailure(F&& work) -> decltype(work());
     // Drops the transaction's kept statements, and with `reads` the session's kept reads too.

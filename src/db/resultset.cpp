@@ -15,6 +15,16 @@ namespace kelvora::db {
 ResultSet::ResultSet(QStringList fields, QVector<QVector<QVariant>> rows)
     : fields_(std::move(fields)), rows_(std::move(rows)) {}
 
+void ResultSet::appendRow(QVector<QVariant> row) {
+    rows_.append(std::move(row));
+}
+
+void ResultSet::clear() {
+    fields_.clear();
+    rows_.clear();
+    pos_ = 0;
+}
+
 namespace {
 
 // The forms the driver stores, "yyyy-MM-dd" with an optional "Thh:mm[:ss[.fff...]]" (or a blank

@@ -66,12 +66,9 @@ class ResultSet {
 
     const QVector<QVector<QVariant>>& rows() const& { return rows_; }
     QVector<QVector<QVariant>> rows() && { return std::move(rows_); }
-    void appendRow(QVector<QVariant> row) { rows_.append(std::move(row)); }
-    void clear() {
-        fields_.clear();
-        rows_.clear();
-        pos_ = 0;
-    }
+    // (Defined with the result set's functions: the code of the rows' growth is compiled once.)
+    void appendRow(QVector<QVariant> row);
+    void clear();
 
   private:
     QStringList fields_;

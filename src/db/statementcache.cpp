@@ -10,10 +10,11 @@ struct StatementCache::Entries {
     std::unordered_map<QString, Entry> map;
 };
 
-StatementCache::StatementCache(int capacity)
-    : entries_(std::make_unique<Entries>()), capacity_(std::max(capacity, 1)) {}
+StatementCache::StatementCache(int capacity) : entries_(new Entries), capacity_(std::max(capacity, 1)) {}
 
-StatementCache::~StatementCache() = default;
+StatementCache::~StatementCache() {
+    delete entries_;
+}
 
 void StatementCache::drop(const QString& sql) {
     entries_->map.erase(sql);

@@ -29,9 +29,10 @@ class StatementCache {
 
   private:
     // The kept statements by their text, defined with the cache's functions: the map's code is then
-    // compiled once and not in every file that includes the connection.
+    // compiled once and not in every file that includes the connection. Owned (a smart pointer's
+    // code would again be compiled in every such file).
     struct Entries;
-    std::unique_ptr<Entries> entries_;
+    Entries* entries_;
     int capacity_;
     quint64 clock_ = 0;
 };
