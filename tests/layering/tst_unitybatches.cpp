@@ -207,14 +207,14 @@ bool asciiWord(char16_t c) {
 bool asciiSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
 }
-bool wordChar(QChar c) {
-    return c.unicode() < 128 ? asciiWord(c.unicode()) : c.isLetterOrNumber();
+bool wordChar(char16_t c) {
+    return c < 128 ? asciiWord(c) : QChar(c).isLetterOrNumber();
 }
-bool space(QChar c) {
-    return c.unicode() < 128 ? asciiSpace(c.unicode()) : c.isSpace();
+bool space(char16_t c) {
+    return c < 128 ? asciiSpace(c) : QChar(c).isSpace();
 }
-bool digit(QChar c) {
-    return c.unicode() < 128 ? (c.unicode() >= u'0' && c.unicode() <= u'9') : c.isDigit();
+bool digit(char16_t c) {
+    return c < 128 ? (c >= u'0' && c <= u'9') : QChar(c).isDigit();
 }
 bool statement(QStringView word) {
     static const char16_t* const words[] = {u"return", u"case", u"throw", u"delete",
@@ -294,7 +294,7 @@ Uses usesOf(const QString& code, const FileNames& own) {
     // each identifier: not after ".", "->" or "::" (one that ends the name before it does not
     // count), and a name before "::" kept apart
     QSet<QStringView> plain, scopes;
-    const QChar* t = body.constData();
+    const char16_t* t = reinterpret_cast<const char16_t*>(body.utf16());
     const qsizetype n = body.size();
     qsizetype from = 0;
     for (qsizetype r = 0; r < n;) {
@@ -310,13 +310,12 @@ Uses usesOf(const QString& code, const FileNames& own) {
         }
         qsizetype e = r;
         while (e > from && space(t[e - 1])) --e;
-        const bool member =
-            (e - 1 >= from && t[e - 1] == QLatin1Char('.')) ||
-            (e - 2 >= from && ((t[e - 2] == QLatin1Char('-') && t[e - 1] == QLatin1Char('>')) ||
-                               (t[e - 2] == QLatin1Char(':') && t[e - 1] == QLatin1Char(':'))));
+        const bool member = (e - 1 >= from && t[e - 1] == u'.') ||
+                            (e - 2 >= from && ((t[e - 2] == u'-' && t[e - 1] == u'>') ||
+                                               (t[e - 2] == u':' && t[e - 1] == u':')));
         qsizetype k = q;
         while (k < n && space(t[k])) ++k;
-        const bool scope = k + 1 < n && t[k] == QLatin1Char(':') && t[k + 1] == QLatin1Char(':');
+        const bool scope = k + 1 < n && t[k] == u':' && t[k + 1] == u':';
         from = scope ? k + 2 : q;
         if (!member) (scope ? scopes : plain).insert(QStringView(body).mid(r, q - r));
         r = from;
