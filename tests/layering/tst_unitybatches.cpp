@@ -200,21 +200,39 @@ struct Uses {
     QSet<QString> scopes;  // names used before "::"
 };
 // The characters as the scan reads them: a word character of an identifier (any letter or digit),
-// and the ASCII word characters and spaces of a local declaration.
-bool asciiWord(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+// and the ASCII word characters and spaces of a local declaration. They are asked of every
+// character of every file, so the ASCII ones come from a table and the calls are inlined even in
+// an unoptimised build.
+enum : unsigned char { WordChar = 1, DigitChar = 2, SpaceChar = 4 };
+struct CharClasses {
+    unsigned char of[128] = {};
+};
+constexpr CharClasses asciiClasses() {
+    CharClasses out;
+    for (int c = 0; c < 128; ++c) {
+        const bool digit = c >= '0' && c <= '9';
+        if (digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') out.of[c] |= WordChar;
+        if (digit) out.of[c] |= DigitChar;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') out.of[c] |= SpaceChar;
+    }
+    return out;
 }
-bool asciiSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+constexpr CharClasses ascii = asciiClasses();
+
+[[gnu::always_inline]] inline bool asciiWord(char16_t c) {
+    return c < 128 && (ascii.of[c] & WordChar);
 }
-bool wordChar(char16_t c) {
-    return c < 128 ? asciiWord(c) : QChar(c).isLetterOrNumber();
+[[gnu::always_inline]] inline bool asciiSpace(char16_t c) {
+    return c < 128 && (ascii.of[c] & SpaceChar);
 }
-bool space(char16_t c) {
-    return c < 128 ? asciiSpace(c) : QChar(c).isSpace();
+[[gnu::always_inline]] inline bool wordChar(char16_t c) {
+    return c < 128 ? (ascii.of[c] & WordChar) != 0 : QChar(c).isLetterOrNumber();
 }
-bool digit(char16_t c) {
-    return c < 128 ? (c >= u'0' && c <= u'9') : QChar(c).isDigit();
+[[gnu::always_inline]] inline bool space(char16_t c) {
+    return c < 128 ? (ascii.of[c] & SpaceChar) != 0 : QChar(c).isSpace();
+}
+[[gnu::always_inline]] inline bool digit(char16_t c) {
+    return c < 128 ? (ascii.of[c] & DigitChar) != 0 : QChar(c).isDigit();
 }
 bool statement(QStringView word) {
     static const char16_t* const words[] = {u"return", u"case", u"throw", u"delete",
