@@ -53,68 +53,59 @@ inline bool digitSeparator(const QChar* text, qsizetype quote) {
 
 inline SourceParts sourceParts(const QString& text) {
     SourceParts out{text, text, text};
-    // the characters through plain pointers: the sources are read a character at a time, and the
-    // test code is compiled without optimisation
-    const QChar* t = text.constData();
+    // the characters through plain pointers and compared as numbers, with no call per character:
+    // the sources are read a character at a time, and the test code is compiled without
+    // optimisation
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
-    QChar* withoutComments = out.withoutComments.data();
-    QChar* codeText = out.code.data();
-    QChar* literals = out.literals.data();
+    char16_t* withoutComments = reinterpret_cast<char16_t*>(out.withoutComments.data());
+    char16_t* codeText = reinterpret_cast<char16_t*>(out.code.data());
+    char16_t* literals = reinterpret_cast<char16_t*>(out.literals.data());
     enum { Code, Line, Block, Str, Chr } state = Code;
-    const auto comment = [&](qsizetype i) {
-        if (t[i] == QLatin1Char('\n')) return;
-        withoutComments[i] = codeText[i] = literals[i] = QLatin1Char(' ');
-    };
-    const auto content = [&](qsizetype i) {
-        if (t[i] != QLatin1Char('\n')) codeText[i] = QLatin1Char(' ');
-    };
-    const auto code = [&](qsizetype i) {
-        if (t[i] != QLatin1Char('\n')) literals[i] = QLatin1Char(' ');
-    };
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = t[i];
-        const QChar next = i + 1 < n ? t[i + 1] : QChar();
+        const char16_t c = t[i];
+        const char16_t next = i + 1 < n ? t[i + 1] : u'\0';
         switch (state) {
             case Code:
-                if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-                    state = Line;
-                    comment(i);
-                } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                    state = Block;
-                    comment(i);
+                if (c == u'/' && (next == u'/' || next == u'*')) {
+                    // a comment: blanked in all three (a line break never starts one)
+                    state = next == u'/' ? Line : Block;
+                    withoutComments[i] = codeText[i] = literals[i] = u' ';
                 } else {
-                    if (c == QLatin1Char('"'))
+                    if (c == u'"')
                         state = Str;
-                    else if (c == QLatin1Char('\'') && !digitSeparator(t, i))
+                    else if (c == u'\'' && !digitSeparator(text.constData(), i))
                         state = Chr;
-                    code(i);
+                    if (c != u'\n') literals[i] = u' ';
                 }
                 break;
             case Line:
-                if (c == QLatin1Char('\n'))
+                if (c == u'\n')
                     state = Code;
                 else
-                    comment(i);
+                    withoutComments[i] = codeText[i] = literals[i] = u' ';
                 break;
             case Block:
-                comment(i);
-                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    comment(++i);
+                if (c != u'\n') withoutComments[i] = codeText[i] = literals[i] = u' ';
+                if (c == u'*' && next == u'/') {
+                    ++i;
+                    withoutComments[i] = codeText[i] = literals[i] = u' ';
                     state = Code;
                 }
                 break;
             case Str:
             case Chr:
-                if (c == QLatin1Char('\\') && i + 1 < n) {
-                    content(i);
-                    content(++i);
-                } else if (c == (state == Str ? QLatin1Char('"') : QLatin1Char('\''))) {
+                if (c == u'\\' && i + 1 < n) {
+                    if (c != u'\n') codeText[i] = u' ';
+                    ++i;
+                    if (t[i] != u'\n') codeText[i] = u' ';
+                } else if (c == (state == Str ? u'"' : u'\'')) {
                     state = Code;
-                    code(i);
-                } else if (c == QLatin1Char('\n')) {
+                    literals[i] = u' ';
+                } else if (c == u'\n') {
                     state = Code;  // a literal left open ends with its line
                 } else {
-                    content(i);
+                    codeText[i] = u' ';
                 }
                 break;
         }

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <unordered_map>
+
 namespace {
 
 QString sourceDir() {
@@ -26,38 +28,6 @@ QString buildDir() {
 QString testsDir() {
     return QStringLiteral(KELVORA_TESTS_DIR);
 }
-
-// The texts of the files, read once, by their full path (the self-test gives its own).
-class SourceTree {
-  public:
-    explicit SourceTree(bool fromDisk = true) : fromDisk_(fromDisk) {}
-    void add(const QString& path, const QString& text) { texts_.insert(path, text); }
-    bool has(const QString& path) {
-        if (texts_.contains(path)) return true;
-        return fromDisk_ && QFileInfo::exists(path);
-    }
-    // The text with its comments and the contents of its literals blanked.
-    const QString& code(const QString& path) {
-        auto it = codes_.find(path);
-        if (it == codes_.end()) it = codes_.insert(path, kelvora::test::sourceParts(raw(path)).code);
-        return *it;
-    }
-
-    // The text as it stands.
-    QString raw(const QString& path) {
-        if (texts_.contains(path)) return texts_.value(path);
-        QFile f(path);
-        if (!fromDisk_ || !f.open(QIODevice::ReadOnly)) return QString();
-        return QString::fromUtf8(f.readAll());
-    }
-    // The project headers a file includes, as found (see headersOf).
-    QHash<QString, QStringList> includes;
-
-  private:
-    bool fromDisk_;
-    QHash<QString, QString> texts_;
-    QHash<QString, QString> codes_;
-};
 
 // What a file declares at file level (lines that start in the first column, where the formatter
 // leaves every file-level declaration): names with the parameter lists of the functions among them
@@ -109,7 +79,8 @@ QString parameterTypes(const QString& params) {
         if (m.hasMatch() && !m.captured(1).endsWith(QLatin1String("const")) &&
             m.captured(1) != QLatin1String("unsigned") && m.captured(1) != QLatin1String("signed"))
             p = m.captured(1);
-        p.remove(QRegularExpression(QStringLiteral("\\s+")));
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        p.remove(spaces);
         if (!p.isEmpty() && p != QLatin1String("void")) out << p;
     };
     for (const QChar c : params) {
@@ -155,31 +126,52 @@ FileNames fileNames(const QString& code, const QString& own) {
             out.innerUsings << body.usings;
             continue;
         }
-        if (const auto m = macro.match(line); m.hasMatch()) {
-            out.names[m.captured(1)];
+        // each pattern asked only of the lines that start as it does
+        if (line.startsWith(QLatin1Char('#'))) {
+            if (const auto m = macro.match(line); m.hasMatch()) out.names[m.captured(1)];
             continue;
         }
         if (line.isEmpty() || !(line[0].isLetter() || line[0] == QLatin1Char('_'))) continue;
-        if (const auto m = directive.match(line); m.hasMatch()) {
-            out.usings << m.captured(1);
-            continue;
+        const bool usingLine = line.startsWith(QLatin1String("using"));
+        if (usingLine) {
+            if (const auto m = directive.match(line); m.hasMatch()) {
+                out.usings << m.captured(1);
+                continue;
+            }
         }
-        if (skipped.match(line).hasMatch() || forward.match(line).hasMatch()) continue;
-        if (const auto m = type.match(line); m.hasMatch()) {
-            out.names[m.captured(1)];
-            out.types.insert(m.captured(1));
-            continue;
+        static const QLatin1String skippedWords[] = {
+            QLatin1String("namespace"), QLatin1String("template"), QLatin1String("extern"),
+            QLatin1String("return"),    QLatin1String("public"),   QLatin1String("private"),
+            QLatin1String("protected"), QLatin1String("default"),  QLatin1String("case"),
+            QLatin1String("typedef"),   QLatin1String("friend")};
+        bool maybeSkipped = false;
+        for (const QLatin1String w : skippedWords) maybeSkipped = maybeSkipped || line.startsWith(w);
+        if (maybeSkipped && skipped.match(line).hasMatch()) continue;
+        const bool typeLine =
+            line.startsWith(QLatin1String("class")) || line.startsWith(QLatin1String("struct")) ||
+            line.startsWith(QLatin1String("union")) || line.startsWith(QLatin1String("enum"));
+        if (typeLine) {
+            if (forward.match(line).hasMatch()) continue;
+            if (const auto m = type.match(line); m.hasMatch()) {
+                out.names[m.captured(1)];
+                out.types.insert(m.captured(1));
+                continue;
+            }
         }
-        if (const auto m = alias.match(line); m.hasMatch()) {
-            out.names[m.captured(1)];
-            out.types.insert(m.captured(1));
-            continue;
+        if (usingLine) {
+            if (const auto m = alias.match(line); m.hasMatch()) {
+                out.names[m.captured(1)];
+                out.types.insert(m.captured(1));
+                continue;
+            }
         }
         // a function or a variable: the last identifier before the first "(", "=", "{" or ";" once
         // template arguments are out, unless it is qualified (defined here, declared elsewhere)
         QString bare = line;
-        for (int i = 0; i < 4; ++i) bare.replace(templateArgs, QString());
-        const qsizetype cut = bare.indexOf(QRegularExpression(QStringLiteral("[(={;]")));
+        if (bare.contains(QLatin1Char('<')))
+            for (int i = 0; i < 4; ++i) bare.replace(templateArgs, QString());
+        static const QRegularExpression ends(QStringLiteral("[(={;]"));
+        const qsizetype cut = bare.indexOf(ends);
         if (cut < 0) continue;
         const auto m = last.match(bare.left(cut));
         if (!m.hasMatch()) continue;
@@ -198,6 +190,214 @@ FileNames fileNames(const QString& code, const QString& own) {
     }
     return out;
 }
+
+// The identifiers CODE uses where an unqualified lookup reaches the file level: not after ".",
+// "->" or "::", not in a preprocessor line, and not those it declares in a scope of its own (a
+// local variable or a parameter: a type, "*", "&" or ">" before the name and no "(" after it).
+// A name before "::" is kept apart, as only a type or a namespace answers it.
+struct Uses {
+    QSet<QString> plain;
+    QSet<QString> scopes;  // names used before "::"
+};
+// The characters as the scan reads them: a word character of an identifier (any letter or digit),
+// and the ASCII word characters and spaces of a local declaration. They are asked of every
+// character of every file, so the ASCII ones come from a table and the calls are inlined even in
+// an unoptimised build.
+enum : unsigned char { WordChar = 1, DigitChar = 2, SpaceChar = 4 };
+struct CharClasses {
+    unsigned char of[128] = {};
+};
+constexpr CharClasses asciiClasses() {
+    CharClasses out;
+    for (int c = 0; c < 128; ++c) {
+        const bool digit = c >= '0' && c <= '9';
+        if (digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') out.of[c] |= WordChar;
+        if (digit) out.of[c] |= DigitChar;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') out.of[c] |= SpaceChar;
+    }
+    return out;
+}
+constexpr CharClasses ascii = asciiClasses();
+
+[[gnu::always_inline]] inline bool asciiWord(char16_t c) {
+    return c < 128 && (ascii.of[c] & WordChar);
+}
+[[gnu::always_inline]] inline bool asciiSpace(char16_t c) {
+    return c < 128 && (ascii.of[c] & SpaceChar);
+}
+[[gnu::always_inline]] inline bool wordChar(char16_t c) {
+    return c < 128 ? (ascii.of[c] & WordChar) != 0 : QChar(c).isLetterOrNumber();
+}
+[[gnu::always_inline]] inline bool space(char16_t c) {
+    return c < 128 ? (ascii.of[c] & SpaceChar) != 0 : QChar(c).isSpace();
+}
+[[gnu::always_inline]] inline bool digit(char16_t c) {
+    return c < 128 ? (ascii.of[c] & DigitChar) != 0 : QChar(c).isDigit();
+}
+bool statement(QStringView word) {
+    static const char16_t* const words[] = {u"return", u"case", u"throw", u"delete",
+                                            u"new",    u"else", u"goto",  u"sizeof"};
+    for (const char16_t* w : words)
+        if (word == QStringView(w)) return true;
+    return false;
+}
+
+// The names a line declares in a scope of its own: a word, "*", "&" or ">", spaces, the name, and
+// then "=", ";", ",", ")", ">", "[", "{", ":" or an empty "()" and ";" (not after a statement word).
+void localsOf(QStringView line, QSet<QStringView>& out) {
+    const char16_t* t = line.utf16();
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype wordEnd = i;
+        if (asciiWord(t[i])) {
+            while (wordEnd < n && asciiWord(t[wordEnd])) ++wordEnd;
+        } else if (t[i] == u'>' || t[i] == u'*' || t[i] == u'&') {
+            wordEnd = i + 1;
+        } else {
+            ++i;
+            continue;
+        }
+        qsizetype j = wordEnd;
+        bool found = false;
+        qsizetype nameStart = 0, nameEnd = 0;
+        if (j < n && asciiSpace(t[j])) {
+            while (j < n && asciiSpace(t[j])) ++j;
+            if (j < n && asciiWord(t[j]) && !(t[j] >= u'0' && t[j] <= u'9')) {
+                nameStart = j;
+                while (j < n && asciiWord(t[j])) ++j;
+                nameEnd = j;
+                while (j < n && asciiSpace(t[j])) ++j;
+                if (j < n) {
+                    const char16_t c = t[j];
+                    if (c == u'=' || c == u';' || c == u',' || c == u')' || c == u'>' || c == u'[' ||
+                        c == u'{' || c == u':') {
+                        found = true;
+                    } else if (c == u'(') {
+                        qsizetype k = j + 1;
+                        while (k < n && asciiSpace(t[k])) ++k;
+                        if (k < n && t[k] == u')') {
+                            ++k;
+                            while (k < n && asciiSpace(t[k])) ++k;
+                            found = k < n && t[k] == u';';
+                        }
+                    }
+                }
+            }
+        }
+        if (found) {
+            if (!statement(line.mid(i, wordEnd - i))) out.insert(line.mid(nameStart, nameEnd - nameStart));
+            i = j;
+        } else {
+            i = wordEnd;
+        }
+    }
+}
+
+Uses usesOf(const QString& code, const FileNames& own) {
+    Uses out;
+    QSet<QStringView> locals;
+    // the preprocessor lines read as blank
+    QString body = code;
+    QChar* blank = body.data();
+    for (qsizetype start = 0; start <= code.size();) {
+        qsizetype end = code.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) end = code.size();
+        const QStringView line = QStringView(code).mid(start, end - start);
+        localsOf(line, locals);
+        if (line.trimmed().startsWith(QLatin1Char('#')))
+            for (qsizetype i = start; i < end; ++i) blank[i] = QLatin1Char(' ');
+        start = end + 1;
+    }
+    // each identifier: not after ".", "->" or "::" (one that ends the name before it does not
+    // count), and a name before "::" kept apart
+    QSet<QStringView> plain, scopes;
+    const char16_t* t = reinterpret_cast<const char16_t*>(body.utf16());
+    const qsizetype n = body.size();
+    qsizetype from = 0;
+    for (qsizetype r = 0; r < n;) {
+        if (!wordChar(t[r])) {
+            ++r;
+            continue;
+        }
+        qsizetype q = r;
+        while (q < n && wordChar(t[q])) ++q;
+        if (digit(t[r])) {
+            r = q;
+            continue;
+        }
+        qsizetype e = r;
+        while (e > from && space(t[e - 1])) --e;
+        const bool member = (e - 1 >= from && t[e - 1] == u'.') ||
+                            (e - 2 >= from && ((t[e - 2] == u'-' && t[e - 1] == u'>') ||
+                                               (t[e - 2] == u':' && t[e - 1] == u':')));
+        qsizetype k = q;
+        while (k < n && space(t[k])) ++k;
+        const bool scope = k + 1 < n && t[k] == u':' && t[k + 1] == u':';
+        from = scope ? k + 2 : q;
+        if (!member) (scope ? scopes : plain).insert(QStringView(body).mid(r, q - r));
+        r = from;
+    }
+    // the file-level declarations are the file's own names, not local ones
+    for (const QStringView s : scopes) out.scopes.insert(s.toString());
+    for (const QStringView p : plain) {
+        const QString name = p.toString();
+        const bool local = (locals.contains(p) && !own.names.contains(name)) || own.inner.contains(name);
+        if (!local) out.plain.insert(name);
+    }
+    return out;
+}
+
+// One file of a batch as the check sees it.
+struct Member {
+    QString path;
+    FileNames own;       // what it declares at file level
+    QSet<QString> kept;  // of those, what it keeps for itself
+    Uses uses;
+    QSet<QString> reaching;  // its file-level using-directives, which reach the files after it
+    QSet<QString> usings;    // those and the ones in its own namespace
+};
+
+// The texts of the files, read once, by their full path (the self-test gives its own).
+class SourceTree {
+  public:
+    explicit SourceTree(bool fromDisk = true) : fromDisk_(fromDisk) {}
+    void add(const QString& path, const QString& text) { texts_.insert(path, text); }
+    bool has(const QString& path) {
+        if (texts_.contains(path)) return true;
+        return fromDisk_ && QFileInfo::exists(path);
+    }
+    // The text with its comments and the contents of its literals blanked.
+    const QString& code(const QString& path) {
+        auto it = codes_.find(path);
+        if (it == codes_.end()) it = codes_.insert(path, kelvora::test::sourceParts(raw(path)).code);
+        return *it;
+    }
+
+    // The text as it stands, read once.
+    const QString& raw(const QString& path) {
+        auto it = texts_.find(path);
+        if (it == texts_.end()) {
+            QFile f(path);
+            QString text;
+            if (fromDisk_ && f.open(QIODevice::ReadOnly)) text = QString::fromUtf8(f.readAll());
+            it = texts_.insert(path, text);
+        }
+        return *it;
+    }
+    // The project headers a file includes, as found (see headersOf).
+    QHash<QString, QStringList> includes;
+    // What each file declares and uses, by its path and its own namespace (see fileNames, usesOf),
+    // and each batch's file by its path, dirs and own namespace (see batchMember): most files
+    // sit in one batch, but headers are shared. (Their entries stay where they are as more come.)
+    std::unordered_map<QString, FileNames> names;
+    std::unordered_map<QString, Member> members;
+
+  private:
+    bool fromDisk_;
+    QHash<QString, QString> texts_;
+    QHash<QString, QString> codes_;
+};
 
 // The project headers FILE includes, followed through their own includes: looked for beside the
 // including file, then in DIRS.
@@ -231,68 +431,18 @@ void headersOf(SourceTree& tree, const QString& file, const QStringList& dirs, Q
     }
 }
 
-// The identifiers CODE uses where an unqualified lookup reaches the file level: not after ".",
-// "->" or "::", not in a preprocessor line, and not those it declares in a scope of its own (a
-// local variable or a parameter: a type, "*", "&" or ">" before the name and no "(" after it).
-// A name before "::" is kept apart, as only a type or a namespace answers it.
-struct Uses {
-    QSet<QString> plain;
-    QSet<QString> scopes;  // names used before "::"
-};
-Uses usesOf(const QString& code, const FileNames& own) {
-    Uses out;
-    static const QRegularExpression ident(QStringLiteral("(\\.|->|::)?\\s*\\b([^\\W\\d]\\w*)\\b(\\s*::)?"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression local(
-        QStringLiteral("(\\w+|[>*&])\\s+([A-Za-z_]\\w*)\\s*(?=[=;,)>\\[{:]|\\(\\s*\\)\\s*;)"));
-    static const QSet<QString> statements = {
-        QStringLiteral("return"), QStringLiteral("case"), QStringLiteral("throw"), QStringLiteral("delete"),
-        QStringLiteral("new"),    QStringLiteral("else"), QStringLiteral("goto"),  QStringLiteral("sizeof")};
-    QSet<QString> locals;
-    QString body;
-    for (const QString& line : code.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1Char('#'))) body += line;
-        body += QLatin1Char('\n');
-        for (auto it = local.globalMatch(line); it.hasNext();) {
-            const auto m = it.next();
-            if (!statements.contains(m.captured(1))) locals.insert(m.captured(2));
-        }
-    }
-    // the file-level declarations are the file's own names, not local ones
-    for (auto it = own.names.cbegin(); it != own.names.cend(); ++it) locals.remove(it.key());
-    locals.unite(own.inner);
-    for (auto it = ident.globalMatch(body); it.hasNext();) {
-        const auto m = it.next();
-        if (!m.captured(1).isEmpty()) continue;
-        if (!m.captured(3).isEmpty())
-            out.scopes.insert(m.captured(2));
-        else if (!locals.contains(m.captured(2)))
-            out.plain.insert(m.captured(2));
-    }
-    return out;
-}
-
-// One file of a batch as the check sees it.
-struct Member {
-    QString path;
-    FileNames own;       // what it declares at file level
-    QSet<QString> kept;  // of those, what it keeps for itself
-    Uses uses;
-    QSet<QString> reaching;  // its file-level using-directives, which reach the files after it
-    QSet<QString> usings;    // those and the ones in its own namespace
-};
-
 // Of a file's own names, those it keeps for itself: the ones its headers do not declare, and the
 // functions whose parameter lists no declaration of its headers has (an overload of its own).
-QSet<QString> keptNames(const FileNames& own, const QList<FileNames>& headers) {
+QSet<QString> keptNames(const FileNames& own, const QList<const FileNames*>& headers) {
     QSet<QString> kept;
     for (auto it = own.names.cbegin(); it != own.names.cend(); ++it) {
         bool declared = false;
         QSet<QString> lists;
-        for (const FileNames& h : headers) {
-            if (!h.names.contains(it.key())) continue;
+        for (const FileNames* h : headers) {
+            const auto found = h->names.constFind(it.key());
+            if (found == h->names.cend()) continue;
             declared = true;
-            for (const QString& l : h.names.value(it.key())) lists.insert(l);
+            for (const QString& l : *found) lists.insert(l);
         }
         if (!declared) {
             kept.insert(it.key());
@@ -304,19 +454,31 @@ QSet<QString> keptNames(const FileNames& own, const QList<FileNames>& headers) {
     return kept;
 }
 
-Member batchMember(SourceTree& tree, const QString& path, const QStringList& dirs, const QString& own) {
+// The file-level names of a file of the tree, found once.
+const FileNames& namesOf(SourceTree& tree, const QString& path, const QString& own) {
+    const QString key = path + QLatin1Char('|') + own;
+    auto it = tree.names.find(key);
+    if (it == tree.names.end()) it = tree.names.emplace(key, fileNames(tree.code(path), own)).first;
+    return it->second;
+}
+
+const Member& batchMember(SourceTree& tree, const QString& path, const QStringList& dirs,
+                          const QString& own) {
+    const QString key = path + QLatin1Char('|') + dirs.join(QLatin1Char('|')) + QLatin1Char('|') + own;
+    const auto found = tree.members.find(key);
+    if (found != tree.members.end()) return found->second;
     Member m;
     m.path = path;
-    m.own = fileNames(tree.code(path), own);
+    m.own = namesOf(tree, path, own);
     QSet<QString> headers;
     headersOf(tree, path, dirs, headers);
-    QList<FileNames> declared;
-    for (const QString& h : headers) declared << fileNames(tree.code(h), QString());
+    QList<const FileNames*> declared;
+    for (const QString& h : headers) declared << &namesOf(tree, h, QString());
     m.kept = keptNames(m.own, declared);
     m.uses = usesOf(tree.code(path), m.own);
     for (const QString& u : m.own.usings) m.usings.insert(u), m.reaching.insert(u);
     for (const QString& u : m.own.innerUsings) m.usings.insert(u);
-    return m;
+    return tree.members.emplace(key, std::move(m)).first->second;
 }
 
 // "file: uses NAME, which FILE of the same batch keeps for itself" for each clash in a batch of
