@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace kelvora::test {
 
@@ -171,12 +173,20 @@ void registerPgCleanup() {
     std::at_quick_exit(dropPgDatabases);  // a test that ends through quickexit.h
 }
 
-void closePgKeeper();
+void closePgKeeper(const QString& database);
+
+// The empty databases (copies of template0) that are cleared in place instead of being copied again.
+QSet<QString>& pgEmpties() {
+    static QSet<QString> names;
+    return names;
+}
 
 void recreatePgDatabase(const QString& name, const QString& from) {
     registerPgCleanup();
-    // the program's database is neither dropped nor copied with a session on it
-    if (name == pgDatabaseName() || from == pgDatabaseName()) closePgKeeper();
+    // a database is neither dropped nor copied with a session of the program's own on it
+    closePgKeeper(name);
+    if (!from.isEmpty()) closePgKeeper(from);
+    pgEmpties().remove(name);
     db::Connection& admin = pgAdmin();
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     admin.execute(from.isEmpty()
@@ -254,28 +264,43 @@ PgCopy& pgCopy() {
     return copy;
 }
 
-// A session of the program's own on its server database that keeps and resets its state: one that
-// stays open between tests reads the catalog from its caches, where each new session would read it
-// from the tables again. It is closed before the database is dropped or copied, and a test sees it
-// only as an idle session on the server.
-db::Connection& pgKeeper() {
-    static db::Connection keeper;
-    return keeper;
+// A session of the program's own on a test database of the server that keeps and resets (or clears)
+// its state: one that stays open between tests reads the catalog from its caches, where each new
+// session would read it from the tables again. It is closed before the database is dropped or copied,
+// and a test sees it only as an idle session on the server.
+db::Connection& pgKeeper(const QString& database = pgDatabaseName()) {
+    static std::map<QString, std::unique_ptr<db::Connection>> keepers;
+    std::unique_ptr<db::Connection>& keeper = keepers[database];
+    if (!keeper) keeper = std::make_unique<db::Connection>();
+    return *keeper;
 }
 
-void closePgKeeper() {
-    if (pgKeeper().isOpen()) pgKeeper().close();
+void closePgKeeper(const QString& database) {
+    if (pgKeeper(database).isOpen()) pgKeeper(database).close();
 }
 
-bool runOnKeeper(const QString& sql, QString* answer, QString* error) {
-    db::Connection& keeper = pgKeeper();
+// The keeper of `database`, opened unless it is open. Its session writes back rows as a replica does,
+// without the tables' triggers and key checks, from the start: the reset switches that on for its
+// rows, and a session that switched it on and off again would plan all its statements anew each time.
+bool openPgKeeper(const QString& database, QString* error) {
+    db::Connection& keeper = pgKeeper(database);
+    if (keeper.isOpen()) return true;
     try {
-        if (!keeper.isOpen()) keeper.open(pgTextFor(pgDatabaseName()));
+        keeper.open(pgTextFor(database));
     } catch (const Error& e) {
         *error = e.description();
         return false;
     }
-    return runOnSession(keeper, sql, answer, error);
+    QString answer;
+    if (runOnSession(keeper, QStringLiteral("SET session_replication_role = replica"), &answer, error))
+        return true;
+    keeper.close();
+    return false;
+}
+
+bool runOnKeeper(const QString& sql, QString* answer, QString* error,
+                 const QString& database = pgDatabaseName()) {
+    return openPgKeeper(database, error) && runOnSession(pgKeeper(database), sql, answer, error);
 }
 
 // Keeps the state of the database of `conn` for resetting it (pgreset.h); a state that cannot be kept
@@ -301,11 +326,10 @@ bool keepState(db::Connection& conn) {
 
 void keepPgState() {
     PgCopy& copy = pgCopy();
-    try {
-        if (!pgKeeper().isOpen()) pgKeeper().open(pgTextFor(pgDatabaseName()));
-    } catch (const Error& e) {
+    QString error;
+    if (!openPgKeeper(pgDatabaseName(), &error)) {
         qWarning("The state of test database %s cannot be kept: %s", qPrintable(pgDatabaseName()),
-                 qPrintable(e.description()));
+                 qPrintable(error));
         copy.refused = true;
         return;
     }
@@ -347,15 +371,35 @@ std::unique_ptr<db::Connection> openPgCopyOf(const QString& base) {
     return conn;
 }
 
+// Clears the empty database `name` in place through its own session (pgreset.h): whether it is empty
+// again. A database that holds what the clearing would leave is copied again, without a warning.
+bool clearPgEmpty(const QString& name) {
+    QString answer;
+    QString error;
+    if (runOnKeeper(pgreset::kClear, &answer, &error, name)) return true;
+    if (!error.contains(pgreset::kNotEmpty))
+        qWarning("Test database %s not cleared, copied again: %s", qPrintable(name), qPrintable(error));
+    return false;
+}
+
+// The empty database `name` and a connection to it: the one made before, cleared, or a new copy of
+// template0, cleared as the later ones are so that each test gets the same.
+std::unique_ptr<db::Connection> openPgEmpty(const QString& name) {
+    if (!pgEmpties().contains(name) || !clearPgEmpty(name)) {
+        recreatePgDatabase(name, QString());
+        if (clearPgEmpty(name)) pgEmpties().insert(name);
+    }
+    auto conn = std::make_unique<db::Connection>();
+    conn->open(pgTextFor(name));
+    return conn;
+}
+
 std::unique_ptr<db::Connection> openPg(bool withSchema) {
     static QString model;
     if (!withSchema) {
         pgCopy() = PgCopy{};
-        recreatePgDatabase(pgDatabaseName(), QString());
         lastText = pgTextFor(pgDatabaseName());
-        auto conn = std::make_unique<db::Connection>();
-        conn->open(lastText);
-        return conn;
+        return openPgEmpty(pgDatabaseName());
     }
     if (madeUnder(QStringLiteral("postgresql")) != db::Schema::fingerprint()) {
         model = pgModel();
@@ -486,11 +530,7 @@ std::unique_ptr<db::Connection> openPrepared(const QString& name,
 
 std::unique_ptr<db::Connection> openOutside() {
     auto conn = std::make_unique<db::Connection>();
-    if (currentBackend() == QLatin1String("postgresql")) {
-        recreatePgDatabase(pgOutsideName(), QString());
-        conn->open(pgTextFor(pgOutsideName()));
-        return conn;
-    }
+    if (currentBackend() == QLatin1String("postgresql")) return openPgEmpty(pgOutsideName());
     static int counter = 0;
     const QString file = tempRoot().path() + QStringLiteral("/outside%1.sqlite").arg(++counter);
     QFile::remove(file);
