@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
@@ -145,14 +146,70 @@ db::Connection& pgAdmin() {
     return admin;
 }
 
+// This program's database on the server is a copy of `base` (a model or a prepared state) that is
+// set back to the state it was copied in between tests instead of being copied again. A model and a
+// prepared state keep their state when they are made (pgreset.h), and their copies hold it; a base
+// without it keeps it in its second copy. A database whose schema changed is copied again.
+struct PgCopy {
+    QString base;             // what the database was last copied from; empty for none
+    bool resettable = false;  // the state of the copy is kept, and the schema changes are watched
+    bool refused = false;     // the base cannot be kept (keep() objected): always copied
+};
+PgCopy& pgCopy() {
+    static PgCopy copy;
+    return copy;
+}
+
+// The models a test wrote into (modelConnectionText()): their copies are not passed on.
+QSet<QString>& pgWrittenModels() {
+    static QSet<QString> names;
+    return names;
+}
+
+// A copy of the run's model that a program left for the next program of the run, which sets it back
+// as its own resets do instead of copying the model again: named after the model, so that the run's
+// cleanup drops it with the models (dropSharedModels).
+QString pgPassedOnPrefix(const QString& model) {
+    return model + QStringLiteral("_q");
+}
+
+bool passesOn(const QString& model) {
+    return modelsOwnedByTheRun() && model.startsWith(pgModelPrefix()) && !pgWrittenModels().contains(model);
+}
+
 // The databases this test program made on the server go when the program ends: a run leaves
-// nothing behind on the shared server. Sessions still attached to them are ended by the drop.
+// nothing behind on the shared server. Sessions still attached to them are ended by the drop. A copy
+// of the run's model that is set back between tests is passed on to the next program of the run
+// instead, once no session is left on it.
 void dropPgDatabases() {
     try {
         db::Connection admin;
         admin.open(pgTextFor(QStringLiteral("postgres")));
-        for (const QString& name :
-             QStringList{pgDatabaseName(), pgOutsideName()} + pgPreparedNames().values() + pgOwnModels())
+        QStringList names =
+            QStringList{pgDatabaseName(), pgOutsideName()} + pgPreparedNames().values() + pgOwnModels();
+        const PgCopy& copy = pgCopy();
+        if (copy.resettable && passesOn(copy.base)) {
+            try {
+                // read on the driver's own query: the statement machinery's tables are gone by now
+                const auto sessions = [&](const QString& select) {
+                    QSqlQuery q(admin.database());
+                    q.prepare(QStringLiteral("SELECT COUNT(%1) FROM pg_stat_activity WHERE datname = ?")
+                                  .arg(select));
+                    q.addBindValue(pgDatabaseName());
+                    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+                };
+                sessions(QStringLiteral("pg_terminate_backend(pid)"));
+                for (int wait = 0; wait < 2000 && sessions(QStringLiteral("*")) > 0; ++wait)
+                    QSqlQuery(admin.database()).exec(QStringLiteral("SELECT pg_sleep(0.001)"));
+                admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2%3")
+                                  .arg(pgDatabaseName(), pgPassedOnPrefix(copy.base))
+                                  .arg(QCoreApplication::applicationPid()));
+                names.removeOne(pgDatabaseName());
+            } catch (const Error&) {
+                // still in use: dropped
+            }
+        }
+        for (const QString& name : names)
             admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     } catch (const Error& e) {
         qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()),
@@ -164,11 +221,18 @@ void registerPgCleanup() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    // made before the handler is registered, so that they outlive the handler's run
+    // made before the handler is registered, so that they outlive the handler's run; the driver's
+    // registry of connections and its plugins first, which the handler and the sessions kept here
+    // need as they end (a program whose first database is on the server made them only later)
+    QSqlDatabase::contains(QString());
+    QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
+    QSqlQuery();
     pgDatabaseName();
     runTag();
     pgPreparedNames();
     pgOwnModels();
+    pgCopy();
+    pgWrittenModels();
     std::atexit(dropPgDatabases);
     std::at_quick_exit(dropPgDatabases);  // a test that ends through quickexit.h
 }
@@ -181,17 +245,20 @@ QSet<QString>& pgEmpties() {
     return names;
 }
 
-void recreatePgDatabase(const QString& name, const QString& from) {
+// A database is neither dropped nor copied with a session of the program's own on it.
+void dropPgDatabase(const QString& name) {
     registerPgCleanup();
-    // a database is neither dropped nor copied with a session of the program's own on it
     closePgKeeper(name);
-    if (!from.isEmpty()) closePgKeeper(from);
     pgEmpties().remove(name);
-    db::Connection& admin = pgAdmin();
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    admin.execute(from.isEmpty()
-                      ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)
-                      : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, from));
+    pgAdmin().execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+void recreatePgDatabase(const QString& name, const QString& from) {
+    dropPgDatabase(name);
+    if (!from.isEmpty()) closePgKeeper(from);
+    pgAdmin().execute(
+        from.isEmpty() ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)
+                       : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, from));
 }
 
 // A fresh database with the schema is a copy of one made by createNew under the same registrations:
@@ -248,20 +315,6 @@ bool runOnSession(db::Connection& conn, const QString& sql, QString* answer, QSt
     }
     *answer = q.next() ? q.value(0).toString() : QString();
     return true;
-}
-
-// This program's database on the server is a copy of `base` (a model or a prepared state) that is
-// set back to the state it was copied in between tests instead of being copied again. A model and a
-// prepared state keep their state when they are made (pgreset.h), and their copies hold it; a base
-// without it keeps it in its second copy. A database whose schema changed is copied again.
-struct PgCopy {
-    QString base;             // what the database was last copied from; empty for none
-    bool resettable = false;  // the state of the copy is kept, and the schema changes are watched
-    bool refused = false;     // the base cannot be kept (keep() objected): always copied
-};
-PgCopy& pgCopy() {
-    static PgCopy copy;
-    return copy;
 }
 
 // A session of the program's own on a test database of the server that keeps and resets (or clears)
@@ -337,11 +390,48 @@ void keepPgState() {
     copy.refused = !copy.resettable;
 }
 
+// Takes over, as the program's database, a copy of `model` that an earlier program of the run passed
+// on: whether one was there (two programs never take the same one: the first to rename it has it).
+bool takePassedOn(const QString& model) {
+    if (!passesOn(model)) return false;
+    registerPgCleanup();
+    db::Connection& admin = pgAdmin();
+    QString pattern = pgPassedOnPrefix(model);
+    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QStringList names =
+        admin
+            .scalar(QStringLiteral("SELECT string_agg(datname, ',') FROM pg_database WHERE datname LIKE ?"),
+                    {pattern + QLatin1Char('%')})
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (names.isEmpty()) return false;
+    dropPgDatabase(pgDatabaseName());
+    for (const QString& name : names) {
+        try {
+            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(name, pgDatabaseName()));
+            return true;
+        } catch (const Error&) {
+            // taken by another program meanwhile
+        }
+    }
+    return false;
+}
+
 // The database as `base` is, reset or copied, and a connection to it.
 std::unique_ptr<db::Connection> openPgCopyOf(const QString& base) {
     PgCopy& copy = pgCopy();
     lastText = pgTextFor(pgDatabaseName());
     auto conn = std::make_unique<db::Connection>();
+    if (copy.base != base && takePassedOn(base)) {
+        copy = PgCopy{base, true};
+        QString answer;
+        QString error;
+        if (runOnKeeper(pgreset::kReset, &answer, &error) && answer.isEmpty()) {
+            conn->open(lastText);
+            return conn;
+        }
+        copy = PgCopy{};  // copied as at the first time
+    }
     if (copy.base == base && copy.resettable) {
         QString answer;
         QString error;
@@ -547,8 +637,10 @@ QString lastConnectionText() {
 
 QString modelConnectionText() {
     if (currentBackend() == QLatin1String("postgresql")) {
-        // what the caller writes into the model shows in the next fresh database, a real copy
+        // what the caller writes into the model shows in the next fresh database, a real copy, and
+        // no copy of the model is passed on from here on
         pgCopy().resettable = false;
+        pgWrittenModels().insert(pgModelName());
         return pgTextFor(pgModelName());
     }
     db::ConnectionText ct;
