@@ -872,8 +872,15 @@ QStringList Connection::tables() {
             QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
         for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
     } else {
+        // what information_schema.tables lists of the current schema (tables, views, foreign and
+        // partitioned tables the login may use), read from the catalogue itself: the view is planned
+        // anew for each look-up, at many times the cost of the look-up
         const ResultSet rs = query(QStringLiteral(
-            "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"));
+            "SELECT c.relname FROM pg_class c WHERE c.relnamespace = (SELECT n.oid FROM pg_namespace n "
+            "WHERE n.nspname = current_schema()) AND c.relkind IN ('r', 'v', 'f', 'p') AND "
+            "(pg_has_role(c.relowner, 'USAGE') OR has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, "
+            "DELETE, TRUNCATE, REFERENCES, TRIGGER') OR has_any_column_privilege(c.oid, 'SELECT, INSERT, "
+            "UPDATE, REFERENCES'))"));
         for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
     }
     return out;
@@ -890,11 +897,15 @@ QStringList Connection::columns(const QString& table) {
         }
     } else {
         const auto read = [this, &out](const QString& stored) {
-            const ResultSet rs =
-                query(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                     "WHERE table_schema = current_schema() AND table_name = ? "
-                                     "ORDER BY ordinal_position"),
-                      {stored});
+            // as information_schema.columns lists them, from the catalogue itself (see tables())
+            const ResultSet rs = query(
+                QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                               "WHERE c.relnamespace = (SELECT n.oid FROM pg_namespace n WHERE n.nspname = "
+                               "current_schema()) AND c.relname = ? AND c.relkind IN ('r', 'v', 'f', 'p') "
+                               "AND a.attnum > 0 AND NOT a.attisdropped AND (pg_has_role(c.relowner, "
+                               "'USAGE') OR has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, "
+                               "REFERENCES')) ORDER BY a.attnum"),
+                {stored});
             for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
         };
         // the name as written, then as the server stores a name written without quotes

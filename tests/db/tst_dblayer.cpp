@@ -56,6 +56,7 @@ class TestDbLayer : public QObject {
     void soundCodeIndexesRebuiltForAnOlderRule();
     void declarationsOfOneTableMerge();
     void columnsOfEverySpelling();
+    void catalogueListsAsInformationSchema();
     void embeddedSchemaChangedByAnotherConnection();
     void conflictingColumnDeclarationsFail();
     void conflictingIndexDeclarationsFail();
@@ -599,7 +600,7 @@ void TestDbLayer::columnsOfEverySpelling() {
     c->execute(QStringLiteral("CREATE TABLE \"ÜKFolyószla\" (\"ÜkKódja\" INTEGER)"));
     int lists = 0;
     c->setStatementObserver([&](const QString& sql, const QVariantList&) {
-        if (sql.contains(QLatin1String("information_schema.tables")) ||
+        if (sql.startsWith(QLatin1String("SELECT c.relname FROM pg_class")) ||
             sql.contains(QLatin1String("sqlite_master")))
             ++lists;
     });
@@ -618,6 +619,42 @@ void TestDbLayer::columnsOfEverySpelling() {
                  t.columns > 0);
     }
     c->setStatementObserver({});
+}
+
+// On the server the tables and their columns are read from the catalogue itself: the same names, in
+// the same column order, as information_schema lists of the current schema (views and a dropped
+// column included, what another schema holds and what is not a table left out).
+void TestDbLayer::catalogueListsAsInformationSchema() {
+    auto c = test::openFresh(false);
+    if (c->backend() != Backend::PostgreSQL) QSKIP("the server's catalogue");
+    for (const char* sql :
+         {"CREATE TABLE Sima (KOD serial PRIMARY KEY, NEV varchar(20), KI integer, \"Megjegyzés\" text)",
+          "ALTER TABLE Sima DROP COLUMN KI", "CREATE TABLE \"ÜKFolyószla\" (\"ÜkKódja\" integer)",
+          "CREATE VIEW Nezet AS SELECT NEV, KOD FROM Sima", "CREATE INDEX sima_nev ON Sima (NEV)",
+          "CREATE SEQUENCE Sorszam", "CREATE SCHEMA masik", "CREATE TABLE masik.Sima (X integer)",
+          "CREATE TABLE masik.Csak_ott (Y integer)"})
+        c->execute(QString::fromUtf8(sql));
+    const auto listed = [&](const QString& sql, const QVariantList& params = {}) {
+        QStringList out;
+        const ResultSet rs = c->query(sql, params);
+        for (int i = 0; i < rs.recordCount(); ++i) out << rs.at(i, 0).toString();
+        return out;
+    };
+    QStringList tables = c->tables();
+    tables.sort();
+    const QStringList want = listed(QStringLiteral(
+        "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() ORDER BY 1"));
+    QCOMPARE(tables, want);
+    QCOMPARE(want.size(), 3);
+    for (const QString& t : want)
+        QCOMPARE(c->columns(t),
+                 listed(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                       "WHERE table_schema = current_schema() AND table_name = "
+                                       "? ORDER BY ordinal_position"),
+                        {t}));
+    QCOMPARE(c->columns(QStringLiteral("sima")).size(), 3);
+    QVERIFY(c->columns(QStringLiteral("csak_ott")).isEmpty());
+    QVERIFY(c->columns(QStringLiteral("sorszam")).isEmpty());
 }
 
 void TestDbLayer::conflictingColumnDeclarationsFail() {

@@ -204,4 +204,63 @@ inline const QString kReset = QStringLiteral("SELECT kelvora_test_reset.reset()"
 // Whether a fresh copy of a database that was kept (a model) holds the kept state: empty if it does.
 inline const QString kCheck = QStringLiteral("SELECT kelvora_test_reset.reset(true)");
 
+// Setting an empty test database (a copy of template0) back to empty in place of copying it again: the
+// sessions on it end first, every user schema goes with what it holds, and the public schema is made
+// again as template0 holds it. What would outlive that (an event trigger, a prepared transaction, an
+// object outside the schemas, which holds an object number of the user range in its catalog, a setting
+// or property of the database) refuses it with a message that holds kNotEmpty, and the database is
+// copied again. The whole of it is one transaction: a refusal leaves the database as it was.
+inline const QString kNotEmpty = QStringLiteral("not empty: ");
+inline const QString kClear = QStringLiteral(
+    "DO $clear$\n"
+    "DECLARE waits integer := 0; s record; left_in text;\n"
+    "BEGIN\n"
+    "  PERFORM set_config('client_min_messages', 'error', true);\n"
+    "  LOOP\n"
+    "    PERFORM pg_stat_clear_snapshot();\n"
+    "    EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database()\n"
+    "                          AND pid <> pg_backend_pid());\n"
+    "    IF waits > 10000 THEN RAISE EXCEPTION 'not empty: sessions that do not end'; END IF;\n"
+    "    PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()\n"
+    "       AND pid <> pg_backend_pid();\n"
+    "    PERFORM pg_sleep(0.001);\n"
+    "    waits := waits + 1;\n"
+    "  END LOOP;\n"
+    "  IF EXISTS (SELECT 1 FROM pg_event_trigger) THEN RAISE EXCEPTION 'not empty: event triggers'; END IF;\n"
+    "  IF EXISTS (SELECT 1 FROM pg_prepared_xacts WHERE database = current_database())\n"
+    "  THEN RAISE EXCEPTION 'not empty: prepared transactions'; END IF;\n"
+    "  FOR s IN SELECT nspname FROM pg_namespace WHERE nspname NOT IN ('pg_catalog', 'information_schema')\n"
+    "           AND nspname NOT LIKE 'pg\\_%' LOOP\n"
+    "    EXECUTE format('DROP SCHEMA %I CASCADE', s.nspname);\n"
+    "  END LOOP;\n"
+    "  CREATE SCHEMA public AUTHORIZATION pg_database_owner;\n"
+    "  GRANT USAGE ON SCHEMA public TO PUBLIC;\n"
+    "  COMMENT ON SCHEMA public IS 'standard public schema';\n"
+    // every catalog of the database, by the object number of its rows or of the object they belong to
+    // (a dependency by its dependent); the schemas of temporary tables stay as the server leaves them
+    "  EXECUTE (SELECT 'SELECT concat_ws('' '', ' || string_agg(format(\n"
+    "             'CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.%I WHERE %I::oid >= 16384%s) THEN %L END',\n"
+    "             c.relname, a.attname, CASE c.relname\n"
+    "               WHEN 'pg_namespace' THEN ' AND oid <> ''public''::regnamespace'\n"
+    "                                        ' AND nspname !~ ''^pg_(toast_)?temp_'''\n"
+    "               WHEN 'pg_description' THEN ' AND objoid <> ''public''::regnamespace' ELSE '' END,\n"
+    "             c.relname), ', ') || ')'\n"
+    "           FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid\n"
+    "           WHERE c.relnamespace = 'pg_catalog'::regnamespace AND c.relkind = 'r' AND NOT c.relisshared\n"
+    "             AND a.attname = CASE WHEN c.relname = 'pg_depend' THEN 'objid' WHEN EXISTS (SELECT 1\n"
+    "                 FROM pg_attribute o WHERE o.attrelid = c.oid AND o.attname = 'oid') THEN 'oid' ELSE\n"
+    "                 (SELECT f.attname FROM pg_attribute f WHERE f.attrelid = c.oid AND f.attnum = 1\n"
+    "                   AND f.atttypid IN ('oid'::regtype, 'regproc'::regtype)) END)\n"
+    "    INTO left_in;\n"
+    "  IF left_in <> '' THEN RAISE EXCEPTION 'not empty: objects in %', left_in; END IF;\n"
+    "  IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database()\n"
+    "             AND (d.datconnlimit <> -1 OR NOT d.datallowconn OR d.datacl IS NOT NULL OR "
+    "d.datistemplate))\n"
+    "     OR EXISTS (SELECT 1 FROM pg_db_role_setting t JOIN pg_database d ON d.oid = t.setdatabase\n"
+    "                WHERE d.datname = current_database())\n"
+    "     OR EXISTS (SELECT 1 FROM pg_shdescription t JOIN pg_database d ON d.oid = t.objoid\n"
+    "                WHERE d.datname = current_database() AND t.classoid = 'pg_database'::regclass)\n"
+    "  THEN RAISE EXCEPTION 'not empty: database properties'; END IF;\n"
+    "END $clear$");
+
 }  // namespace kelvora::test::pgreset

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace kelvora::test {
 
@@ -143,14 +146,70 @@ db::Connection& pgAdmin() {
     return admin;
 }
 
+// This program's database on the server is a copy of `base` (a model or a prepared state) that is
+// set back to the state it was copied in between tests instead of being copied again. A model and a
+// prepared state keep their state when they are made (pgreset.h), and their copies hold it; a base
+// without it keeps it in its second copy. A database whose schema changed is copied again.
+struct PgCopy {
+    QString base;             // what the database was last copied from; empty for none
+    bool resettable = false;  // the state of the copy is kept, and the schema changes are watched
+    bool refused = false;     // the base cannot be kept (keep() objected): always copied
+};
+PgCopy& pgCopy() {
+    static PgCopy copy;
+    return copy;
+}
+
+// The models a test wrote into (modelConnectionText()): their copies are not passed on.
+QSet<QString>& pgWrittenModels() {
+    static QSet<QString> names;
+    return names;
+}
+
+// A copy of the run's model that a program left for the next program of the run, which sets it back
+// as its own resets do instead of copying the model again: named after the model, so that the run's
+// cleanup drops it with the models (dropSharedModels).
+QString pgPassedOnPrefix(const QString& model) {
+    return model + QStringLiteral("_q");
+}
+
+bool passesOn(const QString& model) {
+    return modelsOwnedByTheRun() && model.startsWith(pgModelPrefix()) && !pgWrittenModels().contains(model);
+}
+
 // The databases this test program made on the server go when the program ends: a run leaves
-// nothing behind on the shared server. Sessions still attached to them are ended by the drop.
+// nothing behind on the shared server. Sessions still attached to them are ended by the drop. A copy
+// of the run's model that is set back between tests is passed on to the next program of the run
+// instead, once no session is left on it.
 void dropPgDatabases() {
     try {
         db::Connection admin;
         admin.open(pgTextFor(QStringLiteral("postgres")));
-        for (const QString& name :
-             QStringList{pgDatabaseName(), pgOutsideName()} + pgPreparedNames().values() + pgOwnModels())
+        QStringList names =
+            QStringList{pgDatabaseName(), pgOutsideName()} + pgPreparedNames().values() + pgOwnModels();
+        const PgCopy& copy = pgCopy();
+        if (copy.resettable && passesOn(copy.base)) {
+            try {
+                // read on the driver's own query: the statement machinery's tables are gone by now
+                const auto sessions = [&](const QString& select) {
+                    QSqlQuery q(admin.database());
+                    q.prepare(QStringLiteral("SELECT COUNT(%1) FROM pg_stat_activity WHERE datname = ?")
+                                  .arg(select));
+                    q.addBindValue(pgDatabaseName());
+                    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+                };
+                sessions(QStringLiteral("pg_terminate_backend(pid)"));
+                for (int wait = 0; wait < 2000 && sessions(QStringLiteral("*")) > 0; ++wait)
+                    QSqlQuery(admin.database()).exec(QStringLiteral("SELECT pg_sleep(0.001)"));
+                admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2%3")
+                                  .arg(pgDatabaseName(), pgPassedOnPrefix(copy.base))
+                                  .arg(QCoreApplication::applicationPid()));
+                names.removeOne(pgDatabaseName());
+            } catch (const Error&) {
+                // still in use: dropped
+            }
+        }
+        for (const QString& name : names)
             admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     } catch (const Error& e) {
         qWarning("Test database %s not dropped: %s", qPrintable(pgDatabaseName()),
@@ -162,26 +221,44 @@ void registerPgCleanup() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    // made before the handler is registered, so that they outlive the handler's run
+    // made before the handler is registered, so that they outlive the handler's run; the driver's
+    // registry of connections and its plugins first, which the handler and the sessions kept here
+    // need as they end (a program whose first database is on the server made them only later)
+    QSqlDatabase::contains(QString());
+    QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
+    QSqlQuery();
     pgDatabaseName();
     runTag();
     pgPreparedNames();
     pgOwnModels();
+    pgCopy();
+    pgWrittenModels();
     std::atexit(dropPgDatabases);
     std::at_quick_exit(dropPgDatabases);  // a test that ends through quickexit.h
 }
 
-void closePgKeeper();
+void closePgKeeper(const QString& database);
+
+// The empty databases (copies of template0) that are cleared in place instead of being copied again.
+QSet<QString>& pgEmpties() {
+    static QSet<QString> names;
+    return names;
+}
+
+// A database is neither dropped nor copied with a session of the program's own on it.
+void dropPgDatabase(const QString& name) {
+    registerPgCleanup();
+    closePgKeeper(name);
+    pgEmpties().remove(name);
+    pgAdmin().execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
 
 void recreatePgDatabase(const QString& name, const QString& from) {
-    registerPgCleanup();
-    // the program's database is neither dropped nor copied with a session on it
-    if (name == pgDatabaseName() || from == pgDatabaseName()) closePgKeeper();
-    db::Connection& admin = pgAdmin();
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    admin.execute(from.isEmpty()
-                      ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)
-                      : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, from));
+    dropPgDatabase(name);
+    if (!from.isEmpty()) closePgKeeper(from);
+    pgAdmin().execute(
+        from.isEmpty() ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)
+                       : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, from));
 }
 
 // A fresh database with the schema is a copy of one made by createNew under the same registrations:
@@ -240,42 +317,43 @@ bool runOnSession(db::Connection& conn, const QString& sql, QString* answer, QSt
     return true;
 }
 
-// This program's database on the server is a copy of `base` (a model or a prepared state) that is
-// set back to the state it was copied in between tests instead of being copied again. A model and a
-// prepared state keep their state when they are made (pgreset.h), and their copies hold it; a base
-// without it keeps it in its second copy. A database whose schema changed is copied again.
-struct PgCopy {
-    QString base;             // what the database was last copied from; empty for none
-    bool resettable = false;  // the state of the copy is kept, and the schema changes are watched
-    bool refused = false;     // the base cannot be kept (keep() objected): always copied
-};
-PgCopy& pgCopy() {
-    static PgCopy copy;
-    return copy;
+// A session of the program's own on a test database of the server that keeps and resets (or clears)
+// its state: one that stays open between tests reads the catalog from its caches, where each new
+// session would read it from the tables again. It is closed before the database is dropped or copied,
+// and a test sees it only as an idle session on the server.
+db::Connection& pgKeeper(const QString& database = pgDatabaseName()) {
+    static std::map<QString, std::unique_ptr<db::Connection>> keepers;
+    std::unique_ptr<db::Connection>& keeper = keepers[database];
+    if (!keeper) keeper = std::make_unique<db::Connection>();
+    return *keeper;
 }
 
-// A session of the program's own on its server database that keeps and resets its state: one that
-// stays open between tests reads the catalog from its caches, where each new session would read it
-// from the tables again. It is closed before the database is dropped or copied, and a test sees it
-// only as an idle session on the server.
-db::Connection& pgKeeper() {
-    static db::Connection keeper;
-    return keeper;
+void closePgKeeper(const QString& database) {
+    if (pgKeeper(database).isOpen()) pgKeeper(database).close();
 }
 
-void closePgKeeper() {
-    if (pgKeeper().isOpen()) pgKeeper().close();
-}
-
-bool runOnKeeper(const QString& sql, QString* answer, QString* error) {
-    db::Connection& keeper = pgKeeper();
+// The keeper of `database`, opened unless it is open. Its session writes back rows as a replica does,
+// without the tables' triggers and key checks, from the start: the reset switches that on for its
+// rows, and a session that switched it on and off again would plan all its statements anew each time.
+bool openPgKeeper(const QString& database, QString* error) {
+    db::Connection& keeper = pgKeeper(database);
+    if (keeper.isOpen()) return true;
     try {
-        if (!keeper.isOpen()) keeper.open(pgTextFor(pgDatabaseName()));
+        keeper.open(pgTextFor(database));
     } catch (const Error& e) {
         *error = e.description();
         return false;
     }
-    return runOnSession(keeper, sql, answer, error);
+    QString answer;
+    if (runOnSession(keeper, QStringLiteral("SET session_replication_role = replica"), &answer, error))
+        return true;
+    keeper.close();
+    return false;
+}
+
+bool runOnKeeper(const QString& sql, QString* answer, QString* error,
+                 const QString& database = pgDatabaseName()) {
+    return openPgKeeper(database, error) && runOnSession(pgKeeper(database), sql, answer, error);
 }
 
 // Keeps the state of the database of `conn` for resetting it (pgreset.h); a state that cannot be kept
@@ -301,11 +379,10 @@ bool keepState(db::Connection& conn) {
 
 void keepPgState() {
     PgCopy& copy = pgCopy();
-    try {
-        if (!pgKeeper().isOpen()) pgKeeper().open(pgTextFor(pgDatabaseName()));
-    } catch (const Error& e) {
+    QString error;
+    if (!openPgKeeper(pgDatabaseName(), &error)) {
         qWarning("The state of test database %s cannot be kept: %s", qPrintable(pgDatabaseName()),
-                 qPrintable(e.description()));
+                 qPrintable(error));
         copy.refused = true;
         return;
     }
@@ -313,11 +390,48 @@ void keepPgState() {
     copy.refused = !copy.resettable;
 }
 
+// Takes over, as the program's database, a copy of `model` that an earlier program of the run passed
+// on: whether one was there (two programs never take the same one: the first to rename it has it).
+bool takePassedOn(const QString& model) {
+    if (!passesOn(model)) return false;
+    registerPgCleanup();
+    db::Connection& admin = pgAdmin();
+    QString pattern = pgPassedOnPrefix(model);
+    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QStringList names =
+        admin
+            .scalar(QStringLiteral("SELECT string_agg(datname, ',') FROM pg_database WHERE datname LIKE ?"),
+                    {pattern + QLatin1Char('%')})
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (names.isEmpty()) return false;
+    dropPgDatabase(pgDatabaseName());
+    for (const QString& name : names) {
+        try {
+            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(name, pgDatabaseName()));
+            return true;
+        } catch (const Error&) {
+            // taken by another program meanwhile
+        }
+    }
+    return false;
+}
+
 // The database as `base` is, reset or copied, and a connection to it.
 std::unique_ptr<db::Connection> openPgCopyOf(const QString& base) {
     PgCopy& copy = pgCopy();
     lastText = pgTextFor(pgDatabaseName());
     auto conn = std::make_unique<db::Connection>();
+    if (copy.base != base && takePassedOn(base)) {
+        copy = PgCopy{base, true};
+        QString answer;
+        QString error;
+        if (runOnKeeper(pgreset::kReset, &answer, &error) && answer.isEmpty()) {
+            conn->open(lastText);
+            return conn;
+        }
+        copy = PgCopy{};  // copied as at the first time
+    }
     if (copy.base == base && copy.resettable) {
         QString answer;
         QString error;
@@ -347,15 +461,35 @@ std::unique_ptr<db::Connection> openPgCopyOf(const QString& base) {
     return conn;
 }
 
+// Clears the empty database `name` in place through its own session (pgreset.h): whether it is empty
+// again. A database that holds what the clearing would leave is copied again, without a warning.
+bool clearPgEmpty(const QString& name) {
+    QString answer;
+    QString error;
+    if (runOnKeeper(pgreset::kClear, &answer, &error, name)) return true;
+    if (!error.contains(pgreset::kNotEmpty))
+        qWarning("Test database %s not cleared, copied again: %s", qPrintable(name), qPrintable(error));
+    return false;
+}
+
+// The empty database `name` and a connection to it: the one made before, cleared, or a new copy of
+// template0, cleared as the later ones are so that each test gets the same.
+std::unique_ptr<db::Connection> openPgEmpty(const QString& name) {
+    if (!pgEmpties().contains(name) || !clearPgEmpty(name)) {
+        recreatePgDatabase(name, QString());
+        if (clearPgEmpty(name)) pgEmpties().insert(name);
+    }
+    auto conn = std::make_unique<db::Connection>();
+    conn->open(pgTextFor(name));
+    return conn;
+}
+
 std::unique_ptr<db::Connection> openPg(bool withSchema) {
     static QString model;
     if (!withSchema) {
         pgCopy() = PgCopy{};
-        recreatePgDatabase(pgDatabaseName(), QString());
         lastText = pgTextFor(pgDatabaseName());
-        auto conn = std::make_unique<db::Connection>();
-        conn->open(lastText);
-        return conn;
+        return openPgEmpty(pgDatabaseName());
     }
     if (madeUnder(QStringLiteral("postgresql")) != db::Schema::fingerprint()) {
         model = pgModel();
@@ -486,11 +620,7 @@ std::unique_ptr<db::Connection> openPrepared(const QString& name,
 
 std::unique_ptr<db::Connection> openOutside() {
     auto conn = std::make_unique<db::Connection>();
-    if (currentBackend() == QLatin1String("postgresql")) {
-        recreatePgDatabase(pgOutsideName(), QString());
-        conn->open(pgTextFor(pgOutsideName()));
-        return conn;
-    }
+    if (currentBackend() == QLatin1String("postgresql")) return openPgEmpty(pgOutsideName());
     static int counter = 0;
     const QString file = tempRoot().path() + QStringLiteral("/outside%1.sqlite").arg(++counter);
     QFile::remove(file);
@@ -507,8 +637,10 @@ QString lastConnectionText() {
 
 QString modelConnectionText() {
     if (currentBackend() == QLatin1String("postgresql")) {
-        // what the caller writes into the model shows in the next fresh database, a real copy
+        // what the caller writes into the model shows in the next fresh database, a real copy, and
+        // no copy of the model is passed on from here on
         pgCopy().resettable = false;
+        pgWrittenModels().insert(pgModelName());
         return pgTextFor(pgModelName());
     }
     db::ConnectionText ct;

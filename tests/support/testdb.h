@@ -19,7 +19,8 @@ QString currentBackend();
 // starting rows (Schema::createNew). The connection text it was opened with is connectionText().
 // On PostgreSQL the program's database is copied once per model and then set back in place to the
 // model's state (testdb.cpp): the sessions still on it are ended first, and a test that changed its
-// schema leaves the next one a real copy.
+// schema leaves the next one a real copy. Without the schema, the empty database is cleared in place
+// (its schemas dropped and the public one made again), unless the test left what would outlive that.
 std::unique_ptr<db::Connection> openFresh(bool withSchema = true);
 // A fresh database of the current row's backend holding what `prepare` writes into a fresh one with
 // the schema: `prepare` runs at the first call for `name` (under the same registrations), and each
@@ -34,7 +35,8 @@ QString lastConnectionText();
 
 // A fresh, empty database of the current row's backend that is not Kelvora's own, as an
 // online-sales database of another system: no schema, and on PostgreSQL none of the program's
-// SQL functions. Its connection text is not lastConnectionText().
+// SQL functions (cleared in place as an empty openFresh() is). Its connection text is not
+// lastConnectionText().
 std::unique_ptr<db::Connection> openOutside();
 
 // The connection text of the model under the current registrations that openFresh() copies a

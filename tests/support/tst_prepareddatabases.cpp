@@ -42,6 +42,60 @@ class TestPreparedDatabases : public QObject {
     }
     void init() { prepared_ = 0; }
 
+    // A program of the run leaves its copy of the run's model, set back between its tests, to the next
+    // program of the run under the same registrations, which sets it back in its turn instead of
+    // copying the model again. First of the tests here, so that the other program, which runs this
+    // test alone, has the same registrations.
+    void copyPassedOnToTheNextProgram() {
+        if (test::currentBackend() != QLatin1String("postgresql"))
+            QSKIP("the embedded database is always a copy of the model file");
+        const QString passing = qEnvironmentVariable("KELVORA_TEST_PASS_ON");
+        const QString table =
+            passing.isEmpty() ? QStringLiteral("proba_tovabbadott_%1").arg(QCoreApplication::applicationPid())
+                              : passing;
+        db::Schema::addTable({table, {QStringLiteral("KOD INTEGER")}});
+        if (!passing.isEmpty()) {
+            // the program that passes its copy on, with a row left behind
+            test::openFresh().reset();
+            test::openFresh()->execute(QStringLiteral("INSERT INTO %1 (KOD) VALUES (7)").arg(table));
+            return;
+        }
+        if (qEnvironmentVariableIsEmpty("KELVORA_TEST_RUN")) QSKIP("a program run alone drops its databases");
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KELVORA_TEST_PASS_ON"), table);
+        other.setProcessEnvironment(env);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        // a batch's first argument names the test, which sees its own name in place of the batch's
+        const QString self = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+        QStringList args;
+        if (QFileInfo(QCoreApplication::applicationFilePath()).fileName() != self) args << self;
+        other.start(QCoreApplication::applicationFilePath(),
+                    args << QStringLiteral("copyPassedOnToTheNextProgram"));
+        QVERIFY(other.waitForStarted());
+        const qint64 pid = other.processId();
+        QVERIFY(other.waitForFinished(120000));
+        QVERIFY2(other.exitCode() == 0, other.readAll().constData());
+        auto server = test::openOutside();
+        const QString passed =
+            server
+                ->scalar(
+                    QStringLiteral("SELECT string_agg(oid::text, ',') FROM pg_database WHERE datname LIKE ?"),
+                    {QStringLiteral("kelvora\\_model\\_%\\_q%1").arg(pid)})
+                .toString();
+        QVERIFY2(!passed.isEmpty() && !passed.contains(QLatin1Char(',')), qPrintable(passed));
+        auto c = test::openFresh();
+        QCOMPARE(
+            c->scalar(QStringLiteral("SELECT oid::text FROM pg_database WHERE datname = current_database()"))
+                .toString(),
+            passed);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+        QCOMPARE(rows(*c), 0);
+        c->execute(QStringLiteral("INSERT INTO %1 (KOD) VALUES (8)").arg(table));
+        c.reset();
+        QCOMPARE(test::openFresh()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+    }
+
     void writtenOnceAndCopied() {
         auto first = open();
         QCOMPARE(prepared_, 1);

@@ -305,6 +305,103 @@ class TestResetDatabases : public QObject {
         compareWithModel(*after);
     }
 
+    // An empty database on the server is cleared in place for the next test (the same database) when
+    // what the test left lives in schemas, and copied again when it would outlive them; either way the
+    // next one holds what the first one held.
+    void emptyDatabaseCleared_data() {
+        QTest::addColumn<bool>("outside");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("inPlace");
+        const QStringList objects{
+            QStringLiteral("CREATE TABLE proba (ID serial PRIMARY KEY, NEV text UNIQUE)"),
+            QStringLiteral("INSERT INTO proba (NEV) VALUES ('Ács')"),
+            QStringLiteral("CREATE VIEW proba_nezet AS SELECT NEV FROM proba"),
+            QStringLiteral("CREATE FUNCTION proba_fv() RETURNS integer LANGUAGE sql AS 'SELECT 1'"),
+            QStringLiteral("CREATE TYPE proba_tipus AS ENUM ('a', 'b')"),
+            QStringLiteral("CREATE EXTENSION IF NOT EXISTS fuzzystrmatch"),
+            QStringLiteral("COMMENT ON TABLE proba IS 'megjegyzés'"),
+            QStringLiteral("CREATE SCHEMA proba_masik"),
+            QStringLiteral("CREATE TABLE proba_masik.tobb (KOD integer REFERENCES public.proba (ID))"),
+            QStringLiteral("REVOKE USAGE ON SCHEMA public FROM PUBLIC"),
+            QStringLiteral("COMMENT ON SCHEMA public IS 'más'")};
+        QTest::newRow("objects in schemas") << false << objects << true;
+        QTest::newRow("objects in schemas, outside") << true << objects << true;
+        QTest::newRow("public schema dropped")
+            << false << QStringList{QStringLiteral("DROP SCHEMA public CASCADE")} << true;
+        QTest::newRow("session left in a transaction")
+            << false << QStringList{QStringLiteral("CREATE TABLE proba (KOD integer)")} << true;
+        QTest::newRow("database setting")
+            << false
+            << QStringList{QStringLiteral(
+                   "DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET work_mem = ''8MB''', "
+                   "current_database()); END $$")}
+            << false;
+        QTest::newRow("database comment")
+            << true
+            << QStringList{QStringLiteral("DO $$ BEGIN EXECUTE format('COMMENT ON DATABASE %I IS ''más''', "
+                                          "current_database()); END $$")}
+            << false;
+        QTest::newRow("large object") << false << QStringList{QStringLiteral("SELECT lo_create(0)")} << false;
+        QTest::newRow("event trigger")
+            << false
+            << QStringList{QStringLiteral(
+                               "CREATE FUNCTION proba_esemeny() RETURNS event_trigger LANGUAGE plpgsql AS "
+                               "'BEGIN END'"),
+                           QStringLiteral(
+                               "CREATE EVENT TRIGGER proba_esemeny ON ddl_command_start EXECUTE FUNCTION "
+                               "proba_esemeny()")}
+            << false;
+        QTest::newRow("language") << false
+                                  << QStringList{QStringLiteral(
+                                         "CREATE LANGUAGE proba_nyelv HANDLER plpgsql_call_handler")}
+                                  << false;
+    }
+    void emptyDatabaseCleared() {
+        if (!onServer()) QSKIP("the embedded database is always a new file");
+        QFETCH(bool, outside);
+        QFETCH(QStringList, statements);
+        QFETCH(bool, inPlace);
+        const auto open = [outside] { return outside ? test::openOutside() : test::openFresh(false); };
+        // what an empty database holds beyond template0's objects
+        const auto own = [](db::Connection& c) {
+            return column(
+                c,
+                QStringLiteral("SELECT 'schema ' || nspname || ' ' || nspowner::regrole || ' ' || "
+                               "COALESCE(nspacl::text, '') || ' ' || COALESCE(obj_description(oid, "
+                               "'pg_namespace'), '') FROM pg_namespace WHERE nspname !~ '^pg_(toast_)?temp_' "
+                               "UNION ALL SELECT 'class ' || relname FROM pg_class WHERE oid >= 16384 "
+                               "UNION ALL SELECT 'function ' || proname FROM pg_proc WHERE oid >= 16384 "
+                               "UNION ALL SELECT 'extension ' || extname FROM pg_extension "
+                               "UNION ALL SELECT 'language ' || lanname FROM pg_language "
+                               "UNION ALL SELECT 'event trigger ' || evtname FROM pg_event_trigger "
+                               "UNION ALL SELECT 'large objects ' || COUNT(*) FROM pg_largeobject_metadata "
+                               "UNION ALL SELECT 'setting ' || array_to_string(s.setconfig, ',') FROM "
+                               "pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase WHERE "
+                               "d.datname = current_database() "
+                               "UNION ALL SELECT 'comment ' || COALESCE(shobj_description(d.oid, "
+                               "'pg_database'), '') FROM pg_database d WHERE d.datname = current_database() "
+                               "ORDER BY 1"));
+        };
+        auto before = open();
+        const QStringList empty = own(*before);
+        before = open();
+        const QString oid = serverOid(*before);
+        for (const QString& sql : statements) before->execute(sql);
+        if (QTest::currentDataTag() == QLatin1String("session left in a transaction")) {
+            kept_ = std::make_unique<db::Connection>();
+            kept_->open(test::lastConnectionText());
+            kept_->begin();
+            kept_->execute(QStringLiteral("INSERT INTO proba (KOD) VALUES (1)"));
+            kept_->execute(QStringLiteral("LOCK TABLE proba IN ACCESS EXCLUSIVE MODE"));
+        }
+        before.reset();
+        auto after = open();
+        QCOMPARE(serverOid(*after) == oid, inPlace);
+        const QStringList got = own(*after);
+        QVERIFY2(got == empty, qPrintable(firstDifference(got, empty)));
+        QVERIFY(after->tables().isEmpty());
+    }
+
     // A prepared starting state is set back as a fresh one is.
     void preparedStateSetBack() {
         const auto prepared = [] {
