@@ -1,6 +1,7 @@
 #include "commission/structures/mlmwindow.h"
 
 #include "commission/structures/mlmstructures.h"
+#include "commission/structures/structurecells.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -32,14 +33,6 @@ namespace {
 constexpr int kAlapadatok = 0;
 constexpr int kFastruktura = 1;
 constexpr int kUzletkotok = 2;
-
-db::Connection& fo() {
-    return munkamenet().fo();
-}
-
-QString mezo(const QVariant& v) {
-    return RacsCellaFormaz(v).szoveg;
-}
 
 // While a grid fills, the state is lowered so that its row changes are not handled.
 class Toltes {

@@ -2,6 +2,7 @@
 
 #include "commission/structures/grouprates.h"
 #include "commission/structures/salesgroups.h"
+#include "commission/structures/structurecells.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
@@ -33,14 +34,6 @@ namespace kelvora::commission::structures {
 
 namespace {
 constexpr int kTablak[] = {0, 1, 2, 6, 7};
-
-db::Connection& fo() {
-    return munkamenet().fo();
-}
-
-QString mezo(const QVariant& v) {
-    return RacsCellaFormaz(v).szoveg;
-}
 
 QString magyarazatA() {
     return QStringLiteral(
