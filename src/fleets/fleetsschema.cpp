@@ -6,16 +6,13 @@
 #include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
+#include "fleets/fleettext.h"
 
 #include <QDate>
 
 namespace kelvora::fleets {
 
 namespace {
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 QStringList cols(std::initializer_list<const char*> list) {
     return db::utf8List(list);
 }

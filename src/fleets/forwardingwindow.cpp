@@ -6,6 +6,7 @@
 #include "common/widgets/contentsize.h"
 #include "common/widgets/multicombo.h"
 #include "fleets/fleetlookups.h"
+#include "fleets/fleettext.h"
 #include "fleets/windowfields.h"
 #include "masterdata/insurercombos.h"
 #include "reports/reportrequest.h"
@@ -18,9 +19,6 @@
 namespace kelvora::fleets {
 
 namespace {
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 QString noInsurerText() {
     return u("Először a biztosítókat kell rögzíteni!");
 }

@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/multicombo.h"
+#include "fleets/fleettext.h"
 #include "fleets/holdings.h"
 #include "fleets/windowfields.h"
 #include "masterdata/insurercombos.h"
@@ -17,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace kelvora::fleets {
-
-namespace {
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-}  // namespace
 
 FrmOrokites::FrmOrokites(QWidget* parent) : QWidget(parent) {
     setObjectName(u("frmOrokites"));

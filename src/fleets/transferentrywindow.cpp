@@ -9,6 +9,7 @@
 #include "common/widgets/pickers.h"
 #include "db/clock.h"
 #include "fleets/fleetlookups.h"
+#include "fleets/fleettext.h"
 #include "fleets/transfers.h"
 #include "fleets/windowfields.h"
 #include "masterdata/insurercombos.h"
@@ -21,12 +22,6 @@
 #include <QVBoxLayout>
 
 namespace kelvora::fleets {
-
-namespace {
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-}  // namespace
 
 OrokRogz::OrokRogz(QWidget* parent) : QWidget(parent) {
     setObjectName(u("ÖrökRögz"));

@@ -11,6 +11,7 @@
 #include "common/widgets/namedcontrol.h"
 #include "db/dberror.h"
 #include "fleets/fleetlookups.h"
+#include "fleets/fleettext.h"
 #include "fleets/transfers.h"
 #include "fleets/windowfields.h"
 
@@ -26,12 +27,6 @@
 #include <QVBoxLayout>
 
 namespace kelvora::fleets {
-
-namespace {
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-}  // namespace
 
 OrokLista::OrokLista(QWidget* parent) : QWidget(parent) {
     setObjectName(u("ÖrökLista"));

@@ -11,14 +11,11 @@
 #include "db/procedures.h"
 #include "fleets/fleetjobs.h"
 #include "fleets/fleetsschema.h"
+#include "fleets/fleettext.h"
 
 namespace kelvora::fleets {
 
 namespace {
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 QString cell(const db::ResultSet& rs, int r, const QString& f) {
     const QVariant v = rs.at(r, f);
     return v.isNull() ? QString() : v.toString();

@@ -10,6 +10,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "fleets/fleetlookups.h"
+#include "fleets/fleettext.h"
 #include "fleets/transfers.h"
 #include "fleets/windowfields.h"
 #include "reports/reportrequest.h"
@@ -26,9 +27,6 @@
 namespace kelvora::fleets {
 
 namespace {
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 const int kWidths[] = {2000, 2100, 2000, 1000, 1000, 1200, 1200, 0, 0};
 }  // namespace
 

@@ -44,9 +44,9 @@ namespace kelvora::insurerlists {
 
 namespace {
 
-class WindowLoadUi final : public ArrearsLoadUi {
+class ArrearsWindowLoadUi final : public ArrearsLoadUi {
   public:
-    explicit WindowLoadUi(FrmIntervencio& w) : w_(w) {}
+    explicit ArrearsWindowLoadUi(FrmIntervencio& w) : w_(w) {}
     std::optional<QString> chooseFile(const QString& title) override { return w_.fileChooser(title); }
     QString chooseSheet(const QStringList& sheets) override { return munkalapotValaszt(sheets); }
     void message(const QString& text, Icon icon) override {
@@ -415,7 +415,7 @@ void FrmIntervencio::cmdBetolt_Click() {
     guardAction(
         QStringLiteral("Hiba történt a lista betöltése közben."),
         [&] {
-            WindowLoadUi ui(*this);
+            ArrearsWindowLoadUi ui(*this);
             const WaitCursor wait;
             o = loadArrearsList(munkamenet().fo(), r, ui);
         },

@@ -46,9 +46,9 @@ QString nameOf(const char* base, int index) {
     return QStringLiteral("%1_%2").arg(QString::fromLatin1(base)).arg(index);
 }
 
-class WindowLoadUi final : public InForceLoadUi {
+class InForceWindowLoadUi final : public InForceLoadUi {
   public:
-    explicit WindowLoadUi(FrmAllomany& w) : w_(w) {}
+    explicit InForceWindowLoadUi(FrmAllomany& w) : w_(w) {}
     std::optional<QString> chooseFile(const QString& title, const QString& filter) override {
         return w_.fileChooser(title, filter);
     }
@@ -410,7 +410,7 @@ void FrmAllomany::Command1_Click() {
     guardAction(
         QStringLiteral("Hiba történt a lista betöltése közben."),
         [&] {
-            WindowLoadUi ui(*this);
+            InForceWindowLoadUi ui(*this);
             const WaitCursor wait;
             o = loadInForceList(munkamenet().fo(), r, ui);
         },

@@ -52,7 +52,7 @@
 namespace kelvora::invoicing {
 
 namespace {
-const QString kCaption = QStringLiteral("Számlázás");
+const QString kInvoiceCaption = QStringLiteral("Számlázás");
 
 QString workstationName() {
     return QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev;
@@ -87,7 +87,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     : QWidget(parent), editor_(std::make_unique<InvoiceEditor>(munkamenet().fo(), workstationName())) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kInvoiceCaption);
     mezok_ = std::make_unique<FieldForm>(this, invoiceWindowFields());
     const FieldForm& m = *mezok_;
     const auto kombo = [&m](const char* nev) { return m.as<QComboBox>(QString::fromUtf8(nev)); };
@@ -242,11 +242,12 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     connect(CmbTípus, &QComboBox::activated, this, [this] {
         guardAction(
             QStringLiteral("A vevők listájának betöltése közben hiba történt."),
-            [this] { partnerListaTolt(); }, kCaption);
+            [this] { partnerListaTolt(); }, kInvoiceCaption);
     });
     connect(cmbPartner, &QComboBox::activated, this, [this] {
         guardAction(
-            QStringLiteral("A vevő tárolása közben hiba történt."), [this] { partnerValasztas(); }, kCaption);
+            QStringLiteral("A vevő tárolása közben hiba történt."), [this] { partnerValasztas(); },
+            kInvoiceCaption);
     });
     // The issue date is checked when the user leaves it (a date picked from the calendar, or set
     // while the field has no focus, at once); the due date moves with it once.
@@ -260,7 +261,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         if (toltes_) return;
         guardAction(
             QStringLiteral("A teljesítés idejének tárolása közben hiba történt."),
-            [this, d] { fejTarol(HeaderField::Telj, d); }, kCaption);
+            [this, d] { fejTarol(HeaderField::Telj, d); }, kInvoiceCaption);
     });
     connect(DTPFizHat, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (toltes_) return;
@@ -270,7 +271,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
                 fejTarol(HeaderField::FizHat, d);
                 if (chkFolyamatos->isChecked()) DTPTelj->setDate(d);
             },
-            kCaption);
+            kInvoiceCaption);
     });
     connect(chkFolyamatos, &QCheckBox::clicked, this, [this](bool on) {
         if (toltes_ || !on || editor_->SzerkesztesiMod <= 0) return;
@@ -280,12 +281,12 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         if (toltes_ || CmbNap->currentIndex() < 0) return;  // no day kind: the due date stays
         guardAction(
             QStringLiteral("A fizetési határidő tárolása közben hiba történt."),
-            [this] { hataridoLeptet(TxtNap->text().toInt()); }, kCaption);
+            [this] { hataridoLeptet(TxtNap->text().toInt()); }, kInvoiceCaption);
     });
     connect(CmbNap, &QComboBox::activated, this, [this] {
         guardAction(
             QStringLiteral("A fizetési határidő tárolása közben hiba történt."),
-            [this] { hataridoLeptet(TxtNap->text().toInt()); }, kCaption);
+            [this] { hataridoLeptet(TxtNap->text().toInt()); }, kInvoiceCaption);
     });
     wireNumberKeyFilter(TxtÁr, 1, true);
     wireNumberKeyFilter(TxtMenny, 1, false);
@@ -294,7 +295,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         connect(CmbTételtípus, signal, this, [this] {
             guardAction(
                 QStringLiteral("A tétel típusának választása közben hiba történt."),
-                [this] { CmbTetelTipus_Click(); }, kCaption);
+                [this] { CmbTetelTipus_Click(); }, kInvoiceCaption);
         });
     for (QLineEdit* m : {TxtÁr, TxtMenny, TxtVTSZ}) m->installEventFilter(this);
     connect(CmbFizmód, &QComboBox::currentIndexChanged, this, [this] {
@@ -312,7 +313,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
                     hataridoLeptet(0);
                 }
             },
-            kCaption);
+            kInvoiceCaption);
     });
     connect(CmbBankSzla, &QComboBox::currentIndexChanged, this, [this] {
         if (toltes_) return;
@@ -326,7 +327,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
                     if (rs.at(r, 0).toInt() == k) TxtBank->setText(rs.at(r, 2).toString());
                 if (editor_->SzerkesztesiMod > 0) fejTarol(HeaderField::BankSzla, k);
             },
-            kCaption);
+            kInvoiceCaption);
     });
     connect(CmbValuta, &QComboBox::currentIndexChanged, this, [this] {
         if (toltes_) return;
@@ -346,13 +347,13 @@ FrmInvoice::FrmInvoice(QWidget* parent)
                 if (!tarol([&] { editor_->storeRate(v, *r); })) return;
                 osszesenMutat();
             },
-            kCaption);
+            kInvoiceCaption);
     });
     TxtCikkszám->installEventFilter(this);
     connect(TxtCikkszám, &QLineEdit::editingFinished, this, [this] {
         guardAction(
             QStringLiteral("A cikk adatainak betöltése közben hiba történt."), [this] { cikkAtvesz(); },
-            kCaption);
+            kInvoiceCaption);
     });
     connect(FGSped, &Racs::rowColChange, this, [this] {
         if (editor_->SzerkesztesiMod >= 0) tetelMezokTolt();
@@ -385,7 +386,7 @@ void FrmInvoice::betolt() {
                 [] {
                     return askYesNo(
                         QStringLiteral("Félbeszakadt számla van a rendszerben folytatni akarja a számlát?"),
-                        kCaption, Icon::Question);
+                        kInvoiceCaption, Icon::Question);
                 },
                 [](const QString& jog) { return UserRights::munkamenetbol().has(jog); });
             m.SzamlaErtek5 = 0;
@@ -395,7 +396,7 @@ void FrmInvoice::betolt() {
                 tetelekTolt();
             }
         },
-        kCaption);
+        kInvoiceCaption);
     toltes_ = false;
     modAlkalmaz();
 }
@@ -429,7 +430,7 @@ void FrmInvoice::partnerValasztas() {
         if (b->fido > 0 || editor_->SzerkesztesiMod == 0)
             hataridoLeptet(b->fido);
         else
-            showMessage(QStringLiteral("Partnernél nincs megadva fizetési határidő!"), kCaption,
+            showMessage(QStringLiteral("Partnernél nincs megadva fizetési határidő!"), kInvoiceCaption,
                         Icon::Information);
     }
 }
@@ -447,7 +448,7 @@ void FrmInvoice::fejTarol(HeaderField mezo, const QVariant& ertek, const QVarian
 
 bool FrmInvoice::tarol(const std::function<void()>& store) {
     return storeOrOfferReload(
-        store, [this] { ujraOlvas(); }, kCaption);
+        store, [this] { ujraOlvas(); }, kInvoiceCaption);
 }
 
 void FrmInvoice::ujraOlvas() {
@@ -614,7 +615,7 @@ void FrmInvoice::modAlkalmaz() {
 
 void FrmInvoice::hiba(const EditorCheck& c) {
     if (c.ok()) return;
-    showMessage(c.message, kCaption, Icon::Critical);
+    showMessage(c.message, kInvoiceCaption, Icon::Critical);
     if (!c.focus.isEmpty())
         if (auto* w = findChild<QWidget*>(c.focus)) w->setFocus();
 }
@@ -641,8 +642,8 @@ void FrmInvoice::parancs(int index) {
                     TxtTétel->setFocus();
                     break;
                 case 2:  // delete the current line
-                    if (!askYesNo(QStringLiteral("Biztos, hogy törölni akarja a számlatételt?"), kCaption,
-                                  Icon::Warning))
+                    if (!askYesNo(QStringLiteral("Biztos, hogy törölni akarja a számlatételt?"),
+                                  kInvoiceCaption, Icon::Warning))
                         return;
                     if (!tarol([&] { hiba(e.deleteLine(aktualisSor())); })) return;
                     tetelekTolt();
@@ -709,7 +710,7 @@ void FrmInvoice::parancs(int index) {
                     break;
             }
         },
-        kCaption);
+        kInvoiceCaption);
     modAlkalmaz();
 }
 
@@ -717,7 +718,7 @@ void FrmInvoice::nyomtat(bool masolat) {
     InvoiceEditor& e = *editor_;
     if (!masolat && DTPKelt->date() > clock::today() &&
         !askYesNo(QStringLiteral("Számla kelte nagyobb az aktuális dátumnál! Folytatja a nyomtatást?"),
-                  kCaption, Icon::Warning))
+                  kInvoiceCaption, Icon::Warning))
         return;
     int fizmodErtek = -1;
     if (CmbFizmód->currentIndex() >= 0)
@@ -786,11 +787,11 @@ void FrmInvoice::cikkValaszt() {
                 m.KivalasztottFajl.clear();
                 guardAction(
                     QStringLiteral("A cikk adatainak betöltése közben hiba történt."),
-                    [this] { cikkAtvesz(); }, kCaption);
+                    [this] { cikkAtvesz(); }, kInvoiceCaption);
             });
             w->show();
         },
-        kCaption);
+        kInvoiceCaption);
 }
 
 void FrmInvoice::folyamatosGeneral() {
@@ -808,7 +809,7 @@ void FrmInvoice::folyamatosGeneral() {
                 });
             for (const QString& s : r.skipped)
                 showMessage(QStringLiteral("A(z) %1 sablon vevője nem biztosító, nem készült számla.").arg(s),
-                            kCaption, Icon::Warning);
+                            kInvoiceCaption, Icon::Warning);
             if (!r.invoices.isEmpty()) showMessage(QStringLiteral("A számlagenerálás sikerült"));
             QStringList kulcsok;
             for (int k : r.invoices) kulcsok << QString::number(k);
@@ -816,7 +817,7 @@ void FrmInvoice::folyamatosGeneral() {
             // the new invoices are ordinary ones, printed for the first time
             reports::openReport(reports::invoiceRequest(-1, kulcsok.join(QLatin1Char(',')), {}, this));
         },
-        kCaption);
+        kInvoiceCaption);
     cmbFolyamatos->setEnabled(true);
 }
 
@@ -841,7 +842,7 @@ void FrmInvoice::closeEvent(QCloseEvent* event) {
         [this, &mehet] {
             const EditorCheck c = editor_->close();
             if (!c.ok()) {
-                showMessage(c.message, kCaption, Icon::Critical);
+                showMessage(c.message, kInvoiceCaption, Icon::Critical);
                 mehet = false;
                 return;
             }
@@ -850,7 +851,7 @@ void FrmInvoice::closeEvent(QCloseEvent* event) {
             m.SzamlaErtek5 = 0;
             m.SzamlaErtek6 = 0;
         },
-        kCaption);
+        kInvoiceCaption);
     if (mehet)
         event->accept();
     else
@@ -872,13 +873,13 @@ void FrmInvoice::keltElhagyva() {
             DTPKelt->setDate(o.kelt);
             toltes_ = false;
             if (!o.message.isEmpty()) {
-                showMessage(o.message, kCaption, Icon::Critical);
+                showMessage(o.message, kInvoiceCaption, Icon::Critical);
                 DTPKelt->setFocus();
             } else if (o.dueShift != 0) {
                 DTPFizHat->setDate(DTPFizHat->date().addDays(o.dueShift));
             }
         },
-        kCaption);
+        kInvoiceCaption);
     toltes_ = false;
     modAlkalmaz();
 }

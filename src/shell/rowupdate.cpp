@@ -31,7 +31,7 @@ bool frissitoLepes(const std::function<void()>& lepes, QString (*szoveg)(const Q
 }
 
 // The level stored in the version row; false when it is not a whole number.
-bool szintOlvas(const db::ResultSet& rs, int* szint) {
+bool levelFromRow(const db::ResultSet& rs, int* szint) {
     if (rs.recordCount() == 0) return false;
     const QVariant v = rs.at(0, QStringLiteral("dbver2"));
     if (!v.isValid() || v.isNull()) return false;
@@ -67,7 +67,7 @@ SorFrissito::Eredmeny SorFrissito::FrissitoSorokFuttat() {
             },
             elokeszitesHibaSzoveg))
         return Eredmeny::Hiba;
-    if (!szintOlvas(alap, &kezdoSzint)) {
+    if (!levelFromRow(alap, &kezdoSzint)) {
         showMessage(elokeszitesHibaSzoveg(
             alap.recordCount() == 0 ? QStringLiteral("Az alap táblában nincs verziósor.")
                                     : QStringLiteral("Az alap tábla dbver2 mezője nem egész szám.")));

@@ -42,7 +42,7 @@ bool leallitCsendben() {
 }
 
 // The update level of the version row: no value for a null; false when it is not a whole number.
-bool szintOlvas(const QVariant& v, std::optional<int>* szint) {
+bool levelFromValue(const QVariant& v, std::optional<int>* szint) {
     if (!v.isValid() || v.isNull()) {
         szint->reset();
         return true;
@@ -92,7 +92,7 @@ bool SemaVerzioKapu(const SemaKapuAblakok& ablakok) {
 
     const bool vanSzint = alap.hasField(QStringLiteral("dbver2"));
     std::optional<int> szint;
-    if (vanSzint && !szintOlvas(alap.at(0, QStringLiteral("dbver2")), &szint))
+    if (vanSzint && !levelFromValue(alap.at(0, QStringLiteral("dbver2")), &szint))
         return leallit(QStringLiteral("Az adatbázis frissítési szintje (dbver2: „%1”) nem értelmezhető.\n")
                            .arg(alap.at(0, QStringLiteral("dbver2")).toString()) +
                        kNemIndithato);

@@ -16,7 +16,7 @@ namespace kelvora::commission::booking {
 
 namespace {
 
-QString egesz(const QVariant& v) {
+QString wholeText(const QVariant& v) {
     if (isBlankValue(v)) return {};
     return QString::number(v.toLongLong());
 }
@@ -32,7 +32,7 @@ QVector<QVector<QVariant>> sorokUzkotbol(const db::ResultSet& rs, bool nevElol) 
         const QString k = plainText(rs.at(i, kod));
         const QString elso = nevElol ? n : k;
         if (elso.isEmpty()) continue;
-        out.append({elso, nevElol ? k : n, egesz(rs.at(i, kulcs)), n});
+        out.append({elso, nevElol ? k : n, wholeText(rs.at(i, kulcs)), n});
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "commission/booking/manualbookingprocedures.h"
 
+#include "commission/entry/keyvalues.h"
 #include "common/rules/datevalue.h"
 #include "common/rules/emptyvalue.h"
 #include "db/connection.h"
@@ -14,19 +15,15 @@ namespace kelvora::commission::booking {
 
 namespace {
 
-QVariant nullOf(QMetaType::Type t) {
-    return QVariant(QMetaType(t));
-}
-
-QVariant egesz(const QVariant& v) {
+QVariant wholeOrNull(const QVariant& v) {
     return isBlankValue(v) ? nullOf(QMetaType::LongLong) : QVariant(v.toLongLong());
 }
 
-QVariant szam(const QVariant& v) {
+QVariant numberOrNull(const QVariant& v) {
     return isBlankValue(v) ? nullOf(QMetaType::Double) : QVariant(v.toDouble());
 }
 
-QVariant datum(const QVariant& v) {
+QVariant dateOrNull(const QVariant& v) {
     if (isBlankValue(v)) return nullOf(QMetaType::QDate);
     const QDate d = datumErtekbol(v);
     if (!d.isValid()) throw db::DbError(QStringLiteral("Nem jó dátumot adott meg"));
@@ -58,7 +55,7 @@ db::ResultSet keziJutKonyveles(db::Connection& conn, QVariantList& a) {
     QVariant kifizetve = nullOf(QMetaType::QDate);
     int tipus = a.value(11).toInt() == 1 ? 1 : 2;
     if (!zaras.isNull()) {
-        kifizetve = datum(conn.scalar(
+        kifizetve = dateOrNull(conn.scalar(
             QStringLiteral("SELECT idoszakig FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"), {zaras}));
         tipus += 2;
     }
@@ -68,10 +65,11 @@ db::ResultSet keziJutKonyveles(db::Connection& conn, QVariantList& a) {
             "JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, EletModK, JuAlap, \"JPriSorszám\", "
             "\"Rögzítette\", \"szerződéssorszáma\", zaras_id, JuKifDat) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {egesz(a.value(0)), egesz(a.value(1)), szoveg(a.value(2)), szam(a.value(3)), szam(a.value(4)),
-         szam(a.value(5)), datum(a.value(6)), datum(a.value(7)), datum(a.value(8)),
-         a.value(9).toBool() ? 1 : 0, egesz(a.value(10)), tipus, egesz(a.value(12)), szam(a.value(13)),
-         egesz(a.value(14)), egesz(a.value(15)), egesz(a.value(16)), zaras, kifizetve});
+        {wholeOrNull(a.value(0)), wholeOrNull(a.value(1)), szoveg(a.value(2)), numberOrNull(a.value(3)),
+         numberOrNull(a.value(4)), numberOrNull(a.value(5)), dateOrNull(a.value(6)), dateOrNull(a.value(7)),
+         dateOrNull(a.value(8)), a.value(9).toBool() ? 1 : 0, wholeOrNull(a.value(10)), tipus,
+         wholeOrNull(a.value(12)), numberOrNull(a.value(13)), wholeOrNull(a.value(14)),
+         wholeOrNull(a.value(15)), wholeOrNull(a.value(16)), zaras, kifizetve});
     return {};
 }
 
@@ -88,8 +86,9 @@ db::ResultSet konyvelesSzamlara(db::Connection& conn, QVariantList& a) {
         QStringLiteral("INSERT INTO \"ÜKFolyószla\" (\"ÜkKódja\", \"Biztosító\", \"Jogcím\", \"Összeg\", "
                        "\"Megjegyzés\", \"Rögzítve\", \"UtolsóMódosító\", Tipus, zaras_id) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {egesz(a.value(0)), egesz(a.value(1)), szoveg(a.value(2)), szam(a.value(3)), szoveg(a.value(4)),
-         datum(a.value(5)), szoveg(a.value(6)), QStringLiteral("Kifizethető jutalék"), zaras});
+        {wholeOrNull(a.value(0)), wholeOrNull(a.value(1)), szoveg(a.value(2)), numberOrNull(a.value(3)),
+         szoveg(a.value(4)), dateOrNull(a.value(5)), szoveg(a.value(6)),
+         QStringLiteral("Kifizethető jutalék"), zaras});
     return {};
 }
 

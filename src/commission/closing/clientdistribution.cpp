@@ -3,6 +3,7 @@
 #include "commission/closing/closingjobs.h"
 #include "commission/closing/periodname.h"
 #include "commission/closing/postingrules.h"
+#include "commission/entry/keyvalues.h"
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "db/claim.h"
@@ -25,9 +26,6 @@ QDate day(const QVariant& v) {
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     return legacy::parseDate(v.toString()).value_or(QDate());
-}
-QVariant nullOf(QMetaType::Type t) {
-    return QVariant(QMetaType(t));
 }
 }  // namespace
 

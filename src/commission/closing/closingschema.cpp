@@ -12,7 +12,7 @@ namespace {
 // One slot of a contract's three agent slots as rows of the agents view. A slot's acquisition
 // share is JUTSZAZn; its maintenance share JutSzFentn, the acquisition share when that is empty.
 // Slot 1 alone on a contract without a share takes the whole commission.
-QString slot(int n) {
+QString agentSlotRows(int n) {
     const QString share = n == 1 ? QStringLiteral(
                                        "COALESCE(S.JUTSZAZ1, CASE WHEN COALESCE(S.UZKOTO2, 0) = 0 AND "
                                        "COALESCE(S.UZKOTO3, 0) = 0 THEN 100 ELSE 0 END)")
@@ -35,7 +35,7 @@ QString agentsView() {
                "UNION ALL %3 UNION ALL SELECT L.SzerzID, L.UkKod, COALESCE(L.UkResz, 0), COALESCE(L.UkResz, "
                "0), 10 FROM d_szerzuzkot L WHERE COALESCE(L.Allapot, 1) = 1) A "
                "LEFT JOIN Uzkot U ON U.UKKOD = A.uzkoto")
-        .arg(slot(1), slot(2), slot(3));
+        .arg(agentSlotRows(1), agentSlotRows(2), agentSlotRows(3));
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "commission/closing/agentpay.h"
 #include "commission/closing/closingjobs.h"
 #include "commission/closing/postingrules.h"
+#include "commission/entry/keyvalues.h"
 #include "commission/entry/receivedprocedures.h"
 #include "common/rules/emptyvalue.h"
 #include "common/rules/matcher.h"
@@ -27,9 +28,6 @@ namespace kelvora::commission::closing {
 
 namespace {
 
-QVariant nullOf(QMetaType::Type t) {
-    return QVariant(QMetaType(t));
-}
 QVariant dayValue(const QVariant& v) {
     if (isBlankValue(v)) return nullOf(QMetaType::QDate);
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();

@@ -1,6 +1,7 @@
 #include "commission/entry/contractcommission.h"
 
 #include "commission/entry/contractquery.h"
+#include "commission/entry/keyvalues.h"
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/valuetext.h"
@@ -9,12 +10,7 @@
 namespace kelvora::commission {
 
 namespace {
-QVariant kulcs(const QVariant& v) {
-    bool ok = false;
-    const qlonglong k = v.toString().trimmed().toLongLong(&ok);
-    return ok ? QVariant(k) : QVariant(QMetaType::fromType<qlonglong>());
-}
-int egesz(const QVariant& v, int nincs) {
+int wholeOr(const QVariant& v, int nincs) {
     if (isBlankValue(v)) return nincs;
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -47,7 +43,7 @@ db::ResultSet ugynokJutalekok(db::Connection& conn, const QVariant& szerzodes) {
 }
 
 QString kapottTipusSzoveg(const QVariant& t) {
-    switch (egesz(t, -1)) {
+    switch (wholeOr(t, -1)) {
         case 1:
             return QStringLiteral("Kötési");
         case 2:
@@ -58,7 +54,7 @@ QString kapottTipusSzoveg(const QVariant& t) {
 }
 
 QString ugynokTipusSzoveg(const QVariant& t) {
-    switch (egesz(t, -1)) {
+    switch (wholeOr(t, -1)) {
         case 1:
             return QStringLiteral("Kötési, még nincs számfejtve");
         case 2:

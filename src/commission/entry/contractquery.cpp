@@ -6,7 +6,7 @@
 namespace kelvora::commission {
 
 namespace {
-QVariant kulcs(const QVariant& v) {
+QVariant keyOrNull(const QVariant& v) {
     if (isBlankValue(v)) return QVariant(QMetaType::fromType<qlonglong>());
     bool ok = false;
     const qlonglong k = v.toString().trimmed().toLongLong(&ok);
@@ -21,13 +21,13 @@ db::ResultSet szerzodesSor(db::Connection& conn, const QVariant& szerzodes, cons
         return conn.query(QStringLiteral("SELECT S.MODOZAT, S.KEZDET AS kezdet, S.KTVSZAM AS KtvSzam, "
                                          "S.EDIJ AS edij, %1FROM Szerzek S WHERE S.\"Szerződéssorszám\" = ?")
                               .arg(QString::fromUtf8(kKozosOszlopok)),
-                          {kulcs(szerzodes)});
+                          {keyOrNull(szerzodes)});
     return conn.query(QStringLiteral("SELECT S.MODOZAT, G.kezdet AS kezdet, G.b_ktvszam AS KtvSzam, "
                                      "G.edij AS edij, %1FROM Szerzek S JOIN d_gepj_szerz G "
                                      "ON G.szerz = S.\"Szerződéssorszám\" AND S.flotta = 1 "
                                      "WHERE S.\"Szerződéssorszám\" = ? AND G.d_gepj = ?")
                           .arg(QString::fromUtf8(kKozosOszlopok)),
-                      {kulcs(szerzodes), kulcs(jarmu)});
+                      {keyOrNull(szerzodes), keyOrNull(jarmu)});
 }
 
 db::ResultSet ugyfelSzerzodesLista(db::Connection& conn, const QVariant& ugyfel, int setErtek26) {
@@ -37,16 +37,16 @@ db::ResultSet ugyfelSzerzodesLista(db::Connection& conn, const QVariant& ugyfel,
                                      "S.storno FROM Szerzek S JOIN Modozat M ON M.ModKod = S.MODOZAT "
                                      "WHERE S.SZERZODO = ? OR S.BIZTOTT = ?")
                           .arg(nev),
-                      {kulcs(ugyfel), kulcs(ugyfel)});
+                      {keyOrNull(ugyfel), keyOrNull(ugyfel)});
 }
 
 db::ResultSet szerzodesTeljes(db::Connection& conn, const QVariant& szerzodes, int sajatUk) {
     const QString oszlopok = QStringLiteral(
         "SELECT \"Szerződéssorszám\", KTVSZAM, SZERZODO, KEZDET, BIZTOSIT, MODOZAT FROM Szerzek "
         "WHERE \"Szerződéssorszám\" = ?");
-    if (sajatUk == 0) return conn.query(oszlopok, {kulcs(szerzodes)});
+    if (sajatUk == 0) return conn.query(oszlopok, {keyOrNull(szerzodes)});
     return conn.query(oszlopok + QStringLiteral(" AND (UZKOTO1 = ? OR UZKOTO2 = ? OR UZKOTO3 = ?)"),
-                      {kulcs(szerzodes), sajatUk, sajatUk, sajatUk});
+                      {keyOrNull(szerzodes), sajatUk, sajatUk, sajatUk});
 }
 
 db::ResultSet szerzodesTeljesNevekkel(db::Connection& conn, const QVariant& szerzodes, int sajatUk) {
@@ -55,9 +55,9 @@ db::ResultSet szerzodesTeljesNevekkel(db::Connection& conn, const QVariant& szer
         "U.UGNEV, U.UGISZAM, U.UGVAROS, U.UGUTCA, B.BiztNeve, M.MODNEVE FROM Szerzek S "
         "LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO LEFT JOIN Biztosit B ON B.BiztKod = S.BIZTOSIT "
         "LEFT JOIN Modozat M ON M.ModKod = S.MODOZAT WHERE S.\"Szerződéssorszám\" = ?");
-    if (sajatUk == 0) return conn.query(oszlopok, {kulcs(szerzodes)});
+    if (sajatUk == 0) return conn.query(oszlopok, {keyOrNull(szerzodes)});
     return conn.query(oszlopok + QStringLiteral(" AND (S.UZKOTO1 = ? OR S.UZKOTO2 = ? OR S.UZKOTO3 = ?)"),
-                      {kulcs(szerzodes), sajatUk, sajatUk, sajatUk});
+                      {keyOrNull(szerzodes), sajatUk, sajatUk, sajatUk});
 }
 
 namespace {
@@ -80,12 +80,12 @@ db::ResultSet szerzodesKornyezete(db::Connection& conn, const QVariant& szerzode
         " FROM (SELECT MAX(TERHVEGE) AS JutFizIg, COALESCE(SUM(OSSZEG), 0) AS OsszJut FROM jutprinc "
         "WHERE \"SzerződésSorszáma\" = ?) J LEFT JOIN Ugyfel U ON U.UGKOD = ? "
         "LEFT JOIN Modozat M ON M.ModKod = ? LEFT JOIN Uzkot K ON K.UKKOD = ?");
-    QVariantList p{kulcs(szerzodes), kulcs(ugyfel), kulcs(modozat), kulcs(ukkod)};
+    QVariantList p{keyOrNull(szerzodes), keyOrNull(ugyfel), keyOrNull(modozat), keyOrNull(ukkod)};
     if (legnagyobbReszesedes) {
         sql += QStringLiteral(
             " LEFT JOIN Uzkot N ON N.UKKOD = (SELECT UkKod FROM D_SzerzUzkot WHERE SzerzID = ? "
             "ORDER BY ukresz DESC LIMIT 1)");
-        p << kulcs(szerzodes);
+        p << keyOrNull(szerzodes);
     }
     return conn.query(sql, p);
 }
@@ -99,7 +99,7 @@ db::ResultSet kornyezetModozata(const db::ResultSet& kornyezet) {
 
 db::ResultSet ugyfelSor(db::Connection& conn, const QVariant& ugyfel) {
     return conn.query(QStringLiteral("SELECT UGNEV, UGVAROS, UGUTCA, UGISZAM FROM Ugyfel WHERE UGKOD = ?"),
-                      {kulcs(ugyfel)});
+                      {keyOrNull(ugyfel)});
 }
 
 db::ResultSet modozatSor(db::Connection& conn, const QVariant& modozat) {
@@ -109,29 +109,30 @@ db::ResultSet modozatSor(db::Connection& conn, const QVariant& modozat) {
                        "COALESCE(ModKotUt, CASE WHEN MODJALPRI > 3 THEN 0 ELSE MODJALPRI END) AS ModKotUt, "
                        "COALESCE(ModFentUt, CASE WHEN MODJALPRI > 3 THEN 0 ELSE MODJALPRI END) AS ModFentUt "
                        "FROM Modozat WHERE ModKod = ?"),
-        {kulcs(modozat)});
+        {keyOrNull(modozat)});
 }
 
 QString modozatNev(db::Connection& conn, const QVariant& modozat) {
-    return conn.scalar(QStringLiteral("SELECT MODNEVE FROM Modozat WHERE ModKod = ?"), {kulcs(modozat)})
+    return conn.scalar(QStringLiteral("SELECT MODNEVE FROM Modozat WHERE ModKod = ?"), {keyOrNull(modozat)})
         .toString();
 }
 
 QString biztositoNev(db::Connection& conn, const QVariant& biztosito) {
-    return conn.scalar(QStringLiteral("SELECT BiztNeve FROM Biztosit WHERE BiztKod = ?"), {kulcs(biztosito)})
+    return conn
+        .scalar(QStringLiteral("SELECT BiztNeve FROM Biztosit WHERE BiztKod = ?"), {keyOrNull(biztosito)})
         .toString();
 }
 
 db::ResultSet uzletkotoSor(db::Connection& conn, const QVariant& ukkod) {
     return conn.query(QStringLiteral("SELECT UKNEV, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = ?"),
-                      {kulcs(ukkod)});
+                      {keyOrNull(ukkod)});
 }
 
 db::ResultSet legnagyobbReszesedesuUzletkoto(db::Connection& conn, const QVariant& szerzodes) {
     return conn.query(QStringLiteral("SELECT UKNEV, \"ÜkKódRégi\" FROM Uzkot WHERE UKKOD = "
                                      "(SELECT UkKod FROM D_SzerzUzkot WHERE SzerzID = ? "
                                      "ORDER BY ukresz DESC LIMIT 1)"),
-                      {kulcs(szerzodes)});
+                      {keyOrNull(szerzodes)});
 }
 
 }  // namespace kelvora::commission

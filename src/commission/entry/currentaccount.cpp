@@ -1,18 +1,11 @@
 #include "commission/entry/currentaccount.h"
 
+#include "commission/entry/keyvalues.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 
 namespace kelvora::commission {
-
-namespace {
-QVariant kulcs(const QVariant& v) {
-    bool ok = false;
-    const qlonglong k = v.toString().trimmed().toLongLong(&ok);
-    return ok ? QVariant(k) : QVariant(QMetaType::fromType<qlonglong>());
-}
-}  // namespace
 
 db::ResultSet szamlaTipusok(db::Connection& conn, const QVariant& uk) {
     return conn.query(QStringLiteral("SELECT Tipus FROM \"ÜKFolyószla\" WHERE \"ÜkKódja\" = ? GROUP BY Tipus "

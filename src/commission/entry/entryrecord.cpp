@@ -1,6 +1,7 @@
 #include "commission/entry/entryrecord.h"
 
 #include "commission/entry/contractquery.h"
+#include "commission/entry/keyvalues.h"
 #include "commission/entry/recalculation.h"
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
@@ -13,12 +14,7 @@
 namespace kelvora::commission {
 
 namespace {
-QVariant kulcs(const QVariant& v) {
-    bool ok = false;
-    const qlonglong k = v.toString().trimmed().toLongLong(&ok);
-    return ok ? QVariant(k) : QVariant(QMetaType::fromType<qlonglong>());
-}
-QDate datum(const QVariant& v) {
+QDate dateOfField(const QVariant& v) {
     if (isBlankValue(v)) return {};
     if (v.metaType().id() == QMetaType::QDate) return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -30,7 +26,7 @@ QVariant ertek(const db::ResultSet& rs, const char* mezo) {
 }  // namespace
 
 QDate legutobbiIdoszakVege(db::Connection& conn, const QVariant& szerzodes) {
-    return datum(conn.scalar(
+    return dateOfField(conn.scalar(
         QStringLiteral("SELECT MAX(TERHVEGE) AS JutFizIg FROM jutprinc WHERE \"SzerződésSorszáma\" = ?"),
         {kulcs(szerzodes)}));
 }
@@ -63,7 +59,7 @@ SzerzodesKeresesEredmeny szerzodesKereses(db::Connection& conn, const QVariant& 
         e.ugyfelNev = ertek(k, "UGNEV").toString();
         e.cim = ertek(k, "UGVAROS").toString() + QStringLiteral(", ") + ertek(k, "UGUTCA").toString();
     }
-    e.kezdet = datum(ertek(e.szerzodes, "kezdet"));
+    e.kezdet = dateOfField(ertek(e.szerzodes, "kezdet"));
     e.modozat = kornyezetModozata(k);
 
     // An agent key without an agent row shows no agent.
@@ -76,7 +72,7 @@ SzerzodesKeresesEredmeny szerzodesKereses(db::Connection& conn, const QVariant& 
         e.uzletkoto = ertek(k, "ÜkKódRégi").toString() + QStringLiteral(", ") + ertek(k, "UKNEV").toString();
     }
 
-    e.legutobbiVege = datum(ertek(k, "JutFizIg"));
+    e.legutobbiVege = dateOfField(ertek(k, "JutFizIg"));
     const QVariant edij = ertek(e.szerzodes, "edij");
     e.evesDij = isBlankValue(edij) ? QString() : SqlTizedesFormaz(edij.toDouble());
     e.fizetesiUtem = fizetesiUtemSzoveg(ertek(e.szerzodes, "FIZUTEM"));
@@ -88,8 +84,9 @@ QString mentesHiba(const db::ResultSet& szerzodes, const JutalekMezok& m) {
     if (szerzodes.recordCount() != 1)
         return QStringLiteral("Előbb keresse meg a szerződést, amelyre a jutalék érkezett!");
     if (m.osszeg.trimmed().isEmpty()) return QStringLiteral("Adja meg a jutalék összegét!");
-    const QString tolSzoveg =
-        m.tol.trimmed().isEmpty() ? legacy::dateText(datum(ertek(szerzodes, "kezdet"))) : m.tol.left(10);
+    const QString tolSzoveg = m.tol.trimmed().isEmpty()
+                                  ? legacy::dateText(dateOfField(ertek(szerzodes, "kezdet")))
+                                  : m.tol.left(10);
     const std::optional<QDate> tol = legacy::parseDate(tolSzoveg);
     if (!tol) return QStringLiteral("Nem jó dátumot adott meg");
     if (m.ig.trimmed().isEmpty()) return QStringLiteral("Adja meg, meddig érvényes a jutalék!");
@@ -101,7 +98,8 @@ QString mentesHiba(const db::ResultSet& szerzodes, const JutalekMezok& m) {
 
 QVariantList mentesErtekek(const db::ResultSet& sz, const JutalekMezok& m, const QVariant& szerzodesKulcs,
                            const QVariant& jarmu, const QVariant& felhasznalo, const QDate& ma) {
-    const QString tol = m.tol.trimmed().isEmpty() ? legacy::dateText(datum(ertek(sz, "kezdet"))) : m.tol;
+    const QString tol =
+        m.tol.trimmed().isEmpty() ? legacy::dateText(dateOfField(ertek(sz, "kezdet"))) : m.tol;
     const QVariant nullSzam(QMetaType::fromType<qlonglong>());
     return {
         ertek(sz, "MODOZAT"),                    // 1 MODKOD

@@ -10,7 +10,7 @@
 namespace kelvora::commission {
 
 namespace {
-double szam(const QVariant& v) {
+double parameterNumber(const QVariant& v) {
     if (isBlankValue(v)) return 0;
     try {
         return legacy::val(v.toString());
@@ -18,7 +18,7 @@ double szam(const QVariant& v) {
         return 0;
     }
 }
-QVariant datum(const QString& szoveg) {
+QVariant parameterDate(const QString& szoveg) {
     const std::optional<QDate> d = legacy::parseDate(szoveg);
     if (!d)
         throw legacy::RuntimeError(legacy::RuntimeError::TypeMismatch,
@@ -28,7 +28,7 @@ QVariant datum(const QString& szoveg) {
 }  // namespace
 
 bool ugynokValasztva(const QVariant& v) {
-    return szam(v) != 0;
+    return parameterNumber(v) != 0;
 }
 
 bool ugynokValasztvaUgyfellistahoz(const QVariant& v) {
@@ -56,19 +56,20 @@ QString datumFajtaFelirat(int rdatra) {
 }
 
 QVariantList allomanyListaParameterek(const ListaMezok& m, bool datumkent) {
-    const QVariant uk = ugynokValasztva(m.uk1Ertek) ? QVariant(qlonglong(szam(m.uk1Ertek)))
+    const QVariant uk = ugynokValasztva(m.uk1Ertek) ? QVariant(qlonglong(parameterNumber(m.uk1Ertek)))
                                                     : QVariant(m.allListTul == 0 ? 2 : 1);
     return {uk,
-            datumkent ? datum(m.text1) : QVariant(m.text1),
-            datumkent ? datum(m.text2) : QVariant(m.text2),
+            datumkent ? parameterDate(m.text1) : QVariant(m.text1),
+            datumkent ? parameterDate(m.text2) : QVariant(m.text2),
             datumFajtaKod(m.rdatra, m.torolt),
             m.foBiztosito,
             m.foModozat};
 }
 
 QVariantList ugyfelListaParameterek(const ListaMezok& m, const QDate& ma) {
-    const QVariant uk = ugynokValasztvaUgyfellistahoz(m.uk1Ertek) ? QVariant(qlonglong(szam(m.uk1Ertek)))
-                                                                  : QVariant(m.allListTul == 0 ? -1 : -2);
+    const QVariant uk = ugynokValasztvaUgyfellistahoz(m.uk1Ertek)
+                            ? QVariant(qlonglong(parameterNumber(m.uk1Ertek)))
+                            : QVariant(m.allListTul == 0 ? -1 : -2);
     if (m.rdatra == 1) return {uk, m.text1, m.text2};
     return {uk, QStringLiteral("1990.01.01"), ma};
 }
@@ -157,7 +158,8 @@ db::ResultSet ugynokKereses(db::Connection& conn, const QString& t, bool nevSzer
 }
 
 db::ResultSet ugynokKulccsal(db::Connection& conn, const QVariant& ukkod) {
-    return conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKOD = ?"), {qlonglong(szam(ukkod))});
+    return conn.query(QStringLiteral("SELECT * FROM Uzkot WHERE UKKOD = ?"),
+                      {qlonglong(parameterNumber(ukkod))});
 }
 
 QVector<QVector<QVariant>> ugynokSorok(const db::ResultSet& rs, bool nevSzerint) {

@@ -8,7 +8,7 @@
 namespace kelvora::commission {
 
 namespace {
-std::optional<int> egesz(const QVariant& v) {
+std::optional<int> roundedWhole(const QVariant& v) {
     if (isBlankValue(v)) return std::nullopt;
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -19,13 +19,13 @@ std::optional<int> egesz(const QVariant& v) {
 // The months of one premium instalment for n payments a year. A contract without a usable number
 // of payments counts as paying once a year.
 int reszletHonapjai(const QVariant& fizutem) {
-    const int n = egesz(fizutem).value_or(1);
+    const int n = roundedWhole(fizutem).value_or(1);
     if (n <= 0) return 12;
     return qMax(1, 12 / n);
 }
 
 int reszletekSzama(const QVariant& fizutem) {
-    const int n = egesz(fizutem).value_or(1);
+    const int n = roundedWhole(fizutem).value_or(1);
     return n <= 0 ? 1 : n;
 }
 }  // namespace
@@ -76,7 +76,7 @@ std::optional<FizetesiUtemJavaslat> fizetesiUtemJavaslat(int index, const QStrin
 }
 
 QString fizetesiUtemSzoveg(const QVariant& fizutem) {
-    switch (egesz(fizutem).value_or(-1)) {
+    switch (roundedWhole(fizutem).value_or(-1)) {
         case 1:
             return QStringLiteral("éves");
         case 2:
@@ -92,9 +92,9 @@ QString fizetesiUtemSzoveg(const QVariant& fizutem) {
 
 IdoszakJavaslat idoszakJavaslat(const IdoszakBemenet& be) {
     IdoszakJavaslat j;
-    const std::optional<int> alapFajta = egesz(be.modJAlPri);
-    const std::optional<int> kotUt = egesz(be.modKotUt);
-    const std::optional<int> fentUt = egesz(be.modFentUt);
+    const std::optional<int> alapFajta = roundedWhole(be.modJAlPri);
+    const std::optional<int> kotUt = roundedWhole(be.modKotUt);
+    const std::optional<int> fentUt = roundedWhole(be.modFentUt);
 
     // The kind: no binding commission for a mode whose binding rhythm is 2.
     j.kotesi = kotUt != 2;

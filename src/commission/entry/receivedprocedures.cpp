@@ -1,5 +1,6 @@
 #include "commission/entry/receivedprocedures.h"
 
+#include "commission/entry/keyvalues.h"
 #include "commission/entry/recalculation.h"
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
@@ -16,10 +17,6 @@
 namespace kelvora::commission {
 
 namespace {
-QVariant nullOf(QMetaType::Type t) {
-    return QVariant(QMetaType(t));
-}
-
 // A date position: a date value, or a date text ("yyyy.mm.dd" and the other accepted forms).
 QVariant datumErtek(const QVariant& v, const char* oszlop) {
     if (isBlankValue(v)) return nullOf(QMetaType::QDate);

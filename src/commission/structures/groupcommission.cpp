@@ -12,7 +12,7 @@ namespace kelvora::commission::structures {
 
 namespace {
 
-qint32 kulcs(const QVariant& v, const char* mi) {
+qint32 requiredKey(const QVariant& v, const char* mi) {
     if (isBlankValue(v)) throw db::DbError(QStringLiteral("Hiányzik a(z) %1.").arg(QString::fromUtf8(mi)));
     try {
         return legacy::toInt32(v);
@@ -21,7 +21,7 @@ qint32 kulcs(const QVariant& v, const char* mi) {
     }
 }
 
-QDate datum(const QVariant& v) {
+QDate validFrom(const QVariant& v) {
     const QDate d = masterdata::datumErtek(v);
     if (!d.isValid()) throw db::DbError(QStringLiteral("Hiányzik vagy hibás az érvényesség kezdete."));
     return d;
@@ -47,9 +47,9 @@ const QString kKulcs = QStringLiteral("CsoportKod = ? AND FoBiztosito = ?");
 // end becomes its start, so the lists leave it out); an earlier set still open that day ends the
 // day before. Later sets stay.
 db::ResultSet D_CsoportJutSzazalekok1(db::Connection& c, QVariantList& args) {
-    const qint32 cs = kulcs(args.value(0), "csoport");
-    const qint32 fo = kulcs(args.value(1), "biztosító");
-    const QDate tol = datum(args.value(2));
+    const qint32 cs = requiredKey(args.value(0), "csoport");
+    const qint32 fo = requiredKey(args.value(1), "biztosító");
+    const QDate tol = validFrom(args.value(2));
     c.execute(
         QStringLiteral("UPDATE D_CsoportJutSzBizt SET ErvIg = ErvTol WHERE %1 AND ErvTol = ?").arg(kKulcs),
         {cs, fo, tol});
@@ -62,9 +62,9 @@ db::ResultSet D_CsoportJutSzazalekok1(db::Connection& c, QVariantList& args) {
 
 // The new rate set, valid from its date up to the day before the next later set (open when none).
 db::ResultSet D_CsoportJutSzazalekok2(db::Connection& c, QVariantList& args) {
-    const qint32 cs = kulcs(args.value(0), "csoport");
-    const qint32 fo = kulcs(args.value(4), "biztosító");
-    const QDate tol = datum(args.value(3));
+    const qint32 cs = requiredKey(args.value(0), "csoport");
+    const qint32 fo = requiredKey(args.value(4), "biztosító");
+    const QDate tol = validFrom(args.value(3));
     const QDate kov = masterdata::datumErtek(
         c.scalar(QStringLiteral("SELECT MIN(ErvTol) FROM D_CsoportJutSzBizt WHERE %1 AND ErvTol > ? AND "
                                 "(ErvIg IS NULL OR ErvIg <> ErvTol)")
@@ -84,7 +84,7 @@ db::ResultSet D_CsoportJutSzazalekok2(db::Connection& c, QVariantList& args) {
 }
 
 db::ResultSet D_CsoportJutFelt(db::Connection& c, QVariantList& args) {
-    const qint32 zarasId = kulcs(args.value(0), "zárás");
+    const qint32 zarasId = requiredKey(args.value(0), "zárás");
     const auto kulcsSzerint = [](const char* casco, const char* kgfb, const char* egyeb) {
         return QStringLiteral("CASE WHEN M.MODTIP = 21 THEN R.%1 WHEN M.MODTIP = 22 THEN R.%2 ELSE R.%3 END")
             .arg(QString::fromUtf8(casco), QString::fromUtf8(kgfb), QString::fromUtf8(egyeb));

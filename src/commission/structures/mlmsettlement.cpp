@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMelysegKorlat = 10000;  // no real structure is deeper; a guard beside the loop test
 
-qint32 egesz(const QVariant& v, const char* mi) {
+qint32 requiredInt(const QVariant& v, const char* mi) {
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
         throw db::DbError(QStringLiteral("Hiányzik a(z) %1.").arg(QString::fromUtf8(mi)));
     try {
@@ -23,7 +23,7 @@ qint32 egesz(const QVariant& v, const char* mi) {
     }
 }
 
-double szam(const QVariant& v) {
+double numberOrZero(const QVariant& v) {
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return 0;
     return legacy::toDouble(v);
 }
@@ -54,8 +54,8 @@ void pillanatkep(db::Connection& c, qint32 zarasId) {
 }
 
 db::ResultSet MLMZarasSorrend(db::Connection& c, QVariantList& args) {
-    const qint32 zarasId = egesz(args.value(0), "zárás");
-    const qint32 rendszer = egesz(args.value(1), "MLM rendszer");
+    const qint32 zarasId = requiredInt(args.value(0), "zárás");
+    const qint32 rendszer = requiredInt(args.value(1), "MLM rendszer");
     // Depth first from the top agents: the walk path is the agents' codes in ten digits each, so
     // its text order is the walk order (siblings by code). An agent's list is itself and every
     // agent whose path begins with its own, in walk order.
@@ -85,7 +85,7 @@ db::ResultSet MLMZarasSorrend(db::Connection& c, QVariantList& args) {
 }
 
 db::ResultSet D_MLM_jutalekkiosztas_1(db::Connection& c, QVariantList& args) {
-    const qint32 zarasId = egesz(args.value(0), "zárás");
+    const qint32 zarasId = requiredInt(args.value(0), "zárás");
     const QString nev = args.value(1).toString();
     db::Transaction t(c);
     zarasLetezik(c, zarasId);
@@ -109,9 +109,9 @@ db::ResultSet D_MLM_jutalekkiosztas_1(db::Connection& c, QVariantList& args) {
 }
 
 db::ResultSet D_MLM_jutalek(db::Connection& c, QVariantList& args) {
-    const qint32 szerzodes = egesz(args.value(0), "szerződés");
-    const double alap = szam(args.value(1));
-    const qint32 zarasId = egesz(args.value(2), "zárás");
+    const qint32 szerzodes = requiredInt(args.value(0), "szerződés");
+    const double alap = numberOrZero(args.value(1));
+    const qint32 zarasId = requiredInt(args.value(2), "zárás");
     db::Transaction t(c);
     // The chain from the contract's first agent up to the top; each step carries the highest unit
     // price paid below it, so an agent earns only the difference its own level adds.

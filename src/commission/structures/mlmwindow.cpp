@@ -1,6 +1,7 @@
 #include "commission/structures/mlmwindow.h"
 
 #include "commission/structures/mlmstructures.h"
+#include "commission/structures/structurecells.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -32,14 +33,6 @@ namespace {
 constexpr int kAlapadatok = 0;
 constexpr int kFastruktura = 1;
 constexpr int kUzletkotok = 2;
-
-db::Connection& fo() {
-    return munkamenet().fo();
-}
-
-QString mezo(const QVariant& v) {
-    return RacsCellaFormaz(v).szoveg;
-}
 
 // While a grid fills, the state is lowered so that its row changes are not handled.
 class Toltes {
@@ -212,12 +205,12 @@ void FrmMLM::fillGrid(int index, db::ResultSet& rs, const QStringList& mezok) {
 }
 
 void FrmMLM::MlmRendszerekTolt() {
-    RsRendszerek = mlmRendszerek(fo());
+    RsRendszerek = mlmRendszerek(munkamenet().fo());
     fillGrid(0, RsRendszerek, {QStringLiteral("ID"), QStringLiteral("NEV")});
 }
 
 void FrmMLM::MlmSzintekTolt() {
-    RsSzintek = mlmSzintek(fo(), aktualisRendszer());
+    RsSzintek = mlmSzintek(munkamenet().fo(), aktualisRendszer());
     {
         Toltes t(Allapot);
         CmbSzint->clear();
@@ -233,11 +226,11 @@ void FrmMLM::MlmSzintekTolt() {
 
 void FrmMLM::MlmUzletkotokTolt() {
     const qint32 id = aktualisRendszer();
-    RsUzletkotok = mlmUzletkotok(fo(), id, munkamenet().Beallitas4 == 1);
+    RsUzletkotok = mlmUzletkotok(munkamenet().fo(), id, munkamenet().Beallitas4 == 1);
     fillGrid(2, RsUzletkotok,
              {QStringLiteral("ukkod"), QStringLiteral("uknev"), QStringLiteral("felettes"),
               QStringLiteral("ukmlm_szint")});
-    const db::ResultSet f = mlmFelettesek(fo(), id);
+    const db::ResultSet f = mlmFelettesek(munkamenet().fo(), id);
     CmbFelettes->clear();
     CmbFelettes->addItem(QStringLiteral("(Nincs)"), 0);
     CmbFelettes->addItem(QStringLiteral("Cég"), 0);
@@ -302,7 +295,7 @@ void FrmMLM::faAg(const MlmFaCsomopont& cs, QTreeWidgetItem* szulo) {
 }
 
 void FrmMLM::MlmFaTolt() {
-    const MlmFaCsomopont fa = mlmFa(mlmFaSorok(fo(), aktualisRendszer()));
+    const MlmFaCsomopont fa = mlmFa(mlmFaSorok(munkamenet().fo(), aktualisRendszer()));
     TrvW->hide();
     TrvW->clear();
     auto* gyoker = new QTreeWidgetItem(TrvW, {fa.szoveg});
@@ -419,8 +412,8 @@ void FrmMLM::ok() {
 }
 
 void FrmMLM::rendszerOk() {
-    const MlmMentes m =
-        mlmRendszerMentes(fo(), UjRekord, aktualisRendszer(), TxtMLMNév->text(), TxtPont->text());
+    const MlmMentes m = mlmRendszerMentes(munkamenet().fo(), UjRekord, aktualisRendszer(), TxtMLMNév->text(),
+                                          TxtPont->text());
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmRendszerekTolt();
     if (RsRendszerek.recordCount() == 0) {
@@ -441,8 +434,8 @@ void FrmMLM::rendszerOk() {
 void FrmMLM::szintOk() {
     const QVariant azon =
         (UjRekord || RsSzintek.recordCount() == 0) ? QVariant() : RsSzintek.value(QStringLiteral("AZON"));
-    const MlmMentes m = mlmSzintMentes(fo(), UjRekord, aktualisRendszer(), azon, TxtSzint->text(),
-                                       TxtSpont->text(), TxtTpont->text(), TxtEAr->text());
+    const MlmMentes m = mlmSzintMentes(munkamenet().fo(), UjRekord, aktualisRendszer(), azon,
+                                       TxtSzint->text(), TxtSpont->text(), TxtTpont->text(), TxtEAr->text());
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmSzintekTolt();
     if (RsSzintek.recordCount() > 0 && RsSzintek.findEqual(QStringLiteral("SZINT"), m.kulcs, true))
@@ -462,7 +455,7 @@ void FrmMLM::helyOk() {
     if (fi == 1) h.felettes = 0;
     if (fi >= 2) h.felettes = CmbFelettes->itemData(fi).toInt();
     if (CmbSzint->currentIndex() >= 0) h.szint = CmbSzint->currentData().toInt();
-    const MlmMentes m = mlmHelyMentes(fo(), aktualisRendszer(), h);
+    const MlmMentes m = mlmHelyMentes(munkamenet().fo(), aktualisRendszer(), h);
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmUzletkotokTolt();
     Allapot = 0;

@@ -2,6 +2,7 @@
 
 #include "commission/structures/grouprates.h"
 #include "commission/structures/salesgroups.h"
+#include "commission/structures/structurecells.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
@@ -33,14 +34,6 @@ namespace kelvora::commission::structures {
 
 namespace {
 constexpr int kTablak[] = {0, 1, 2, 6, 7};
-
-db::Connection& fo() {
-    return munkamenet().fo();
-}
-
-QString mezo(const QVariant& v) {
-    return RacsCellaFormaz(v).szoveg;
-}
 
 QString magyarazatA() {
     return QStringLiteral(
@@ -242,7 +235,7 @@ void FrmCsoportok::Form_Load() {
         QStringLiteral("Hiba történt a csoportok betöltése közben."),
         [this] {
             const qint32 elozo = valasztottCsoport();
-            db::ResultSet cs = aktivCsoportok(fo());
+            db::ResultSet cs = aktivCsoportok(munkamenet().fo());
             {
                 const QSignalBlocker b(cmbCsoportok);
                 cmbCsoportok->clear();
@@ -251,7 +244,7 @@ void FrmCsoportok::Form_Load() {
                                           cs.at(r, QStringLiteral("id")).toInt());
                 cmbCsoportok->setCurrentIndex(-1);
             }
-            const db::ResultSet f = foBiztositok(fo());
+            const db::ResultSet f = foBiztositok(munkamenet().fo());
             cmbFoBiztositok->clear();
             for (int r = 0; r < f.recordCount(); ++r)
                 cmbFoBiztositok->addItem(mezo(f.at(r, 1)), f.at(r, 0).toInt());
@@ -267,7 +260,7 @@ qint32 FrmCsoportok::valasztottCsoport() const {
 }
 
 void FrmCsoportok::tagokTolt(qint32 id) {
-    db::ResultSet t = csoportTagok(fo(), id);
+    db::ResultSet t = csoportTagok(munkamenet().fo(), id);
     if (t.recordCount() == 0) {
         grdCsoporttagok->setRows(0);
         return;
@@ -282,7 +275,7 @@ void FrmCsoportok::cmbCsoportok_Click() {
         QStringLiteral("Hiba történt a csoport betöltése közben."),
         [this] {
             const qint32 id = valasztottCsoport();
-            const db::ResultSet r = csoportSor(fo(), id);
+            const db::ResultSet r = csoportSor(munkamenet().fo(), id);
             if (r.recordCount() == 0) {
                 grdCsoporttagok->setRows(0);
                 return;
@@ -355,9 +348,9 @@ void FrmCsoportok::CmdB_Click(int index) {
                     bool ujraOlvas = false;
                     if (!storeOrOfferReload(
                             [this] {
-                                csoportMentes(fo(), CsoportMuvelet, valasztottCsoport(), txtCsopNev->text(),
-                                              optJutalap[0]->isChecked(), chkAktiv->isChecked(),
-                                              csoportVerzio_);
+                                csoportMentes(munkamenet().fo(), CsoportMuvelet, valasztottCsoport(),
+                                              txtCsopNev->text(), optJutalap[0]->isChecked(),
+                                              chkAktiv->isChecked(), csoportVerzio_);
                             },
                             [&] { ujraOlvas = true; }, caption())) {
                         // the group as another workstation stored it: the change typed here is dropped
@@ -404,7 +397,10 @@ void FrmCsoportok::CmdB_Click(int index) {
                     p.rowVersion = csoportVerzio_;
                     bool ujraOlvas = false;
                     if (!storeOrOfferReload(
-                            [&] { csoportVerzio_ = csoportParameterMentes(fo(), valasztottCsoport(), p); },
+                            [&] {
+                                csoportVerzio_ =
+                                    csoportParameterMentes(munkamenet().fo(), valasztottCsoport(), p);
+                            },
                             [&] { ujraOlvas = true; }, caption())) {
                         // the parameters as another workstation stored them
                         if (ujraOlvas) {
@@ -453,7 +449,7 @@ void FrmCsoportok::JTábla_Click(int index) {
 }
 
 void FrmCsoportok::CsoportJutalekRacsTolt() {
-    csoportJutalekRacsTolt(*grdJutSzazalekok, csoportJutalekok(fo(), valasztottCsoport()));
+    csoportJutalekRacsTolt(*grdJutSzazalekok, csoportJutalekok(munkamenet().fo(), valasztottCsoport()));
 }
 
 void FrmCsoportok::cmbRogzites_Click() {
@@ -475,8 +471,8 @@ void FrmCsoportok::cmbRogzites_Click() {
             s.csoportVerzio = csoportVerzio_;
             CsoportJutMentes m;
             bool ujraOlvas = false;
-            if (!storeOrOfferReload([&] { m = csoportJutalekRogzites(fo(), s); }, [&] { ujraOlvas = true; },
-                                    caption())) {
+            if (!storeOrOfferReload([&] { m = csoportJutalekRogzites(munkamenet().fo(), s); },
+                                    [&] { ujraOlvas = true; }, caption())) {
                 // the group and its rates as another workstation stored them; the boxes keep what was typed
                 if (ujraOlvas) cmbCsoportok_Click();
                 return;

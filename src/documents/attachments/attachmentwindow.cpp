@@ -27,7 +27,7 @@
 namespace kelvora::documents {
 
 namespace {
-const QString kCaption = QStringLiteral("Mellékletek karbantartása");
+const QString kAttachmentCaption = QStringLiteral("Mellékletek karbantartása");
 const QString kMissingCaption = QStringLiteral("Hiányzó mellékletek lekérdezése");
 constexpr int kIdColumn = 5;
 
@@ -39,7 +39,7 @@ QString yesNo(const QVariant& v) {
 Melleklet::Melleklet(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setControlName(this, formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kAttachmentCaption);
     auto* main = new QVBoxLayout(this);
     mezok_ = std::make_unique<FieldForm>(this, attachmentWindowFields());
     const FieldForm& f = *mezok_;
@@ -90,7 +90,7 @@ Melleklet::Melleklet(QWidget* parent) : QWidget(parent) {
             FőBizt->setCurrentIndex(-1);
             cmbFomodozat->setCurrentIndex(-1);
         },
-        kCaption);
+        kAttachmentCaption);
     loadGrid();
     VezerloJogAlkalmaz(this, 0);
 }
@@ -122,7 +122,7 @@ void Melleklet::loadGrid() {
                 Lista->setTextMatrix(r + 1, kIdColumn, rs.at(r, 5).toString());
             }
         },
-        kCaption);
+        kAttachmentCaption);
     Lista->setRow(1);
     Lista->setCol(1);
 }
@@ -185,11 +185,12 @@ void Melleklet::deleteEntry() {
     const int row = Lista->row();
     const QString id = Lista->textMatrix(row, kIdColumn);
     if (id.isEmpty()) return;
-    if (!askYesNo(QStringLiteral("Valóban törölni kell a %1-t?").arg(Lista->textMatrix(row, 2)), kCaption))
+    if (!askYesNo(QStringLiteral("Valóban törölni kell a %1-t?").arg(Lista->textMatrix(row, 2)),
+                  kAttachmentCaption))
         return;
     if (guardAction(
             QStringLiteral("A melléklet törlése"),
-            [&] { deleteAttachmentEntry(munkamenet().fo(), id.toInt()); }, kCaption))
+            [&] { deleteAttachmentEntry(munkamenet().fo(), id.toInt()); }, kAttachmentCaption))
         loadGrid();
 }
 
@@ -211,7 +212,7 @@ void Melleklet::save() {
             else
                 changeAttachmentEntry(munkamenet().fo(), id, e);
         },
-        kCaption);
+        kAttachmentCaption);
     if (!stored) return;  // the panel stays open as it was
     txtMellNeve->clear();
     loadGrid();

@@ -15,14 +15,14 @@
 namespace kelvora::documents {
 
 namespace {
-const QString kCaption = QStringLiteral("E-mail cím bekérése");
+const QString kEmailCaption = QStringLiteral("E-mail cím bekérése");
 }
 
 frmEmailCim::frmEmailCim(const QString& proposedAddress, const QString& fileId, QWidget* parent)
     : QWidget(parent), fileId_(fileId) {
     setAttribute(Qt::WA_DeleteOnClose);
     setControlName(this, formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kEmailCaption);
     auto* main = new QVBoxLayout(this);
     Label1 = new QLabel(
         QStringLiteral("A rendszer a következő e-mail címre fogja elküldeni a dokumentumokat:"), this);
@@ -46,7 +46,7 @@ frmEmailCim::frmEmailCim(const QString& proposedAddress, const QString& fileId, 
     connect(cmdRogzit, &QPushButton::clicked, this, [this] {
         if (guardAction(
                 QStringLiteral("Az e-mail kérés rögzítése"),
-                [this] { queueMail(munkamenet().fo(), txtEmailCim->text(), fileId_); }, kCaption))
+                [this] { queueMail(munkamenet().fo(), txtEmailCim->text(), fileId_); }, kEmailCaption))
             close();
     });
     connect(cmdMegsem, &QPushButton::clicked, this, &QWidget::close);

@@ -17,7 +17,7 @@
 namespace kelvora::documents {
 
 namespace {
-const QString kCaption = QStringLiteral("Fájl kiválasztása");
+const QString kChooserCaption = QStringLiteral("Fájl kiválasztása");
 
 std::function<void(const QString&)>& opener() {
     static std::function<void(const QString&)> o;
@@ -39,7 +39,7 @@ void openPdf(const QString& path) {
 FileKivalaszt::FileKivalaszt(const QString& fileId, QWidget* parent) : QWidget(parent), fileId_(fileId) {
     setAttribute(Qt::WA_DeleteOnClose);
     setControlName(this, formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kChooserCaption);
     auto* main = new QVBoxLayout(this);
     FájlNevek = new QComboBox(this);
     setControlName(FájlNevek, QStringLiteral("FájlNevek"));
@@ -69,7 +69,7 @@ void FileKivalaszt::load() {
             FájlNevek->addItems(found);
             if (found.isEmpty()) {
                 FájlNevek->setCurrentIndex(-1);
-                showMessage(QStringLiteral("Nem található a megadott fájl!"), kCaption);
+                showMessage(QStringLiteral("Nem található a megadott fájl!"), kChooserCaption);
             } else if (found.size() == 1) {
                 FájlNevek->setCurrentIndex(0);
                 openPdf(proposalPath(folder_, found.first()));
@@ -77,12 +77,12 @@ void FileKivalaszt::load() {
                 FájlNevek->setCurrentIndex(0);
             }
         },
-        kCaption);
+        kChooserCaption);
 }
 
 void FileKivalaszt::openChosen() {
     if (FájlNevek->currentIndex() < 0) {
-        showMessage(QStringLiteral("Ki kell választani egy fájlt!"), kCaption);
+        showMessage(QStringLiteral("Ki kell választani egy fájlt!"), kChooserCaption);
         return;
     }
     openPdf(proposalPath(folder_, FájlNevek->currentText()));

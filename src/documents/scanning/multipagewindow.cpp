@@ -33,7 +33,7 @@
 namespace kelvora::documents {
 
 namespace {
-const QString kCaption = QStringLiteral("Scannelés");
+const QString kMultiPageCaption = QStringLiteral("Scannelés");
 constexpr int kRendszam = 1;
 
 QString rowCaption(int i) {
@@ -49,14 +49,14 @@ bool installationIsBrisel() {
 frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setControlName(this, formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kMultiPageCaption);
     auto* main = new QVBoxLayout(this);
 
     search = new ContractSearch(
         {QStringLiteral("Kötvényszám"), QStringLiteral("Rendszám"), QStringLiteral("Lízingazonosító"),
          QStringLiteral("Ajánlatszám"), QStringLiteral("Ügyfél"), QStringLiteral("Fájlazonosító"),
          QStringLiteral("Szerződés azonosító")},
-        kCaption, this);
+        kMultiPageCaption, this);
     search->setTitle(QStringLiteral("Szerződés kiválasztása"));
     lblUgyfelNeve = new QLabel(search);
     setControlName(lblUgyfelNeve, QStringLiteral("lblUgyfelNeve"));
@@ -118,7 +118,7 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
     connect(Command1, &QPushButton::clicked, this, &frmScanTobbOldal::startRun);
     connect(Command2, &QPushButton::clicked, this, [this] {
         guardAction(
-            QStringLiteral("A szkennelés leállítása"), [this] { scanner_.cancel(); }, kCaption);
+            QStringLiteral("A szkennelés leállítása"), [this] { scanner_.cancel(); }, kMultiPageCaption);
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
         // a file the shell cannot open is left to the shell
@@ -139,7 +139,7 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
                 c->setCurrentIndex(-1);
             }
         },
-        kCaption);
+        kMultiPageCaption);
     search->KerAdat->setCurrentIndex(kRendszam);
     optContract->setChecked(true);
     run_.brisel = installationIsBrisel();
@@ -169,7 +169,7 @@ void frmScanTobbOldal::showPolicyholder() {
     guardAction(
         QStringLiteral("A szerződő adatainak lekérdezése"),
         [this] { lblUgyfelNeve->setText(policyholderLine(munkamenet().fo(), search->Keresendő->value())); },
-        kCaption);
+        kMultiPageCaption);
 }
 
 void frmScanTobbOldal::startRun() {
@@ -182,7 +182,7 @@ void frmScanTobbOldal::startRun() {
     SanePageSource source(scanner_);
     bool completed = false;
     guardAction(
-        QStringLiteral("A szkennelés"), [&] { completed = run_.run(source); }, kCaption);
+        QStringLiteral("A szkennelés"), [&] { completed = run_.run(source); }, kMultiPageCaption);
     scanner_.close();
     if (completed) {
         search->KerAdat->setCurrentIndex(kRendszam);
@@ -202,7 +202,7 @@ bool frmScanTobbOldal::eventFilter(QObject* watched, QEvent* event) {
                 KotvenyszamValasztoTolt(*search->Keresendő, 13, 2, qint16(search->KerAdat->currentIndex()));
                 if (search->Keresendő->listCount() == 0) lblUgyfelNeve->clear();
             },
-            kCaption);
+            kMultiPageCaption);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -28,13 +28,13 @@
 namespace kelvora::documents {
 
 namespace {
-const QString kCaption = QStringLiteral("Scannelés");
+const QString kScanCaption = QStringLiteral("Scannelés");
 }
 
 frmScan::frmScan(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setControlName(this, formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kScanCaption);
     auto* main = new QVBoxLayout(this);
 
     const OptionGroup forras = makeOptionGroup(documentSourceField(), this);
@@ -82,12 +82,12 @@ frmScan::frmScan(QWidget* parent) : QWidget(parent) {
     connect(cmbKtvSzam, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
         guardAction(
             QStringLiteral("A szerződések keresése"),
-            [&] { KotvenyszamValasztoTolt(*cmbKtvSzam, key, shift, 0); }, kCaption);
+            [&] { KotvenyszamValasztoTolt(*cmbKtvSzam, key, shift, 0); }, kScanCaption);
     });
     connect(cmbSzerzodo, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
         guardAction(
             QStringLiteral("Az ügyfelek keresése"), [&] { UgyfelValasztoTolt(*cmbSzerzodo, key, shift); },
-            kCaption);
+            kScanCaption);
     });
     connect(cmbKtvSzam, &TobboszlopKombo::listIndexChanged, this, [this] { selectionChanged(); });
     connect(cmbSzerzodo, &TobboszlopKombo::listIndexChanged, this, [this] { selectionChanged(); });
@@ -95,7 +95,7 @@ frmScan::frmScan(QWidget* parent) : QWidget(parent) {
     connect(Command1, &QPushButton::clicked, this, &frmScan::scanOnePage);
     connect(Command2, &QPushButton::clicked, this, [this] {
         guardAction(
-            QStringLiteral("A szkennelés leállítása"), [this] { scanner_.cancel(); }, kCaption);
+            QStringLiteral("A szkennelés leállítása"), [this] { scanner_.cancel(); }, kScanCaption);
     });
 
     Command1->setEnabled(false);
@@ -118,7 +118,7 @@ void frmScan::chooseMainType(int mainType) {
             cmbDokumentumTipus->setCurrentIndex(-1);
             scan_.typeCode = QVariant();
         },
-        kCaption);
+        kScanCaption);
     const bool client = mainType == 1;
     lblKtvSzam->setVisible(!client);
     cmbKtvSzam->setVisible(!client);
@@ -131,7 +131,7 @@ void frmScan::selectionChanged() {
     scan_.client = cmbSzerzodo->listIndex() >= 0 ? cmbSzerzodo->value() : QVariant();
     scan_.typeCode = cmbDokumentumTipus->currentIndex() >= 0 ? cmbDokumentumTipus->currentData() : QVariant();
     guardAction(
-        QStringLiteral("A dokumentum nevének képzése"), [this] { scan_.computeTarget(); }, kCaption);
+        QStringLiteral("A dokumentum nevének képzése"), [this] { scan_.computeTarget(); }, kScanCaption);
     showTarget();
 }
 

@@ -29,7 +29,7 @@
 namespace kelvora::documents {
 
 namespace {
-const QString kCaption = QStringLiteral("Biztosítási feltételek");
+const QString kTermsCaption = QStringLiteral("Biztosítási feltételek");
 const QString kAll = QStringLiteral("(mind)");
 
 db::Connection& salesConnection() {
@@ -47,7 +47,7 @@ QString chosen(const QComboBox* box) {
 frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setControlName(this, formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kTermsCaption);
     auto* main = new QVBoxLayout(this);
     mezok_ = std::make_unique<FieldForm>(this, termsWindowFields());
     const FieldForm& f = *mezok_;
@@ -95,7 +95,7 @@ frmBiztFeltetelek::frmBiztFeltetelek(QWidget* parent) : QWidget(parent) {
             BiztositoCB->addItems(termsInsurers(salesConnection()));
             BiztositoCB->setCurrentIndex(0);
         },
-        kCaption);
+        kTermsCaption);
     insurerChosen();
     Command1->setVisible(isInstallation(munkamenet().CegKulcs, QStringLiteral("Quorvant")));
     VezerloJogAlkalmaz(this, 0);
@@ -126,7 +126,7 @@ void frmBiztFeltetelek::insurerChosen() {
             if (!insurer.isEmpty()) ModozatCB->addItems(termsModes(salesConnection(), insurer));
             ModozatCB->setCurrentIndex(0);
         },
-        kCaption);
+        kTermsCaption);
     refreshList();
 }
 
@@ -145,7 +145,7 @@ void frmBiztFeltetelek::refreshList() {
                                 {QStringLiteral("FeltMegnevezes"), QStringLiteral("FeltNyomtSzama"),
                                  QStringLiteral("FeltErvKezdet"), QStringLiteral("FileNev")});
         },
-        kCaption);
+        kTermsCaption);
 }
 
 void frmBiztFeltetelek::showDocument() {
@@ -168,15 +168,15 @@ void frmBiztFeltetelek::showDocument() {
                 throw Error(QStringLiteral("A letöltött dokumentum nem olvasható PDF."));
             PDFview->fit(PageView::Fit::Width);
         },
-        kCaption);
+        kTermsCaption);
 }
 
 void frmBiztFeltetelek::download() {
     if (!guardAction(
             QStringLiteral("A feltételek lekérdezése"),
-            [] { downloadTerms(salesConnection(), fetchFromCatalogue); }, kCaption))
+            [] { downloadTerms(salesConnection(), fetchFromCatalogue); }, kTermsCaption))
         return;
-    showMessage(QStringLiteral("A lekérdezés lefutott"), kCaption);
+    showMessage(QStringLiteral("A lekérdezés lefutott"), kTermsCaption);
 }
 
 void registerTermsWindow() {

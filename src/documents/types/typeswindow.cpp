@@ -25,7 +25,7 @@
 namespace kelvora::documents {
 
 namespace {
-const QString kCaption = QStringLiteral("Dokumentum típusok");
+const QString kTypesCaption = QStringLiteral("Dokumentum típusok");
 constexpr int kMarkColumn = 2;
 constexpr int kIdColumn = 3;
 }  // namespace
@@ -33,7 +33,7 @@ constexpr int kIdColumn = 3;
 frmDokumentumTipusok::frmDokumentumTipusok(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setControlName(this, formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kTypesCaption);
     auto* main = new QVBoxLayout(this);
 
     const OptionGroup jelleg = makeOptionGroup(documentKindField(), this);
@@ -103,7 +103,7 @@ void frmDokumentumTipusok::loadGrid() {
                 showMark(i + 1, types_[i].active);
             }
         },
-        kCaption);
+        kTypesCaption);
 }
 
 void frmDokumentumTipusok::toggleCurrentRow() {
@@ -126,7 +126,7 @@ void frmDokumentumTipusok::storeMarks() {
             storeActiveMarks(munkamenet().fo(), marks);
             loadGrid();
         },
-        kCaption);
+        kTypesCaption);
 }
 
 void frmDokumentumTipusok::addType() {
@@ -136,7 +136,7 @@ void frmDokumentumTipusok::addType() {
             addDocumentType(munkamenet().fo(), mainType(), txtDokumentumTipusa->text());
             loadGrid();
         },
-        kCaption);
+        kTypesCaption);
 }
 
 void registerTypesWindow() {

@@ -19,7 +19,7 @@ namespace kelvora::invoicing {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Számlák kiegyenlítése, feldolgozása");
+const QString kSettlingCaption = QStringLiteral("Számlák kiegyenlítése, feldolgozása");
 
 const QStringList kLineFields = {
     QStringLiteral("BiztositoNeve"), QStringLiteral("megn"),    QStringLiteral("SzlaSzam"),
@@ -55,7 +55,7 @@ void showTotal(QLabel* l, double total, bool matches) {
 frmSzlaFeldolg::frmSzlaFeldolg(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kSettlingCaption);
     auto* fo = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -121,7 +121,7 @@ void frmSzlaFeldolg::listakTolt() {
             lineHeadings(grdSzamlak);
             lineHeadings(grdRegiSzamlak);
         },
-        kCaption);
+        kSettlingCaption);
 }
 
 void frmSzlaFeldolg::grdSzamlak_Click(int row) {
@@ -159,7 +159,7 @@ void frmSzlaFeldolg::grdSzamlak_Click(int row) {
                 cmdBetoltes->setEnabled(true);
             }
         },
-        kCaption);
+        kSettlingCaption);
 }
 
 void frmSzlaFeldolg::grdRegiSzamlak_Click(int row) {
@@ -191,7 +191,7 @@ void frmSzlaFeldolg::grdRegiSzamlak_Click(int row) {
             showTotal(lblOsszesenOsszegBetoltott, sum,
                       sameInFiller(sum, processed_.at(r, QStringLiteral("BErt")).toDouble()));
         },
-        kCaption);
+        kSettlingCaption);
 }
 
 void frmSzlaFeldolg::cmdBetoltes_Click() {
@@ -204,13 +204,13 @@ void frmSzlaFeldolg::cmdBetoltes_Click() {
                                                        checkedLine_, munkamenet().FelhasznaloKod);
             checkedLine_ = checkedInvoice_ = 0;
             if (!refused.isEmpty()) {
-                showMessage(refused, kCaption, Icon::Warning);
+                showMessage(refused, kSettlingCaption, Icon::Warning);
                 return;
             }
             showMessage(QStringLiteral("A betöltés befejeződött."));
             listakTolt();
         },
-        kCaption);
+        kSettlingCaption);
 }
 
 void registerCommissionInvoiceWindow() {

@@ -64,7 +64,7 @@ namespace kelvora::invoicing {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Számla karbantartás");
+const QString kRegisterCaption = QStringLiteral("Számla karbantartás");
 
 // A refill of a grid lowers the window mode by 100, so the row-change handler ignores it.
 class RefillGuard {
@@ -101,7 +101,7 @@ const QList<int> kInvoiceWidths = {1890, 3210, 1410, 1485, 1425, 1095, 1095, 450
 FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kRegisterCaption);
     mezok_ = std::make_unique<FieldForm>(this, registerWindowFields());
     const FieldForm& m = *mezok_;
     const auto kombo = [&m](const char* nev) { return m.as<QComboBox>(QString::fromUtf8(nev)); };
@@ -318,7 +318,7 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
             SzamlaListaTolt();
             SzamlaTetelekTolt();
         },
-        kCaption);
+        kRegisterCaption);
     loading_ = false;
     mod_ = 0;
     gombokFrissit();
@@ -362,7 +362,7 @@ void FrmSzla::SzamlaListaTolt() {
                                      listAdded(list, shown, row);
                                  });
         },
-        kCaption);
+        kRegisterCaption);
     gombokFrissit();
 }
 
@@ -409,7 +409,7 @@ void FrmSzla::SzamlaTetelekTolt() {
                                 {QStringLiteral("MEGN"), QStringLiteral("NEV"), QStringLiteral("MENNY"),
                                  QStringLiteral("SZ1NEV"), QStringLiteral("AR"), QStringLiteral("NERT")});
         },
-        kCaption);
+        kRegisterCaption);
 }
 
 void FrmSzla::forgalomStatisztikaTolt() {
@@ -503,7 +503,7 @@ void FrmSzla::keresEnter() {
         }
     if (text.contains(QLatin1Char('_'))) return;
     if (!askYesNo(QStringLiteral("Számlát nem találom a megjelenített számlák között kikeressem a számlát?"),
-                  kCaption, Icon::Question))
+                  kRegisterCaption, Icon::Question))
         return;
     wanted_ = text;
     SzamlaListaTolt();
@@ -569,7 +569,7 @@ void FrmSzla::CmdB_Click(int index) {
                     break;
             }
         },
-        kCaption);
+        kRegisterCaption);
 }
 
 void FrmSzla::mnuPr1_Click(int index) {
@@ -599,7 +599,7 @@ void FrmSzla::mnuPr1_Click(int index) {
                     break;
             }
         },
-        kCaption);
+        kRegisterCaption);
 }
 
 void FrmSzla::mnuSzla_Click(int index) {
@@ -627,7 +627,7 @@ int FrmSzla::masolatElokeszit() {
     if (azon == 0) return 0;
     const db::ResultSet ceg = cegAdatok(conn);
     if (ceg.recordCount() == 0) {
-        showMessage(QStringLiteral("Cégadatok nincsenek megadva!"), kCaption, Icon::Critical);
+        showMessage(QStringLiteral("Cégadatok nincsenek megadva!"), kRegisterCaption, Icon::Critical);
         return 0;
     }
     Munkamenet& m = munkamenet();
@@ -663,7 +663,7 @@ void FrmSzla::pdfFajl() {
     auto keep = qScopeGuard([&] { reports::keepPrintRun(run); });
     reports::printInvoice(conn, {azon, QString(), printKind()}, printer, {}, &run);
     munkamenet().SzamlaPeldany = 0;
-    showMessage(QDir::toNativeSeparators(path), kCaption);
+    showMessage(QDir::toNativeSeparators(path), kRegisterCaption);
 }
 
 void FrmSzla::kiegyenlites() {
@@ -728,9 +728,9 @@ void FrmSzla::cmbFokonyvFelad_Click() {
             const InvoiceLedgerOutcome o =
                 exportInvoiceLedger(conn, TxtD[0]->value().toDate(), TxtD[1]->value().toDate(),
                                     settings.text(kLedgerFirmSetting), settings.text(kLedgerUserSetting));
-            showMessage(o.message, kCaption);
+            showMessage(o.message, kRegisterCaption);
         },
-        kCaption);
+        kRegisterCaption);
 }
 
 void FrmSzla::cmbFSzlaTetFeldolg_Click() {
@@ -744,7 +744,7 @@ void FrmSzla::cmbFSzlaTetFeldolg_Click() {
             } back{this};
             settleFromBankLines(munkamenet().fo());
         },
-        kCaption);
+        kRegisterCaption);
 }
 
 void FrmSzla::installationSwitch() {

@@ -22,13 +22,13 @@
 namespace kelvora::invoicing {
 
 namespace {
-const QString kCaption = QStringLiteral("Nyomtatási paraméterek");
+const QString kReportParamsCaption = QStringLiteral("Nyomtatási paraméterek");
 }
 
 FrmNymtPar::FrmNymtPar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kReportParamsCaption);
     auto* fo = new QVBoxLayout(this);
     auto* keret = new QGroupBox(QStringLiteral("Paraméterek"), this);
     auto* urlap = new QFormLayout(keret);
@@ -53,7 +53,7 @@ FrmNymtPar::FrmNymtPar(QWidget* parent) : QWidget(parent) {
                                  QStringLiteral("BIZTNEVE"));
             cmbPartner->setCurrentIndex(0);
         },
-        kCaption);
+        kReportParamsCaption);
     TxtD[0]->setValue(clock::today().addDays(-31));
     TxtD[1]->setValue(clock::today());
 }
@@ -81,7 +81,7 @@ void FrmNymtPar::CmdB_Click(int index) {
             reports::openReport(r);
             close();
         },
-        kCaption);
+        kReportParamsCaption);
 }
 
 }  // namespace kelvora::invoicing

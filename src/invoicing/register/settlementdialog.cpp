@@ -20,12 +20,12 @@
 namespace kelvora::invoicing {
 
 namespace {
-const QString kCaption = QStringLiteral("Kiegyenlítés Dátuma");
+const QString kSettlementDateCaption = QStringLiteral("Kiegyenlítés Dátuma");
 }
 
 FrmDatumbe::FrmDatumbe(QWidget* parent) : QDialog(parent) {
     setObjectName(formName());
-    setWindowTitle(kCaption);
+    setWindowTitle(kSettlementDateCaption);
     auto* fo = new QVBoxLayout(this);
     auto* urlap = new QFormLayout;
     CmbTelj = new QComboBox(this);
@@ -88,7 +88,7 @@ void FrmDatumbe::CmdB_Click(int index) {
             }
             const SettlementAnswer a = settlementAnswer(settled, TxtD->value().toDate(), txtOsszeg->text());
             if (!a.refusal.isEmpty()) {
-                showMessage(a.refusal, kCaption, Icon::Warning);
+                showMessage(a.refusal, kSettlementDateCaption, Icon::Warning);
                 txtOsszeg->setFocus();
                 return;
             }
@@ -96,7 +96,7 @@ void FrmDatumbe::CmdB_Click(int index) {
             m.KiegyenlitesOsszeg = a.date ? QVariant(a.amount) : QVariant();
             accept();
         },
-        kCaption);
+        kSettlementDateCaption);
 }
 
 void FrmDatumbe::reject() {

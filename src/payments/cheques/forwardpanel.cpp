@@ -37,7 +37,7 @@ QStringList gridFields() {
             QStringLiteral("Feldolgozas")};
 }
 
-void fill(Racs& g, db::ResultSet rs, bool headings) {
+void fillForwardGrid(Racs& g, db::ResultSet rs, bool headings) {
     g.setRows(1);
     g.setCols(13);
     if (headings)
@@ -121,8 +121,8 @@ ForwardPanel::~ForwardPanel() = default;
 
 void ForwardPanel::UtalandoRacsTolt() {
     db::Connection& conn = munkamenet().fo();
-    fill(*grdUtalando_, waitingPayments(conn, false), true);
-    fill(*grdJutalek_, waitingPayments(conn, true), false);
+    fillForwardGrid(*grdUtalando_, waitingPayments(conn, false), true);
+    fillForwardGrid(*grdJutalek_, waitingPayments(conn, true), false);
 }
 
 void ForwardPanel::cmbFeldolgozasExcelbe_Click(int index) {

@@ -59,7 +59,7 @@ void setupGrid(Racs* g, const QStringList& headings, const QList<int>& widths) {
         if (widths[c] >= 0) g->setColWidthTwips(c, widths[c]);
 }
 
-void fill(Racs* g, int mode, db::ResultSet& rs, const QStringList& fields) {
+void fillRefundGrid(Racs* g, int mode, db::ResultSet& rs, const QStringList& fields) {
     g->setRows(1);
     if (rs.recordCount() > 0) RacsToltesRekordbol(mode, *g, rs, fields);
 }
@@ -221,7 +221,7 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
             cmbJogcim_->setCurrentIndex(-1);
             accountRows_ = accountList(conn);
             state_ -= 100;
-            fill(accounts_, 4, accountRows_, {QStringLiteral("BSZLASZ"), QStringLiteral("NEV")});
+            fillRefundGrid(accounts_, 4, accountRows_, {QStringLiteral("BSZLASZ"), QStringLiteral("NEV")});
             state_ += 100;
             KivonatokTolt();
         },
@@ -255,9 +255,9 @@ void RefundWindow::KivonatokTolt() {
     db::Connection& conn = munkamenet().fo();
     statementRows_ = refundStatementList(conn, currentId(accountRows_, 0), accounts_->row() <= 1);
     state_ -= 100;
-    fill(statements_, 4, statementRows_,
-         {QStringLiteral("Kivonat"), QStringLiteral("Datum"), QStringLiteral("nyito"), QStringLiteral("zaro"),
-          QStringLiteral("osszesen")});
+    fillRefundGrid(statements_, 4, statementRows_,
+                   {QStringLiteral("Kivonat"), QStringLiteral("Datum"), QStringLiteral("nyito"),
+                    QStringLiteral("zaro"), QStringLiteral("osszesen")});
     state_ += 100;
     KivonatMezokbeTolt();
     KivonatTetelekTolt();
@@ -294,9 +294,9 @@ void RefundWindow::KivonatTetelekTolt() {
         total_->setStyleSheet(balanced ? QStringLiteral("color: #008000") : QStringLiteral("color: #800000"));
     }
     state_ -= 100;
-    fill(items_, 10, itemRows_,
-         {QStringLiteral("nev"), QStringLiteral("Sorszam"), QStringLiteral("Osszeg"),
-          QStringLiteral("Erteknap"), QStringLiteral("FOKKONYV_AZON")});
+    fillRefundGrid(items_, 10, itemRows_,
+                   {QStringLiteral("nev"), QStringLiteral("Sorszam"), QStringLiteral("Osszeg"),
+                    QStringLiteral("Erteknap"), QStringLiteral("FOKKONYV_AZON")});
     state_ += 100;
     TetelMezokbeTolt();
 }
@@ -350,11 +350,11 @@ void RefundWindow::NyitottEgyenlegekTolt() {
     for (QLineEdit* e : payee_) e->setVisible(r.editing && r.chosenClass == 4);
     db::ResultSet rs = payerBalanceList(munkamenet().fo(), r);
     state_ -= 100;
-    fill(candidates_, 4, rs,
-         {QStringLiteral("oszlop2"), QStringLiteral("SEMMI"), QStringLiteral("oszlop2"),
-          QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
-          QStringLiteral("KIVALASZT"), r.editing ? QStringLiteral("kulonbseg") : QStringLiteral("nulla"),
-          QStringLiteral("ID")});
+    fillRefundGrid(candidates_, 4, rs,
+                   {QStringLiteral("oszlop2"), QStringLiteral("SEMMI"), QStringLiteral("oszlop2"),
+                    QStringLiteral("SzerzodoNeve"), QStringLiteral("pos"), QStringLiteral("neg"),
+                    QStringLiteral("KIVALASZT"),
+                    r.editing ? QStringLiteral("kulonbseg") : QStringLiteral("nulla"), QStringLiteral("ID")});
     state_ += 100;
     // Browsing, every row the item paid shows the tick; editing, the rows marked for it.
     for (int i = 1; i < candidates_->rows(); ++i)
