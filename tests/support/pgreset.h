@@ -14,6 +14,27 @@ namespace kelvora::test::pgreset {
 
 inline const QString kSchema = QStringLiteral("kelvora_test_reset");
 
+// The PL/pgSQL that ends the database's other sessions, with their transactions and locks, and
+// waits until they are gone; `stuck` is the statement for sessions that do not end. It needs a
+// declared `waits integer := 0`.
+inline QString endOtherSessions(const QString& stuck) {
+    return QStringLiteral(
+               "  LOOP\n"
+               "    PERFORM pg_stat_clear_snapshot();\n"
+               "    EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database()\n"
+               "                          AND pid <> pg_backend_pid());\n"
+               "    IF waits > 10000 THEN ") +
+           stuck +
+           QStringLiteral(
+               " END IF;\n"
+               "    PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+               "current_database()\n"
+               "       AND pid <> pg_backend_pid();\n"
+               "    PERFORM pg_sleep(0.001);\n"
+               "    waits := waits + 1;\n"
+               "  END LOOP;\n");
+}
+
 // The statements that make a database resettable to its present state: run once, on a model when it
 // is made or right after a database was copied and before any test touched it. A schema of the same
 // name left from before goes first.
@@ -103,86 +124,85 @@ inline QStringList keepStatements() {
             "BEGIN\n"
             "  PERFORM set_config('client_min_messages', 'error', true);\n"
             // the sessions of the earlier tests end first, with their transactions and locks
-            "  LOOP\n"
-            "    PERFORM pg_stat_clear_snapshot();\n"
-            "    EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database()\n"
-            "                          AND pid <> pg_backend_pid());\n"
-            "    IF waits > 10000 THEN RETURN 'sessions that do not end'; END IF;\n"
-            "    PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()\n"
-            "       AND pid <> pg_backend_pid();\n"
-            "    PERFORM pg_sleep(0.001);\n"
-            "    waits := waits + 1;\n"
-            "  END LOOP;\n"
-            // what the event triggers do not see
-            "  IF (SELECT is_called FROM kelvora_test_reset.ddl) THEN RETURN 'schema changed'; END IF;\n"
-            "  IF (SELECT count(*) FROM pg_event_trigger WHERE evtenabled = 'A'\n"
-            "      AND evtfoid = 'kelvora_test_reset.note_change'::regproc) <> 3\n"
-            "     OR (SELECT count(*) FROM pg_event_trigger) <> 3 THEN RETURN 'event triggers'; END IF;\n"
-            "  IF EXISTS (SELECT 1 FROM pg_db_role_setting t JOIN pg_database d ON d.oid = t.setdatabase\n"
-            "             WHERE d.datname = current_database()) THEN RETURN 'database settings'; END IF;\n"
-            "  IF EXISTS (SELECT 1 FROM pg_database d, kelvora_test_reset.state k\n"
-            "             WHERE d.datname = current_database() AND (d.datconnlimit, d.datallowconn,\n"
-            "             d.datacl::text) IS DISTINCT FROM (k.datconnlimit, k.datallowconn, k.datacl))\n"
-            "  THEN RETURN 'database properties'; END IF;\n"
-            "  IF EXISTS (SELECT 1 FROM pg_largeobject_metadata) THEN RETURN 'large objects'; END IF;\n"
-            "  IF EXISTS (SELECT 1 FROM pg_prepared_xacts WHERE database = current_database())\n"
-            "  THEN RETURN 'prepared transactions'; END IF;\n"
-            // the tables written since: an empty one that has pages, or one whose row count differs or
-            // that has a row of a later transaction
-            "  SELECT xid INTO x FROM kelvora_test_reset.state;\n"
-            "  FOR r IN SELECT * FROM kelvora_test_reset.tables LOOP\n"
-            "    IF r.copy IS NULL THEN\n"
-            "      IF pg_relation_size(r.relid) > 0 THEN changed := changed || r.relid; END IF;\n"
-            "    ELSE\n"
-            "      EXECUTE format('SELECT count(*), max(xmin::text::bigint) FROM %s', r.relid::regclass)\n"
-            "        INTO n, m;\n"
-            "      IF n <> r.rowcount OR m > x THEN changed := changed || r.relid; END IF;\n"
-            "    END IF;\n"
-            "  END LOOP;\n"
-            // a copy that is to be used as it stands only if it is the kept state
-            "  IF check_only THEN\n"
-            "    IF cardinality(changed) > 0 THEN RETURN 'rows written since'; END IF;\n"
-            "    IF EXISTS (SELECT 1 FROM kelvora_test_reset.seqs s WHERE pg_sequence_last_value(s.seqid)\n"
-            "               IS DISTINCT FROM CASE WHEN s.is_called THEN s.last_value END)\n"
-            "    THEN RETURN 'sequences moved since'; END IF;\n"
-            "    IF EXISTS (SELECT 1 FROM pg_statistic WHERE starelid >= 16384) OR EXISTS (SELECT 1\n"
-            "       FROM pg_class c JOIN kelvora_test_reset.stats s ON s.relid = c.oid\n"
-            "       WHERE (c.relpages, c.reltuples, c.relallvisible)\n"
-            "             IS DISTINCT FROM (s.relpages, s.reltuples, s.relallvisible))\n"
-            "    THEN RETURN 'statistics changed since'; END IF;\n"
-            "    RETURN '';\n"
-            "  END IF;\n"
-            // a table emptied takes the tables that refer to it along
-            "  LOOP\n"
-            "    SELECT array_agg(DISTINCT f.relid) INTO more FROM kelvora_test_reset.refs f\n"
-            "     WHERE f.refrelid = ANY (changed) AND NOT f.relid = ANY (changed);\n"
-            "    EXIT WHEN more IS NULL;\n"
-            "    changed := changed || more;\n"
-            "  END LOOP;\n"
-            // the rows go back as they were kept, without the tables' triggers and key checks
-            "  PERFORM set_config('session_replication_role', 'replica', true);\n"
-            "  IF cardinality(changed) > 0 THEN\n"
-            "    EXECUTE 'TRUNCATE ' || (SELECT string_agg(t::regclass::text, ', ') FROM unnest(changed) "
-            "t);\n"
-            "    FOR r IN SELECT * FROM kelvora_test_reset.tables WHERE relid = ANY (changed)\n"
-            "             AND copy IS NOT NULL ORDER BY relid LOOP\n"
-            "      EXECUTE format('INSERT INTO %s (%s) OVERRIDING SYSTEM VALUE SELECT %s FROM %s',\n"
-            "                     r.relid::regclass, r.cols, r.cols, r.copy);\n"
-            "    END LOOP;\n"
-            "  END IF;\n"
-            "  PERFORM setval(s.seqid, s.last_value, s.is_called) FROM kelvora_test_reset.seqs s\n"
-            "   WHERE NOT s.is_called OR pg_sequence_last_value(s.seqid) IS DISTINCT FROM s.last_value;\n"
-            // the planner's figures as they were: a table emptied has none, and an analysed one more
-            "  UPDATE pg_class c SET relpages = s.relpages, reltuples = s.reltuples,\n"
-            "         relallvisible = s.relallvisible FROM kelvora_test_reset.stats s\n"
-            "   WHERE c.oid = s.relid AND (c.relpages, c.reltuples, c.relallvisible)\n"
-            "         IS DISTINCT FROM (s.relpages, s.reltuples, s.relallvisible);\n"
-            "  IF EXISTS (SELECT 1 FROM pg_statistic WHERE starelid >= 16384) THEN\n"
-            "    DELETE FROM pg_statistic WHERE starelid IN (SELECT relid FROM kelvora_test_reset.stats);\n"
-            "  END IF;\n"
-            "  UPDATE kelvora_test_reset.state SET xid = pg_current_xact_id()::text::bigint % 4294967296;\n"
-            "  RETURN '';\n"
-            "END $f$"),
+            ) +
+            endOtherSessions(QStringLiteral("RETURN 'sessions that do not end';")) +
+            QStringLiteral(
+                // what the event triggers do not see
+                "  IF (SELECT is_called FROM kelvora_test_reset.ddl) THEN RETURN 'schema changed'; END IF;\n"
+                "  IF (SELECT count(*) FROM pg_event_trigger WHERE evtenabled = 'A'\n"
+                "      AND evtfoid = 'kelvora_test_reset.note_change'::regproc) <> 3\n"
+                "     OR (SELECT count(*) FROM pg_event_trigger) <> 3 THEN RETURN 'event triggers'; END IF;\n"
+                "  IF EXISTS (SELECT 1 FROM pg_db_role_setting t JOIN pg_database d ON d.oid = "
+                "t.setdatabase\n"
+                "             WHERE d.datname = current_database()) THEN RETURN 'database settings'; END "
+                "IF;\n"
+                "  IF EXISTS (SELECT 1 FROM pg_database d, kelvora_test_reset.state k\n"
+                "             WHERE d.datname = current_database() AND (d.datconnlimit, d.datallowconn,\n"
+                "             d.datacl::text) IS DISTINCT FROM (k.datconnlimit, k.datallowconn, k.datacl))\n"
+                "  THEN RETURN 'database properties'; END IF;\n"
+                "  IF EXISTS (SELECT 1 FROM pg_largeobject_metadata) THEN RETURN 'large objects'; END IF;\n"
+                "  IF EXISTS (SELECT 1 FROM pg_prepared_xacts WHERE database = current_database())\n"
+                "  THEN RETURN 'prepared transactions'; END IF;\n"
+                // the tables written since: an empty one that has pages, or one whose row count differs or
+                // that has a row of a later transaction
+                "  SELECT xid INTO x FROM kelvora_test_reset.state;\n"
+                "  FOR r IN SELECT * FROM kelvora_test_reset.tables LOOP\n"
+                "    IF r.copy IS NULL THEN\n"
+                "      IF pg_relation_size(r.relid) > 0 THEN changed := changed || r.relid; END IF;\n"
+                "    ELSE\n"
+                "      EXECUTE format('SELECT count(*), max(xmin::text::bigint) FROM %s', "
+                "r.relid::regclass)\n"
+                "        INTO n, m;\n"
+                "      IF n <> r.rowcount OR m > x THEN changed := changed || r.relid; END IF;\n"
+                "    END IF;\n"
+                "  END LOOP;\n"
+                // a copy that is to be used as it stands only if it is the kept state
+                "  IF check_only THEN\n"
+                "    IF cardinality(changed) > 0 THEN RETURN 'rows written since'; END IF;\n"
+                "    IF EXISTS (SELECT 1 FROM kelvora_test_reset.seqs s WHERE "
+                "pg_sequence_last_value(s.seqid)\n"
+                "               IS DISTINCT FROM CASE WHEN s.is_called THEN s.last_value END)\n"
+                "    THEN RETURN 'sequences moved since'; END IF;\n"
+                "    IF EXISTS (SELECT 1 FROM pg_statistic WHERE starelid >= 16384) OR EXISTS (SELECT 1\n"
+                "       FROM pg_class c JOIN kelvora_test_reset.stats s ON s.relid = c.oid\n"
+                "       WHERE (c.relpages, c.reltuples, c.relallvisible)\n"
+                "             IS DISTINCT FROM (s.relpages, s.reltuples, s.relallvisible))\n"
+                "    THEN RETURN 'statistics changed since'; END IF;\n"
+                "    RETURN '';\n"
+                "  END IF;\n"
+                // a table emptied takes the tables that refer to it along
+                "  LOOP\n"
+                "    SELECT array_agg(DISTINCT f.relid) INTO more FROM kelvora_test_reset.refs f\n"
+                "     WHERE f.refrelid = ANY (changed) AND NOT f.relid = ANY (changed);\n"
+                "    EXIT WHEN more IS NULL;\n"
+                "    changed := changed || more;\n"
+                "  END LOOP;\n"
+                // the rows go back as they were kept, without the tables' triggers and key checks
+                "  PERFORM set_config('session_replication_role', 'replica', true);\n"
+                "  IF cardinality(changed) > 0 THEN\n"
+                "    EXECUTE 'TRUNCATE ' || (SELECT string_agg(t::regclass::text, ', ') FROM unnest(changed) "
+                "t);\n"
+                "    FOR r IN SELECT * FROM kelvora_test_reset.tables WHERE relid = ANY (changed)\n"
+                "             AND copy IS NOT NULL ORDER BY relid LOOP\n"
+                "      EXECUTE format('INSERT INTO %s (%s) OVERRIDING SYSTEM VALUE SELECT %s FROM %s',\n"
+                "                     r.relid::regclass, r.cols, r.cols, r.copy);\n"
+                "    END LOOP;\n"
+                "  END IF;\n"
+                "  PERFORM setval(s.seqid, s.last_value, s.is_called) FROM kelvora_test_reset.seqs s\n"
+                "   WHERE NOT s.is_called OR pg_sequence_last_value(s.seqid) IS DISTINCT FROM s.last_value;\n"
+                // the planner's figures as they were: a table emptied has none, and an analysed one more
+                "  UPDATE pg_class c SET relpages = s.relpages, reltuples = s.reltuples,\n"
+                "         relallvisible = s.relallvisible FROM kelvora_test_reset.stats s\n"
+                "   WHERE c.oid = s.relid AND (c.relpages, c.reltuples, c.relallvisible)\n"
+                "         IS DISTINCT FROM (s.relpages, s.reltuples, s.relallvisible);\n"
+                "  IF EXISTS (SELECT 1 FROM pg_statistic WHERE starelid >= 16384) THEN\n"
+                "    DELETE FROM pg_statistic WHERE starelid IN (SELECT relid FROM "
+                "kelvora_test_reset.stats);\n"
+                "  END IF;\n"
+                "  UPDATE kelvora_test_reset.state SET xid = pg_current_xact_id()::text::bigint % "
+                "4294967296;\n"
+                "  RETURN '';\n"
+                "END $f$"),
         QStringLiteral("SELECT kelvora_test_reset.keep()"),
     };
 }
@@ -211,56 +231,54 @@ inline const QString kCheck = QStringLiteral("SELECT kelvora_test_reset.reset(tr
 // or property of the database) refuses it with a message that holds kNotEmpty, and the database is
 // copied again. The whole of it is one transaction: a refusal leaves the database as it was.
 inline const QString kNotEmpty = QStringLiteral("not empty: ");
-inline const QString kClear = QStringLiteral(
-    "DO $clear$\n"
-    "DECLARE waits integer := 0; s record; left_in text;\n"
-    "BEGIN\n"
-    "  PERFORM set_config('client_min_messages', 'error', true);\n"
-    "  LOOP\n"
-    "    PERFORM pg_stat_clear_snapshot();\n"
-    "    EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database()\n"
-    "                          AND pid <> pg_backend_pid());\n"
-    "    IF waits > 10000 THEN RAISE EXCEPTION 'not empty: sessions that do not end'; END IF;\n"
-    "    PERFORM pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()\n"
-    "       AND pid <> pg_backend_pid();\n"
-    "    PERFORM pg_sleep(0.001);\n"
-    "    waits := waits + 1;\n"
-    "  END LOOP;\n"
-    "  IF EXISTS (SELECT 1 FROM pg_event_trigger) THEN RAISE EXCEPTION 'not empty: event triggers'; END IF;\n"
-    "  IF EXISTS (SELECT 1 FROM pg_prepared_xacts WHERE database = current_database())\n"
-    "  THEN RAISE EXCEPTION 'not empty: prepared transactions'; END IF;\n"
-    "  FOR s IN SELECT nspname FROM pg_namespace WHERE nspname NOT IN ('pg_catalog', 'information_schema')\n"
-    "           AND nspname NOT LIKE 'pg\\_%' LOOP\n"
-    "    EXECUTE format('DROP SCHEMA %I CASCADE', s.nspname);\n"
-    "  END LOOP;\n"
-    "  CREATE SCHEMA public AUTHORIZATION pg_database_owner;\n"
-    "  GRANT USAGE ON SCHEMA public TO PUBLIC;\n"
-    "  COMMENT ON SCHEMA public IS 'standard public schema';\n"
-    // every catalog of the database, by the object number of its rows or of the object they belong to
-    // (a dependency by its dependent); the schemas of temporary tables stay as the server leaves them
-    "  EXECUTE (SELECT 'SELECT concat_ws('' '', ' || string_agg(format(\n"
-    "             'CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.%I WHERE %I::oid >= 16384%s) THEN %L END',\n"
-    "             c.relname, a.attname, CASE c.relname\n"
-    "               WHEN 'pg_namespace' THEN ' AND oid <> ''public''::regnamespace'\n"
-    "                                        ' AND nspname !~ ''^pg_(toast_)?temp_'''\n"
-    "               WHEN 'pg_description' THEN ' AND objoid <> ''public''::regnamespace' ELSE '' END,\n"
-    "             c.relname), ', ') || ')'\n"
-    "           FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid\n"
-    "           WHERE c.relnamespace = 'pg_catalog'::regnamespace AND c.relkind = 'r' AND NOT c.relisshared\n"
-    "             AND a.attname = CASE WHEN c.relname = 'pg_depend' THEN 'objid' WHEN EXISTS (SELECT 1\n"
-    "                 FROM pg_attribute o WHERE o.attrelid = c.oid AND o.attname = 'oid') THEN 'oid' ELSE\n"
-    "                 (SELECT f.attname FROM pg_attribute f WHERE f.attrelid = c.oid AND f.attnum = 1\n"
-    "                   AND f.atttypid IN ('oid'::regtype, 'regproc'::regtype)) END)\n"
-    "    INTO left_in;\n"
-    "  IF left_in <> '' THEN RAISE EXCEPTION 'not empty: objects in %', left_in; END IF;\n"
-    "  IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database()\n"
-    "             AND (d.datconnlimit <> -1 OR NOT d.datallowconn OR d.datacl IS NOT NULL OR "
-    "d.datistemplate))\n"
-    "     OR EXISTS (SELECT 1 FROM pg_db_role_setting t JOIN pg_database d ON d.oid = t.setdatabase\n"
-    "                WHERE d.datname = current_database())\n"
-    "     OR EXISTS (SELECT 1 FROM pg_shdescription t JOIN pg_database d ON d.oid = t.objoid\n"
-    "                WHERE d.datname = current_database() AND t.classoid = 'pg_database'::regclass)\n"
-    "  THEN RAISE EXCEPTION 'not empty: database properties'; END IF;\n"
-    "END $clear$");
+inline const QString kClear =
+    QStringLiteral(
+        "DO $clear$\n"
+        "DECLARE waits integer := 0; s record; left_in text;\n"
+        "BEGIN\n"
+        "  PERFORM set_config('client_min_messages', 'error', true);\n") +
+    endOtherSessions(QStringLiteral("RAISE EXCEPTION 'not empty: sessions that do not end';")) +
+    QStringLiteral(
+        "  IF EXISTS (SELECT 1 FROM pg_event_trigger) THEN RAISE EXCEPTION 'not empty: event triggers'; END "
+        "IF;\n"
+        "  IF EXISTS (SELECT 1 FROM pg_prepared_xacts WHERE database = current_database())\n"
+        "  THEN RAISE EXCEPTION 'not empty: prepared transactions'; END IF;\n"
+        "  FOR s IN SELECT nspname FROM pg_namespace WHERE nspname NOT IN ('pg_catalog', "
+        "'information_schema')\n"
+        "           AND nspname NOT LIKE 'pg\\_%' LOOP\n"
+        "    EXECUTE format('DROP SCHEMA %I CASCADE', s.nspname);\n"
+        "  END LOOP;\n"
+        "  CREATE SCHEMA public AUTHORIZATION pg_database_owner;\n"
+        "  GRANT USAGE ON SCHEMA public TO PUBLIC;\n"
+        "  COMMENT ON SCHEMA public IS 'standard public schema';\n"
+        // every catalog of the database, by the object number of its rows or of the object they belong to
+        // (a dependency by its dependent); the schemas of temporary tables stay as the server leaves them
+        "  EXECUTE (SELECT 'SELECT concat_ws('' '', ' || string_agg(format(\n"
+        "             'CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.%I WHERE %I::oid >= 16384%s) THEN %L "
+        "END',\n"
+        "             c.relname, a.attname, CASE c.relname\n"
+        "               WHEN 'pg_namespace' THEN ' AND oid <> ''public''::regnamespace'\n"
+        "                                        ' AND nspname !~ ''^pg_(toast_)?temp_'''\n"
+        "               WHEN 'pg_description' THEN ' AND objoid <> ''public''::regnamespace' ELSE '' END,\n"
+        "             c.relname), ', ') || ')'\n"
+        "           FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid\n"
+        "           WHERE c.relnamespace = 'pg_catalog'::regnamespace AND c.relkind = 'r' AND NOT "
+        "c.relisshared\n"
+        "             AND a.attname = CASE WHEN c.relname = 'pg_depend' THEN 'objid' WHEN EXISTS (SELECT 1\n"
+        "                 FROM pg_attribute o WHERE o.attrelid = c.oid AND o.attname = 'oid') THEN 'oid' "
+        "ELSE\n"
+        "                 (SELECT f.attname FROM pg_attribute f WHERE f.attrelid = c.oid AND f.attnum = 1\n"
+        "                   AND f.atttypid IN ('oid'::regtype, 'regproc'::regtype)) END)\n"
+        "    INTO left_in;\n"
+        "  IF left_in <> '' THEN RAISE EXCEPTION 'not empty: objects in %', left_in; END IF;\n"
+        "  IF EXISTS (SELECT 1 FROM pg_database d WHERE d.datname = current_database()\n"
+        "             AND (d.datconnlimit <> -1 OR NOT d.datallowconn OR d.datacl IS NOT NULL OR "
+        "d.datistemplate))\n"
+        "     OR EXISTS (SELECT 1 FROM pg_db_role_setting t JOIN pg_database d ON d.oid = t.setdatabase\n"
+        "                WHERE d.datname = current_database())\n"
+        "     OR EXISTS (SELECT 1 FROM pg_shdescription t JOIN pg_database d ON d.oid = t.objoid\n"
+        "                WHERE d.datname = current_database() AND t.classoid = 'pg_database'::regclass)\n"
+        "  THEN RAISE EXCEPTION 'not empty: database properties'; END IF;\n"
+        "END $clear$");
 
 }  // namespace kelvora::test::pgreset
