@@ -1,14 +1,13 @@
 #include "db/clock.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <atomic>
+#include <mutex>
 
 namespace kelvora::clock {
 
 namespace {
 struct State {
-    QMutex lock;
+    std::mutex lock;
     std::atomic<bool> fixed{false};  // read without the lock on the running clock's way
     QDateTime moment;
     quint64 changes = 0;
@@ -22,7 +21,7 @@ State& state() {
 QDateTime now() {
     State& s = state();
     if (s.fixed.load(std::memory_order_acquire)) {
-        QMutexLocker hold(&s.lock);
+        const std::lock_guard hold(s.lock);
         if (s.fixed.load(std::memory_order_relaxed)) return s.moment;
     }
     return QDateTime::currentDateTime();
@@ -34,7 +33,7 @@ QDate today() {
 
 void setFixed(const QDateTime& moment) {
     State& s = state();
-    QMutexLocker hold(&s.lock);
+    const std::lock_guard hold(s.lock);
     s.moment = moment.toLocalTime();
     ++s.changes;
     s.fixed.store(true, std::memory_order_release);
@@ -42,7 +41,7 @@ void setFixed(const QDateTime& moment) {
 
 void reset() {
     State& s = state();
-    QMutexLocker hold(&s.lock);
+    const std::lock_guard hold(s.lock);
     if (!s.fixed.load(std::memory_order_relaxed)) return;
     s.fixed.store(false, std::memory_order_release);
     s.moment = QDateTime();
@@ -55,7 +54,7 @@ bool isFixed() {
 
 FixedState fixedState() {
     State& s = state();
-    QMutexLocker hold(&s.lock);
+    const std::lock_guard hold(s.lock);
     FixedState out;
     out.changes = s.changes;
     if (s.fixed.load(std::memory_order_relaxed))

@@ -157,16 +157,16 @@ class TestContractData : public QObject {
         db::Connection& c = munkamenet().fo();
         const int k = test::taroltSzerzodes(c);
         FleetLineFields m;
-        QCOMPARE(*flottaEllenorzes(c, m, QVariant()), QString("Gépjármű nincs megadva!"));
+        QCOMPARE(*flottaEllenorzes(m), QString("Gépjármű nincs megadva!"));
         m.jarmu = 2;
-        QCOMPARE(*flottaEllenorzes(c, m, QVariant()), QString("Kezdete nincs megadva!"));
+        QCOMPARE(*flottaEllenorzes(m), QString("Kezdete nincs megadva!"));
         m.kezdet = "2024.02.30";
-        QCOMPARE(*flottaEllenorzes(c, m, QVariant()), QString("Nem jó dátumot adott meg"));
+        QCOMPARE(*flottaEllenorzes(m), QString("Nem jó dátumot adott meg"));
         m.kezdet = "2024.03.01";
         m.edij = "12000";
         m.bKtvszam = "K-100";
         // a duplicate inner policy number only warns; the save goes on
-        QVERIFY(!flottaEllenorzes(c, m, QVariant()));
+        QVERIFY(!flottaEllenorzes(m));
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen kötvényszám!"});
         m.bKtvszam = "B'1";
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList());

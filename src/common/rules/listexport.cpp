@@ -86,24 +86,14 @@ const QHash<QString, QString>& cimTabla() {
     return tabla;
 }
 
+}  // namespace
+
+// What a list file being written keeps between its calls (ListaExportFolyam::Adatok, a part of a
+// class of the header): named types of the program, not of this file's unnamed namespace.
+namespace listaexport {
+
 // What a column of the list file writes.
 enum class Oszlop { Ertek, Sorszam, Aposztrof };
-
-Oszlop oszlopFajta(const QString& nev) {
-    static const QString sorszam = nevKulcs(QStringLiteral("SajatID"));
-    static const QStringList aposztrof = {nevKulcs(QStringLiteral("Csekkazon")),
-                                          nevKulcs(QStringLiteral("BefizetőAzonosító")),
-                                          nevKulcs(QStringLiteral("Ajánlatszám"))};
-    const QString kulcs = nevKulcs(nev);
-    if (kulcs == sorszam) return Oszlop::Sorszam;
-    if (aposztrof.contains(kulcs)) return Oszlop::Aposztrof;
-    return Oszlop::Ertek;
-}
-
-// A number written with `jegyek` digits: leading zeros added, only the last digits kept.
-QString utolsoJegyek(qint64 szam, int jegyek) {
-    return QString::number(szam).rightJustified(jegyek, QLatin1Char('0')).right(jegyek);
-}
 
 // The lines of one file go through here: encoded and written in pieces.
 class Iro {
@@ -131,6 +121,29 @@ class Iro {
     QStringEncoder kodolo_;
     QString puffer_;
 };
+
+}  // namespace listaexport
+
+namespace {
+
+using listaexport::Iro;
+using listaexport::Oszlop;
+
+Oszlop oszlopFajta(const QString& nev) {
+    static const QString sorszam = nevKulcs(QStringLiteral("SajatID"));
+    static const QStringList aposztrof = {nevKulcs(QStringLiteral("Csekkazon")),
+                                          nevKulcs(QStringLiteral("BefizetőAzonosító")),
+                                          nevKulcs(QStringLiteral("Ajánlatszám"))};
+    const QString kulcs = nevKulcs(nev);
+    if (kulcs == sorszam) return Oszlop::Sorszam;
+    if (aposztrof.contains(kulcs)) return Oszlop::Aposztrof;
+    return Oszlop::Ertek;
+}
+
+// A number written with `jegyek` digits: leading zeros added, only the last digits kept.
+QString utolsoJegyek(qint64 szam, int jegyek) {
+    return QString::number(szam).rightJustified(jegyek, QLatin1Char('0')).right(jegyek);
+}
 
 // The heading line of a list; gives what each column writes.
 std::vector<Oszlop> listaFejlecIr(Iro& iro, const QStringList& oszlopok) {

@@ -346,11 +346,12 @@ void frmSzerzModosito::ModozatC_Click() {
         const auto& adat = valasztas.adat;
         KomboToltesRekordbol(valasztas.evek, tartam, QStringLiteral("azon"), 0, QStringLiteral("ev"));
         tartam->insertItem(0, QStringLiteral("1"), 0);
-        if (adat)
+        if (adat) {
             if (betoltes_.mellekletLista)
                 attachments_->fillForMainInsurer(valasztas.fobiztosito, valasztas.mellekletTipus);
             else
                 MellekletListaTolt();
+        }
         if (m == mod::Biztositas && betoltes_.evforduloModozatbol && adat)
             KomboItemDataKivalaszt(vezerlo(QStringLiteral("CmbÉvford")),
                                    adat->evford.isNull() ? -1 : adat->evford.toInt());

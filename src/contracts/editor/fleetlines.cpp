@@ -62,8 +62,7 @@ db::ResultSet vehiclePlate(db::Connection& conn, const QVariant& id) {
     return conn.query(QStringLiteral("SELECT rendszam, id FROM d_gepj WHERE id = ?"), {id});
 }
 
-std::optional<QString> flottaEllenorzes(db::Connection& conn, const FleetLineFields& m,
-                                        const QVariant& sajatId) {
+std::optional<QString> flottaEllenorzes(const FleetLineFields& m) {
     if (m.jarmu.isNull() || m.jarmu.toString().isEmpty()) return QStringLiteral("Gépjármű nincs megadva!");
     if (m.kezdet.trimmed().isEmpty()) return QStringLiteral("Kezdete nincs megadva!");
     if (rosszDatum(m.kezdet) || rosszDatum(m.storno) || rosszDatum(m.lejar))

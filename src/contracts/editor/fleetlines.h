@@ -38,9 +38,9 @@ db::ResultSet vehiclePlate(db::Connection& conn, const QVariant& id);
 // The inner policy number of a fleet with inner numbers ("Chck" ticked) used by another line or
 // as a contract's policy number: warnings shown before the save, which goes on after them.
 QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& m, const QVariant& sajatId);
-// The checks of the fleet save, in order; the first failing one's message.
-std::optional<QString> flottaEllenorzes(db::Connection& conn, const FleetLineFields& m,
-                                        const QVariant& sajatId);
+// The checks of the fleet save, in order, over the line's own fields; the first failing one's
+// message.
+std::optional<QString> flottaEllenorzes(const FleetLineFields& m);
 // Inserts a line (`id` null: the next id, highest plus one, under a lock) or updates line `id`.
 // One transaction. Returns the line's id.
 QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,

@@ -174,7 +174,7 @@ void FleetTab::command(int index) {
                         belso && belso->isChecked())
                         for (const QString& w : flottaFigyelmeztetesek(munkamenet().fo(), f, id))
                             showMessage(w, title(), Icon::Critical);
-                    if (const auto hiba = flottaEllenorzes(munkamenet().fo(), f, id)) {
+                    if (const auto hiba = flottaEllenorzes(f)) {
                         showMessage(*hiba, title(), Icon::Critical);
                         return;
                     }
