@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVector>
 
 namespace kelvora::db::derived {
@@ -64,7 +65,8 @@ struct TableColumns {
 };
 // The tables of the database and their columns, each read from the database once: a connection
 // opened looks up every derived column, and reading the table list again for each is most of the
-// time an embedded connection takes to open.
+// time an embedded connection takes to open. A table created in this run is known to hold its
+// derived columns without reading them.
 class Layout {
   public:
     explicit Layout(Connection& conn) : conn_(conn), tables_(conn.tables()) {}
@@ -80,16 +82,30 @@ class Layout {
             if (name.toLower() == column.toLower()) return true;
         return false;
     }
+    // A column added since the layout was read.
+    void added(const QString& table, const QString& column) {
+        auto c = columns_.find(table.toLower());
+        if (c != columns_.end()) c->append(column);
+    }
+    // A table made in this run with every derived column of its own (createdWith()): only those
+    // are known of its columns.
+    void createdWithDerived(const QString& table) {
+        created_ << table.toLower();
+        QStringList& c = columns_[table.toLower()];
+        for (const DerivedColumn& d : registry())
+            if (same(d.table, table) && !c.contains(d.name, Qt::CaseInsensitive)) c << d.name;
+    }
+    bool isCreated(const QString& table) const { return created_.contains(table.toLower()); }
 
   private:
     Connection& conn_;
     QStringList tables_;
     QHash<QString, QStringList> columns_;
+    QSet<QString> created_;
 };
 
-QVector<TableColumns> byTable(Connection& conn) {
+QVector<TableColumns> byTable(Layout& layout) {
     QVector<TableColumns> out;
-    Layout layout(conn);
     for (const DerivedColumn& d : registry()) {
         if (!layout.hasTable(d.table) || !layout.hasColumn(d.table, d.name)) continue;
         auto t = std::find_if(out.begin(), out.end(),
@@ -130,6 +146,81 @@ void dropProgramFunctionObjects(Connection& conn) {
         conn.execute(QStringLiteral("DROP %1 IF EXISTS %2")
                          .arg(objects.at(i, 0).toString().toUpper(), quoted(objects.at(i, 1).toString())));
     }
+}
+
+// The temporary triggers that keep the tables' derived columns (keep()). A trigger that the
+// connection holds already with the same text stays; one of another text is made again.
+void keepTables(Connection& conn, const QVector<TableColumns>& tables) {
+    if (tables.isEmpty()) return;
+    QHash<QString, QString> held;  // name -> the text the library keeps of it
+    const ResultSet have =
+        conn.query(QStringLiteral("SELECT name, sql FROM sqlite_temp_schema WHERE type = 'trigger'"));
+    for (int i = 0; i < have.recordCount(); ++i)
+        held.insert(have.at(i, 0).toString(), have.at(i, 1).toString());
+    const auto make = [&](const QString& name, const QString& definition) {
+        const QString text = name + QLatin1Char(' ') + definition;
+        const auto h = held.constFind(name);
+        if (h != held.cend()) {
+            if (h.value() == QStringLiteral("CREATE TRIGGER ") + text) return;
+            conn.execute(QStringLiteral("DROP TRIGGER temp.%1").arg(name));
+        }
+        conn.execute(QStringLiteral("CREATE TEMP TRIGGER ") + text);
+    };
+    for (const TableColumns& t : tables) {
+        const QString table = Schema::quoteIdent(t.table);
+        const QString key = QString::fromLatin1(
+            QCryptographicHash::hash(t.table.toLower().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+        QStringList sources;
+        for (const DerivedColumn& d : t.columns)
+            for (const QString& c : sourceColumns(d))
+                if (!sources.contains(Schema::quoteIdent(c), Qt::CaseInsensitive))
+                    sources << Schema::quoteIdent(c);
+        // A row that already holds its derived values (a statement that wrote them itself, as the
+        // loads' batches do) is not written a second time.
+        QStringList stale;
+        for (const DerivedColumn& d : t.columns)
+            stale << QStringLiteral("NEW.%1 IS NOT %2")
+                         .arg(Schema::quoteIdent(d.name), expand(d.expression, QStringLiteral("NEW.")));
+        const QString write = QStringLiteral("WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+                                  .arg(stale.join(QStringLiteral(" OR ")), table, assignments(t));
+        const QString inserted = QStringLiteral("derived_%1_insert").arg(key);
+        const QString updated = QStringLiteral("derived_%1_update").arg(key);
+        make(inserted, QStringLiteral("AFTER INSERT ON main.%1 %2").arg(table, write));
+        make(updated, QStringLiteral("AFTER UPDATE OF %1 ON main.%2 %3")
+                          .arg(sources.join(QStringLiteral(", ")), table, write));
+    }
+}
+
+// The marks of the tables created in this run, and their rows filled: none, unless a row mend
+// wrote some before the derived columns were kept. A statement each for all of them.
+void markCreated(Connection& conn, const QVector<const TableColumns*>& tables, bool earlierMarks) {
+    if (tables.isEmpty()) return;
+    QStringList last;
+    for (const TableColumns* t : tables)
+        last << QStringLiteral("(SELECT COALESCE(MAX(rowid), 0) FROM %1)").arg(Schema::quoteIdent(t->table));
+    const ResultSet rows = conn.query(QStringLiteral("SELECT ") + last.join(QStringLiteral(", ")));
+    QStringList marks;
+    QStringList names;
+    QVariantList values;
+    QVariantList tableNames;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const TableColumns& t = *tables[i];
+        const qint64 written = rows.at(0, int(i)).toLongLong();
+        if (written > 0)
+            conn.execute(QStringLiteral("UPDATE %1 SET %2").arg(Schema::quoteIdent(t.table), assignments(t)));
+        marks << QStringLiteral("(?, ?, ?)");
+        values << t.table << ruleDigest(t) << written;
+        names << QStringLiteral("lower(?)");
+        tableNames << t.table;
+    }
+    // a mark left by a table of that name that is no longer there
+    if (earlierMarks)
+        conn.execute(QStringLiteral("DELETE FROM db_derived_columns WHERE lower(tbl) IN (%1)")
+                         .arg(names.join(QStringLiteral(", "))),
+                     tableNames);
+    conn.execute(QStringLiteral("INSERT INTO db_derived_columns (tbl, rule, last_row) VALUES ") +
+                     marks.join(QStringLiteral(", ")),
+                 values);
 }
 }  // namespace
 
@@ -202,18 +293,41 @@ bool callsProgramFunction(const QString& sql) {
     return call.match(sql).hasMatch();
 }
 
-void ensureEmbedded(Connection& conn) {
+QStringList createdWith(Backend backend, const QString& table, const QStringList& columns) {
+    QStringList out;
+    if (backend != Backend::SQLite) return out;
+    QStringList names = columns;
+    for (const DerivedColumn& d : registry()) {
+        if (!same(d.table, table) || names.contains(d.name, Qt::CaseInsensitive)) continue;
+        names << d.name;
+        out << Schema::quoteIdent(d.name) + QStringLiteral(" TEXT");
+    }
+    return out;
+}
+
+void ensureEmbedded(Connection& conn, const QStringList& created) {
     if (conn.backend() != Backend::SQLite) return;
     dropProgramFunctionObjects(conn);
     Layout layout(conn);
+    for (const QString& t : created) layout.createdWithDerived(t);
     for (const DerivedColumn& d : registry())
-        if (layout.hasTable(d.table) && !layout.hasColumn(d.table, d.name))
+        if (layout.hasTable(d.table) && !layout.hasColumn(d.table, d.name)) {
             conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
                              .arg(Schema::quoteIdent(d.table), Schema::quoteIdent(d.name)));
-    conn.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS db_derived_columns (tbl VARCHAR(255) NOT NULL PRIMARY KEY, "
-        "rule VARCHAR(40) NOT NULL, last_row BIGINT NOT NULL)"));
-    for (const TableColumns& t : byTable(conn)) {
+            layout.added(d.table, d.name);
+        }
+    const bool marked = layout.hasTable(QStringLiteral("db_derived_columns"));
+    if (!marked)
+        conn.execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS db_derived_columns (tbl VARCHAR(255) NOT NULL PRIMARY KEY, "
+            "rule VARCHAR(40) NOT NULL, last_row BIGINT NOT NULL)"));
+    const QVector<TableColumns> tables = byTable(layout);
+    QVector<const TableColumns*> fresh;
+    for (const TableColumns& t : tables) {
+        if (layout.isCreated(t.table)) {
+            fresh << &t;
+            continue;
+        }
         const QString table = Schema::quoteIdent(t.table);
         const QString rule = ruleDigest(t);
         const ResultSet mark = conn.query(
@@ -230,7 +344,8 @@ void ensureEmbedded(Connection& conn) {
         conn.execute(QStringLiteral("INSERT INTO db_derived_columns (tbl, rule, last_row) VALUES (?, ?, ?)"),
                      {t.table, rule, last});
     }
-    keep(conn);
+    markCreated(conn, fresh, marked);
+    keepTables(conn, tables);
 }
 
 namespace {
@@ -277,32 +392,8 @@ QVariant valueOf(const QString& function, const QVariant& source) {
 
 void keep(Connection& conn) {
     if (conn.backend() != Backend::SQLite) return;
-    for (const TableColumns& t : byTable(conn)) {
-        const QString table = Schema::quoteIdent(t.table);
-        const QString key = QString::fromLatin1(
-            QCryptographicHash::hash(t.table.toLower().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-        QStringList sources;
-        for (const DerivedColumn& d : t.columns)
-            for (const QString& c : sourceColumns(d))
-                if (!sources.contains(Schema::quoteIdent(c), Qt::CaseInsensitive))
-                    sources << Schema::quoteIdent(c);
-        // A row that already holds its derived values (a statement that wrote them itself, as the
-        // loads' batches do) is not written a second time.
-        QStringList stale;
-        for (const DerivedColumn& d : t.columns)
-            stale << QStringLiteral("NEW.%1 IS NOT %2")
-                         .arg(Schema::quoteIdent(d.name), expand(d.expression, QStringLiteral("NEW.")));
-        const QString write = QStringLiteral("WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
-                                  .arg(stale.join(QStringLiteral(" OR ")), table, assignments(t));
-        const QString inserted = QStringLiteral("derived_%1_insert").arg(key);
-        const QString updated = QStringLiteral("derived_%1_update").arg(key);
-        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(inserted));
-        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(updated));
-        conn.execute(
-            QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.%2 %3").arg(inserted, table, write));
-        conn.execute(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF %2 ON main.%3 %4")
-                         .arg(updated, sources.join(QStringLiteral(", ")), table, write));
-    }
+    Layout layout(conn);
+    keepTables(conn, byTable(layout));
 }
 
 }  // namespace kelvora::db::derived

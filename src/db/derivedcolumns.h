@@ -58,12 +58,20 @@ const QStringList& programFunctions();
 // Whether an SQL text calls one of them.
 bool callsProgramFunction(const QString& sql);
 
+// The derived columns of a table that the embedded database creates, as its CREATE TABLE writes
+// them ("NAME TEXT"): those of the table that its own `columns` do not name, in the order declared,
+// the order in which ensureEmbedded() adds them to an older table, so that a new table and an
+// upgraded one have the same columns. Nothing on PostgreSQL.
+QStringList createdWith(Backend backend, const QString& table, const QStringList& columns);
+
 // The embedded database's part of Schema::ensure(), run after the tables and columns exist:
 // removes every index, view and trigger that calls a program function (an older database's folded
 // indexes), adds the derived columns that are missing and fills them (every row when a column is
 // new or the program's rule for the values changed, else the rows written since the last run,
-// e.g. by the sqlite3 tool), and starts keeping them on this connection.
-void ensureEmbedded(Connection& conn);
+// e.g. by the sqlite3 tool), and starts keeping them on this connection. The tables `created` in
+// this run hold their derived columns from their CREATE TABLE (createdWith()); their rows (none,
+// unless a row mend wrote some) are filled and their marks written without a statement per table.
+void ensureEmbedded(Connection& conn, const QStringList& created = {});
 // A derived column that a statement inserting rows can write itself: `function` ("hu_fold",
 // "hu_order", "soundex") of the inserted column at `source`.
 struct WrittenColumn {
@@ -82,7 +90,8 @@ QVariant valueOf(const QString& function, const QVariant& source);
 // Keeps the derived columns of the tables that exist on an embedded connection: temporary triggers
 // (held by the connection, never by the file) write them whenever a row is inserted or one of the
 // columns they come from changes, whichever statement does it, unless the row already holds their
-// values. Called when a connection opens.
+// values. Called when a connection opens; a trigger the connection holds already as it should be
+// is left as it is.
 void keep(Connection& conn);
 
 }  // namespace derived

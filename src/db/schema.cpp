@@ -516,7 +516,8 @@ void Schema::forgetTable(const QString& table) {
 
 void Schema::checkDeclarations() {
     for (const ColumnRead& r : reg().reads)
-        if (columnDefinition(r.table, r.column).isEmpty())
+        if (!reg().declaredAt.contains(columnKey(r.table, r.column)) &&
+            columnDefinition(r.table, r.column).isEmpty())
             throw SchemaConflict(
                 QStringLiteral("A(z) %1.%2 oszlopot olvassák (%3), de egy modul sem adja meg a "
                                "típusával.")
@@ -649,7 +650,7 @@ QString Schema::columnDdl(const Connection& conn, const QString& definition) {
     const QString name = definition.section(QLatin1Char(' '), 0, 0);
     QString rest = definition.section(QLatin1Char(' '), 1);
     static const QRegularExpression identity(QStringLiteral("\\bIDENTITY\\b"));
-    rest.replace(identity, conn.dialect().identityKey());
+    if (rest.contains(QLatin1String("IDENTITY"))) rest.replace(identity, conn.dialect().identityKey());
     return quoteIdent(name) + QLatin1Char(' ') + rest;
 }
 
@@ -726,13 +727,20 @@ void Schema::ensure(Connection& conn) {
             if (e.toLower() == t.toLower()) return true;
         return false;
     };
+    QStringList created;
     for (const TableDef& t : reg().tables) {
         if (!exists(t.name)) {
+            // on the embedded database with the derived columns the program writes beside its own
             QStringList parts;
-            for (const QString& c : t.columns) parts << columnDdl(conn, c);
-            parts << t.constraints;
+            QStringList names;
+            for (const QString& c : t.columns) {
+                parts << columnDdl(conn, c);
+                names << columnName(c);
+            }
+            parts << derived::createdWith(conn.backend(), t.name, names) << t.constraints;
             conn.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                              .arg(quoteIdent(t.name), parts.join(QStringLiteral(", "))));
+            created << t.name;
             continue;
         }
         if (!t.addMissingColumns) continue;
@@ -753,7 +761,7 @@ void Schema::ensure(Connection& conn) {
         if (!definition.isEmpty() && exists(m.first)) mendColumn(conn, m.first, definition);
     }
     for (const auto& m : reg().rowMends) m.second(conn);
-    derived::ensureEmbedded(conn);
+    derived::ensureEmbedded(conn, created);
     // Only what is missing is made: a login that may work with the rows but not change the
     // schema goes through an update that finds nothing to do.
     const QSet<QString> indexes = indexNames(conn);
