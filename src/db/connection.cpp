@@ -925,6 +925,15 @@ QStringList Connection::columns(const QString& table) {
 }
 
 bool Connection::hasTable(const QString& table) {
+    // On the embedded database a name as stored, or differing from it only in the letter case of
+    // its ASCII letters, is found without listing every table (the schema's update asks for many);
+    // another spelling ("ü" for "Ü") through the list.
+    if (backend() == Backend::SQLite &&
+        scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE "
+                              "NOCASE AND name NOT LIKE 'sqlite_%'"),
+               {table})
+                .toInt() > 0)
+        return true;
     for (const QString& t : tables())
         if (t.compare(table, Qt::CaseInsensitive) == 0 || t.toLower() == table.toLower()) return true;
     return false;

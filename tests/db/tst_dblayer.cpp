@@ -56,6 +56,7 @@ class TestDbLayer : public QObject {
     void soundCodeIndexesRebuiltForAnOlderRule();
     void declarationsOfOneTableMerge();
     void columnsOfEverySpelling();
+    void tablesOfEverySpelling();
     void catalogueListsAsInformationSchema();
     void embeddedSchemaChangedByAnotherConnection();
     void conflictingColumnDeclarationsFail();
@@ -619,6 +620,40 @@ void TestDbLayer::columnsOfEverySpelling() {
                  t.columns > 0);
     }
     c->setStatementObserver({});
+}
+
+// A table is found under any spelling of its name, the embedded library's own table is none; on
+// the embedded database a name as stored or in another case of its ASCII letters is found without
+// reading the list of every table (the schema's update asks after many).
+void TestDbLayer::tablesOfEverySpelling() {
+    auto c = test::openFresh(false);
+    c->execute(QStringLiteral("CREATE TABLE Sima_Tabla (%1)")
+                   .arg(Schema::columnDdl(*c, QStringLiteral("KOD IDENTITY"))));
+    c->execute(QStringLiteral("CREATE TABLE \"ÜKFolyószla\" (\"ÜkKódja\" INTEGER)"));
+    const bool embedded = c->backend() == Backend::SQLite;
+    int lists = 0;
+    c->setStatementObserver([&](const QString& sql, const QVariantList&) {
+        if (sql.contains(QLatin1String("name NOT LIKE 'sqlite_%'")) && !sql.contains(QLatin1Char('?')))
+            ++lists;
+    });
+    const struct {
+        const char* name;
+        bool found;
+        bool listed;  // whether the embedded database may read the table list to answer
+    } cases[] = {{"Sima_Tabla", true, false},     {"SIMA_TABLA", true, false}, {"ÜKFolyószla", true, false},
+                 {"ükfolyószla", true, true},     {"ÜKFOLYÓSZLA", true, true}, {"nincs_ilyen", false, true},
+                 {"sqlite_sequence", false, true}};
+    for (const auto& t : cases) {
+        lists = 0;
+        QCOMPARE(c->hasTable(QString::fromUtf8(t.name)), t.found);
+        if (embedded && !t.listed) QVERIFY2(lists == 0, t.name);
+    }
+    c->setStatementObserver({});
+    if (embedded)  // the library's own table is there, and still no table of the program
+        QCOMPARE(
+            c->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+                .toInt(),
+            1);
 }
 
 // On the server the tables and their columns are read from the catalogue itself: the same names, in
