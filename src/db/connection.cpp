@@ -8,6 +8,7 @@
 #include "db/derivedcolumns.h"
 #include "db/drivererror.h"
 #include "db/embeddedstatement.h"
+#include "db/logcheckpoint.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
 #include "db/reconnect.h"
@@ -160,6 +161,8 @@ QString reconnectedText() {
 struct Connection::Held {
     std::unordered_map<QString, std::unique_ptr<EmbeddedStatement>> embedded;
     std::optional<DbError> firstFailure;
+    // the embedded database's log copied into its file after the commits (logcheckpoint.h)
+    std::unique_ptr<LogCheckpointer> log;
 };
 
 Connection::Connection()
@@ -167,6 +170,7 @@ Connection::Connection()
 
 Connection::~Connection() {
     forgetStatements(true);
+    held_->log.reset();
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -301,10 +305,22 @@ void Connection::open(bool create) {
     clockToldInTransaction_ = false;
     if (t.backend == Backend::SQLite) {
         const QVariant handle = database().driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.constData()), waitForLock, this);
+        sqlite3* const raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                                 ? *static_cast<sqlite3* const*>(handle.constData())
+                                 : nullptr;
+        if (raw) sqlite3_busy_handler(raw, waitForLock, this);
         registerEmbeddedFunctions();
-        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // a database only in memory has no log
+        const bool logged = scalar(QStringLiteral("PRAGMA journal_mode=WAL"))
+                                .toString()
+                                .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        // The log is copied into the file by a thread of the connection after the commits, not by
+        // the commit that takes it past its length (a large load's COMMIT would write every page
+        // twice before it returns).
+        if (raw && logged) {
+            const char* file = sqlite3_db_filename(raw, "main");
+            if (file && *file) held_->log = std::make_unique<LogCheckpointer>(raw, QString::fromUtf8(file));
+        }
         execute(QStringLiteral("PRAGMA foreign_keys=ON"));
         // The lists join their items to a large contract table page by page at random: the file
         // is read through a mapping of up to 1 GiB (no copy through read calls; the pages are the
@@ -360,6 +376,9 @@ void Connection::close() {
 void Connection::closeDatabase() {
     settleCursor();
     forgetStatements(true);
+    // the thread's connection closes first: the last one to close copies what is left and removes
+    // the log
+    held_->log.reset();
     if (!QSqlDatabase::contains(name_)) return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen()) db.close();

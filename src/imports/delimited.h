@@ -10,6 +10,8 @@ class DelimitedSource final : public TextLineSource {
   public:
     DelimitedSource(const QString& path, const Profile& profile)
         : TextLineSource(path, profile), delimiter_(profile.delimiter) {}
+    DelimitedSource(const QString& path, const TextPart& part, const Profile& profile)
+        : TextLineSource(path, part, profile), delimiter_(profile.delimiter) {}
     bool next(Row& row) override;
 
   private:

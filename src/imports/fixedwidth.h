@@ -9,6 +9,8 @@ namespace kelvora::imports {
 class FixedWidthSource final : public TextLineSource {
   public:
     FixedWidthSource(const QString& path, const Profile& profile) : TextLineSource(path, profile) {}
+    FixedWidthSource(const QString& path, const TextPart& part, const Profile& profile)
+        : TextLineSource(path, part, profile) {}
     bool next(Row& row) override;
 };
 

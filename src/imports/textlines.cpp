@@ -52,6 +52,14 @@ TextLines::TextLines(const QString& path, const QByteArray& codePage)
         error_ = QStringLiteral("a fájl nem nyitható meg (%1)").arg(file_.errorString());
 }
 
+TextLines::TextLines(const QByteArray& bytes, qint64 linesBefore, const QByteArray& codePage)
+    : decoder_(codePage.constData()), line_(linesBefore), buffer_(bytes), atEnd_(true), inMemory_(true) {
+    if (!decoder_.isValid())
+        error_ = QStringLiteral("ismeretlen kódlap: %1").arg(QString::fromLatin1(codePage));
+    else
+        table_ = singleByteTable(codePage);
+}
+
 // The next line's bytes, its line break left out; false at the end of the file.
 bool TextLines::nextBytes(const char*& bytes, qsizetype& size) {
     qsizetype searched = at_;
@@ -88,7 +96,7 @@ bool TextLines::nextBytes(const char*& bytes, qsizetype& size) {
 }
 
 bool TextLines::next(QString& line) {
-    if (!error_.isEmpty() || !file_.isOpen()) return false;
+    if (!error_.isEmpty() || (!file_.isOpen() && !inMemory_)) return false;
     const char* bytes = nullptr;
     qsizetype size = 0;
     if (!nextBytes(bytes, size)) return false;

@@ -18,6 +18,9 @@ namespace kelvora::imports {
 class TextLines {
   public:
     TextLines(const QString& path, const QByteArray& codePage);
+    // The lines of bytes already read (a part of a file, textparts.h), the file's `linesBefore`
+    // lines before them.
+    TextLines(const QByteArray& bytes, qint64 linesBefore, const QByteArray& codePage);
     // Empty when the file opened; else the reason.
     const QString& openError() const { return error_; }
     // The next line, or nothing at the end of the file.
@@ -43,6 +46,7 @@ class TextLines {
     QByteArray buffer_;  // read from the file and not yet given: from at_ to its end
     qsizetype at_ = 0;
     bool atEnd_ = false;
+    bool inMemory_ = false;
 };
 
 }  // namespace kelvora::imports

@@ -7,6 +7,14 @@ TextLineSource::TextLineSource(const QString& path, const Profile& profile)
     if (!lines_.openError().isEmpty()) fail(0, lines_.openError());
 }
 
+TextLineSource::TextLineSource(const QString& path, const TextPart& part, const Profile& profile)
+    : RecordSource(path),
+      lines_(part.bytes, part.linesBefore, profile.codePage),
+      quotes_(profile.quotes),
+      count_(part.linesBefore) {
+    if (!lines_.openError().isEmpty()) fail(0, lines_.openError());
+}
+
 bool TextLineSource::nextLine(Row& row) {
     if (failure()) return false;
     // the row's text of the line before is written over

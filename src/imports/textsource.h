@@ -2,6 +2,7 @@
 
 #include "imports/source.h"
 #include "imports/textlines.h"
+#include "imports/textparts.h"
 
 namespace kelvora::imports {
 
@@ -11,6 +12,8 @@ namespace kelvora::imports {
 class TextLineSource : public RecordSource {
   protected:
     TextLineSource(const QString& path, const Profile& profile);
+    // The lines of one part of the file at `path`, numbered and counted as in the whole file.
+    TextLineSource(const QString& path, const TextPart& part, const Profile& profile);
     // The next line into row.raw (row.cells as they were); false at the end or after a failure.
     bool nextLine(Row& row);
 

@@ -7,7 +7,7 @@
 #include "db/servercopy.h"
 #include "imports/importer.h"
 #include "imports/profile.h"
-#include "imports/readahead.h"
+#include "imports/readinparts.h"
 #include "imports/source.h"
 #include "imports/workbook.h"
 #include "insurerlists/inforceprofile.h"
@@ -729,17 +729,17 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
             out.result = InForceLoadOutcome::Stopped;
             return out;
         }
-        // The list is read on a thread of its own while this one asks the lines'
-        // questions and stores them, line by line in the file's order.
-        imports::ImportOutcome read;
-        imports::readAhead<ReadBatch>(
-            [&](const std::function<bool(ReadBatch &&)>& handOver) {
+        // The list is read on threads of its own (a text file in parts, several at once) while
+        // this one asks the lines' questions and stores them, line by line in the file's order.
+        const imports::ImportOutcome read = imports::readInParts<ReadBatch>(
+            *opened.source, p,
+            [&](imports::RecordSource& source, const std::function<bool(ReadBatch &&)>& handOver) {
                 LineReader reader(columns, codes, request.today, *file);
                 QStringList cells;
                 ReadBatch batch;
                 bool stopped = false;
-                read = imports::importRows(
-                    *opened.source, p,
+                const imports::ImportOutcome part = imports::importRows(
+                    source, p,
                     [&](const imports::Row& row) -> imports::MaybeFieldIssue {
                         if (stopped) return imports::FieldIssue{};
                         cells.clear();
@@ -757,6 +757,7 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
                         batch.marks.append({count, int(batch.lines.size())});
                     });
                 if (!stopped) handOver(std::move(batch));
+                return part;
             },
             [&](ReadBatch& batch) {
                 for (int m = 0; m < batch.marks.size(); ++m) {

@@ -798,6 +798,7 @@ class TstStatementLoad : public QObject {
         QTest::newRow("no bad line") << 0;
         QTest::newRow("first of a later thousand") << 2050;
         QTest::newRow("last line") << 6001;
+        QTest::newRow("in the file's second part") << 5900;  // past the first quarter megabyte
     }
     void longStatementInLineOrder() {
         QFETCH(int, badLine);

@@ -609,13 +609,17 @@ class TestInForceLists : public QObject {
     // line, wherever in the list it stands; No at one of them stores nothing, Yes throughout
     // stores every line; the counter shows each line once, in order.
     void longListAsksInLineOrder_data() {
-        QTest::addColumn<int>("noAt");  // the question answered No, from 1 (0: none)
-        QTest::newRow("yes throughout") << 0;
-        QTest::newRow("no at the third") << 3;
-        QTest::newRow("no at the last") << 4;
+        QTest::addColumn<int>("noAt");   // the question answered No, from 1 (0: none)
+        QTest::addColumn<int>("lines");  // 12000: the file is read in more than one part
+        QTest::newRow("yes throughout") << 0 << 3000;
+        QTest::newRow("no at the third") << 3 << 3000;
+        QTest::newRow("no at the last") << 4 << 3000;
+        QTest::newRow("yes throughout, a longer file") << 0 << 12000;
+        QTest::newRow("no at the last, in a later part") << 4 << 12000;
     }
     void longListAsksInLineOrder() {
         QFETCH(int, noAt);
+        QFETCH(int, lines);
         db::Connection& c = munkamenet().fo();
         c.execute("DELETE FROM allomany");
         test::insertInForceProfile(c, kInsurerA, QString(),
@@ -625,9 +629,9 @@ class TestInForceLists : public QObject {
                                     {"FajlTipus_rsz", "txt"},
                                     {"Elvalaszto_rsz", "TAB"},
                                     {"elsosor_rsz", "0"}});
-        const QList<int> faulty{5, 1024, 1025, 2999};  // lines without the e-mail's cell
+        const QList<int> faulty{5, 1024, 1025, lines - 1};  // lines without the e-mail's cell
         QString text;
-        for (int i = 1; i <= 3000; ++i)
+        for (int i = 1; i <= lines; ++i)
             text += faulty.contains(i) ? QStringLiteral("P%1\t%1\n").arg(i)
                                        : QStringLiteral("P%1\t%1\tp%1@example.hu\n").arg(i);
         test::ScriptedInForceUi ui;
@@ -646,12 +650,12 @@ class TestInForceLists : public QObject {
             QCOMPARE(ui.counts.size(), faulty[noAt - 1]);
         } else {
             QCOMPARE(outcome.result, InForceLoadOutcome::Loaded);
-            QCOMPARE(outcome.stored, qint64(3000));
+            QCOMPARE(outcome.stored, qint64(lines));
             QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE email IS NULL").toInt(), 4);
             QCOMPARE(
                 c.scalar("SELECT SUM(evesdij) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toDouble(),
-                3000.0 * 3001 / 2);
-            QCOMPARE(ui.counts.size(), 3000);
+                double(lines) * (lines + 1) / 2);
+            QCOMPARE(ui.counts.size(), lines);
         }
         for (int i = 0; i < ui.counts.size(); ++i) QCOMPARE(ui.counts[i], qint64(i + 1));
     }

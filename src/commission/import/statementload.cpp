@@ -13,7 +13,7 @@
 #include "db/paths.h"
 #include "db/privatefiles.h"
 #include "imports/importer.h"
-#include "imports/readahead.h"
+#include "imports/readinparts.h"
 #include "imports/workbook.h"
 
 #include <QDir>
@@ -104,6 +104,7 @@ struct ReadBatch {
     QVector<Mark> marks;
     QVector<StatementItem> items;
     QVector<qint64> lines;
+    qint64 linesWithItems = 0;  // the lines that gave items
 };
 
 }  // namespace
@@ -219,31 +220,33 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         db::JobTransaction tx(conn, statementLoadJob(req.insurerCode));
         if (replace) deleteUnposted(conn, req.insurerCode, replaceUpTo);
         ItemSink sink(conn, req.insurerCode, req.today, loadId);
-        QVector<StatementItem> items;
         qint64 linesWithItems = 0;
         std::optional<Issue> failure;
         try {
             // The commission load is all or nothing: the first bad line ends it. The file is read
-            // and its items made on a thread of their own while this one stores them, in the order
-            // of the lines, each line's progress shown before its items are stored.
+            // and its items made on threads of their own (a text file in parts, several at once)
+            // while this one stores them, in the order of the lines, each line's progress shown
+            // before its items are stored.
             const imports::Profile& profile = *opened.profile;
             const imports::FileKind kind = profile.kind;
-            imports::ImportOutcome o;
-            imports::readAhead<ReadBatch>(
-                [&](const std::function<bool(ReadBatch &&)>& handOver) {
+            const imports::FieldReader& fields = layout.fieldsFor(profile);
+            const imports::ImportOutcome o = imports::readInParts<ReadBatch>(
+                *opened.source, profile,
+                [&](imports::RecordSource& source, const std::function<bool(ReadBatch &&)>& handOver) {
                     ReadBatch batch;
+                    QVector<StatementItem> items;
                     bool stopped = false;
-                    o = imports::importFields(
-                        *opened.source, profile, layout.fieldsFor(profile),
-                        [&](const imports::FieldRow& fields,
+                    const imports::ImportOutcome part = imports::importFields(
+                        source, profile, fields,
+                        [&](const imports::FieldRow& values,
                             const imports::Row& r) -> imports::MaybeFieldIssue {
                             if (stopped) return imports::FieldIssue{};
-                            if (auto e = itemsOf(layout, kind, fields, ctx, items)) return e;
+                            if (auto e = itemsOf(layout, kind, values, ctx, items)) return e;
                             for (auto& it : items) {
                                 batch.items.append(std::move(it));
                                 batch.lines.append(r.line);
                             }
-                            if (!items.isEmpty()) ++linesWithItems;
+                            if (!items.isEmpty()) ++batch.linesWithItems;
                             return std::nullopt;
                         },
                         [&](qint64 n) {
@@ -255,8 +258,10 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
                         },
                         imports::LinePolicy::stopAtFirst());
                     if (!stopped) handOver(std::move(batch));
+                    return part;
                 },
                 [&](ReadBatch& batch) {
+                    linesWithItems += batch.linesWithItems;
                     for (int m = 0; m < batch.marks.size(); ++m) {
                         ui.progress(batch.marks[m].count);
                         const int end = m + 1 < batch.marks.size() ? batch.marks[m + 1].firstItem
