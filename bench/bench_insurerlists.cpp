@@ -245,6 +245,7 @@ void run(const QString& title, const QString& text, bool create) {
         return path;
     };
     const QString inForceFile = listFile(kInForce);
+    bench::emptyBeforeStore(c, QStringLiteral("allomany"));
     const auto load = bench::mer(1, [&](int) {
         InForceUi ui;
         ui.file = inForceFile;
@@ -258,7 +259,7 @@ void run(const QString& title, const QString& text, bool create) {
         return;
     }
     const QByteArray loaded = storedInForce(c);
-    c.execute("DELETE FROM allomany");
+    bench::emptyBeforeStore(c, QStringLiteral("allomany"));
     // The bare baseline: the same rows stored as a hand-written program stores them at its
     // fastest (a typed prepared insert on the embedded database, one COPY on PostgreSQL), their
     // texts made as it goes.
@@ -317,7 +318,7 @@ void run(const QString& title, const QString& text, bool create) {
     if (onlyInForce) {
         double wholePerLine = 0;
         for (const int lines : {kInForce / 2, kInForce, kInForce * 2}) {
-            c.execute("DELETE FROM allomany");
+            bench::emptyBeforeStore(c, QStringLiteral("allomany"));
             const QString path = listFile(lines);
             InForceLoadOutcome o;
             const auto e = bench::mer(1, [&](int) {

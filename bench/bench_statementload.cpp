@@ -177,6 +177,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 
     LoadRequest req;
     req.insurerCode = QStringLiteral("GEN");
+    bench::emptyBeforeStore(c, QStringLiteral("D_BiztJutalek"));
     const qint64 before = residentKb();
     QElapsedTimer t;
     t.start();
@@ -210,7 +211,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
         it.modozat = "Casco Őrző";
     }
     const QByteArray loaded = storedItems(c);
-    c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+    bench::emptyBeforeStore(c, QStringLiteral("D_BiztJutalek"));
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     t.restart();
     if (c.backend() == db::Backend::SQLite) {
@@ -292,7 +293,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     // The growth: half, the whole and double the lines, each loaded into an emptied table.
     double wholePerLine = 0;
     for (const int lines : {kLines / 2, kLines, kLines * 2}) {
-        c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        bench::emptyBeforeStore(c, QStringLiteral("D_BiztJutalek"));
         ui.file = statementFile(dir.path(), lines);
         t.restart();
         const auto g = loadStatement(c, req, ui);

@@ -140,4 +140,18 @@ inline void appendNumber(QByteArray& out, qint64 v) {
     out.append(digits, n);
 }
 
+// Empties `table` before a timed store, so that every store starts from the same table. On
+// PostgreSQL a DELETE would leave each row's dead version and index entries behind (the test
+// server does no background vacuuming), for the next store to walk past, more with every store
+// before it; TRUNCATE leaves the table as empty as the first store found it, and the checkpoint
+// writes out what the stores before left in the buffers, so that no store pays for another's.
+inline void emptyBeforeStore(db::Connection& c, const QString& table) {
+    if (c.backend() != db::Backend::PostgreSQL) {
+        c.execute(QStringLiteral("DELETE FROM ") + table);
+        return;
+    }
+    c.execute(QStringLiteral("TRUNCATE ") + table);
+    c.execute(QStringLiteral("CHECKPOINT"));
+}
+
 }  // namespace kelvora::bench
