@@ -85,12 +85,14 @@ class RowBatch {
     // PostgreSQL: the array statement and each column's element type (empty when not found)
     QString arrayStatement_;
     QStringList elementTypes_;
-    QString copyStatement_;  // "COPY t (a, b) FROM STDIN"
+    QString copyStatement_;    // "COPY t (a, b) FROM STDIN"
+    QString binaryStatement_;  // the same in COPY's binary form, when every column takes it
     bool copy_ = false;
     bool stream_ = false;
     std::unique_ptr<ServerCopyStream> open_;
     qint64 streamedRows_ = 0;
     bool copyRows(QByteArray& data) const;
+    bool binaryRows(QByteArray& data) const;
     QVariantList values_;
     std::map<int, QString> shorter_;                              // by row count, below a full chunk
     std::map<int, std::unique_ptr<EmbeddedStatement>> embedded_;  // the embedded database's, by row count
