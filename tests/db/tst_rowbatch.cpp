@@ -162,19 +162,24 @@ constexpr int kRowsPerFlush = 250;
 void TestRowBatch::streamStoresWhatSingleInsertsStore_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("fractionAt");  // -1: none; else a row without a COPY form, in its flush
+    // the row at fractionAt has a day given as text instead: a COPY form, but not the binary one
+    // the stream opened by the flushes before it takes
+    QTest::addColumn<bool>("dayAsText");
     // flushes of kRowsPerFlush rows: the last one shorter
-    QTest::newRow("one flush") << 175 << -1;
-    QTest::newRow("several flushes") << 825 << -1;
-    QTest::newRow("a flush without a COPY form between") << 825 << 375;
-    QTest::newRow("the last flush without a COPY form") << 825 << 824;
+    QTest::newRow("one flush") << 175 << -1 << false;
+    QTest::newRow("several flushes") << 825 << -1 << false;
+    QTest::newRow("a flush without a COPY form between") << 825 << 375 << false;
+    QTest::newRow("the last flush without a COPY form") << 825 << 824 << false;
+    QTest::newRow("a flush without a binary form between") << 825 << 375 << true;
 }
 
 // One COPY kept open over several flushes stores the rows a single INSERT per row stores, in
-// their order; a flush whose rows have no COPY form ends the stream, goes by statements, and the
-// next flush opens a stream again.
+// their order; a flush whose rows have no COPY form, or not the binary form of the open stream,
+// ends the stream, goes by statements, and the next flush opens a stream again.
 void TestRowBatch::streamStoresWhatSingleInsertsStore() {
     QFETCH(int, rows);
     QFETCH(int, fractionAt);
+    QFETCH(bool, dayAsText);
     auto c = test::openFresh(false);
     makeTable(*c, QStringLiteral("proba_egyenkent"));
     makeTable(*c, QStringLiteral("proba_folyam"));
@@ -188,7 +193,8 @@ void TestRowBatch::streamStoresWhatSingleInsertsStore() {
     const bool server = test::currentBackend() == QLatin1String("postgresql");
     const auto values = [&](int n) {
         QVariantList v = row(n);
-        if (n == fractionAt) v[2] = 2.5;  // the server rounds it
+        if (n == fractionAt && !dayAsText) v[2] = 2.5;                          // the server rounds it
+        if (n == fractionAt && dayAsText) v[4] = QStringLiteral("2024-05-06");  // the server reads it
         if (v[5].metaType().id() == QMetaType::Bool) v[5] = QStringLiteral("igen");
         return v;
     };
