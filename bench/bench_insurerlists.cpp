@@ -246,6 +246,7 @@ void run(const QString& title, const QString& text, bool create) {
     };
     const QString inForceFile = listFile(kInForce);
     bench::emptyBeforeStore(c, QStringLiteral("allomany"));
+    const double serverBefore = bench::serverCpuSeconds(c);
     const auto load = bench::mer(1, [&](int) {
         InForceUi ui;
         ui.file = inForceFile;
@@ -253,6 +254,7 @@ void run(const QString& title, const QString& text, bool create) {
         r.insurer = kInsurer;
         loadInForceList(c, r, ui);
     });
+    const double loadServer = bench::serverCpuSeconds(c) - serverBefore;
     inForceConsoleGrid(title, c);
     if (onlyConsole) {
         resetMunkamenet();
@@ -265,6 +267,7 @@ void run(const QString& title, const QString& text, bool create) {
     // texts made as it goes.
     const QString bareColumns =
         QStringLiteral("fobiztkod, ktvszam, evesdij, rendszam, szerzkezdet, fizutem, szerzodoneve");
+    const double bareServerBefore = bench::serverCpuSeconds(c);
     const auto bare = bench::mer(1, [&](int) {
         if (c.backend() == db::Backend::SQLite) {
             std::string number, plate, name;
@@ -309,11 +312,13 @@ void run(const QString& title, const QString& text, bool create) {
                                   o.append('\n');
                               });
     });
+    const double bareServer = bench::serverCpuSeconds(c) - bareServerBefore;
     if (storedInForce(c) != loaded) qFatal("the bare store stored other rows than the load");
     bench::sor(QStringLiteral("in-force load of %1 lines").arg(kInForce), load, bare);
     out() << QStringLiteral("    %1 lines/s (bare %2 lines/s)\n")
                  .arg(int(kInForce / (load.median / 1000)))
                  .arg(int(kInForce / (bare.median / 1000)));
+    if (serverBefore >= 0) out() << bench::serverCpuLine(kInForce, loadServer, bareServer);
     out().flush();
     if (onlyInForce) {
         double wholePerLine = 0;
