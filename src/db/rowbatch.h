@@ -29,8 +29,9 @@ class RowBatch {
     ~RowBatch();
 
     // PostgreSQL, without a key: a flush whose every value has a form there goes by one COPY ...
-    // FROM STDIN (servercopy.h) instead of array statements; the others as before. A refused
-    // flush fails whole, as a refused statement does.
+    // FROM STDIN (servercopy.h) instead of array statements; the others as before. The COPY takes
+    // its binary form where every column and value has one, else its text form. A refused flush
+    // fails whole, as a refused statement does.
     void useServerCopy() { copy_ = true; }
     // useServerCopy(), the flushes' rows going into one COPY kept open from the first flush on
     // (ServerCopyStream): each flush sends its lines and returns while the server stores them, until
