@@ -245,6 +245,8 @@ void run(const QString& title, const QString& text, bool create) {
         return path;
     };
     const QString inForceFile = listFile(kInForce);
+    bench::emptyBeforeStore(c, QStringLiteral("allomany"));
+    const double serverBefore = bench::serverCpuSeconds(c);
     const auto load = bench::mer(1, [&](int) {
         InForceUi ui;
         ui.file = inForceFile;
@@ -252,18 +254,20 @@ void run(const QString& title, const QString& text, bool create) {
         r.insurer = kInsurer;
         loadInForceList(c, r, ui);
     });
+    const double loadServer = bench::serverCpuSeconds(c) - serverBefore;
     inForceConsoleGrid(title, c);
     if (onlyConsole) {
         resetMunkamenet();
         return;
     }
     const QByteArray loaded = storedInForce(c);
-    c.execute("DELETE FROM allomany");
+    bench::emptyBeforeStore(c, QStringLiteral("allomany"));
     // The bare baseline: the same rows stored as a hand-written program stores them at its
     // fastest (a typed prepared insert on the embedded database, one COPY on PostgreSQL), their
     // texts made as it goes.
     const QString bareColumns =
         QStringLiteral("fobiztkod, ktvszam, evesdij, rendszam, szerzkezdet, fizutem, szerzodoneve");
+    const double bareServerBefore = bench::serverCpuSeconds(c);
     const auto bare = bench::mer(1, [&](int) {
         if (c.backend() == db::Backend::SQLite) {
             std::string number, plate, name;
@@ -308,16 +312,18 @@ void run(const QString& title, const QString& text, bool create) {
                                   o.append('\n');
                               });
     });
+    const double bareServer = bench::serverCpuSeconds(c) - bareServerBefore;
     if (storedInForce(c) != loaded) qFatal("the bare store stored other rows than the load");
     bench::sor(QStringLiteral("in-force load of %1 lines").arg(kInForce), load, bare);
     out() << QStringLiteral("    %1 lines/s (bare %2 lines/s)\n")
                  .arg(int(kInForce / (load.median / 1000)))
                  .arg(int(kInForce / (bare.median / 1000)));
+    if (serverBefore >= 0) out() << bench::serverCpuLine(kInForce, loadServer, bareServer);
     out().flush();
     if (onlyInForce) {
         double wholePerLine = 0;
         for (const int lines : {kInForce / 2, kInForce, kInForce * 2}) {
-            c.execute("DELETE FROM allomany");
+            bench::emptyBeforeStore(c, QStringLiteral("allomany"));
             const QString path = listFile(lines);
             InForceLoadOutcome o;
             const auto e = bench::mer(1, [&](int) {

@@ -177,11 +177,14 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
 
     LoadRequest req;
     req.insurerCode = QStringLiteral("GEN");
+    bench::emptyBeforeStore(c, QStringLiteral("D_BiztJutalek"));
     const qint64 before = residentKb();
     QElapsedTimer t;
     t.start();
     const double cpuBefore = processCpuSeconds();
+    const double serverBefore = bench::serverCpuSeconds(c);
     const auto o = loadStatement(c, req, ui);
+    const double loadServer = bench::serverCpuSeconds(c) - serverBefore;
     const double loadSec = t.elapsed() / 1000.0;
     const double loadCpu = processCpuSeconds() - cpuBefore;
     if (o.result != LoadOutcome::Loaded || o.stored != kLines) qFatal("the load stored %lld items", o.stored);
@@ -210,8 +213,9 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
         it.modozat = "Casco Őrző";
     }
     const QByteArray loaded = storedItems(c);
-    c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+    bench::emptyBeforeStore(c, QStringLiteral("D_BiztJutalek"));
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    const double bareServerBefore = bench::serverCpuSeconds(c);
     t.restart();
     if (c.backend() == db::Backend::SQLite) {
         bench::bareEmbeddedRows(
@@ -266,6 +270,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                               });
     }
     const double bareSec = t.elapsed() / 1000.0;
+    const double bareServer = bench::serverCpuSeconds(c) - bareServerBefore;
     if (storedItems(c) != loaded) qFatal("the bare store stored other items than the load");
     const double loadRate = kLines / loadSec, bareRate = kLines / bareSec;
     out() << QStringLiteral("  statement load: %1 lines in %2 s = %3 lines/s\n")
@@ -283,6 +288,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                  .arg(c.backend() == db::Backend::SQLite ? QStringLiteral("typed prepared insert of 64 rows")
                                                          : QStringLiteral("one COPY"));
     out() << QStringLiteral("  ratio load / bare: %1\n").arg(loadRate / bareRate, 0, 'f', 2);
+    if (serverBefore >= 0) out() << bench::serverCpuLine(kLines, loadServer, bareServer);
     out() << QStringLiteral("  resident memory growth during the load: %1 KB (file %2 KB, %3 x)\n")
                  .arg(growth)
                  .arg(fileKb)
@@ -292,7 +298,7 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     // The growth: half, the whole and double the lines, each loaded into an emptied table.
     double wholePerLine = 0;
     for (const int lines : {kLines / 2, kLines, kLines * 2}) {
-        c.execute(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        bench::emptyBeforeStore(c, QStringLiteral("D_BiztJutalek"));
         ui.file = statementFile(dir.path(), lines);
         t.restart();
         const auto g = loadStatement(c, req, ui);

@@ -10,7 +10,9 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <QByteArray>
+#include <QFile>
 #include <QSqlDriver>
 #include <QString>
 #include <functional>
@@ -138,6 +140,46 @@ inline void appendNumber(QByteArray& out, qint64 v) {
     char digits[24];
     const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(v));
     out.append(digits, n);
+}
+
+// The processor time the PostgreSQL server process of `c`'s session has used, in seconds, read
+// from its entry under /proc (a server on this machine); -1 where it cannot be read. A store's own
+// work on the server, apart from the time the machine's other work takes from it.
+inline double serverCpuSeconds(db::Connection& c) {
+    if (c.backend() != db::Backend::PostgreSQL) return -1;
+    QFile f(QStringLiteral("/proc/%1/stat").arg(PQbackendPID(bareServerHandle(c))));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    const qsizetype name = stat.lastIndexOf(')');
+    if (name < 0) return -1;
+    // the fields after the name, from the state on: user time is the 12th, system time the 13th
+    const QList<QByteArray> fields = stat.mid(name + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The line of the server's processor time of a store and of its bare baseline, when both were read.
+inline QString serverCpuLine(int rows, double store, double bare) {
+    if (store < 0 || bare < 0) return {};
+    return QStringLiteral("    server processor time: %1 s = %2 rows per server second; bare %3 s = %4\n")
+        .arg(store, 0, 'f', 2)
+        .arg(store > 0 ? rows / store : 0.0, 0, 'f', 0)
+        .arg(bare, 0, 'f', 2)
+        .arg(bare > 0 ? rows / bare : 0.0, 0, 'f', 0);
+}
+
+// Empties `table` before a timed store, so that every store starts from the same table. On
+// PostgreSQL a DELETE would leave each row's dead version and index entries behind (the test
+// server does no background vacuuming), for the next store to walk past, more with every store
+// before it; TRUNCATE leaves the table as empty as the first store found it, and the checkpoint
+// writes out what the stores before left in the buffers, so that no store pays for another's.
+inline void emptyBeforeStore(db::Connection& c, const QString& table) {
+    if (c.backend() != db::Backend::PostgreSQL) {
+        c.execute(QStringLiteral("DELETE FROM ") + table);
+        return;
+    }
+    c.execute(QStringLiteral("TRUNCATE ") + table);
+    c.execute(QStringLiteral("CHECKPOINT"));
 }
 
 }  // namespace kelvora::bench

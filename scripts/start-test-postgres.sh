@@ -3,6 +3,12 @@
 # the connection text the tests take from KELVORA_TEST_PG. Idempotent: a running server is reused.
 # Nothing on it outlives a test run: it never syncs to the disk, keeps its folder in memory where the
 # machine has room there, and does no background vacuuming of the test databases that come and go.
+# Its buffers hold a load of a few hundred thousand rows with the table's indexes, and its WAL the
+# same load, so that such a load neither writes out buffers itself nor waits for a checkpoint
+# midway (as an office's server is set up for loads: see the README). Its databases compare texts
+# byte by byte (LC_COLLATE C): for UTF-8 the same order as C.UTF-8's, without a call of the C
+# library's collation for every key an index insert compares; upper, lower and the letter classes
+# still follow C.UTF-8. The program orders its texts by its own keys under "C" either way.
 set -euo pipefail
 PORT="${KELVORA_PG_PORT:-55432}"
 in_memory() {
@@ -19,9 +25,9 @@ as_pg() {
 if ! "$BIN/pg_isready" -q -h 127.0.0.1 -p "$PORT" && ! as_pg "$BIN/pg_ctl" -D "$DIR" status >/dev/null 2>&1; then
   rm -rf "$DIR"; mkdir -p "$DIR"
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$DIR"
-  as_pg "$BIN/initdb" -D "$DIR" -U kelvora --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  as_pg "$BIN/initdb" -D "$DIR" -U kelvora --auth=trust -E UTF8 --locale=C.UTF-8 --lc-collate=C >/dev/null
   as_pg "$BIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w \
-    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_wal_size=256MB" \
+    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_wal_size=512MB -c shared_buffers=256MB" \
     start >/dev/null
 fi
 echo "Provider=QPSQL;Data Source=127.0.0.1,$PORT;User ID=kelvora;Password=;Initial Catalog=postgres"

@@ -745,7 +745,7 @@ void Connection::runCopy(const QString& sql, const QByteArray& data, const QVari
 }
 
 void Connection::sendCopy(std::unique_ptr<ServerCopyStream>& stream, const QString& sql,
-                          const QByteArray& data, const QVariant* values, qsizetype count) {
+                          const QByteArray& data, const QVariant* values, qsizetype count, bool binary) {
     requireOpen();
     // the rows of a cursor still being read go first: the COPY takes the server's connection
     if (!stream) settleCursor();
@@ -753,7 +753,8 @@ void Connection::sendCopy(std::unique_ptr<ServerCopyStream>& stream, const QStri
     if (!stream)
         stream = keepingFirstFailure([&] {
             return namingTable(sql, [&] {
-                return std::make_unique<ServerCopyStream>(database().driver()->handle(), sql, &copying_);
+                return std::make_unique<ServerCopyStream>(database().driver()->handle(), sql, &copying_,
+                                                          binary);
             });
         });
     stream->send(data);

@@ -134,9 +134,10 @@ class Connection {
     // The same statement kept open across many sends (ServerCopyStream, opened into `stream` by
     // the first): each send shows the statement observer the statement with its rows' values
     // (an observer that runs statements may do so only before the stream opens); the finish reads
-    // the server's answer and throws its refusal (CopyRefused, naming the refused line).
+    // the server's answer and throws its refusal (CopyRefused, naming the refused line). With
+    // `binary` the stream opened takes COPY's binary form (`data` holds whole rows of it).
     void sendCopy(std::unique_ptr<ServerCopyStream>& stream, const QString& sql, const QByteArray& data,
-                  const QVariant* values, qsizetype count);
+                  const QVariant* values, qsizetype count, bool binary = false);
     void finishCopy(ServerCopyStream& stream);
 
     // Sees every statement this connection runs, with its bound values, before it runs (tests use

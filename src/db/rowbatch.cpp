@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QThread>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -109,6 +110,9 @@ RowBatch::RowBatch(Connection& conn, const QString& table, const QStringList& gi
         picks << QStringLiteral("u.v%1").arg(c);
     }
     copyStatement_ = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
+    // the binary form spares the server the reading of each value's text
+    if (std::all_of(elementTypes_.cbegin(), elementTypes_.cend(), binaryCopyType))
+        binaryStatement_ = copyStatement_ + QStringLiteral(" (FORMAT binary)");
     arrayStatement_ = head_ +
                       QStringLiteral("SELECT %1 FROM unnest(%2) WITH ORDINALITY AS u(%3, nr) ORDER BY u.nr")
                           .arg(picks.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", ")),
@@ -272,6 +276,18 @@ bool RowBatch::copyRows(QByteArray& data) const {
     return true;
 }
 
+// Every row in COPY's binary form; false when a value has no form there.
+bool RowBatch::binaryRows(QByteArray& data) const {
+    data.reserve(values_.size() * 16);
+    char fields[2];
+    qToBigEndian(qint16(columns_), fields);
+    for (qsizetype i = 0; i < values_.size(); ++i) {
+        if (i % columns_ == 0) data.append(fields, 2);
+        if (!appendBinaryCopyValue(data, values_[i], elementTypes_[i % columns_])) return false;
+    }
+    return true;
+}
+
 QVariantList RowBatch::flush() {
     // the rows of a flush that fails go with it: the batch is empty again either way
     struct Emptied {
@@ -283,16 +299,25 @@ QVariantList RowBatch::flush() {
     int at = 0;
     QVariantList params;
     if (copy_ && rows > 0 && tail_.isEmpty() && !arrayStatement_.isEmpty() && (open_ || conn_.canCopy())) {
+        // the binary form where every value has one, else the text; an open stream keeps its own
         QByteArray data;
-        if (copyRows(data)) {
+        const bool open = streamOpen();
+        bool binary = !binaryStatement_.isEmpty() && (!open || open_->binary()) && binaryRows(data);
+        if (!binary) data.clear();
+        if (binary || ((!open || !open_->binary()) && copyRows(data))) {
+            const QString& sql = binary ? binaryStatement_ : copyStatement_;
             if (!stream_) {
-                conn_.runCopy(copyStatement_, data, values_.constData(), values_.size());
+                if (binary) {
+                    data.prepend(binaryCopyHeader());
+                    appendBinaryCopyEnd(data);
+                }
+                conn_.runCopy(sql, data, values_.constData(), values_.size());
             } else {
-                if (!streamOpen()) {
+                if (!open) {
                     open_.reset();
                     streamedRows_ = 0;
                 }
-                conn_.sendCopy(open_, copyStatement_, data, values_.constData(), values_.size());
+                conn_.sendCopy(open_, sql, data, values_.constData(), values_.size(), binary);
                 streamedRows_ += rows;
             }
             values_.clear();

@@ -29,8 +29,9 @@ class RowBatch {
     ~RowBatch();
 
     // PostgreSQL, without a key: a flush whose every value has a form there goes by one COPY ...
-    // FROM STDIN (servercopy.h) instead of array statements; the others as before. A refused
-    // flush fails whole, as a refused statement does.
+    // FROM STDIN (servercopy.h) instead of array statements; the others as before. The COPY takes
+    // its binary form where every column and value has one, else its text form. A refused flush
+    // fails whole, as a refused statement does.
     void useServerCopy() { copy_ = true; }
     // useServerCopy(), the flushes' rows going into one COPY kept open from the first flush on
     // (ServerCopyStream): each flush sends its lines and returns while the server stores them, until
@@ -85,12 +86,14 @@ class RowBatch {
     // PostgreSQL: the array statement and each column's element type (empty when not found)
     QString arrayStatement_;
     QStringList elementTypes_;
-    QString copyStatement_;  // "COPY t (a, b) FROM STDIN"
+    QString copyStatement_;    // "COPY t (a, b) FROM STDIN"
+    QString binaryStatement_;  // the same in COPY's binary form, when every column takes it
     bool copy_ = false;
     bool stream_ = false;
     std::unique_ptr<ServerCopyStream> open_;
     qint64 streamedRows_ = 0;
     bool copyRows(QByteArray& data) const;
+    bool binaryRows(QByteArray& data) const;
     QVariantList values_;
     std::map<int, QString> shorter_;                              // by row count, below a full chunk
     std::map<int, std::unique_ptr<EmbeddedStatement>> embedded_;  // the embedded database's, by row count

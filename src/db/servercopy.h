@@ -22,6 +22,21 @@ bool serverCopyHandle(const QVariant& nativeHandle);
 // text that is not a null value, a time, any other kind): the caller then inserts those rows.
 bool appendCopyValue(QByteArray& out, const QVariant& value, const QString& type);
 
+// Whether a column of the server's type `type` takes its values in COPY's binary form here: the
+// whole numbers, numeric, double precision, date and the texts.
+bool binaryCopyType(const QString& type);
+
+// The start of COPY's binary form (its signature, flags and header extension) and its end.
+QByteArray binaryCopyHeader();
+void appendBinaryCopyEnd(QByteArray& out);
+
+// Appends one field in COPY's binary form (its length, then its bytes) for a column of the
+// server's type `type` (binaryCopyType()): the value the server's input function makes of the text
+// appendCopyValue() writes, so that both forms store the same. False when there is no such field
+// here (a text for a number or a date, a whole number beyond the column's range, any value without
+// a text form): the caller then sends the rows in COPY's text form or inserts them.
+bool appendBinaryCopyValue(QByteArray& out, const QVariant& value, const QString& type);
+
 // Runs the COPY statement `sql` with `data` (the rows' lines, each ended by a line break).
 void runServerCopy(const QVariant& nativeHandle, const QString& sql, const QByteArray& data);
 
@@ -40,8 +55,10 @@ class CopyRefused : public DbError {
 class ServerCopyStream {
   public:
     // Starts the COPY statement `sql`; throws the server's refusal. `busy`, when given, is true
-    // while the stream is open.
-    ServerCopyStream(const QVariant& nativeHandle, const QString& sql, bool* busy = nullptr);
+    // while the stream is open. With `binary` the statement takes COPY's binary form, whose header
+    // and end the stream sends itself: each send() then carries whole rows of that form.
+    ServerCopyStream(const QVariant& nativeHandle, const QString& sql, bool* busy = nullptr,
+                     bool binary = false);
     // A stream still open is abandoned: the server stores none of its rows.
     ~ServerCopyStream();
     ServerCopyStream(const ServerCopyStream&) = delete;
@@ -52,11 +69,13 @@ class ServerCopyStream {
     // Ends the rows and reads the server's answer: throws CopyRefused when it refused them.
     void finish();
     bool open() const { return open_; }
+    bool binary() const { return binary_; }
 
   private:
     void* conn_ = nullptr;
     bool open_ = false;
     bool broken_ = false;  // a piece could not be sent
+    bool binary_ = false;
     bool* busy_ = nullptr;
 };
 

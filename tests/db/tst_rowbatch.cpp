@@ -66,6 +66,7 @@ class TestRowBatch : public QObject {
     void streamStoresWhatSingleInsertsStore_data();
     void streamStoresWhatSingleInsertsStore();
     void refusedStreamNamesItsRow();
+    void binaryCopyStoresWhatSingleInsertsStore();
     void largeStatementOverTheBatchsRows();
     void keysFollowTheRowsOrder();
     void failingRowFailsAsItsSingleInsert_data();
@@ -161,19 +162,24 @@ constexpr int kRowsPerFlush = 250;
 void TestRowBatch::streamStoresWhatSingleInsertsStore_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("fractionAt");  // -1: none; else a row without a COPY form, in its flush
+    // the row at fractionAt has a day given as text instead: a COPY form, but not the binary one
+    // the stream opened by the flushes before it takes
+    QTest::addColumn<bool>("dayAsText");
     // flushes of kRowsPerFlush rows: the last one shorter
-    QTest::newRow("one flush") << 175 << -1;
-    QTest::newRow("several flushes") << 825 << -1;
-    QTest::newRow("a flush without a COPY form between") << 825 << 375;
-    QTest::newRow("the last flush without a COPY form") << 825 << 824;
+    QTest::newRow("one flush") << 175 << -1 << false;
+    QTest::newRow("several flushes") << 825 << -1 << false;
+    QTest::newRow("a flush without a COPY form between") << 825 << 375 << false;
+    QTest::newRow("the last flush without a COPY form") << 825 << 824 << false;
+    QTest::newRow("a flush without a binary form between") << 825 << 375 << true;
 }
 
 // One COPY kept open over several flushes stores the rows a single INSERT per row stores, in
-// their order; a flush whose rows have no COPY form ends the stream, goes by statements, and the
-// next flush opens a stream again.
+// their order; a flush whose rows have no COPY form, or not the binary form of the open stream,
+// ends the stream, goes by statements, and the next flush opens a stream again.
 void TestRowBatch::streamStoresWhatSingleInsertsStore() {
     QFETCH(int, rows);
     QFETCH(int, fractionAt);
+    QFETCH(bool, dayAsText);
     auto c = test::openFresh(false);
     makeTable(*c, QStringLiteral("proba_egyenkent"));
     makeTable(*c, QStringLiteral("proba_folyam"));
@@ -187,7 +193,8 @@ void TestRowBatch::streamStoresWhatSingleInsertsStore() {
     const bool server = test::currentBackend() == QLatin1String("postgresql");
     const auto values = [&](int n) {
         QVariantList v = row(n);
-        if (n == fractionAt) v[2] = 2.5;  // the server rounds it
+        if (n == fractionAt && !dayAsText) v[2] = 2.5;                          // the server rounds it
+        if (n == fractionAt && dayAsText) v[4] = QStringLiteral("2024-05-06");  // the server reads it
         if (v[5].metaType().id() == QMetaType::Bool) v[5] = QStringLiteral("igen");
         return v;
     };
@@ -274,6 +281,104 @@ void TestRowBatch::refusedStreamNamesItsRow() {
     QVERIFY(!batch.streamOpen());
     tx.rollback();
     QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM proba_folyam")).toInt(), 0);
+}
+
+// COPY's binary form stores what one INSERT per row stores: fractions rounded to the column's
+// scale (exponent forms, the digits below the scale, negative ones and zero among them), whole
+// numbers at the ends of their range, days before and after the binary form's origin, empty and
+// long texts with accents and COPY's own signs, and nulls. A value without a binary form (a day
+// given as text) sends its flush in the text form.
+void TestRowBatch::binaryCopyStoresWhatSingleInsertsStore() {
+    auto c = test::openFresh(false);
+    const QString columns = QStringLiteral(
+        "ID %1, N4 NUMERIC(19,4), N6 NUMERIC(19,6), NAGY BIGINT, EGESZ INTEGER, NAP DATE, "
+        "ROVID VARCHAR(2000), HOSSZU TEXT, TORT DOUBLE PRECISION");
+    for (const char* t : {"proba_bin1", "proba_bin2"})
+        c->execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                       .arg(QLatin1String(t), columns.arg(c->dialect().identityKey())));
+    const QStringList names{QStringLiteral("N4"),     QStringLiteral("N6"),  QStringLiteral("NAGY"),
+                            QStringLiteral("EGESZ"),  QStringLiteral("NAP"), QStringLiteral("ROVID"),
+                            QStringLiteral("HOSSZU"), QStringLiteral("TORT")};
+    const QString accents = QStringLiteral("Árvíztűrő tükörfúrógép ŐŰőű ");
+    // one value per row, in its column; the other columns null
+    const QList<QPair<int, QVariant>> cases{
+        {0, 1500},
+        {0, 225.5},
+        {0, -0.001},
+        {0, 1.23456},  // rounded to the scale
+        {0, 0.00001},  // "1e-05"
+        {0, 1e14},     // "1e+14"
+        {0, 0.0},
+        {0, -0.0},
+        {0, 123456789012.34567},
+        {0, -98765.4321},
+        {0, nullOf(QMetaType::Double)},
+        {1, 0.1 + 0.2},
+        {1, 15.0},
+        {1, 2.5e-7},  // below the scale
+        {2, qlonglong(9007199254740993LL)},
+        {2, qlonglong(-1)},
+        {3, qlonglong(-2147483647LL - 1)},
+        {3, 2147483647},
+        {4, QDate(1, 1, 1)},
+        {4, QDate(1999, 12, 31)},
+        {4, QDate(2000, 1, 1)},
+        {4, QDate(2024, 2, 29)},
+        {4, QDate(9999, 12, 31)},
+        {4, nullOf(QMetaType::QDate)},
+        {5, QStringLiteral("")},
+        {5, accents},
+        {5, QStringLiteral("\\N a\tb\r\nc\\.")},
+        {5, accents.repeated(50)},
+        {5, 42},
+        {5, QDate(2024, 5, 6)},
+        {5, nullOf(QMetaType::QString)},
+        {6, accents.repeated(4000)},
+        {7, 1.0 / 3},
+        {7, -1e-300},
+        {7, 7},
+    };
+    const auto rowOf = [&](int column, const QVariant& v) {
+        QVariantList r;
+        for (int i = 0; i < names.size(); ++i) r << (i == column ? v : QVariant());
+        return r;
+    };
+    const QString insert = QStringLiteral("INSERT INTO proba_bin1 (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                               .arg(names.join(QStringLiteral(", ")));
+    for (const auto& [column, v] : cases) c->execute(insert, rowOf(column, v));
+    c->execute(insert, rowOf(4, QStringLiteral("2024-05-06")));
+    QStringList copies;
+    c->setStatementObserver([&](const QString& sql, const QVariantList&) {
+        if (sql.startsWith(QStringLiteral("COPY proba_bin2"))) copies << sql;
+    });
+    Transaction tx(*c);
+    RowBatch batch(*c, QStringLiteral("proba_bin2"), names);
+    batch.useServerCopy();
+    for (const auto& [column, v] : cases) batch.add(rowOf(column, v));
+    batch.flush();
+    batch.add(rowOf(4, QStringLiteral("2024-05-06")));  // the server reads the day's text
+    batch.flush();
+    tx.commit();
+    c->setStatementObserver({});
+    if (test::currentBackend() == QLatin1String("postgresql")) {
+        QCOMPARE(copies.size(), 2);
+        QVERIFY2(copies[0].endsWith(QStringLiteral("(FORMAT binary)")), qPrintable(copies[0]));
+        QVERIFY2(!copies[1].contains(QStringLiteral("binary")), qPrintable(copies[1]));
+    }
+    const QString select =
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(names.join(QStringLiteral(", ")));
+    const ResultSet one = c->query(select.arg(QStringLiteral("proba_bin1")));
+    const ResultSet many = c->query(select.arg(QStringLiteral("proba_bin2")));
+    QCOMPARE(many.recordCount(), int(cases.size()) + 1);
+    QCOMPARE(one.recordCount(), many.recordCount());
+    for (int r = 0; r < one.recordCount(); ++r)
+        for (int col = 0; col < names.size(); ++col) {
+            const QVariant a = one.at(r, col), b = many.at(r, col);
+            QVERIFY2(a.isNull() == b.isNull() && a.toString() == b.toString(),
+                     qPrintable(QStringLiteral("row %1, column %2: %3 / %4")
+                                    .arg(r)
+                                    .arg(names[col], a.toString().left(40), b.toString().left(40))));
+        }
 }
 
 // One statement that changes megabytes of the rows a batch wrote earlier in the same transaction,
