@@ -11,7 +11,11 @@
 \set ON_ERROR_STOP on
 CREATE ROLE :"owner" LOGIN PASSWORD :'owner_password';
 CREATE ROLE :"login" LOGIN PASSWORD :'login';
-CREATE DATABASE :"dbname" OWNER :"owner" ENCODING 'UTF8' TEMPLATE template0;
+-- Texts are compared byte by byte (LC_COLLATE C, the order the program's tests and the embedded
+-- database have): the program orders its lists by its own Hungarian keys, and every index insert
+-- is spared a call of the C library's collation; upper, lower and the letter classes keep the
+-- server's own character type.
+CREATE DATABASE :"dbname" OWNER :"owner" ENCODING 'UTF8' LC_COLLATE 'C' TEMPLATE template0;
 REVOKE ALL ON DATABASE :"dbname" FROM PUBLIC;
 GRANT CONNECT, TEMPORARY ON DATABASE :"dbname" TO :"login";
 -- The in-force list's console runs a typed statement as a role that reaches the in-force table
