@@ -164,7 +164,9 @@ void contracts(db::Connection& c) {
                   .arg(bench::szamsor(c, kContracts)),
               {QDate(2020, 1, 1)});
     tx.commit();
-    c.refreshStatistics(QStringLiteral("szerzek"));
+    // the statistics an office's server keeps of every table it holds (its autovacuum's ANALYZE)
+    for (const char* table : {"szerzek", "ugyfel", "biztosit", "főbiztosító", "modozat"})
+        c.refreshStatistics(QString::fromUtf8(table));
 }
 
 // `payments` unprocessed payments, each of its own notice, spread evenly over the contracts; the
