@@ -52,7 +52,7 @@ class CellTextLayouts {
     }
 
   private:
-    static constexpr int kMost = 2000;
+    static constexpr int kMost = 1000;  // more than a screen of cells
     QHash<Key, std::shared_ptr<const Laid>> laid_;
 };
 
