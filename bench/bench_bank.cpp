@@ -210,7 +210,7 @@ struct ShownList {
 // A list in a shown grid of the window's size: the time until its first screen is painted, read in
 // parts (the window's way) and read whole before the fill (the way before it), and until the whole
 // list is in the grid; beside the bare database reading one screen's rows of the list's statement,
-// and all of them.
+// and all of them, and beside the same screen's rows read bare and shown in a plain table.
 void firstScreen(const QString& title, db::Connection& c, const ShownList& l) {
     // the statements of the list read whole: the list's own statement last
     QVector<QPair<QString, QVariantList>> statements;
@@ -297,11 +297,21 @@ void firstScreen(const QString& title, db::Connection& c, const ShownList& l) {
     const bench::Eredmeny bareParts = bench::mer(l.runs, [&](int) { bare(partStatements.last(), 0); });
     const bench::Eredmeny bareWhole = bench::mer(l.runs, [&](int) { bare(statements.last(), 0); });
     const bench::Eredmeny inParts = median(firstInParts);
+    window.hide();
+    const bench::Eredmeny plainScreen =
+        bench::PlainTableScreen(*app, int(l.columns.size()))
+            .measure(l.runs, c, {partStatements.last().first, partStatements.last().second},
+                     kRacsElsoKepernyo, [&] {
+                         for (int i = 0; i + 1 < statements.size(); ++i)
+                             bench::bareScreenRows(c, statements[i].first, statements[i].second, 0);
+                     });
     bench::sor(QStringLiteral("%1, first screen painted (%2 of %3 rows first)")
                    .arg(l.name)
                    .arg(kRacsElsoKepernyo)
                    .arg(whole.recordCount()),
                inParts, bareScreen, QStringLiteral("bare read of one screen's rows"));
+    bench::sor(QStringLiteral("  the same first screen"), inParts, plainScreen,
+               QStringLiteral("bare read of one screen's rows shown in a plain table"));
     growth.keep(QStringLiteral("%1: %2, first screen").arg(title, l.name), inParts.median, bareScreen.median);
     bench::sor(QStringLiteral("  the same list read whole before its first screen"), median(firstWhole),
                bareWhole, QStringLiteral("bare read of the whole list"));

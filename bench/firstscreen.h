@@ -3,8 +3,9 @@
 // A list's first screen timed as the user sees it: a grid in a shown window of 1280x800 filled in
 // parts (the first screen, then the rest once it is painted) and, before that, from the list read
 // whole; beside the bare database reading one screen's rows of the list's own statement (the one
-// it is read in parts by), and all of them. The grid is checked to hold the whole list at the end
-// of every run.
+// it is read in parts by), and all of them; and the first screen beside a hand-written Qt program
+// that reads the same screen's rows bare and shows them in a plain table to its first paint. The
+// grid is checked to hold the whole list at the end of every run.
 
 #include "benchbackends.h"
 #include "benchgrowth.h"
@@ -14,6 +15,7 @@
 #include "db/servercursor.h"
 #include "firstpaint.h"
 
+#include <QHeaderView>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,11 +26,20 @@
 
 namespace kelvora::bench {
 
+// A statement and its values, as the connection ran it.
+struct ListStatement {
+    QString sql;
+    QVariantList values;
+};
+
 // The bare database reading `rows` rows (0: all) of a statement as a hand-written program would:
-// the statement prepared and run reading forward, each value taken; on PostgreSQL declared as a
-// cursor with its values in a transaction and read forward from it, as the program's row cursor
-// reads (the driver reads a prepared statement's whole result before its first row).
-inline int bareScreenRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows) {
+// the statement prepared and run reading forward, each value taken and the row handed to `take`;
+// on PostgreSQL declared as a cursor with its values in a transaction and read forward from it, as
+// the program's row cursor reads (the driver reads a prepared statement's whole result before its
+// first row). The field names go to `named` before the first row.
+template <typename Named, typename Take>
+int bareRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows, Named&& named,
+             Take&& take) {
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
     bool server = c.backend() == db::Backend::PostgreSQL;
@@ -48,11 +59,14 @@ inline int bareScreenRows(db::Connection& c, const QString& sql, const QVariantL
         for (const QVariant& v : values) q.addBindValue(v);
         if (!q.exec()) qFatal("the bare list statement fails");
     }
-    const int columns = q.record().count();
+    const QSqlRecord record = q.record();
+    const int columns = record.count();
+    named(record);
     int read = 0;
     QVector<QVariant> row(columns);
     while ((rows == 0 || read < rows) && q.next()) {
         for (int i = 0; i < columns; ++i) row[i] = q.value(i);
+        take(row);
         ++read;
     }
     if (server) {
@@ -62,10 +76,75 @@ inline int bareScreenRows(db::Connection& c, const QString& sql, const QVariantL
     return read;
 }
 
-// A statement and its values, as the connection ran it.
-struct ListStatement {
-    QString sql;
-    QVariantList values;
+inline int bareScreenRows(db::Connection& c, const QString& sql, const QVariantList& values, int rows) {
+    return bareRows(
+        c, sql, values, rows, [](const QSqlRecord&) {}, [](const QVector<QVariant>&) {});
+}
+
+// The second baseline of a first screen: what a hand-written Qt program does for the same screen.
+// It reads the rows bare (bareRows) and puts them into a plain QTableWidget of the list's columns
+// (column j shows field j as its text, the headings are the field names) in a shown window of
+// 1280x800, timed from the read to the end of the table's first paint, as the grid is timed.
+class PlainTableScreen {
+  public:
+    PlainTableScreen(FirstPaintApp& app, int columns) : app_(app), table_(new QTableWidget(0, columns)) {
+        auto* layout = new QVBoxLayout(&window_);
+        layout->addWidget(table_);
+        table_->verticalHeader()->hide();
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        window_.resize(1280, 800);
+        window_.show();
+        app_.processEvents();
+    }
+
+    // `before` runs the statements the window runs before the list's own (timed with it), then the
+    // list's own statement's first `rows` rows go to the table.
+    double once(db::Connection& c, const ListStatement& s, int rows,
+                const std::function<void()>& before = {}) {
+        table_->setRowCount(0);
+        app_.processEvents();
+        QElapsedTimer t;
+        t.start();
+        app_.paintedAt = -1;
+        app_.watched = table_->viewport();
+        app_.clock = &t;
+        if (before) before();
+        QVector<QVector<QVariant>> read;
+        QStringList names;
+        bareRows(
+            c, s.sql, s.values, rows,
+            [&](const QSqlRecord& r) {
+                for (int i = 0; i < r.count(); ++i) names << r.fieldName(i);
+            },
+            [&](const QVector<QVariant>& row) { read.append(row); });
+        const int columns = table_->columnCount();
+        if (headings_ != names) {
+            headings_ = names;
+            table_->setHorizontalHeaderLabels(names.mid(0, columns));
+        }
+        table_->setRowCount(int(read.size()));
+        for (int r = 0; r < read.size(); ++r)
+            for (int j = 0; j < std::min(columns, int(read[r].size())); ++j)
+                table_->setItem(r, j, new QTableWidgetItem(read[r][j].toString()));
+        while (app_.paintedAt < 0) app_.processEvents(QEventLoop::WaitForMoreEvents);
+        app_.watched = nullptr;
+        return app_.paintedAt;
+    }
+
+    // The median and the worst of `runs` first screens.
+    Eredmeny measure(int runs, db::Connection& c, const ListStatement& s, int rows,
+                     const std::function<void()>& before = {}) {
+        QVector<double> v;
+        for (int i = 0; i < runs; ++i) v << once(c, s, rows, before);
+        std::sort(v.begin(), v.end());
+        return {v[v.size() / 2], v.last()};
+    }
+
+  private:
+    FirstPaintApp& app_;
+    QWidget window_;
+    QTableWidget* table_;
+    QStringList headings_;
 };
 
 // The last statement `work` runs on the connection (the list's own).
@@ -176,11 +255,15 @@ inline void firstScreen(FirstPaintApp& app, const QString& title, db::Connection
     const Eredmeny bareParts = mer(runs, [&](int) { bareScreenRows(c, parts.sql, parts.values, 0); });
     const Eredmeny bareWhole = mer(runs, [&](int) { bareScreenRows(c, k.sql.sql, k.sql.values, 0); });
     const Eredmeny inParts = median(firstInParts);
+    window.hide();
+    const Eredmeny plainScreen = PlainTableScreen(app, k.columns).measure(runs, c, parts, kRacsElsoKepernyo);
     sor(QStringLiteral("%1, first screen painted (%2 of %3 rows first)")
             .arg(k.name)
             .arg(std::min(k.rows, kRacsElsoKepernyo))
             .arg(k.rows),
         inParts, bareScreen, QStringLiteral("bare read of one screen's rows"));
+    sor(QStringLiteral("  the same first screen"), inParts, plainScreen,
+        QStringLiteral("bare read of one screen's rows shown in a plain table"));
     growth.keep(QStringLiteral("%1: %2, first screen").arg(title, k.name), inParts.median, bareScreen.median);
     sor(QStringLiteral("  the same list read whole before its first screen"), median(firstWhole), bareWhole,
         QStringLiteral("bare read of the whole list"));

@@ -8,6 +8,7 @@
 #include "windowwaits.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QStyleOptionHeader>
@@ -81,6 +82,9 @@ class TstGrid : public QObject {
     void headingWidthsFollowTexts();
     void cellsPaintAsTheStyle_data();
     void cellsPaintAsTheStyle();
+    void repeatedTextsPaintAsTheStyle();
+    void gridLinesAsTheView_data();
+    void gridLinesAsTheView();
 };
 
 void TstGrid::initTestCase() {
@@ -570,6 +574,110 @@ void TstGrid::cellsPaintAsTheStyle() {
             if (!current.contains(QPoint(x, y) / quick.devicePixelRatio()) &&
                 quick.pixel(x, y) != painted.pixel(x, y))
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+}
+
+// A text that many cells show is laid out once for each font, width, alignment and eliding it is
+// shown with: every cell still paints as the style paints it, also after its column's width, its
+// alignment or the grid's font has changed.
+void TstGrid::repeatedTextsPaintAsTheStyle() {
+    std::unique_ptr<QStyle> own(QStyleFactory::create(QStringLiteral("Fusion")));
+    auto g = grid(3, 13);
+    g->table()->setStyle(own.get());
+    g->table()->viewport()->setStyle(own.get());
+    g->setColWidth(0, 60);
+    g->setColWidth(1, 60);
+    g->setColWidth(2, 140);
+    const QString texts[] = {QStringLiteral("Kovács Árpád és társa"), QStringLiteral("2014.01.31")};
+    for (int r = 1; r < 13; ++r)
+        for (int c = 0; c < 3; ++c) g->setCell(r, c, texts[r % 2], r % 3 ? kLeft : kRight, QColor());
+    g->setCellStrikeThrough(2, 1, true);
+    g->setCellForeColor(4, 2, Qt::red);
+    g->resize(300, 300);
+    g->show();
+    QVERIFY(test::waitExposed(g.get()));
+    QWidget* viewport = g->table()->viewport();
+    QAbstractItemDelegate* shown = g->table()->itemDelegate();
+    QStyledItemDelegate styled;
+    const auto same = [&] {
+        const QImage quick = viewport->grab().toImage();
+        g->table()->setItemDelegate(&styled);
+        const QImage painted = viewport->grab().toImage();
+        g->table()->setItemDelegate(shown);
+        return quick == painted;
+    };
+    QVERIFY(same());
+    QVERIFY(same());  // painted again from the texts laid out before
+    g->setColWidth(1, 100);
+    g->setCellAlignment(5, 2, kRight);
+    QVERIFY(same());
+    QFont bigger = g->table()->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
+    g->table()->setFont(bigger);
+    QVERIFY(same());
+}
+
+void TstGrid::gridLinesAsTheView_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("scrollX");
+    QTest::addColumn<int>("scrollY");
+    QTest::addColumn<QRect>("part");  // the part of the viewport painted (empty: all of it)
+    QTest::newRow("fusion") << QStringLiteral("Fusion") << 0 << 0 << QRect();
+    QTest::newRow("windows") << QStringLiteral("Windows") << 0 << 0 << QRect();
+    QTest::newRow("scrolled") << QStringLiteral("Fusion") << 37 << 5 << QRect();
+    QTest::newRow("a part") << QStringLiteral("Fusion") << 0 << 2 << QRect(13, 7, 150, 61);
+    QTest::newRow("a part of the edge") << QStringLiteral("Windows") << 0 << 0 << QRect(0, 0, 40, 30);
+}
+
+// The grid draws its lines itself: the pixels are those of the view's own solid lines, with hidden
+// rows and columns, scrolled, past the last row and column, and where only a part is painted.
+void TstGrid::gridLinesAsTheView() {
+    QFETCH(QString, style);
+    QFETCH(int, scrollX);
+    QFETCH(int, scrollY);
+    QFETCH(QRect, part);
+    std::unique_ptr<QStyle> own(QStyleFactory::create(style));
+    QVERIFY(own);
+    auto g = grid(6, 40);
+    g->table()->setStyle(own.get());
+    g->table()->viewport()->setStyle(own.get());
+    for (int c = 0; c < 6; ++c) g->setColWidth(c, 45 + 17 * c);
+    g->setColWidth(2, 0);
+    g->table()->setRowHidden(3, true);
+    for (int r = 1; r < 40; ++r)
+        for (int c = 0; c < 6; ++c)
+            g->setCell(r, c, QStringLiteral("%1.%2").arg(r).arg(c), kLeft,
+                       (r + c) % 4 == 0 ? shade(Kek, r) : QColor());
+    g->setSelectionMode(Racs::SoronkentiKijeloles);
+    g->setRow(4);
+    g->resize(420, 300);
+    g->show();
+    QVERIFY(test::waitExposed(g.get()));
+    g->table()->horizontalScrollBar()->setValue(scrollX);
+    g->table()->verticalScrollBar()->setValue(scrollY);
+    QWidget* viewport = g->table()->viewport();
+    const auto paint = [&] {
+        QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        viewport->render(&image, {}, part.isEmpty() ? QRegion() : QRegion(part), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage drawn = paint();
+    g->table()->setGridStyle(Qt::SolidLine);  // the view's own lines
+    const QImage view = paint();
+    g->table()->setGridStyle(Qt::NoPen);
+    QVERIFY(drawn != QImage());
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            if (drawn.pixel(x, y) != view.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+    // the rows end above the viewport's bottom, and the lines with them
+    const QImage whole = [&] {
+        g->table()->verticalScrollBar()->setValue(0);
+        g->setRows(4);
+        return paint();
+    }();
+    g->table()->setGridStyle(Qt::SolidLine);
+    QCOMPARE(whole, paint());
 }
 
 QTEST_MAIN(TstGrid)

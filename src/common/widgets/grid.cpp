@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ class RacsDelegate final : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
     Racs::FocusRect mode = Racs::VekonyFokuszKeret;
+    mutable CellTextLayouts layouts;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -32,7 +34,7 @@ class RacsDelegate final : public QStyledItemDelegate {
         const bool focus = option.state.testFlag(QStyle::State_HasFocus);
         if (mode != Racs::VekonyFokuszKeret) opt.state &= ~QStyle::State_HasFocus;
         initStyleOption(&opt, index);
-        if (!paintPlainCell(painter, opt)) {
+        if (!paintPlainCell(painter, opt, layouts)) {
             const QWidget* widget = opt.widget;
             (widget ? widget->style() : QApplication::style())
                 ->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
@@ -154,7 +156,72 @@ class RacsTable final : public QTableWidget {
         QTableWidget::showEvent(event);
     }
 
+    // The grid's lines are drawn here, after the view has painted its cells with no pen for
+    // them: the pixels the view's solid lines give, laid as filled rectangles (a line drawn with a
+    // pen is blended one pixel row at a time, which makes every column line cost as much as a
+    // row of cells).
+    void paintEvent(QPaintEvent* event) override {
+        QTableWidget::paintEvent(event);
+        if (showGrid() && gridStyle() == Qt::NoPen) paintGridLines(event->region());
+    }
+
   private:
+    // The lines as the view lays them: below each shown row and right of each shown column of the
+    // part to paint, up to the end of the last row and column (left of each column and along the
+    // left edge where the layout is right to left or the style asks for the edge lines).
+    void paintGridLines(const QRegion& region) {
+        const QHeaderView* rows = verticalHeader();
+        const QHeaderView* columns = horizontalHeader();
+        if (columns->count() == 0 || rows->count() == 0) return;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QColor color =
+            QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        const bool edges = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+        const bool rightToLeft = isRightToLeft();
+        const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+        const int lastY = rows->length() - rows->offset() - 1;
+        QPainter painter(viewport());
+        for (QRect area : region) {
+            area.setBottom(std::min(area.bottom(), lastY));
+            if (rightToLeft)
+                area.setLeft(std::max(area.left(), viewport()->width() - lastX));
+            else
+                area.setRight(std::min(area.right(), lastX));
+            if (!area.isValid()) continue;
+            int left = columns->visualIndexAt(area.left());
+            int right = columns->visualIndexAt(area.right());
+            if (rightToLeft) std::swap(left, right);
+            if (left == -1) left = 0;
+            if (right == -1) right = columns->count() - 1;
+            int bottom = rows->visualIndexAt(area.bottom());
+            if (bottom == -1) bottom = rows->count() - 1;
+            const int top = rows->visualIndexAt(area.top());
+            if (top == -1 || top > bottom) continue;
+            const auto across = [&](int y) {
+                painter.fillRect(QRect(area.left(), y, area.width(), 1), color);
+            };
+            const auto down = [&](int x) { painter.fillRect(QRect(x, area.top(), 1, area.height()), color); };
+            for (int visual = top; visual <= bottom; ++visual) {
+                const int row = rows->logicalIndex(visual);
+                if (!rows->isSectionHidden(row)) across(rowViewportPosition(row) + rowHeight(row) - 1);
+            }
+            for (int visual = left; visual <= right; ++visual) {
+                const int col = columns->logicalIndex(visual);
+                if (columns->isSectionHidden(col)) continue;
+                down(columnViewportPosition(col) + (rightToLeft ? 0 : columnWidth(col) - 1));
+            }
+            if (edges && columns->isHidden()) {
+                const int y = rowViewportPosition(rows->logicalIndex(top));
+                if (y == area.top()) across(y);
+            }
+            if (edges && rows->isHidden()) {
+                const int x = columnViewportPosition(columns->logicalIndex(left));
+                if (x == area.left()) down(x);
+            }
+        }
+    }
+
     bool stale_ = false;
 };
 
@@ -181,6 +248,7 @@ Racs::Racs(QWidget* parent) : QWidget(parent) {
 
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    table_->setGridStyle(Qt::NoPen);  // the table draws the solid lines itself
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     table_->verticalHeader()->hide();

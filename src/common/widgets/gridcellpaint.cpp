@@ -51,7 +51,14 @@ qreal layOut(QTextLayout& layout, int width) {
 
 }  // namespace
 
-bool paintPlainCell(QPainter* painter, const QStyleOptionViewItem& option) {
+CellTextLayouts::CellTextLayouts() = default;
+CellTextLayouts::~CellTextLayouts() = default;
+
+size_t qHash(const CellTextLayouts::Key& key, size_t seed) noexcept {
+    return qHashMulti(seed, key.text, key.width, key.alignment, key.elide, key.font);
+}
+
+bool paintPlainCell(QPainter* painter, const QStyleOptionViewItem& option, CellTextLayouts& layouts) {
     const QWidget* widget = option.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     if (!plainStyle(style) || !plainCell(option)) return false;
@@ -76,27 +83,36 @@ bool paintPlainCell(QPainter* painter, const QStyleOptionViewItem& option) {
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(option.direction);
-    textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
-    QTextLayout layout(option.text, option.font);
-    layout.setTextOption(textOption);
-    const qreal natural = layOut(layout, textRect.width());
-    // the height as the whole text has it, also when the line is drawn elided
-    const QSize size = layout.boundingRect().size().toSize();
-    if (natural > textRect.width()) {
-        layout.setText(
-            QFontMetrics(option.font).elidedText(option.text, option.textElideMode, textRect.width()));
-        layOut(layout, textRect.width());
-    }
+    const CellTextLayouts::Laid& laid = layouts.get(
+        {option.text, option.font, textRect.width(),
+         int(QStyle::visualAlignment(option.direction, option.displayAlignment)), int(option.textElideMode)},
+        [&](const CellTextLayouts::Key& key) {
+            QTextOption textOption;
+            textOption.setWrapMode(QTextOption::ManualWrap);
+            textOption.setTextDirection(option.direction);
+            textOption.setAlignment(Qt::Alignment(key.alignment));
+            auto layout = std::make_unique<QTextLayout>(key.text, key.font);
+            layout->setTextOption(textOption);
+            // the glyphs shaped for the line's width are the ones drawn: without the cache the
+            // layout drops them at the end of its layout and shapes the text again to draw it
+            layout->setCacheEnabled(true);
+            const qreal natural = layOut(*layout, key.width);
+            // the height as the whole text has it, also when the line is drawn elided
+            const QSize size = layout->boundingRect().size().toSize();
+            if (natural > key.width) {
+                layout->setText(
+                    QFontMetrics(key.font).elidedText(key.text, Qt::TextElideMode(key.elide), key.width));
+                layOut(*layout, key.width);
+            }
+            return CellTextLayouts::Laid{std::move(layout), size};
+        });
     const QRect placed =
-        QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment, size, textRect);
+        QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment, laid.size, textRect);
     // the text stays within the cell (elided to its width less the margins): no clip is needed
     const QPen pen = painter->pen();
     painter->setPen(option.palette.color(
         group, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    layout.draw(painter, QPointF(textRect.x(), placed.top()));
+    laid.layout->draw(painter, QPointF(textRect.x(), placed.top()));
     painter->setPen(pen);
     return true;
 }
