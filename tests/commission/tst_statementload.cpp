@@ -12,6 +12,7 @@
 #include "common/rules/rights.h"
 #include "db/drivererror.h"
 #include "db/paths.h"
+#include "db/schema.h"
 #include "imports/delimited.h"
 #include "imports/importer.h"
 #include "scriptedprompter.h"
@@ -1272,6 +1273,28 @@ class TstStatementLoad : public QObject {
         p.answer(Answer::No);
         QCOMPARE(loadStatement(c, req, cancel).result, LoadOutcome::Failed);
         QCOMPARE(count(c), 4);
+    }
+
+    // The items are completed from the holdings file before they are stored, so nothing seeks a
+    // load's items by policy number any more: an older database's index for it, which every load
+    // would fill for each item, is dropped when the schema is brought up to date.
+    void olderDatabaseDropsTheLoadPolicyIndex() {
+        auto& c = munkamenet().fo();
+        const auto held = [&c] {
+            return c
+                .scalar(c.backend() == db::Backend::PostgreSQL
+                            ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
+                                             "current_schema() AND indexname = ?")
+                            : QStringLiteral(
+                                  "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                        {QStringLiteral("ix_d_biztjutalek_azon")})
+                .toInt();
+        };
+        c.execute(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS ix_d_biztjutalek_azon ON D_BiztJutalek (betoltesazon, ktvszam)"));
+        QCOMPARE(held(), 1);
+        db::Schema::ensure(c);
+        QCOMPARE(held(), 0);
     }
 
     void secondWindowAmounts() {

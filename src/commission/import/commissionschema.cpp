@@ -55,9 +55,12 @@ void registerCommissionSchema() {
                       QStringLiteral("D_BiztJutalek"),
                       {QStringLiteral("betoltes"), QStringLiteral("uzletkotokod"),
                        QStringLiteral("fobiztkod"), QStringLiteral("ktvszam"), QStringLiteral("ervtol")}});
-    Schema::addIndex({QStringLiteral("ix_d_biztjutalek_azon"),
-                      QStringLiteral("D_BiztJutalek"),
-                      {QStringLiteral("betoltesazon"), QStringLiteral("ktvszam")}});
+    // A load completes its items from the holdings file before it stores them, so no statement
+    // seeks the items of one load by policy number: the index an older database has for that is
+    // dropped, and a load no longer fills it for every item.
+    Schema::addRowMend(QStringLiteral("ix_d_biztjutalek_azon dropped"), [](db::Connection& c) {
+        c.execute(QStringLiteral("DROP INDEX IF EXISTS ix_d_biztjutalek_azon"));
+    });
 
     // The dated copies of a full deletion: one row per copy under its dated name, and every item
     // of the copy with that name beside its own columns. The tables are declared once, so a

@@ -9,7 +9,6 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
-#include "db/drivererror.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
 #include "imports/importer.h"
@@ -19,9 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace kelvora::commission::import {
 
@@ -58,39 +56,38 @@ QString moveToLoadedFolder(const QString& file, const QDate& day) {
 
 namespace {
 
-// The holdings file's lines into the items of this load: name and plate by policy number, an empty
-// value never overwriting what the statement gave.
-std::optional<Issue> completeFromHoldings(db::Connection& conn, const PreparedLayout& layout,
-                                          const QString& path, qint64 loadId, LoadUi& ui) {
+// What the holdings file gives each policy number: the last name and the last plate its lines
+// name, an empty value never overwriting what the statement or an earlier line gave.
+struct Holding {
+    QString ugnev;
+    QString rendszam;
+};
+using Holdings = QHash<QString, Holding>;
+
+std::optional<Issue> readHoldings(const PreparedLayout& layout, const QString& path, Holdings& out,
+                                  LoadUi& ui) {
     auto source = imports::openSource(layout.holdings, path);
-    QSqlQuery both(conn.database()), nameOnly(conn.database()), plateOnly(conn.database());
-    both.prepare(QStringLiteral(
-        "UPDATE D_BiztJutalek SET ugnev = ?, rendszam = ? WHERE betoltesazon = ? AND ktvszam = ?"));
-    nameOnly.prepare(
-        QStringLiteral("UPDATE D_BiztJutalek SET ugnev = ? WHERE betoltesazon = ? AND ktvszam = ?"));
-    plateOnly.prepare(
-        QStringLiteral("UPDATE D_BiztJutalek SET rendszam = ? WHERE betoltesazon = ? AND ktvszam = ?"));
     const auto outcome = imports::importFields(
         *source, layout.holdings, *layout.holdingsFields,
         [&](const imports::FieldRow& fields, const imports::Row&) -> imports::MaybeFieldIssue {
             HoldingsLine h;
             if (auto e = holdingsLineOf(fields, h)) return e;
             if (h.ktvszam.isEmpty() || (h.ugnev.isEmpty() && h.rendszam.isEmpty())) return std::nullopt;
-            QSqlQuery* q = &both;
-            QVariantList values;
-            if (!h.ugnev.isEmpty() && !h.rendszam.isEmpty())
-                values = {h.ugnev, h.rendszam};
-            else if (!h.ugnev.isEmpty())
-                q = &nameOnly, values = {h.ugnev};
-            else
-                q = &plateOnly, values = {h.rendszam};
-            values << loadId << h.ktvszam;
-            for (int i = 0; i < values.size(); ++i) q->bindValue(i, values[i]);
-            if (!q->exec()) return imports::FieldIssue{QString(), db::driverErrorDescription(*q)};
+            Holding& held = out[h.ktvszam];
+            if (!h.ugnev.isEmpty()) held.ugnev = h.ugnev;
+            if (!h.rendszam.isEmpty()) held.rendszam = h.rendszam;
             return std::nullopt;
         },
         [&ui](qint64 n) { ui.progress(n); });
     return outcome.failure;
+}
+
+// The item with the name and plate the holdings file gives its policy number.
+void complete(StatementItem& item, const Holdings& holdings) {
+    const auto held = holdings.constFind(item.ktvszam);
+    if (held == holdings.cend()) return;
+    if (!held->ugnev.isEmpty()) item.ugnev = held->ugnev;
+    if (!held->rendszam.isEmpty()) item.rendszam = held->rendszam;
 }
 
 // The lines a reading thread hands over at a time: each line read (its count, for the progress)
@@ -212,6 +209,10 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         }
 
         ui.setProgressVisible(true);
+        // The holdings file is read first, so that each item is stored with its name and plate.
+        Holdings holdings;
+        if (holdingsPath)
+            if (auto failure = readHoldings(layout, *holdingsPath, holdings, ui)) return fail(*failure);
         // The load's own mark on its items: a random 63-bit number, so that two workstations'
         // loads never share one.
         const qint64 loadId = qint64(QRandomGenerator::system()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
@@ -266,8 +267,10 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
                         ui.progress(batch.marks[m].count);
                         const int end = m + 1 < batch.marks.size() ? batch.marks[m + 1].firstItem
                                                                    : int(batch.items.size());
-                        for (int i = batch.marks[m].firstItem; i < end; ++i)
+                        for (int i = batch.marks[m].firstItem; i < end; ++i) {
+                            if (!holdings.isEmpty()) complete(batch.items[i], holdings);
                             sink.add(std::move(batch.items[i]), batch.lines[i]);
+                        }
                     }
                 });
             failure = o.failure;
@@ -276,7 +279,6 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         } catch (const ItemSink::SinkError& e) {
             failure = Issue{*file, e.line, QString(), e.message};
         }
-        if (!failure && holdingsPath) failure = completeFromHoldings(conn, layout, *holdingsPath, loadId, ui);
         if (failure) {
             sink.abandon();
             tx.rollback();
