@@ -8,7 +8,7 @@
 -- Nothing here trades safety for speed: every commit still reaches the disk (fsync,
 -- synchronous_commit and full_page_writes stay as they are).
 \set ON_ERROR_STOP on
--- A load of 200,000 commission lines writes about 90 MB of WAL: with room for several such loads
+-- A load of 200,000 commission lines writes about 80 MB of WAL: with room for several such loads
 -- between two checkpoints, a load does not start a checkpoint midway and wait on its writes.
 ALTER SYSTEM SET max_wal_size = '4GB';
 ALTER SYSTEM SET checkpoint_timeout = '15min';
