@@ -1275,6 +1275,52 @@ class TstStatementLoad : public QObject {
         QCOMPARE(count(c), 4);
     }
 
+    // Several holdings lines of one policy: each gives the item what it names, a later line
+    // overwriting only the values it has.
+    void holdingsLinesOfOnePolicy_data() {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("plate");
+        QTest::newRow("a later line fills what an earlier one leaves")
+            << "x\t123\tÚj\tNév\t\nx\t123\t\t\tRSZ-2\n"
+            << "Új Név"
+            << "RSZ-2";
+        QTest::newRow("the last name and plate") << "x\t123\tA\tB\tP-1\nx\t123\tC\tD\tP-2\n"
+                                                 << "C D"
+                                                 << "P-2";
+        QTest::newRow("a line without a plate keeps the earlier one") << "x\t123\tA\tB\tP-1\nx\t123\tC\tD\t\n"
+                                                                      << "C D"
+                                                                      << "P-1";
+        QTest::newRow("a line without values keeps the statement's") << "x\t123\t\t\t\n"
+                                                                     << "Árvíztűrő Tükörfúrógép"
+                                                                     << "ABC-123";
+    }
+    void holdingsLinesOfOnePolicy() {
+        QFETCH(QString, lines);
+        QFETCH(QString, name);
+        QFETCH(QString, plate);
+        auto& c = munkamenet().fo();
+        auto l = tabLayout();
+        l[QStringLiteral("allomany")] = QStringLiteral("I");
+        l[QStringLiteral("ktvszam2")] = QStringLiteral("1");
+        l[QStringLiteral("nev2")] = QStringLiteral("2,3");
+        l[QStringLiteral("rendszam2")] = QStringLiteral("4");
+        test::insertLayout(c, QStringLiteral("GEN"), l);
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        ScriptedLoadUi ui;
+        ui.files = {file(QStringLiteral("s.txt"), test::cp1250(QString::fromUtf8(kTabStatement))),
+                    file(QStringLiteral("h.txt"), test::cp1250(QStringLiteral("fej\n") + lines))};
+        LoadRequest req;
+        req.insurerCode = QStringLiteral("GEN");
+        req.today = kToday;
+        QCOMPARE(loadStatement(c, req, ui).result, LoadOutcome::Loaded);
+        const QStringList first = items(c).value(0).split(QLatin1Char('|'));
+        QCOMPARE(first.value(0), QStringLiteral("123"));
+        QCOMPARE(first.value(1), name);
+        QCOMPARE(first.value(10), plate);
+    }
+
     // The items are completed from the holdings file before they are stored, so nothing seeks a
     // load's items by policy number any more: an older database's index for it, which every load
     // would fill for each item, is dropped when the schema is brought up to date.
