@@ -110,6 +110,19 @@ QString lostConnectionText() {
         "visszavonódott), meg kell ismételni.");
 }
 
+std::optional<QString> textRefusal(Backend backend, const QString& text, int length) {
+    if (backend != Backend::PostgreSQL || length <= 0) return std::nullopt;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    if (end <= length) return std::nullopt;  // no more characters than UTF-16 units
+    // the server counts characters: a pair of surrogates is one
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        if (!text.at(i).isLowSurrogate()) ++characters;
+    if (characters <= length) return std::nullopt;
+    return driverErrorDescription(backend, QStringLiteral("22001"));
+}
+
 QString driverErrorDescription(Backend backend, const QString& nativeCode) {
     const QString code = nativeCode.trimmed();
     const QString text = backend == Backend::PostgreSQL ? postgres(code) : embedded(code);

@@ -3,6 +3,7 @@
 #include "db/dialect.h"
 
 #include <QString>
+#include <optional>
 
 class QSqlError;
 class QSqlQuery;
@@ -17,6 +18,12 @@ QString driverErrorDescription(Backend backend, const QSqlError& error);
 QString driverErrorDescription(const QSqlQuery& query);
 // The same from the native code alone (tests and the kinds table).
 QString driverErrorDescription(Backend backend, const QString& nativeCode);
+
+// What the database says when it refuses to store `text` in a text column of `length`
+// characters, or nothing when it stores it: the server refuses a text with more characters than
+// the column holds unless those beyond it are all spaces (it cuts them off); the embedded
+// database keeps any text whole.
+std::optional<QString> textRefusal(Backend backend, const QString& text, int length);
 
 // The description of a lost server session (the server restarted or the network dropped): the
 // action's transaction went with the session, so it says that nothing was done and that the action

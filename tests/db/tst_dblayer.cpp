@@ -3,6 +3,7 @@
 #include "db/connectiontext.h"
 #include "db/coreschema.h"
 #include "db/dberror.h"
+#include "db/drivererror.h"
 #include "db/procedures.h"
 #include "db/rowstream.h"
 #include "db/schema.h"
@@ -69,6 +70,8 @@ class TestDbLayer : public QObject {
     void everyFailureIsOneErrorType();
     void driverFailuresAreDescribedInHungarian_data();
     void driverFailuresAreDescribedInHungarian();
+    void textRefusalIsTheDatabases_data();
+    void textRefusalIsTheDatabases();
     void brokenTransactionTellsItsFirstCause();
 };
 
@@ -998,6 +1001,35 @@ void TestDbLayer::driverFailuresAreDescribedInHungarian() {
     }
     QCOMPARE(Schema::columnLength(QStringLiteral("alap"), QStringLiteral("DBVER")), 20);
     QCOMPARE(Schema::columnLength(QStringLiteral("alap"), QStringLiteral("dbver2")), 0);
+}
+
+void TestDbLayer::textRefusalIsTheDatabases_data() {
+    QTest::addColumn<QString>("text");  // into a column of 10 characters
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("as long as the column") << QStringLiteral("abcdefghij");
+    QTest::newRow("one character more") << QStringLiteral("abcdefghijk");
+    QTest::newRow("spaces beyond the column") << QStringLiteral("abcdefghij    ");
+    QTest::newRow("a letter among the spaces beyond") << QStringLiteral("abcdefghij  x ");
+    QTest::newRow("letters of two bytes") << QStringLiteral("ŐőŰűÁáÉéÍí");
+    QTest::newRow("characters of two UTF-16 units") << smile.repeated(10);
+    QTest::newRow("one of them more") << smile.repeated(11);
+    QTest::newRow("a tab beyond the column") << QStringLiteral("abcdefghij\t");
+}
+
+// What the database layer says the database would refuse of a text is what the database refuses,
+// with the description of its refusal.
+void TestDbLayer::textRefusalIsTheDatabases() {
+    QFETCH(QString, text);
+    auto c = test::openFresh(false);
+    c->execute(QStringLiteral("CREATE TABLE proba_szel (ID INTEGER NOT NULL PRIMARY KEY, NEV VARCHAR(10))"));
+    const std::optional<QString> foreseen = textRefusal(c->backend(), text, 10);
+    try {
+        c->execute(QStringLiteral("INSERT INTO proba_szel (ID, NEV) VALUES (1, ?)"), {text});
+        QVERIFY2(!foreseen, qPrintable(foreseen.value_or(QString())));
+    } catch (const DbError& e) {
+        QVERIFY2(foreseen, qPrintable(e.description()));
+        QVERIFY2(e.description().startsWith(*foreseen), qPrintable(e.description()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDbLayer)
