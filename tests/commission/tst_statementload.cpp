@@ -100,6 +100,17 @@ QMap<QString, QVariant> tabLayout() {
             {QStringLiteral("allomany"), QStringLiteral("N")}};
 }
 
+// The tab layout with a holdings file: policy number in its field 1, the name joined from fields
+// 2 and 3, the plate in field 4.
+QMap<QString, QVariant> holdingsLayout() {
+    auto l = tabLayout();
+    l[QStringLiteral("allomany")] = QStringLiteral("I");
+    l[QStringLiteral("ktvszam2")] = QStringLiteral("1");
+    l[QStringLiteral("nev2")] = QStringLiteral("2,3");
+    l[QStringLiteral("rendszam2")] = QStringLiteral("4");
+    return l;
+}
+
 const char* const kTabStatement =
     "Kötvényszám\tÜgyfél\tAlap\tSzázalék\tJutalék\tTól\tIg\tKód\tÜK\tRendszám\tTermék\r\n"
     "000123\tÁrvíztűrő Tükörfúrógép\t10000\t15\t1500\t2014-01-01\t2014-12-31\tksz\tUK01\tABC-123\tCasco "
@@ -1319,6 +1330,115 @@ class TstStatementLoad : public QObject {
         QCOMPARE(first.value(0), QStringLiteral("123"));
         QCOMPARE(first.value(1), name);
         QCOMPARE(first.value(10), plate);
+    }
+
+    // The statement is read and its failure told first; the holdings file's failure is told, with
+    // that file's name and line, only when the statement loaded without one. Either failure
+    // stores nothing and replaces nothing.
+    void holdingsFailureAfterTheStatements_data() {
+        QTest::addColumn<bool>("badStatement");  // line 7 of the statement too short
+        QTest::addColumn<QString>("holdings");   // the holdings file; null: a file that is not there
+        QTest::addColumn<QString>("file");       // the file the failure names
+        QTest::addColumn<int>("line");
+        const QString shortLine = QStringLiteral("fej\nx\t123\tÚj\tNév\tR-1\nx\t456\n");
+        QTest::newRow("both bad: the statement's line") << true << shortLine << "s.txt" << 7;
+        QTest::newRow("holdings file not there, statement bad") << true << QString() << "s.txt" << 7;
+        QTest::newRow("statement good: the holdings file's line") << false << shortLine << "h.txt" << 3;
+        QTest::newRow("statement good, holdings file not there") << false << QString() << "nincs.txt" << 0;
+    }
+    void holdingsFailureAfterTheStatements() {
+        QFETCH(bool, badStatement);
+        QFETCH(QString, holdings);
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        auto& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), holdingsLayout());
+        c.execute(QStringLiteral(
+            "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES ('régi', 'GEN', 5)"));
+        QString statement = QString::fromUtf8(kTabStatement);
+        if (badStatement) statement += QStringLiteral("999\tCsonka Sor\t100\r\n");
+        ScriptedPrompter p;
+        p.answer(Answer::Yes);  // replace the earlier item
+        ScriptedLoadUi ui;
+        ui.files = {this->file(QStringLiteral("s.txt"), test::cp1250(statement)),
+                    holdings.isNull() ? dir_.filePath(QStringLiteral("nincs.txt"))
+                                      : this->file(QStringLiteral("h.txt"), test::cp1250(holdings))};
+        LoadRequest req;
+        req.insurerCode = QStringLiteral("GEN");
+        req.today = kToday;
+        const auto o = loadStatement(c, req, ui);
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY(o.issue);
+        QCOMPARE(QFileInfo(o.issue->file).fileName(), file);
+        QCOMPARE(o.issue->line, line);
+        QCOMPARE(p.lastText(), loadFailureText(*o.issue));
+        QCOMPARE(items(c), QStringList{QStringLiteral("régi||NULL|NULL|5|NULL|NULL|||||")});
+    }
+
+    // A name or plate of the holdings file longer than its column: the server refuses it for an
+    // item of the statement, naming the holdings file's first such line, as it refuses the text
+    // anywhere; the embedded database stores it whole.
+    void tooLongHoldingsValue_data() {
+        QTest::addColumn<QString>("lines");  // the holdings file's lines after its heading
+        QTest::addColumn<bool>("badStatement");
+        QTest::addColumn<QString>("file");      // the file a failure names
+        QTest::addColumn<int>("serverLine");    // the line the server's failure names; 0: loaded
+        QTest::addColumn<int>("embeddedLine");  // the same on the embedded database
+        const QString tooLong(256, QLatin1Char('N'));
+        const QString name = QStringLiteral("x\t123\t%1\t\t\n").arg(tooLong);
+        QTest::newRow("a name one longer than the column")
+            << "x\t456\tA\tB\t\n" + name << false << "h.txt" << 3 << 0;
+        QTest::newRow("a plate longer than the column")
+            << QStringLiteral("x\t123\tA\tB\t%1\n").arg(tooLong) << false << "h.txt" << 2 << 0;
+        QTest::newRow("the first of two such lines")
+            << QStringLiteral("x\t456\t%1\t\t\n").arg(tooLong) + name << false << "h.txt" << 2 << 0;
+        QTest::newRow("a later line of the policy does not mend it") << name + "x\t123\tC\tD\tP\n"
+                                                                     << false << "h.txt" << 2 << 0;
+        QTest::newRow("before a bad line of the holdings file") << name + "x\t456\n"
+                                                                << false << "h.txt" << 2 << 3;
+        QTest::newRow("the statement's failure first") << name << true << "s.txt" << 7 << 7;
+        QTest::newRow("a policy the statement does not have")
+            << QStringLiteral("x\t999\t%1\t\t\n").arg(tooLong) << false << QString() << 0 << 0;
+        QTest::newRow("as many letters of two bytes as the column holds")
+            << QStringLiteral("x\t123\t%1\t\t\n").arg(QString(255, QChar(0x0150))) << false << QString() << 0
+            << 0;
+        QTest::newRow("spaces beyond the column, which the server cuts")
+            << QStringLiteral("x\t123\tA\tB\tP%1\n").arg(QString(300, QLatin1Char(' '))) << false << QString()
+            << 0 << 0;
+    }
+    void tooLongHoldingsValue() {
+        QFETCH(QString, lines);
+        QFETCH(bool, badStatement);
+        QFETCH(QString, file);
+        QFETCH(int, serverLine);
+        QFETCH(int, embeddedLine);
+        auto& c = munkamenet().fo();
+        const int line = c.backend() == db::Backend::PostgreSQL ? serverLine : embeddedLine;
+        test::insertLayout(c, QStringLiteral("GEN"), holdingsLayout());
+        QString statement = QString::fromUtf8(kTabStatement);
+        if (badStatement) statement += QStringLiteral("999\tCsonka Sor\t100\r\n");
+        ScriptedPrompter p;
+        p.answer(Answer::No);
+        ScriptedLoadUi ui;
+        ui.files = {this->file(QStringLiteral("s.txt"), test::cp1250(statement)),
+                    this->file(QStringLiteral("h.txt"), test::cp1250(QStringLiteral("fej\n") + lines))};
+        LoadRequest req;
+        req.insurerCode = QStringLiteral("GEN");
+        req.today = kToday;
+        const auto o = loadStatement(c, req, ui);
+        if (line == 0) {
+            QCOMPARE(o.result, LoadOutcome::Loaded);
+            QCOMPARE(count(c), 3);
+            return;
+        }
+        QCOMPARE(o.result, LoadOutcome::Failed);
+        QVERIFY(o.issue);
+        QCOMPARE(QFileInfo(o.issue->file).fileName(), file);
+        QCOMPARE(o.issue->line, line);
+        if (line == serverLine && line != embeddedLine)
+            QCOMPARE(o.issue->message,
+                     db::driverErrorDescription(db::Backend::PostgreSQL, QStringLiteral("22001")));
+        QCOMPARE(count(c), 0);
     }
 
     // The items are completed from the holdings file before they are stored, so nothing seeks a

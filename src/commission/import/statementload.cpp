@@ -1,5 +1,6 @@
 #include "commission/import/statementload.h"
 
+#include "commission/import/holdingsfile.h"
 #include "commission/import/importjobs.h"
 #include "commission/import/itemsink.h"
 #include "commission/import/layoutprofile.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRandomGenerator>
 
 namespace kelvora::commission::import {
@@ -55,40 +55,6 @@ QString moveToLoadedFolder(const QString& file, const QDate& day) {
 }
 
 namespace {
-
-// What the holdings file gives each policy number: the last name and the last plate its lines
-// name, an empty value never overwriting what the statement or an earlier line gave.
-struct Holding {
-    QString ugnev;
-    QString rendszam;
-};
-using Holdings = QHash<QString, Holding>;
-
-std::optional<Issue> readHoldings(const PreparedLayout& layout, const QString& path, Holdings& out,
-                                  LoadUi& ui) {
-    auto source = imports::openSource(layout.holdings, path);
-    const auto outcome = imports::importFields(
-        *source, layout.holdings, *layout.holdingsFields,
-        [&](const imports::FieldRow& fields, const imports::Row&) -> imports::MaybeFieldIssue {
-            HoldingsLine h;
-            if (auto e = holdingsLineOf(fields, h)) return e;
-            if (h.ktvszam.isEmpty() || (h.ugnev.isEmpty() && h.rendszam.isEmpty())) return std::nullopt;
-            Holding& held = out[h.ktvszam];
-            if (!h.ugnev.isEmpty()) held.ugnev = h.ugnev;
-            if (!h.rendszam.isEmpty()) held.rendszam = h.rendszam;
-            return std::nullopt;
-        },
-        [&ui](qint64 n) { ui.progress(n); });
-    return outcome.failure;
-}
-
-// The item with the name and plate the holdings file gives its policy number.
-void complete(StatementItem& item, const Holdings& holdings) {
-    const auto held = holdings.constFind(item.ktvszam);
-    if (held == holdings.cend()) return;
-    if (!held->ugnev.isEmpty()) item.ugnev = held->ugnev;
-    if (!held->rendszam.isEmpty()) item.rendszam = held->rendszam;
-}
 
 // The lines a reading thread hands over at a time: each line read (its count, for the progress)
 // with the items it gave, and the file line of each item.
@@ -209,10 +175,11 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         }
 
         ui.setProgressVisible(true);
-        // The holdings file is read first, so that each item is stored with its name and plate.
-        Holdings holdings;
+        // The holdings file is read first, so that each item is stored with its name and plate;
+        // its failure is told only when the statement itself loads without one.
+        std::optional<HoldingsFile> holdings;
         if (holdingsPath)
-            if (auto failure = readHoldings(layout, *holdingsPath, holdings, ui)) return fail(*failure);
+            holdings.emplace(layout, *holdingsPath, conn.backend(), [&ui](qint64 n) { ui.progress(n); });
         // The load's own mark on its items: a random 63-bit number, so that two workstations'
         // loads never share one.
         const qint64 loadId = qint64(QRandomGenerator::system()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
@@ -268,7 +235,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
                         const int end = m + 1 < batch.marks.size() ? batch.marks[m + 1].firstItem
                                                                    : int(batch.items.size());
                         for (int i = batch.marks[m].firstItem; i < end; ++i) {
-                            if (!holdings.isEmpty()) complete(batch.items[i], holdings);
+                            if (holdings) holdings->complete(batch.items[i]);
                             sink.add(std::move(batch.items[i]), batch.lines[i]);
                         }
                     }
@@ -279,6 +246,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         } catch (const ItemSink::SinkError& e) {
             failure = Issue{*file, e.line, QString(), e.message};
         }
+        if (!failure && holdings) failure = holdings->failure();
         if (failure) {
             sink.abandon();
             tx.rollback();
