@@ -30,7 +30,7 @@ using kelvora::bench::out;
 
 namespace {
 
-const int kWholeItems = envOr("KELVORA_BENCH_ITEMS", 500000);
+int kWholeItems = envOr("KELVORA_BENCH_ITEMS", 500000);
 // The items are divided by this: 2 for half of them, 0.5 for twice as many ("growth").
 double divisor = 1;
 int items() {
@@ -145,6 +145,40 @@ void run(const QString& title, const QString& text, bool create) {
     munkamenet().FoKapcsolat.reset();
 }
 
+// The duplicate list among the items ("duplicates": KELVORA_BENCH_ITEMS, 20,000, at half, the
+// whole and twice): beside the fixture's contracts, every tenth item's number is carried by a
+// vehicle line as well and every thirtieth item's by a second contract, so that the list has rows.
+void runDuplicates(const QString& title, const QString& text, bool create) {
+    db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
+    fill(c);
+    {
+        db::Transaction tx(c);
+        c.execute(
+            QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, edij, b_ktvszam) SELECT i, 1, 500, 'K' || "
+                           "CAST(i * 10 AS VARCHAR(20)) FROM (%1) n")
+                .arg(bench::szamsor(c, items() / 10)));
+        c.execute(QStringLiteral(
+                      "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, AJSZAM, flotta, EDIJ, "
+                      "MODOZAT, BIZTOSIT, SZERZODO, FIZUTEM, KEZDET) SELECT %1 + i, 'K' || CAST(i * 30 "
+                      "AS VARCHAR(20)), 'B' || CAST(i AS VARCHAR(20)), 0, 1000, 1, 1, 1, 12, ? FROM (%2) n")
+                      .arg(items())
+                      .arg(bench::szamsor(c, items() / 30)),
+                  {QDate(2013, 1, 1)});
+        tx.commit();
+    }
+    for (const char* table : {"szerzek", "d_gepj_szerz", "D_BiztJutalek"}) c.refreshStatistics(table);
+    int rows = 0;
+    const bench::ListStatement sql = bench::lastStatement(c, [&] { rows = duplicateRows(c).recordCount(); });
+    bench::printPlan(c, QStringLiteral("duplicate list"), sql);
+    const bench::Eredmeny list = bench::mer(3, [&](int) { duplicateRows(c); });
+    const bench::Eredmeny bare =
+        bench::mer(3, [&](int) { bench::bareScreenRows(c, sql.sql, sql.values, 0); });
+    out() << QStringLiteral("  duplicate list: %1 rows\n").arg(rows);
+    growth.figure(title, QStringLiteral("duplicate list"), list, bare,
+                  QStringLiteral("bare read of the same statement"));
+    munkamenet().FoKapcsolat.reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +193,13 @@ int main(int argc, char** argv) {
     contracts::registerContracts();
     reports::registerReports();
     RacsSzinekBeallit();
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("duplicates")) {
+        kWholeItems = envOr("KELVORA_BENCH_ITEMS", 20000);
+        growth.halfWholeDouble(divisor, [] {
+            bench::mindketAdatbazison(QStringLiteral("kelvora_bench_itemlists"), runDuplicates);
+        });
+        return 0;
+    }
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("growth")) {
         growth.halfWholeDouble(
             divisor, [] { bench::mindketAdatbazison(QStringLiteral("kelvora_bench_itemlists"), run); });

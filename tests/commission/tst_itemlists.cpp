@@ -439,6 +439,50 @@ class TstItemLists : public QObject {
         QVERIFY(fileText(opened_[1]).contains(QStringLiteral("D1")));
     }
 
+    // The duplicate list counts, for each policy number of the items, its non-fleet contracts and
+    // its vehicle lines together: each item of a number counted more than once is listed once by
+    // insurer, number and name, in the order of the number.
+    void duplicateListCountsContractsAndLines() {
+        db::Connection& c = munkamenet().fo();
+        // beside the fixture's K1 (a contract), FL (a fleet), V1 (a line) and D1 (both)
+        contract(c, 11, QStringLiteral("T2"), 0, 1);  // two contracts
+        contract(c, 12, QStringLiteral("T2"), 0, 1);
+        contract(c, 13, QStringLiteral("FL"), 0, 1);  // the fleet does not count beside it
+        contract(c, 14, QStringLiteral("F2"), 1, 1);  // two fleets
+        contract(c, 15, QStringLiteral("F2"), 1, 1);
+        contract(c, 16, QStringLiteral("N2"), 0, 1);
+        c.execute(QStringLiteral("UPDATE szerzek SET flotta = NULL WHERE \"Szerződéssorszám\" = 16"));
+        contract(c, 17, QStringLiteral("N2"), 0, 1);  // no fleet flag: a contract
+        c.execute(
+            QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, edij, b_ktvszam) VALUES (3, 2, 1, 'L2'), "
+                           "(4, 14, 1, 'L2'), (5, 2, 1, NULL), (6, 2, 1, NULL)"));
+        c.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = NULL WHERE \"Szerződéssorszám\" IN (1, 3)"));
+        contract(c, 18, QStringLiteral("D1"), 0, 1);
+        for (const char* p : {"K1", "V1", "D1", "T2", "FL", "F2", "N2", "L2", "X9"})
+            item(c, QString::fromLatin1(p), QStringLiteral("2013-01-01"), QStringLiteral("2013-12-31"),
+                 QStringLiteral("1"), 1, 1, 1);
+        item(c, QStringLiteral("T2"), QStringLiteral("2013-02-01"), QStringLiteral("2013-12-31"),
+             QStringLiteral("2"), 1, 1, 1);  // a second item of the same name: listed once
+        item(c, QString(), QStringLiteral("2013-01-01"), QStringLiteral("2013-12-31"), QStringLiteral("1"), 1,
+             1, 1);
+        c.execute(QStringLiteral("UPDATE D_BiztJutalek SET ktvszam = NULL WHERE ktvszam = ''"));
+        c.execute(
+            QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutosszeg) VALUES "
+                           "('T2', 'GEN', 'Ábel Béla', 1), ('L2', 'GEN', 'Kovács Ágnes', 2)"));
+        const db::ResultSet rs = duplicateRows(c);
+        QStringList got;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            got << QStringList{rs.at(i, 0).toString(), rs.at(i, 1).toString(), rs.at(i, 2).toString()}.join(
+                QLatin1Char('|'));
+        QStringList numbers;
+        for (int i = 0; i < rs.recordCount(); ++i) numbers << rs.at(i, 1).toString();
+        QVERIFY(std::is_sorted(numbers.begin(), numbers.end()));
+        got.sort();
+        QCOMPARE(got, (QStringList{"Generali Biztosító|D1|Kovács Ágnes", "Generali Biztosító|L2|Kovács Ágnes",
+                                   "Generali Biztosító|N2|Kovács Ágnes", "Generali Biztosító|T2|Kovács Ágnes",
+                                   "Generali Biztosító|T2|Ábel Béla"}));
+    }
+
     // The error list asks the contracts and fleet lines for the numbers the holdings view lists, and
     // lists the same items as the view would: a fleet line whose contract is gone holds no number,
     // an empty or unknown number is held nowhere.
