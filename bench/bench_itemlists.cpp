@@ -147,7 +147,8 @@ void run(const QString& title, const QString& text, bool create) {
 
 // The duplicate list among the items ("duplicates": KELVORA_BENCH_ITEMS, 20,000, at half, the
 // whole and twice): beside the fixture's contracts, every tenth item's number is carried by a
-// vehicle line as well and every thirtieth item's by a second contract, so that the list has rows.
+// vehicle line as well and every thirtieth item's by a second contract, so that the list has rows;
+// on the embedded database also with its tables analysed.
 void runDuplicates(const QString& title, const QString& text, bool create) {
     db::Connection& c = bench::foKapcsolatNyitasa(title, text, create);
     fill(c);
@@ -167,15 +168,24 @@ void runDuplicates(const QString& title, const QString& text, bool create) {
         tx.commit();
     }
     for (const char* table : {"szerzek", "d_gepj_szerz", "D_BiztJutalek"}) c.refreshStatistics(table);
-    int rows = 0;
-    const bench::ListStatement sql = bench::lastStatement(c, [&] { rows = duplicateRows(c).recordCount(); });
-    bench::printPlan(c, QStringLiteral("duplicate list"), sql);
-    const bench::Eredmeny list = bench::mer(3, [&](int) { duplicateRows(c); });
-    const bench::Eredmeny bare =
-        bench::mer(3, [&](int) { bench::bareScreenRows(c, sql.sql, sql.values, 0); });
-    out() << QStringLiteral("  duplicate list: %1 rows\n").arg(rows);
-    growth.figure(title, QStringLiteral("duplicate list"), list, bare,
-                  QStringLiteral("bare read of the same statement"));
+    const auto measure = [&](const QString& name) {
+        int rows = 0;
+        const bench::ListStatement sql =
+            bench::lastStatement(c, [&] { rows = duplicateRows(c).recordCount(); });
+        bench::printPlan(c, name, sql);
+        const bench::Eredmeny list = bench::mer(3, [&](int) { duplicateRows(c); });
+        const bench::Eredmeny bare =
+            bench::mer(3, [&](int) { bench::bareScreenRows(c, sql.sql, sql.values, 0); });
+        out() << QStringLiteral("  %1: %2 rows\n").arg(name).arg(rows);
+        growth.figure(title, name, list, bare, QStringLiteral("bare read of the same statement"));
+    };
+    measure(QStringLiteral("duplicate list"));
+    // The embedded database plans by the statistics of its tables where it has them (a file the
+    // sqlite3 command line analysed): the list again with them.
+    if (c.backend() == db::Backend::SQLite) {
+        c.execute(QStringLiteral("ANALYZE"));
+        measure(QStringLiteral("duplicate list, tables analysed"));
+    }
     munkamenet().FoKapcsolat.reset();
 }
 

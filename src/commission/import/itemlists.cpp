@@ -339,17 +339,19 @@ db::ResultSet missingPolicyRows(db::Connection& conn) {
 
 db::ResultSet duplicateRows(db::Connection& conn) {
     conn.setCommandTimeout(0);
-    // The policy numbers of the items, each once, that more than one non-fleet contract and
-    // vehicle line carry together, counted by the contracts' and lines' policy-number indexes;
-    // the items are sought among them by one look-up each, so that no statement visits every
-    // item for each number.
+    // The policy numbers of the items that more than one contract and vehicle line carry, counted
+    // once over the contracts and lines whose number an item has. Each item is then sought among
+    // those numbers (a set the database makes once), not the other way round: no index of the
+    // items starts with the policy number, so a search for each number would read the items
+    // again for each, and the number compared as an expression keeps the embedded database from
+    // taking an index that merely holds it further on.
     return conn.query(QStringLiteral(
         "SELECT DISTINCT F.\"BiztosítóNeve\", D.ktvszam, D.ugnev"
         " FROM D_BiztJutalek D JOIN \"főbiztosító\" F ON D.fobiztkod = F.\"RövidNév\""
-        " WHERE D.ktvszam IN (SELECT N.k FROM (SELECT DISTINCT I.ktvszam AS k FROM D_BiztJutalek I"
-        " WHERE I.ktvszam IS NOT NULL) N"
-        " WHERE (SELECT COUNT(*) FROM szerzek S WHERE S.KTVSZAM = N.k AND COALESCE(S.flotta, 0) = 0)"
-        " + (SELECT COUNT(*) FROM d_gepj_szerz G WHERE G.b_ktvszam = N.k) > 1)"
+        " WHERE D.ktvszam || '' IN (SELECT A.k FROM (SELECT S.KTVSZAM AS k FROM szerzek S WHERE"
+        " COALESCE(S.flotta, 0) = 0 AND S.KTVSZAM IN (SELECT I.ktvszam FROM D_BiztJutalek I)"
+        " UNION ALL SELECT G.b_ktvszam FROM d_gepj_szerz G WHERE G.b_ktvszam IN (SELECT I.ktvszam FROM"
+        " D_BiztJutalek I)) A GROUP BY A.k HAVING COUNT(*) > 1)"
         " ORDER BY D.ktvszam"));
 }
 
