@@ -170,15 +170,17 @@ BareLists bareLists(db::Connection& c) {
                                        "d_gepj_szerz G WHERE G.b_ktvszam = D.ktvszam) ORDER BY ") +
                         c.dialect().orderByText(QStringLiteral("D.ugnev")) + QStringLiteral(", D.id"))
                     .recordCount();
-    // the numbers carried more than once, counted over the contracts and lines the items name
+    // the numbers carried more than once, counted over the contracts and lines the items name, each
+    // item sought among them
     b.duplicates =
         c
             .query(QStringLiteral(
-                "SELECT DISTINCT D.fobiztkod, D.ktvszam, D.ugnev FROM D_BiztJutalek D JOIN (SELECT A.k FROM "
-                "(SELECT S.KTVSZAM AS k FROM szerzek S WHERE COALESCE(S.flotta, 0) = 0 AND S.KTVSZAM IN "
-                "(SELECT I.ktvszam FROM D_BiztJutalek I) UNION ALL SELECT G.b_ktvszam FROM d_gepj_szerz G "
-                "WHERE G.b_ktvszam IN (SELECT I.ktvszam FROM D_BiztJutalek I)) A GROUP BY A.k HAVING "
-                "COUNT(*) > 1) M ON M.k = D.ktvszam ORDER BY D.ktvszam"))
+                "SELECT DISTINCT D.fobiztkod, D.ktvszam, D.ugnev FROM D_BiztJutalek D WHERE D.ktvszam || '' "
+                "IN "
+                "(SELECT A.k FROM (SELECT S.KTVSZAM AS k FROM szerzek S WHERE COALESCE(S.flotta, 0) = 0 AND "
+                "S.KTVSZAM IN (SELECT I.ktvszam FROM D_BiztJutalek I) UNION ALL SELECT G.b_ktvszam FROM "
+                "d_gepj_szerz G WHERE G.b_ktvszam IN (SELECT I.ktvszam FROM D_BiztJutalek I)) A GROUP BY A.k "
+                "HAVING COUNT(*) > 1) ORDER BY D.ktvszam"))
             .recordCount();
     return b;
 }
