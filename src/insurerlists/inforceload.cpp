@@ -394,8 +394,9 @@ class LineWriter {
 
     qint64 stored() const { return stored_; }
 
-    // The line's questions first (No stops the load), then its values.
-    void write(const LineValues& v) {
+    // The line's questions first (No stops the load), then its values (a new line's are moved
+    // into its row).
+    void write(LineValues& v) {
         line_ = v.line;
         for (const QString& q : v.questions)
             if (!ui_.askYesNo(q, false)) throw Stop{};
@@ -412,16 +413,20 @@ class LineWriter {
             throw Stop{};
     }
 
-    void run(const QString& number, const QVector<QPair<int, QVariant>>& pairs) {
+    void run(const QString& number, QVector<QPair<int, QVariant>>& pairs) {
         if (!held_.contains(number)) {
             QVariantList row(cols_.insertColumns.size());
             row[0] = request_.insurer;
             row[1] = number;
-            for (const auto& [c, v] : pairs) {
+            for (auto& [c, v] : pairs) {
                 const int at = cols_.columns[c].at;
                 if (at < 0) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + cols_.columns[c].name);
                 // a null text goes as a null value, as a single statement binds it
-                row[at] = v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant() : v;
+                if (v.metaType().id() == QMetaType::QString &&
+                    static_cast<const QString*>(v.constData())->isNull())
+                    row[at] = QVariant();
+                else
+                    row[at] = std::move(v);
             }
             batch_->add(row);
             held_.insert(number);
