@@ -3,6 +3,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/deferredindexes.h"
 #include "db/rowbatch.h"
 #include "db/servercopy.h"
 #include "imports/importer.h"
@@ -14,8 +15,10 @@
 #include "insurerlists/inforcevalues.h"
 #include "insurerlists/insurerlistjobs.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -380,17 +383,27 @@ class LineReader {
 // over its row.
 class LineWriter {
   public:
+    // `expectedLines`: about how many lines the list holds (0: not known).
     LineWriter(db::Connection& conn, const InForceLoadRequest& request, const LoadColumns& columns,
-               InForceLoadUi& ui, const QString& file)
+               InForceLoadUi& ui, const QString& file, qint64 expectedLines)
         : conn_(conn), request_(request), ui_(ui), cols_(columns), file_(file) {
         const auto rs =
             conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
         for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
+        // a list much longer than the table makes the table's ordinary indexes again at its end
+        if (conn.backend() == db::Backend::SQLite &&
+            db::DeferredIndexes::worthDeferring(
+                expectedLines, conn.scalar(QStringLiteral("SELECT COUNT(*) FROM allomany")).toLongLong()))
+            deferred_.emplace(conn, QStringLiteral("allomany"));
         newBatch();
     }
 
-    // Writes the new lines still held back; call before the load commits.
-    void finish() { endSegment(); }
+    // Writes the new lines still held back and makes the indexes left for the end; call before
+    // the load commits.
+    void finish() {
+        endSegment();
+        if (deferred_) deferred_->restore();
+    }
 
     qint64 stored() const { return stored_; }
 
@@ -603,6 +616,7 @@ class LineWriter {
     const LoadColumns& cols_;
     QSet<QString> held_;
     std::optional<db::RowBatch> batch_;
+    std::optional<db::DeferredIndexes> deferred_;
     QVector<Held> pending_;     // the new lines of the open segment
     bool segmentOpen_ = false;  // the segment's savepoint is taken
     QString field_;
@@ -623,6 +637,15 @@ struct ReadBatch {
     QVector<Mark> marks;
     std::vector<LineValues> lines;
 };
+
+// About how many lines a text file holds, by the lines of its first 64 KiB.
+qint64 estimatedLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray head = f.read(64 * 1024);
+    if (head.isEmpty()) return 0;
+    return f.size() * std::max<qint64>(head.count('\n'), 1) / head.size();
+}
 
 int firstRowSetting(const QString& text) {
     bool ok = false;
@@ -725,7 +748,7 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
     }
     const LoadColumns columns(*profile);
     const CodeTable codes(conn, request.insurer);
-    LineWriter writer(conn, request, columns, ui, *file);
+    LineWriter writer(conn, request, columns, ui, *file, workbook ? 0 : estimatedLines(*file));
     ui.setProgressVisible(true);
     try {
         if (const auto& failure = opened.source->failure()) {
