@@ -10,7 +10,8 @@
 // database and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL. A first argument
 // scales every count (0.5 half, 2 double); a second, "inforce", times the in-force load alone, and
 // then its growth: half, the whole and double the lines, with the time per line of each (linear
-// cost: the same time per line); a second "lists" times the arrears list alone on half, the whole
+// cost: the same time per line), and the whole list once more into a table holding another
+// insurer's million rows; a second "lists" times the arrears list alone on half, the whole
 // and twice the items and shows how each figure grows; a second "console" the in-force load and
 // its console grid alone. Not a test.
 #include "benchbackends.h"
@@ -349,6 +350,36 @@ void run(const QString& title, const QString& text, bool create) {
                                 : QString());
             out().flush();
         }
+        // the whole list beside another insurer's rows, as many as the contracts (a million)
+        bench::emptyBeforeStore(c, QStringLiteral("allomany"));
+        {
+            db::Transaction t(c);
+            c.execute(
+                QStringLiteral("INSERT INTO allomany (fobiztkod, ktvszam, szerzodoneve, evesdij) SELECT ?, "
+                               "'M' || CAST(i AS VARCHAR(20)), 'Más Szerződő ' || CAST(i AS VARCHAR(20)), "
+                               "1 FROM (%1) s")
+                    .arg(bench::szamsor(c, kContracts)),
+                {kInsurer + 1});
+            t.commit();
+        }
+        c.refreshStatistics("allomany");
+        const QString besideFile = listFile(kInForce);
+        InForceLoadOutcome beside;
+        const auto e = bench::mer(1, [&](int) {
+            InForceUi ui;
+            ui.file = besideFile;
+            InForceLoadRequest r;
+            r.insurer = kInsurer;
+            beside = loadInForceList(c, r, ui);
+        });
+        if (beside.result != InForceLoadOutcome::Loaded || beside.stored != kInForce)
+            qFatal("the load stored %lld rows", beside.stored);
+        out() << QStringLiteral("  beside %1 rows of another insurer: %2 lines in %3 ms = %4 lines/s\n")
+                     .arg(kContracts)
+                     .arg(kInForce)
+                     .arg(e.median, 0, 'f', 0)
+                     .arg(int(kInForce / (e.median / 1000)));
+        out().flush();
         resetMunkamenet();
         return;
     }

@@ -3,11 +3,12 @@
 #include "db/clocksql.h"
 #include "db/derivedcolumns.h"
 #include "db/schema.h"
+#include "db/textfold.h"
 
 namespace kelvora::db {
 
 QString foldText(const QString& text) {
-    return text.toLower();
+    return foldedText(text);
 }
 
 const QList<OrderLetter>& orderLetters() {

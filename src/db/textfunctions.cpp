@@ -1,8 +1,10 @@
 #include "db/textfunctions.h"
 
 #include "db/dialect.h"
+#include "db/textfold.h"
 
 #include <sqlite3.h>
+#include <string>
 
 namespace kelvora::db {
 
@@ -55,9 +57,17 @@ void setText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
 }
 
+// Reads its text in the database's own UTF-8 and folds it there where the text allows
+// (foldUtf8()), else through Qt as the other functions do.
 void huFoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    thread_local std::string folded;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (text && foldUtf8(text, sqlite3_value_bytes(argv[0]), folded)) {
+        sqlite3_result_text(ctx, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
         return;
     }
     setText(ctx, foldText(argText(argv[0])));
@@ -133,7 +143,8 @@ void registerSqliteTextFunctions(const QVariant& nativeHandle) {
     sqlite3* h = *static_cast<sqlite3* const*>(nativeHandle.constData());
     if (!h) return;
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(h, "hu_fold", 1, flags, nullptr, huFoldFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "hu_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, huFoldFunc,
+                               nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "hu_order", 1, flags, nullptr, huOrderFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "soundex", 1, flags, nullptr, soundexFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "difference", 2, flags, nullptr, differenceFunc, nullptr, nullptr, nullptr);

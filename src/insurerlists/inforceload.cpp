@@ -3,6 +3,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/deferredindexes.h"
 #include "db/rowbatch.h"
 #include "db/servercopy.h"
 #include "imports/importer.h"
@@ -14,8 +15,10 @@
 #include "insurerlists/inforcevalues.h"
 #include "insurerlists/insurerlistjobs.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -380,22 +383,33 @@ class LineReader {
 // over its row.
 class LineWriter {
   public:
+    // `expectedLines`: about how many lines the list holds (0: not known).
     LineWriter(db::Connection& conn, const InForceLoadRequest& request, const LoadColumns& columns,
-               InForceLoadUi& ui, const QString& file)
+               InForceLoadUi& ui, const QString& file, qint64 expectedLines)
         : conn_(conn), request_(request), ui_(ui), cols_(columns), file_(file) {
         const auto rs =
             conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
         for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
+        // a list much longer than the table makes the table's ordinary indexes again at its end
+        if (conn.backend() == db::Backend::SQLite &&
+            db::DeferredIndexes::worthDeferring(
+                expectedLines, conn.scalar(QStringLiteral("SELECT COUNT(*) FROM allomany")).toLongLong()))
+            deferred_.emplace(conn, QStringLiteral("allomany"));
         newBatch();
     }
 
-    // Writes the new lines still held back; call before the load commits.
-    void finish() { endSegment(); }
+    // Writes the new lines still held back and makes the indexes left for the end; call before
+    // the load commits.
+    void finish() {
+        endSegment();
+        if (deferred_) deferred_->restore();
+    }
 
     qint64 stored() const { return stored_; }
 
-    // The line's questions first (No stops the load), then its values.
-    void write(const LineValues& v) {
+    // The line's questions first (No stops the load), then its values (a new line's are moved
+    // into its row).
+    void write(LineValues& v) {
         line_ = v.line;
         for (const QString& q : v.questions)
             if (!ui_.askYesNo(q, false)) throw Stop{};
@@ -412,16 +426,20 @@ class LineWriter {
             throw Stop{};
     }
 
-    void run(const QString& number, const QVector<QPair<int, QVariant>>& pairs) {
+    void run(const QString& number, QVector<QPair<int, QVariant>>& pairs) {
         if (!held_.contains(number)) {
             QVariantList row(cols_.insertColumns.size());
             row[0] = request_.insurer;
             row[1] = number;
-            for (const auto& [c, v] : pairs) {
+            for (auto& [c, v] : pairs) {
                 const int at = cols_.columns[c].at;
                 if (at < 0) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + cols_.columns[c].name);
                 // a null text goes as a null value, as a single statement binds it
-                row[at] = v.metaType().id() == QMetaType::QString && v.toString().isNull() ? QVariant() : v;
+                if (v.metaType().id() == QMetaType::QString &&
+                    static_cast<const QString*>(v.constData())->isNull())
+                    row[at] = QVariant();
+                else
+                    row[at] = std::move(v);
             }
             batch_->add(row);
             held_.insert(number);
@@ -598,6 +616,7 @@ class LineWriter {
     const LoadColumns& cols_;
     QSet<QString> held_;
     std::optional<db::RowBatch> batch_;
+    std::optional<db::DeferredIndexes> deferred_;
     QVector<Held> pending_;     // the new lines of the open segment
     bool segmentOpen_ = false;  // the segment's savepoint is taken
     QString field_;
@@ -618,6 +637,15 @@ struct ReadBatch {
     QVector<Mark> marks;
     std::vector<LineValues> lines;
 };
+
+// About how many lines a text file holds, by the lines of its first 64 KiB.
+qint64 estimatedLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray head = f.read(64 * 1024);
+    if (head.isEmpty()) return 0;
+    return f.size() * std::max<qint64>(head.count('\n'), 1) / head.size();
+}
 
 int firstRowSetting(const QString& text) {
     bool ok = false;
@@ -720,7 +748,7 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
     }
     const LoadColumns columns(*profile);
     const CodeTable codes(conn, request.insurer);
-    LineWriter writer(conn, request, columns, ui, *file);
+    LineWriter writer(conn, request, columns, ui, *file, workbook ? 0 : estimatedLines(*file));
     ui.setProgressVisible(true);
     try {
         if (const auto& failure = opened.source->failure()) {

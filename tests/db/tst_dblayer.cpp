@@ -37,6 +37,7 @@ class TestDbLayer : public QObject {
     void missingEmbeddedDatabase();
     void newDatabaseStartsAtExpectedVersions();
     void hungarianCaseInsensitiveComparison();
+    void foldingIsQtLowerCase();
     void prefixSearchUsesFoldedIndex();
     void namesInHungarianOrder();
     void boundValuesKeepApostrophes();
@@ -178,6 +179,46 @@ void TestDbLayer::hungarianCaseInsensitiveComparison() {
     QCOMPARE(ids(QStringLiteral("ARPAD")), QList<int>{2});  // accents count
     QCOMPARE(ids(QStringLiteral("ŐRS")), QList<int>{3});
     QCOMPARE(ids(QStringLiteral("Ors")), QList<int>{});
+}
+
+// Folding is Qt's lower case, character for character, for every character below U+0800 alone and
+// within texts, for the characters Qt lowers to more than one and those above the table; on the
+// embedded database hu_fold() gives the same texts.
+void TestDbLayer::foldingIsQtLowerCase() {
+    QStringList texts{QString(),
+                      QStringLiteral(""),
+                      QStringLiteral("k12345"),
+                      QStringLiteral("K12345/AB-7"),
+                      QStringLiteral("Szerződő Neve ŐRS ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"),
+                      QStringLiteral("ΟΔΟΣ Σοφία"),
+                      QStringLiteral("İstanbul ẞ Ǆ"),
+                      QStringLiteral("ÁÉ end") + QChar(0x1E9E),
+                      QStringLiteral("МОСКВА עברית"),
+                      QStringLiteral("a\tb\nc")};
+    for (char16_t c = 0; c < 0x800; ++c) {
+        texts << QString(QChar(c));
+        texts << QStringLiteral("Ab") + QChar(c) + QStringLiteral("Ő");
+    }
+    for (const QString& t : texts) QCOMPARE(foldText(t), t.toLower());
+
+    auto c = test::openFresh(false);
+    if (c->backend() != Backend::SQLite) return;  // the server's own function there
+    c->execute(QStringLiteral("CREATE TEMP TABLE folded (nr INTEGER, t TEXT)"));
+    Transaction tx(*c);
+    for (int i = 0; i < texts.size(); ++i)
+        c->execute(QStringLiteral("INSERT INTO folded (nr, t) VALUES (?, ?)"), {i, texts[i]});
+    tx.commit();
+    const ResultSet rs = c->query(QStringLiteral("SELECT hu_fold(t) FROM folded ORDER BY nr"));
+    QCOMPARE(rs.recordCount(), int(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) {
+        if (texts[i].isNull()) {
+            QVERIFY(rs.at(i, 0).isNull());
+            continue;
+        }
+        QCOMPARE(rs.at(i, 0).toString(), texts[i].toLower());
+    }
+    // a number folds as its text
+    QCOMPARE(c->scalar(QStringLiteral("SELECT hu_fold(12)")).toString(), QStringLiteral("12"));
 }
 
 void TestDbLayer::prefixSearchUsesFoldedIndex() {

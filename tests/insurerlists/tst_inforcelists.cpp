@@ -660,6 +660,89 @@ class TestInForceLists : public QObject {
         for (int i = 0; i < ui.counts.size(); ++i) QCOMPARE(ui.counts[i], qint64(i + 1));
     }
 
+    // A long list beside the rows of another insurer, few or more than the list's: the table ends
+    // with the same indexes, each holding every row, and the folded copies of every row; a list
+    // stopped at a late line leaves the table and its indexes as they were. The last lines repeat
+    // earlier policies, whose rows they update.
+    void longListKeepsTheTableIndexes_data() {
+        QTest::addColumn<int>("others");  // insurer B's rows
+        QTest::addColumn<bool>("stop");   // No at the faulty line
+        QTest::newRow("a table without rows") << 0 << false;
+        QTest::newRow("beside a few rows") << 500 << false;
+        QTest::newRow("beside more rows than the list") << 4000 << false;
+        QTest::newRow("stopped late") << 500 << true;
+    }
+    void longListKeepsTheTableIndexes() {
+        QFETCH(int, others);
+        QFETCH(bool, stop);
+        db::Connection& c = munkamenet().fo();
+        c.execute("DELETE FROM allomany");
+        if (others > 0)
+            c.execute(
+                "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < ?) INSERT INTO "
+                "allomany (fobiztkod, ktvszam, szerzodoneve, evesdij) SELECT ?, 'B' || i, 'Név ' || i, 1 "
+                "FROM s",
+                {others, kInsurerB});
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"szerzodoneve", "2"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", "TAB"},
+                                    {"elsosor_rsz", "0"}});
+        const auto indexes = [&] {
+            const bool embedded = c.backend() == db::Backend::SQLite;
+            const auto rs =
+                c.query(embedded ? "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                   "lower(tbl_name) = 'allomany' ORDER BY name"
+                                 : "SELECT indexname, indexdef FROM pg_indexes WHERE tablename = "
+                                   "'allomany' AND schemaname = current_schema() ORDER BY indexname");
+            QStringList out;
+            for (int i = 0; i < rs.recordCount(); ++i)
+                out << rs.at(i, 0).toString() + ": " + rs.at(i, 1).toString();
+            return out;
+        };
+        const QStringList before = indexes();
+        QVERIFY(before.size() >= 4);
+        const int lines = 3000, repeated = 100, faulty = 2950;
+        QString text;
+        for (int i = 1; i <= lines; ++i) {
+            const int number = i > lines - repeated ? i - (lines - repeated) : i;
+            text += i == faulty ? QStringLiteral("P%1\t%2\n").arg(number).arg(i)
+                                : QStringLiteral("P%1\t%2\tŐrző Név %1\n").arg(number).arg(i);
+        }
+        test::ScriptedInForceUi ui;
+        ui.file = file("indexed.txt", text);
+        ui.answers = {!stop};
+        const auto outcome = load(c, ui);
+        QCOMPARE(ui.questions.size(), 1);
+        QCOMPARE(indexes(), before);
+        if (c.backend() == db::Backend::SQLite) {
+            QCOMPARE(c.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+            QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE ktvszam_fold IS NOT hu_fold(ktvszam) OR "
+                              "szerzodoneve_fold IS NOT hu_fold(szerzodoneve)")
+                         .toInt(),
+                     0);
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?", {kInsurerB}).toInt(), others);
+        if (stop) {
+            QCOMPARE(outcome.result, InForceLoadOutcome::Stopped);
+            QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toInt(), 0);
+            return;
+        }
+        QCOMPARE(outcome.result, InForceLoadOutcome::Loaded);
+        QCOMPARE(outcome.stored, qint64(lines));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toInt(),
+                 lines - repeated);
+        // the repeated policies hold their last lines' premiums
+        QCOMPARE(c.scalar("SELECT SUM(evesdij) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toLongLong(),
+                 qint64(lines) * (lines + 1) / 2 - qint64(repeated) * (repeated + 1) / 2);
+        QCOMPARE(
+            c.scalar("SELECT szerzodoneve FROM allomany WHERE fobiztkod = ? AND ktvszam = 'P7'", {kInsurerA})
+                .toString(),
+            QStringLiteral("Őrző Név 7"));
+    }
+
     // Two workstations load the same list at once: the second waits for the first, then finds
     // its rows held and (No to the deletion) updates them; every policy once, no line refused.
     void twoWorkstationsLoadOneList() {

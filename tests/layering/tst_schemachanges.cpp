@@ -53,6 +53,9 @@ const QHash<QString, QString>& allowed() {
          QStringLiteral("the waiting offers' indexes on an online-sales database's offers table")},
         {QStringLiteral("documents/terms/termscatalogue.cpp"),
          QStringLiteral("the terms catalogue's tables, kept in the first online-sales database")},
+        {QStringLiteral("db/deferredindexes.cpp"),
+         QStringLiteral("a large load's ordinary indexes on the embedded file, dropped and made again by "
+                        "the same statements inside the load's transaction")},
         {QStringLiteral("lists/statistics.cpp"),
          QStringLiteral("the statistics views' row mend, which the schema's ensure() runs")},
     };
