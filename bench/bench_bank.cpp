@@ -118,7 +118,7 @@ void load(db::Connection& c) {
         {QDate(2014, 3, 3)});
     tx.commit();
     // the state the server's own vacuum keeps a settled table in
-    if (c.backend() == db::Backend::PostgreSQL) c.execute(QStringLiteral("VACUUM ANALYZE"));
+    bench::settleServerTables(c);
 }
 
 int rowsOf(const db::ResultSet& rs) {

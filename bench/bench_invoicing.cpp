@@ -78,8 +78,9 @@ void fill(db::Connection& c) {
     // statistics and no visibility map until the server's own maintenance comes by, and an index
     // read then visits every row's page as well; when that happens would decide the figures.
     if (c.dialect().isPostgres())
-        for (const char* table : {"UGYFEL", "SZLA", "SZLASOR", "Biztosit", "szotar"})
-            c.execute(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(table)));
+        bench::settleServerTables(
+            c, {QStringLiteral("UGYFEL"), QStringLiteral("SZLA"), QStringLiteral("SZLASOR"),
+                QStringLiteral("Biztosit"), QStringLiteral("szotar")});
     else
         c.execute(QStringLiteral("ANALYZE"));
 }

@@ -8,6 +8,7 @@
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/schema.h"
+#include "db/transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,6 +93,25 @@ inline db::Connection& foKapcsolatNyitasa(const QString& cim, const QString& kap
     s.FoKapcsolat->open(kapcsolat, letrehoz);
     db::Schema::createNew(*s.FoKapcsolat);
     return *s.FoKapcsolat;
+}
+
+// Brings tables just filled in bulk to the state an office's server keeps settled tables in:
+// their statistics, and a visibility map that lets an index be read without the rows' pages
+// (the tables named, every table when none is). The test server commits without waiting for its
+// log to reach the disk, and a vacuum cannot mark a page all-visible while the commit of its rows
+// is not yet there: the statistics are written by a commit that waits for the disk (which makes
+// every commit before it durable), and the vacuum comes after. Nothing on the embedded database.
+inline void settleServerTables(db::Connection& c, const QStringList& tables = {}) {
+    if (c.backend() != db::Backend::PostgreSQL) return;
+    {
+        db::Transaction tx(c);
+        c.execute(QStringLiteral("SET LOCAL synchronous_commit = on"));
+        if (tables.isEmpty()) c.execute(QStringLiteral("ANALYZE"));
+        for (const QString& t : tables) c.execute(QStringLiteral("ANALYZE %1").arg(t));
+        tx.commit();
+    }
+    if (tables.isEmpty()) c.execute(QStringLiteral("VACUUM"));
+    for (const QString& t : tables) c.execute(QStringLiteral("VACUUM %1").arg(t));
 }
 
 // Runs `futtat(title, connection text, create)` on SQLite, then on PostgreSQL in the database

@@ -396,6 +396,56 @@ class TestBankRecords : public QObject {
         }
     }
 
+    // Holders that order alike but for letter case or accents stand in the order their texts
+    // give; a cheque whose payments name such holders is listed once, by the higher name; a holder
+    // left empty comes first; a cheque balanced to the last fraction of a forint, or forwarded under
+    // a type none of its payments has, lists nothing of that. Read whole and in parts alike.
+    void openPaymentsOfNamesAlikeInOrder_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList common = {" C-4 D 400", "Ábel Ede C-6 D 400", "Éva Kft C-2 D 300",
+                                    "éva kft C-1 D 500", "éva kft C-3 D 300"};
+        QTest::newRow("insurer") << 1 << common;
+        QStringList other = common;
+        other.insert(2, "Ábel Ede C-8 J 150");
+        QTest::newRow("other, with the commissions") << 2 << other;
+    }
+    void openPaymentsOfNamesAlikeInOrder() {
+        QFETCH(int, type);
+        QFETCH(QStringList, listed);
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 20000, 26, kDay);
+        const qint64 out = test::addItem(s, 2, -20000, 32, kDay);
+        test::addPayment(in, "C-1", 500, "D", "éva kft");
+        test::addPayment(in, "C-2", 300, "D", "Éva Kft");
+        test::addPayment(in, "C-3", 200, "D", "Éva Kft");
+        test::addPayment(in, "C-3", 100, "D", "éva kft");
+        test::addPayment(in, "C-3", 0, "D", "Zoltán");  // nothing received: names nothing
+        test::addPayment(in, "C-4", 400, "D", QString());
+        test::fo().execute(
+            QStringLiteral("UPDATE d_befizetesek SET SzerzodoNeve = NULL WHERE CsekkAzon = 'C-4'"));
+        test::addPayment(in, "C-5", 0.3, "D", "Aladár");
+        test::addForwarded(out, "C-5", 0.1, "D");
+        test::addForwarded(out, "C-5", 0.2, "D");
+        test::addPayment(in, "C-6", 700, "D", "Ábel Ede");
+        test::addForwarded(out, "C-6", 300, "D");
+        test::addForwarded(out, "C-6", 200, "T");
+        test::addPayment(in, "C-8", 150, "J", "Ábel Ede");
+        QList<db::ResultSet> lists = {openPayments(test::fo(), PartnerType(type), "allianz")};
+        for (const int part : {1, 2, 0})
+            lists << test::readInParts(*openPaymentRows(test::fo(), PartnerType(type), "ALLIANZ"), part);
+        QStringList got;
+        const db::ResultSet& rs = lists.first();
+        for (int r = 0; r < rs.recordCount(); ++r)
+            got << rs.at(r, "SzerzodoNeve").toString() + " " + rs.at(r, "csekkazon").toString() + " " +
+                       rs.at(r, "Tipus").toString() + " " + QString::number(rs.at(r, "Egyenleg").toDouble());
+        QCOMPARE(got, listed);
+        for (const db::ResultSet& parts : std::as_const(lists)) {
+            const QString differ = test::rowsDiffer(rs, parts, true);
+            QVERIFY2(differ.isEmpty(), qPrintable(differ));
+        }
+    }
+
     // Breakdown rows: a payment on a first-premium item waits for the hand-over, on any other item
     // never; a debit row goes to the forwarded amounts; a change keeps the row's table; a delete
     // removes only its own row; the item is reopened when it no longer balances.

@@ -173,8 +173,12 @@ Statement openPaymentsStatement(db::Connection& conn, PartnerType type, const QS
 // highest key), with the key and insurer the list shows of the cheque and type looked up by them;
 // what is still open is summed for the kept payments only (N waits for M). The server hands over
 // the first rows before it has walked the later payments: nothing waits for the whole list (no
-// grouping over the insurer's payments, no sort), and the rows leave in the walk's order, each
-// lateral join giving one walked payment the rows found for it. The rows equal openPayments()'s.
+// grouping over the insurer's payments), and the list's order is the walk's, each lateral join
+// giving one walked payment the rows found for it. The order is asked of the whole statement, not
+// of the walk alone: a walk set apart would be planned for all of its rows, and where the table's
+// pages are not all known visible the server would rather sort the insurer's payments than read
+// them from the index, before the first row. Asked of the whole, the cursor's plan for its first
+// rows finds the walk in the index's order cheapest. The rows equal openPayments()'s.
 Statement insurerRowsStatement(db::Connection& conn, PartnerType type, const QString& text) {
     const db::Dialect& d = conn.dialect();
     auto partner = [&](const QString& alias) {
@@ -189,10 +193,9 @@ Statement insurerRowsStatement(db::Connection& conn, PartnerType type, const QSt
             "Egyenleg, W.Tipus AS Tipus FROM (SELECT B.ID AS ID, B.CsekkAzon AS csekkazon, "
             "B.SzerzodoNeve AS SzerzodoNeve, B.Tipus AS Tipus FROM d_befizetesek B WHERE ") +
             partner(QStringLiteral("B")) +
-            QStringLiteral(" AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL ORDER BY ") +
-            d.orderByText(QStringLiteral("B.SzerzodoNeve")) +
             QStringLiteral(
-                ", B.CsekkAzon, B.Tipus OFFSET 0) W CROSS JOIN LATERAL (SELECT MAX(C.ID) AS ID, "
+                " AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL) W CROSS JOIN LATERAL (SELECT "
+                "MAX(C.ID) AS ID, "
                 "MAX(C.Biztosito) AS Biztosito, COUNT(*) FILTER (WHERE C.SzerzodoNeve > W.SzerzodoNeve "
                 "OR (W.SzerzodoNeve IS NULL AND C.SzerzodoNeve IS NOT NULL) OR (C.SzerzodoNeve IS NOT "
                 "DISTINCT FROM W.SzerzodoNeve AND C.ID > W.ID)) AS utana FROM d_befizetesek C WHERE "
@@ -203,7 +206,8 @@ Statement insurerRowsStatement(db::Connection& conn, PartnerType type, const QSt
                 "X WHERE X.CsekkAzon = W.csekkazon AND X.Tipus = W.Tipus) - (SELECT "
                 "COALESCE(SUM(U.elutaltosszeg), 0) FROM D_tovabbutalasok U WHERE U.CsekkAzon = "
                 "W.csekkazon AND U.Tipus = W.Tipus) AS nyitott WHERE M.utana = 0 OFFSET 0) N WHERE "
-                "ABS(N.nyitott) >= 0.005"),
+                "ABS(N.nyitott) >= 0.005 ORDER BY ") +
+            d.orderByText(QStringLiteral("W.SzerzodoNeve")) + QStringLiteral(", W.csekkazon, W.Tipus"),
         {text, text}};
 }
 
