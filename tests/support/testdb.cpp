@@ -86,6 +86,26 @@ QString pgOutsideName() {
     return pgDatabaseName() + QStringLiteral("_out");
 }
 
+// The program's empty database (openFresh(false)), a database of its own beside the copies, so that a
+// test program that takes both by turns clears the one and sets back the other in place instead of
+// copying each again in the other's place.
+QString pgEmptyName() {
+    return pgDatabaseName() + QStringLiteral("_e");
+}
+
+// The name of a prepared state's own copy on the server (openPrepared), by the state's number.
+QString pgPreparedName(int index) {
+    return pgDatabaseName() + QStringLiteral("_p%1").arg(index);
+}
+
+// The program's database that is a copy of `base`: the program's own name for a model, and one of
+// its own for each prepared state, so that each is set back in place whatever the tests between took.
+QString pgCopyName(const QString& base) {
+    const QString prepared = pgDatabaseName() + QStringLiteral("_p");
+    return base.startsWith(prepared) ? pgDatabaseName() + QStringLiteral("_c") + base.mid(prepared.size())
+                                     : pgDatabaseName();
+}
+
 // The model databases (a fresh database's schema, made by createNew) are shared by the test programs
 // of one run: the first program that needs a model under given registrations makes it, the others
 // copy it. A run of CTest names itself in KELVORA_TEST_RUN, and its setup and cleanup drop the run's
@@ -155,9 +175,13 @@ struct PgCopy {
     bool resettable = false;  // the state of the copy is kept, and the schema changes are watched
     bool refused = false;     // the base cannot be kept (keep() objected): always copied
 };
-PgCopy& pgCopy() {
-    static PgCopy copy;
-    return copy;
+// The program's databases that are copies, by name (pgCopyName()).
+std::map<QString, PgCopy>& pgCopies() {
+    static std::map<QString, PgCopy> copies;
+    return copies;
+}
+PgCopy& pgCopy(const QString& database = pgDatabaseName()) {
+    return pgCopies()[database];
 }
 
 // The models a test wrote into (modelConnectionText()): their copies are not passed on.
@@ -185,8 +209,10 @@ void dropPgDatabases() {
     try {
         db::Connection admin;
         admin.open(pgTextFor(QStringLiteral("postgres")));
-        QStringList names =
-            QStringList{pgDatabaseName(), pgOutsideName()} + pgPreparedNames().values() + pgOwnModels();
+        QStringList names = QStringList{pgDatabaseName(), pgEmptyName(), pgOutsideName()} +
+                            pgPreparedNames().values() + pgOwnModels();
+        for (const auto& [name, copy] : pgCopies())
+            if (!names.contains(name)) names << name;
         const PgCopy& copy = pgCopy();
         if (copy.resettable && passesOn(copy.base)) {
             try {
@@ -231,7 +257,7 @@ void registerPgCleanup() {
     runTag();
     pgPreparedNames();
     pgOwnModels();
-    pgCopy();
+    pgCopies();
     pgWrittenModels();
     std::atexit(dropPgDatabases);
     std::at_quick_exit(dropPgDatabases);  // a test that ends through quickexit.h
@@ -377,16 +403,15 @@ bool keepState(db::Connection& conn) {
     return false;
 }
 
-void keepPgState() {
-    PgCopy& copy = pgCopy();
+void keepPgState(const QString& database) {
+    PgCopy& copy = pgCopy(database);
     QString error;
-    if (!openPgKeeper(pgDatabaseName(), &error)) {
-        qWarning("The state of test database %s cannot be kept: %s", qPrintable(pgDatabaseName()),
-                 qPrintable(error));
+    if (!openPgKeeper(database, &error)) {
+        qWarning("The state of test database %s cannot be kept: %s", qPrintable(database), qPrintable(error));
         copy.refused = true;
         return;
     }
-    copy.resettable = keepState(pgKeeper());
+    copy.resettable = keepState(pgKeeper(database));
     copy.refused = !copy.resettable;
 }
 
@@ -419,14 +444,15 @@ bool takePassedOn(const QString& model) {
 
 // The database as `base` is, reset or copied, and a connection to it.
 std::unique_ptr<db::Connection> openPgCopyOf(const QString& base) {
-    PgCopy& copy = pgCopy();
-    lastText = pgTextFor(pgDatabaseName());
+    const QString name = pgCopyName(base);
+    PgCopy& copy = pgCopy(name);
+    lastText = pgTextFor(name);
     auto conn = std::make_unique<db::Connection>();
     if (copy.base != base && takePassedOn(base)) {
         copy = PgCopy{base, true};
         QString answer;
         QString error;
-        if (runOnKeeper(pgreset::kReset, &answer, &error) && answer.isEmpty()) {
+        if (runOnKeeper(pgreset::kReset, &answer, &error, name) && answer.isEmpty()) {
             conn->open(lastText);
             return conn;
         }
@@ -435,27 +461,26 @@ std::unique_ptr<db::Connection> openPgCopyOf(const QString& base) {
     if (copy.base == base && copy.resettable) {
         QString answer;
         QString error;
-        if (runOnKeeper(pgreset::kReset, &answer, &error) && answer.isEmpty()) {
+        if (runOnKeeper(pgreset::kReset, &answer, &error, name) && answer.isEmpty()) {
             conn->open(lastText);
             return conn;
         }
         // a reset that fails midway is rolled back whole, and the database is copied again
         if (!error.isEmpty())
-            qWarning("Test database %s not set back, copied again: %s", qPrintable(pgDatabaseName()),
-                     qPrintable(error));
+            qWarning("Test database %s not set back, copied again: %s", qPrintable(name), qPrintable(error));
     }
     const bool again = copy.base == base;
-    recreatePgDatabase(pgDatabaseName(), base);
+    recreatePgDatabase(name, base);
     if (!again) {
         // a base that holds its kept state (a model, a prepared state) is reset from its first
         // copy on, unless it was written after its state was kept
         copy = PgCopy{base};
         QString answer;
         QString error;
-        copy.resettable = runOnKeeper(pgreset::kCheck, &answer, &error) && answer.isEmpty();
+        copy.resettable = runOnKeeper(pgreset::kCheck, &answer, &error, name) && answer.isEmpty();
     } else {
         copy.resettable = false;
-        if (!copy.refused) keepPgState();
+        if (!copy.refused) keepPgState(name);
     }
     conn->open(lastText);
     return conn;
@@ -487,9 +512,8 @@ std::unique_ptr<db::Connection> openPgEmpty(const QString& name) {
 std::unique_ptr<db::Connection> openPg(bool withSchema) {
     static QString model;
     if (!withSchema) {
-        pgCopy() = PgCopy{};
-        lastText = pgTextFor(pgDatabaseName());
-        return openPgEmpty(pgDatabaseName());
+        lastText = pgTextFor(pgEmptyName());
+        return openPgEmpty(pgEmptyName());
     }
     if (madeUnder(QStringLiteral("postgresql")) != db::Schema::fingerprint()) {
         model = pgModel();
@@ -577,7 +601,7 @@ std::unique_ptr<db::Connection> openPrepared(const QString& name,
     static QStringList names;
     if (!names.contains(name)) names << name;
     const int index = int(names.indexOf(name)) + 1;
-    const QString copyName = pgDatabaseName() + QStringLiteral("_p%1").arg(index);
+    const QString copyName = pgPreparedName(index);
     const QString model = tempRoot().path() + QStringLiteral("/prepared%1.sqlite").arg(index);
     if (preparedUnder.value(key) == db::Schema::fingerprint()) {
         if (postgres) return openPgCopyOf(copyName);

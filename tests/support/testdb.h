@@ -21,6 +21,8 @@ QString currentBackend();
 // model's state (testdb.cpp): the sessions still on it are ended first, and a test that changed its
 // schema leaves the next one a real copy. Without the schema, the empty database is cleared in place
 // (its schemas dropped and the public one made again), unless the test left what would outlive that.
+// The empty database, the copy of the model and the copy of each prepared state are databases of
+// their own, so that tests that take them by turns find each where they left it, set back.
 std::unique_ptr<db::Connection> openFresh(bool withSchema = true);
 // A fresh database of the current row's backend holding what `prepare` writes into a fresh one with
 // the schema: `prepare` runs at the first call for `name` (under the same registrations), and each

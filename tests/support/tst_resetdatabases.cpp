@@ -402,6 +402,42 @@ class TestResetDatabases : public QObject {
         QVERIFY(after->tables().isEmpty());
     }
 
+    // A test program that takes a fresh database, an empty one and a prepared state by turns finds
+    // each set back where it was (on the server the same database each time), holding what the
+    // first one of its kind held.
+    void takenByTurns() {
+        const auto prepared = [] {
+            return test::openPrepared(QStringLiteral("öt szülő"), [](db::Connection& c) {
+                c.execute(QStringLiteral("INSERT INTO proba_szulo (NEV) VALUES ('Imre'), ('Jenő')"));
+            });
+        };
+        QString freshOid;
+        QString emptyOid;
+        QString preparedOid;
+        QStringList preparedState;
+        for (int round = 0; round < 3; ++round) {
+            auto fresh = test::openFresh();
+            compareWithModel(*fresh);
+            if (round > 1) QCOMPARE(serverOid(*fresh), freshOid);
+            freshOid = serverOid(*fresh);
+            fresh->execute(QStringLiteral("INSERT INTO proba_ures (KOD) VALUES (1)"));
+            fresh.reset();
+            auto empty = test::openFresh(false);
+            QVERIFY(empty->tables().isEmpty());
+            if (round > 1) QCOMPARE(serverOid(*empty), emptyOid);
+            emptyOid = serverOid(*empty);
+            empty->execute(QStringLiteral("CREATE TABLE proba (KOD integer)"));
+            empty.reset();
+            auto state = prepared();
+            if (round == 0) preparedState = contents(*state);
+            QVERIFY2(contents(*state) == preparedState,
+                     qPrintable(firstDifference(contents(*state), preparedState)));
+            if (round > 1) QCOMPARE(serverOid(*state), preparedOid);
+            preparedOid = serverOid(*state);
+            state->execute(QStringLiteral("DELETE FROM proba_gyerek"));
+        }
+    }
+
     // A prepared starting state is set back as a fresh one is.
     void preparedStateSetBack() {
         const auto prepared = [] {
