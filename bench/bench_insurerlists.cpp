@@ -322,9 +322,8 @@ void run(const QString& title, const QString& text, bool create) {
     if (serverBefore >= 0) out() << bench::serverCpuLine(kInForce, loadServer, bareServer);
     out().flush();
     if (onlyInForce) {
-        double wholePerLine = 0;
-        for (const int lines : {kInForce / 2, kInForce, kInForce * 2}) {
-            bench::emptyBeforeStore(c, QStringLiteral("allomany"));
+        // one timed load of a list of `lines` lines, which must store every line
+        const auto timedLoad = [&](int lines) {
             const QString path = listFile(lines);
             InForceLoadOutcome o;
             const auto e = bench::mer(1, [&](int) {
@@ -337,6 +336,12 @@ void run(const QString& title, const QString& text, bool create) {
             if (o.result != InForceLoadOutcome::Loaded || o.stored != lines)
                 qFatal("the load stored %lld rows", o.stored);
             QFile::remove(path);
+            return e;
+        };
+        double wholePerLine = 0;
+        for (const int lines : {kInForce / 2, kInForce, kInForce * 2}) {
+            bench::emptyBeforeStore(c, QStringLiteral("allomany"));
+            const auto e = timedLoad(lines);
             const double perLine = e.median * 1000 / lines;
             if (lines == kInForce) wholePerLine = perLine;
             out()
@@ -363,17 +368,7 @@ void run(const QString& title, const QString& text, bool create) {
             t.commit();
         }
         c.refreshStatistics("allomany");
-        const QString besideFile = listFile(kInForce);
-        InForceLoadOutcome beside;
-        const auto e = bench::mer(1, [&](int) {
-            InForceUi ui;
-            ui.file = besideFile;
-            InForceLoadRequest r;
-            r.insurer = kInsurer;
-            beside = loadInForceList(c, r, ui);
-        });
-        if (beside.result != InForceLoadOutcome::Loaded || beside.stored != kInForce)
-            qFatal("the load stored %lld rows", beside.stored);
+        const auto e = timedLoad(kInForce);
         out() << QStringLiteral("  beside %1 rows of another insurer: %2 lines in %3 ms = %4 lines/s\n")
                      .arg(kContracts)
                      .arg(kInForce)

@@ -1240,12 +1240,7 @@ class TstStatementLoad : public QObject {
 
     void holdingsCompletionTouchesThisLoadOnly() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
-        l[QStringLiteral("allomany")] = QStringLiteral("I");
-        l[QStringLiteral("ktvszam2")] = QStringLiteral("1");
-        l[QStringLiteral("nev2")] = QStringLiteral("2,3");
-        l[QStringLiteral("rendszam2")] = QStringLiteral("4");
-        test::insertLayout(c, QStringLiteral("GEN"), l);
+        test::insertLayout(c, QStringLiteral("GEN"), holdingsLayout());
         c.execute(
             QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutosszeg, betoltve) "
                            "VALUES ('123', 'GEN', 'Régi Név', 1, 3)"));
@@ -1311,12 +1306,7 @@ class TstStatementLoad : public QObject {
         QFETCH(QString, name);
         QFETCH(QString, plate);
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
-        l[QStringLiteral("allomany")] = QStringLiteral("I");
-        l[QStringLiteral("ktvszam2")] = QStringLiteral("1");
-        l[QStringLiteral("nev2")] = QStringLiteral("2,3");
-        l[QStringLiteral("rendszam2")] = QStringLiteral("4");
-        test::insertLayout(c, QStringLiteral("GEN"), l);
+        test::insertLayout(c, QStringLiteral("GEN"), holdingsLayout());
         ScriptedPrompter p;
         p.answer(Answer::No);
         ScriptedLoadUi ui;
