@@ -9,8 +9,13 @@
 # byte by byte (LC_COLLATE C): for UTF-8 the same order as C.UTF-8's, without a call of the C
 # library's collation for every key an index insert compares; upper, lower and the letter classes
 # still follow C.UTF-8. The program orders its texts by its own keys under "C" either way.
+# It takes as many sessions as a full test run holds at once: scripts/test.sh runs two test programs
+# per core, and a program holds up to a dozen sessions (its own databases' keepers, the administrator's
+# session, two workstations' connections and their online-sales databases).
 set -euo pipefail
 PORT="${KELVORA_PG_PORT:-55432}"
+SESSIONS=$(( $(nproc) * 2 * 12 ))
+[ "$SESSIONS" -ge 200 ] || SESSIONS=200
 in_memory() {
   [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] &&
     [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge $((4 * 1024 * 1024)) ]
@@ -27,7 +32,7 @@ if ! "$BIN/pg_isready" -q -h 127.0.0.1 -p "$PORT" && ! as_pg "$BIN/pg_ctl" -D "$
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$DIR"
   as_pg "$BIN/initdb" -D "$DIR" -U kelvora --auth=trust -E UTF8 --locale=C.UTF-8 --lc-collate=C >/dev/null
   as_pg "$BIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w \
-    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_wal_size=512MB -c shared_buffers=256MB" \
+    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_wal_size=512MB -c shared_buffers=256MB -c max_connections=$SESSIONS" \
     start >/dev/null
 fi
 echo "Provider=QPSQL;Data Source=127.0.0.1,$PORT;User ID=kelvora;Password=;Initial Catalog=postgres"
