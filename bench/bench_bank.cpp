@@ -220,8 +220,8 @@ void firstScreen(const QString& title, db::Connection& c, const ShownList& l) {
     const QString sql = statements.last().first;
     const QVariantList values = statements.last().second;
     if (qEnvironmentVariableIsSet("KELVORA_BENCH_PLAN")) plan(c, l.name, sql, values);
-    // the statements of the list read in parts: the list's own last (on PostgreSQL the insurer's
-    // open payments are read in parts by a statement of their own)
+    // the statements of the list read in parts: the list's own last (the insurer's open payments
+    // are read in parts by a statement of their own)
     QVector<QPair<QString, QVariantList>> partStatements;
     c.setStatementObserver([&](const QString& s, const QVariantList& v) { partStatements.append({s, v}); });
     if (db::readAll(*l.rows()).recordCount() != whole.recordCount())

@@ -446,6 +446,51 @@ class TestBankRecords : public QObject {
         }
     }
 
+    // An insurer's list finds the insurer however its name is written: a cheque shows the highest
+    // writing of its payments' insurer, its highest key and the holder of the insurer's own
+    // payments (another insurer's payment of a higher holder counts in the open amount only); a
+    // commission is a set of its own, listed by its own holder. Read whole and in parts alike.
+    void openPaymentsOfAnInsurerWrittenTwoWays_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("insurer") << 1
+                                 << QStringList{"Allianz Anna C-3 D 100", "allianz Béla C-2 D 500",
+                                                "Allianz Kiss Anna C-1 D 500"};
+        QTest::newRow("other, with the commissions")
+            << 2
+            << QStringList{"Allianz Anna C-3 D 100", "allianz Béla C-2 D 500", "Allianz Béla C-3 J 100",
+                           "Allianz Kiss Anna C-1 D 500"};
+    }
+    void openPaymentsOfAnInsurerWrittenTwoWays() {
+        QFETCH(int, type);
+        QFETCH(QStringList, listed);
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 in = test::addItem(s, 1, 20000, 26, kDay);
+        test::addPayment(in, "C-1", 300, "D", "Kiss Anna", "ALLIANZ");
+        const qint64 latest = test::addPayment(in, "C-1", 200, "D", "Kiss Anna", "Allianz");
+        test::addPayment(in, "C-2", 100, "D", "Zoltán", "union");
+        test::addPayment(in, "C-2", 400, "D", "Béla", "allianz");
+        test::addPayment(in, "C-3", 100, "J", "Béla", "Allianz");
+        test::addPayment(in, "C-3", 100, "D", "Anna", "Allianz");
+        QList<db::ResultSet> lists = {openPayments(test::fo(), PartnerType(type), "ALLIANZ")};
+        for (const int part : {1, 2, 0})
+            lists << test::readInParts(*openPaymentRows(test::fo(), PartnerType(type), "allianz"), part);
+        const db::ResultSet& rs = lists.first();
+        QStringList got;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            got << rs.at(r, "Biztosito").toString() + " " + rs.at(r, "SzerzodoNeve").toString() + " " +
+                       rs.at(r, "csekkazon").toString() + " " + rs.at(r, "Tipus").toString() + " " +
+                       QString::number(rs.at(r, "Egyenleg").toDouble());
+            if (rs.at(r, "csekkazon").toString() == QLatin1String("C-1"))
+                QCOMPARE(rs.at(r, "ID").toLongLong(), latest);
+        }
+        QCOMPARE(got, listed);
+        for (const db::ResultSet& parts : std::as_const(lists)) {
+            const QString differ = test::rowsDiffer(rs, parts, true);
+            QVERIFY2(differ.isEmpty(), qPrintable(differ));
+        }
+    }
+
     // Breakdown rows: a payment on a first-premium item waits for the hand-over, on any other item
     // never; a debit row goes to the forwarded amounts; a change keeps the row's table; a delete
     // removes only its own row; the item is reopened when it no longer balances.

@@ -166,6 +166,44 @@ Statement openPaymentsStatement(db::Connection& conn, PartnerType type, const QS
         values};
 }
 
+// The open payments of an insurer (with its commissions or without them) on the embedded database,
+// as they are read a part at a time: the insurer's payments walked in the list's order from the
+// index that holds them so (ix_d_befizetesek_biztosito_nev, the holder's order key and the holder
+// beside it, then cheque and type), the walk's payments of one holder, cheque and type taken
+// together as the index hands them over (no sorting); such a set is kept when its holder is the
+// highest of the insurer's payments of the cheque and type, looked up by the cheque and type
+// together with the key the list shows of them. The insurer shown and what is still open are read
+// for the kept sets only, each step kept whole (a limit of none) so that nothing is summed twice
+// and nothing sorts the rows again before the first is handed over. The rows equal openPayments()'s.
+template <typename Partner>
+Statement embeddedInsurerRowsStatement(db::Connection& conn, const Partner& partner, const QString& text) {
+    const QString order =
+        conn.dialect().orderByText(db::IndexedColumn{QStringLiteral("SzerzodoNeve"), QStringLiteral("B")}) +
+        QStringLiteral(", B.CsekkAzon, B.Tipus");
+    const QString ofSet = QStringLiteral("C.CsekkAzon = %1.CsekkAzon AND C.Tipus = %1.Tipus AND ");
+    return {
+        QStringLiteral(
+            "SELECT ID, '' AS SEMMI, csekkazon, Biztosito, SzerzodoNeve, nyitott AS pos, 0 AS neg, '' AS "
+            "kivalaszt, nyitott AS Egyenleg, Tipus FROM (SELECT W.ID AS ID, W.csekkazon AS csekkazon, "
+            "(SELECT MAX(C.Biztosito) FROM d_befizetesek C WHERE ") +
+            ofSet.arg(QStringLiteral("W")) + partner(QStringLiteral("C")) +
+            QStringLiteral(
+                ") AS Biztosito, W.SzerzodoNeve AS SzerzodoNeve, W.Tipus AS Tipus, (SELECT "
+                "COALESCE(SUM(X.Befizetett), 0) FROM d_befizetesek X WHERE X.CsekkAzon = W.csekkazon "
+                "AND X.Tipus = W.Tipus) - (SELECT COALESCE(SUM(U.elutaltosszeg), 0) FROM "
+                "D_tovabbutalasok U WHERE U.CsekkAzon = W.csekkazon AND U.Tipus = W.Tipus) AS nyitott "
+                "FROM (SELECT (SELECT CASE WHEN MAX(C.SzerzodoNeve) IS B.SzerzodoNeve THEN MAX(C.ID) END "
+                "FROM d_befizetesek C WHERE ") +
+            ofSet.arg(QStringLiteral("B")) + partner(QStringLiteral("C")) +
+            QStringLiteral(") AS ID, B.CsekkAzon AS csekkazon, B.SzerzodoNeve AS SzerzodoNeve, B.Tipus AS "
+                           "Tipus FROM d_befizetesek B WHERE ") +
+            partner(QStringLiteral("B")) +
+            QStringLiteral(" AND B.CsekkAzon IS NOT NULL AND B.Tipus IS NOT NULL GROUP BY ") + order +
+            QStringLiteral(" ORDER BY ") + order +
+            QStringLiteral(" LIMIT -1) W WHERE W.ID IS NOT NULL LIMIT -1) O WHERE ABS(nyitott) >= 0.005"),
+        {text, text, text}};
+}
+
 // The open payments of an insurer (with its commissions or without them) on the server, as they
 // are read a part at a time: the insurer's payments walked in the list's order from the index that
 // holds them so (ix_d_befizetesek_biztosito_nev); a payment is kept when its cheque and type are
@@ -186,6 +224,7 @@ Statement insurerRowsStatement(db::Connection& conn, PartnerType type, const QSt
                d.textEquals(db::IndexedColumn{QStringLiteral("Biztosito"), alias}) +
                (type == PartnerType::Insurer ? QStringLiteral(" AND %1.Tipus <> 'J'").arg(alias) : QString());
     };
+    if (conn.backend() == db::Backend::SQLite) return embeddedInsurerRowsStatement(conn, partner, text);
     return {
         QStringLiteral(
             "SELECT M.ID AS ID, '' AS SEMMI, W.csekkazon AS csekkazon, M.Biztosito AS Biztosito, "
@@ -219,8 +258,7 @@ db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString
 }
 
 std::shared_ptr<db::RowCursor> openPaymentRows(db::Connection& conn, PartnerType type, const QString& text) {
-    const bool walked = conn.backend() == db::Backend::PostgreSQL &&
-                        (type == PartnerType::Insurer || type == PartnerType::Other);
+    const bool walked = type == PartnerType::Insurer || type == PartnerType::Other;
     const Statement s =
         walked ? insurerRowsStatement(conn, type, text) : openPaymentsStatement(conn, type, text);
     return std::make_shared<db::RowCursor>(conn, s.sql, s.values);

@@ -37,7 +37,7 @@ enum class PartnerType { Client = 0, Insurer = 1, Other = 2, Commission = 3, Che
 // open (Egyenleg and pos), with its Tipus. `text` is the client, insurer or cheque typed.
 db::ResultSet openPayments(db::Connection& conn, PartnerType type, const QString& text);
 // The same rows as they are read (db::RowCursor), for the list that shows its first screen before
-// the rest is read; on the server an insurer's list comes in its order straight from an index.
+// the rest is read; an insurer's list comes in its order straight from an index.
 std::shared_ptr<db::RowCursor> openPaymentRows(db::Connection& conn, PartnerType type, const QString& text);
 
 // One breakdown row as the breakdown frame holds it.
