@@ -9,6 +9,7 @@
 #include "db/servercopy.h"
 #include "imports/importer.h"
 #include "imports/profile.h"
+#include "imports/readahead.h"
 #include "imports/readinparts.h"
 #include "imports/source.h"
 #include "imports/workbook.h"
@@ -20,7 +21,11 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace kelvora::insurerlists {
@@ -409,6 +414,33 @@ class LineReader {
     qint64 line_ = 0;
 };
 
+// What the storing thread is done with (values read on the other threads),
+// let go on a thread of its own, so that freeing it does not hold the storing
+// up. A few hand-overs wait at most; the thread ends with the object.
+class Leftovers {
+  public:
+    Leftovers()
+        : thread_([this] {
+              while (queue_.pop()) {
+              }
+          }) {}
+    ~Leftovers() {
+        queue_.finish();
+        thread_.join();
+    }
+    Leftovers(const Leftovers&) = delete;
+    Leftovers& operator=(const Leftovers&) = delete;
+
+    template <typename T>
+    void drop(T&& values) {
+        queue_.push([held = std::make_shared<std::decay_t<T>>(std::forward<T>(values))] {});
+    }
+
+  private:
+    imports::BatchQueue<std::function<void()>> queue_{8};
+    std::thread thread_;
+};
+
 // Stores the lines' values: a new policy as a new row, a known one's values
 // over its row.
 class LineWriter {
@@ -438,6 +470,11 @@ class LineWriter {
     }
 
     qint64 stored() const { return stored_; }
+    // Values done with, freed on another thread.
+    template <typename T>
+    void drop(T&& values) {
+        leftovers_.drop(std::forward<T>(values));
+    }
     // The derived columns a new line's row carries after the list's columns.
     const QVector<db::derived::WrittenColumn>& derivedColumns() const { return batch_->derivedColumns(); }
 
@@ -548,6 +585,7 @@ class LineWriter {
     void closeSegment() {
         conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
         segmentOpen_ = false;
+        leftovers_.drop(std::move(pending_));
         pending_.clear();
     }
 
@@ -639,6 +677,7 @@ class LineWriter {
         }
     }
 
+    Leftovers leftovers_;  // made first, so that its thread ends last
     db::Connection& conn_;
     const InForceLoadRequest& request_;
     InForceLoadUi& ui_;
@@ -827,6 +866,7 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
                         writer.write(batch.lines[i]);
                     }
                 }
+                writer.drop(std::move(batch));
             });
         writer.finish();
         out.lines = read.linesRead;
