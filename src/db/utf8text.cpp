@@ -1,8 +1,13 @@
 #include "db/utf8text.h"
 
+#include <QStringEncoder>
+
 namespace kelvora::db {
 
-bool utf8Into(QStringView text, std::string& out) {
+namespace {
+
+// Unit by unit: a surrogate without its pair becomes U+FFFD.
+bool utf8ByUnits(QStringView text, std::string& out) {
     const qsizetype n = text.size();
     // at most three bytes for each UTF-16 unit (a pair's four bytes stand for two units)
     out.resize(std::size_t(n) * 3);
@@ -38,6 +43,19 @@ bool utf8Into(QStringView text, std::string& out) {
     }
     out.resize(std::size_t(o - begin));
     return paired;
+}
+
+}  // namespace
+
+bool utf8Into(QStringView text, std::string& out) {
+    // Qt's encoder takes runs of plain letters many at a time; a text it finds a fault in is
+    // written again unit by unit, which marks the fault as this function always has
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    out.resize(std::size_t(encoder.requiredSpace(text.size())));
+    char* const end = encoder.appendToBuffer(out.data(), text);
+    if (encoder.hasError()) return utf8ByUnits(text, out);
+    out.resize(std::size_t(end - out.data()));
+    return true;
 }
 
 }  // namespace kelvora::db
