@@ -466,6 +466,9 @@ class LineWriter {
     // the load commits.
     void finish() {
         endSegment();
+        // the numbers are not looked up again: they go while the indexes are made
+        leftovers_.drop(std::move(held_));
+        held_.clear();
         if (deferred_) deferred_->restore();
     }
 
