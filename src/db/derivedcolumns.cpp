@@ -382,8 +382,9 @@ QVector<WrittenColumn> writtenWith(Connection& conn, const QString& table, const
 
 QVariant valueOf(const QString& function, const QVariant& source) {
     // a text only: another kind is left to the database, which makes its text by its own rules
-    if (source.metaType().id() != QMetaType::QString || source.toString().isNull()) return {};
-    const QString text = source.toString();
+    if (source.metaType().id() != QMetaType::QString) return {};
+    const QString& text = *static_cast<const QString*>(source.constData());
+    if (text.isNull()) return {};
     if (function == QLatin1String("hu_fold")) return foldText(text);
     if (function == QLatin1String("hu_order")) return orderKey(text);
     if (function == QLatin1String("soundex")) return soundexCode(text);

@@ -61,12 +61,11 @@ EmbeddedStatement::~EmbeddedStatement() {
 }
 
 bool EmbeddedStatement::bindable(const QVariant& v) {
-    if (nullValue(v)) return true;
     switch (v.metaType().id()) {
         case QMetaType::QByteArray:
         case QMetaType::QDateTime:
         case QMetaType::QTime:
-            return false;
+            return nullValue(v);  // only their null values
         default:
             return true;
     }

@@ -145,6 +145,13 @@ void RowBatch::add(QVariantList&& values) {
     if (!derived_.isEmpty()) addDerived(values_.mid(at, given_));
 }
 
+void RowBatch::addWhole(const QVariantList& values) {
+    if (values.size() != columns_)
+        throw DbError(
+            QStringLiteral("A sor %1 értéket adott %2 oszlophoz.").arg(values.size()).arg(columns_));
+    values_ += values;
+}
+
 void RowBatch::addDerived(const QVariantList& values) {
     for (const derived::WrittenColumn& d : derived_)
         values_.append(derived::valueOf(d.function, values[d.source]));

@@ -53,6 +53,12 @@ class RowBatch {
     // derived columns of these values (derived::writtenWith()).
     void add(const QVariantList& values);
     void add(QVariantList&& values);  // the values moved in
+    // The derived columns the statement writes after the given ones, in their order (none on
+    // PostgreSQL).
+    const QVector<derived::WrittenColumn>& derivedColumns() const { return derived_; }
+    // A row whose derived values the caller has made (another thread may: derived::valueOf() of
+    // each derived column's source value): the given values, then one per derivedColumns().
+    void addWhole(const QVariantList& values);
     // A new row of empty values that the caller fills in place: one per column from the pointer
     // given, which holds until the next add or flush.
     QVariant* addRow();

@@ -4,10 +4,12 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/deferredindexes.h"
+#include "db/derivedcolumns.h"
 #include "db/rowbatch.h"
 #include "db/servercopy.h"
 #include "imports/importer.h"
 #include "imports/profile.h"
+#include "imports/readahead.h"
 #include "imports/readinparts.h"
 #include "imports/source.h"
 #include "imports/workbook.h"
@@ -19,7 +21,11 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace kelvora::insurerlists {
@@ -179,6 +185,9 @@ struct LineValues {
     QStringList questions;
     QString number;
     QVector<QPair<int, QVariant>> pairs;  // by kInsertColumns index, in the order they were read
+    // The row a new policy's line inserts: the insurer, the number, the values of the pairs and
+    // the derived values after them; empty when a pair has no place in it.
+    QVariantList row;
 };
 
 // Reads the lines of the list into their values by the profile. It touches
@@ -186,8 +195,10 @@ struct LineValues {
 // its own while the lines are stored.
 class LineReader {
   public:
-    LineReader(const LoadColumns& columns, const CodeTable& codes, const QDate& today, const QString& file)
-        : cols_(columns), codes_(codes), today_(today), file_(file) {}
+    // `derived`: the derived columns the insert writes after the list's.
+    LineReader(const LoadColumns& columns, const CodeTable& codes, const QDate& today, const QString& file,
+               int insurer, const QVector<db::derived::WrittenColumn>& derived)
+        : cols_(columns), codes_(codes), today_(today), file_(file), insurer_(insurer), derived_(derived) {}
 
     // The cells of the file's line (or sheet row) `line`, from 1.
     void read(const QStringList& cells, qint64 line, LineValues& out) {
@@ -210,6 +221,7 @@ class LineReader {
         }
         fields();
         out.number = number;
+        makeRow(out);
     }
 
   private:
@@ -339,6 +351,27 @@ class LineReader {
                 if (const auto d = anniversaryDate(*v, today_)) add(EvforduloDatum, *d);
     }
 
+    // The insert's row of the line, made here so that the storing thread only hands it on.
+    void makeRow(LineValues& out) const {
+        const int given = int(cols_.insertColumns.size());
+        QVariantList row(given + derived_.size());
+        row[0] = insurer_;
+        row[1] = out.number;
+        for (const auto& [c, v] : out.pairs) {
+            const int at = cols_.columns[c].at;
+            if (at < 0) return;  // the storing thread names the column
+            // a null text goes as a null value, as a single statement binds it
+            if (v.metaType().id() == QMetaType::QString &&
+                static_cast<const QString*>(v.constData())->isNull())
+                row[at] = QVariant();
+            else
+                row[at] = v;
+        }
+        for (qsizetype d = 0; d < derived_.size(); ++d)
+            row[given + d] = db::derived::valueOf(derived_[d].function, row[derived_[d].source]);
+        out.row = std::move(row);
+    }
+
     void cancellation() {
         const int col = Torlesdatum;
         if (!mapped(col)) return;
@@ -374,9 +407,38 @@ class LineReader {
     QHash<QString, std::optional<QDate>> days_;
     LineValues* out_ = nullptr;
     const QStringList* cells_ = nullptr;
+    int insurer_;
+    QVector<db::derived::WrittenColumn> derived_;
     QString field_;
     QString value_;
     qint64 line_ = 0;
+};
+
+// What the storing thread is done with (values read on the other threads),
+// let go on a thread of its own, so that freeing it does not hold the storing
+// up. A few hand-overs wait at most; the thread ends with the object.
+class Leftovers {
+  public:
+    Leftovers()
+        : thread_([this] {
+              while (queue_.pop()) {
+              }
+          }) {}
+    ~Leftovers() {
+        queue_.finish();
+        thread_.join();
+    }
+    Leftovers(const Leftovers&) = delete;
+    Leftovers& operator=(const Leftovers&) = delete;
+
+    template <typename T>
+    void drop(T&& values) {
+        queue_.push([held = std::make_shared<std::decay_t<T>>(std::forward<T>(values))] {});
+    }
+
+  private:
+    imports::BatchQueue<std::function<void()>> queue_{8};
+    std::thread thread_;
 };
 
 // Stores the lines' values: a new policy as a new row, a known one's values
@@ -389,6 +451,8 @@ class LineWriter {
         : conn_(conn), request_(request), ui_(ui), cols_(columns), file_(file) {
         const auto rs =
             conn.query(QStringLiteral("SELECT ktvszam FROM allomany WHERE fobiztkod = ?"), {request.insurer});
+        // room for the list's numbers too, so that the set is not made again as they come
+        held_.reserve(qsizetype(rs.recordCount()) + std::max<qint64>(expectedLines, 0));
         for (int i = 0; i < rs.recordCount(); ++i) held_.insert(rs.at(i, 0).toString());
         // a list much longer than the table makes the table's ordinary indexes again at its end
         if (conn.backend() == db::Backend::SQLite &&
@@ -402,19 +466,29 @@ class LineWriter {
     // the load commits.
     void finish() {
         endSegment();
+        // the numbers are not looked up again: they go while the indexes are made
+        leftovers_.drop(std::move(held_));
+        held_.clear();
         if (deferred_) deferred_->restore();
     }
 
     qint64 stored() const { return stored_; }
+    // Values done with, freed on another thread.
+    template <typename T>
+    void drop(T&& values) {
+        leftovers_.drop(std::forward<T>(values));
+    }
+    // The derived columns a new line's row carries after the list's columns.
+    const QVector<db::derived::WrittenColumn>& derivedColumns() const { return batch_->derivedColumns(); }
 
-    // The line's questions first (No stops the load), then its values (a new line's are moved
-    // into its row).
+    // The line's questions first (No stops the load), then its values (a new line's row as the
+    // reader made it).
     void write(LineValues& v) {
         line_ = v.line;
         for (const QString& q : v.questions)
             if (!ui_.askYesNo(q, false)) throw Stop{};
         if (v.number.isEmpty()) return;
-        run(v.number, v.pairs);
+        run(v);
     }
 
   private:
@@ -426,25 +500,20 @@ class LineWriter {
             throw Stop{};
     }
 
-    void run(const QString& number, QVector<QPair<int, QVariant>>& pairs) {
-        if (!held_.contains(number)) {
-            QVariantList row(cols_.insertColumns.size());
-            row[0] = request_.insurer;
-            row[1] = number;
-            for (auto& [c, v] : pairs) {
-                const int at = cols_.columns[c].at;
-                if (at < 0) throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + cols_.columns[c].name);
-                // a null text goes as a null value, as a single statement binds it
-                if (v.metaType().id() == QMetaType::QString &&
-                    static_cast<const QString*>(v.constData())->isNull())
-                    row[at] = QVariant();
-                else
-                    row[at] = std::move(v);
-            }
-            batch_->add(row);
-            held_.insert(number);
+    void run(LineValues& v) {
+        const QString& number = v.number;
+        const QVector<QPair<int, QVariant>>& pairs = v.pairs;
+        // one look-up for both: the number is held from here on whatever the line gives
+        const qsizetype heldBefore = held_.size();
+        held_.insert(number);
+        if (held_.size() != heldBefore) {
+            if (v.row.isEmpty())
+                for (const auto& [c, value] : pairs)
+                    if (cols_.columns[c].at < 0)
+                        throw db::DbError(QStringLiteral("Ismeretlen oszlop: ") + cols_.columns[c].name);
+            pending_.append({number, v.row, line_});
+            batch_->addWhole(v.row);
             ++stored_;
-            pending_.append({number, std::move(row), line_});
             if (batch_->size() >= kBatchLines) sendBatch();
             if (pending_.size() >= kSegmentLines) endSegment();
             return;
@@ -453,9 +522,9 @@ class LineWriter {
         endSegment();  // the row may be one of the lines held back
         QStringList set;
         QVariantList params;
-        for (const auto& [c, v] : pairs) {
+        for (const auto& [c, value] : pairs) {
             set << cols_.columns[c].name + QStringLiteral(" = ?");
-            params << v;
+            params << value;
         }
         params << request_.insurer << number;
         const QString sql = QStringLiteral("UPDATE allomany SET %1 WHERE fobiztkod = ? AND ktvszam = ?")
@@ -464,7 +533,7 @@ class LineWriter {
     }
     struct Held {
         QString number;
-        QVariantList row;
+        QVariantList row;  // the list's columns, then the derived ones
         qint64 line = 0;
     };
 
@@ -519,6 +588,7 @@ class LineWriter {
     void closeSegment() {
         conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
         segmentOpen_ = false;
+        leftovers_.drop(std::move(pending_));
         pending_.clear();
     }
 
@@ -561,7 +631,7 @@ class LineWriter {
     qint64 writeTogether(const QVector<Held>& lines, qsizetype from, qsizetype to) {
         conn_.execute(QStringLiteral("SAVEPOINT inforce_batch"));
         try {
-            for (qsizetype i = from; i < to; ++i) batch_->add(lines[i].row);
+            for (qsizetype i = from; i < to; ++i) batch_->addWhole(lines[i].row);
             batch_->flush();
             batch_->finishStream();
             conn_.execute(QStringLiteral("RELEASE SAVEPOINT inforce_batch"));
@@ -587,7 +657,7 @@ class LineWriter {
             QStringLiteral("INSERT INTO allomany (%1) VALUES (%2)")
                 .arg(cols_.insertColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         line_ = held.line;
-        if (writeOne(sql, held.row)) return;
+        if (writeOne(sql, held.row.mid(0, cols_.insertColumns.size()))) return;
         held_.remove(held.number);
         --stored_;
     }
@@ -610,6 +680,7 @@ class LineWriter {
         }
     }
 
+    Leftovers leftovers_;  // made first, so that its thread ends last
     db::Connection& conn_;
     const InForceLoadRequest& request_;
     InForceLoadUi& ui_;
@@ -762,7 +833,8 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
         const imports::ImportOutcome read = imports::readInParts<ReadBatch>(
             *opened.source, p,
             [&](imports::RecordSource& source, const std::function<bool(ReadBatch &&)>& handOver) {
-                LineReader reader(columns, codes, request.today, *file);
+                LineReader reader(columns, codes, request.today, *file, request.insurer,
+                                  writer.derivedColumns());
                 QStringList cells;
                 ReadBatch batch;
                 bool stopped = false;
@@ -797,6 +869,7 @@ InForceLoadOutcome loadInForceList(db::Connection& conn, const InForceLoadReques
                         writer.write(batch.lines[i]);
                     }
                 }
+                writer.drop(std::move(batch));
             });
         writer.finish();
         out.lines = read.linesRead;

@@ -2,6 +2,7 @@
 // save, the load of a text list (new and known policies, the delete question, joined cells,
 // amounts, dates, the cancellation condition, the anniversary), a No or a fault mid-load leaving
 // the table as it was, the upkeep and the console's limits, and a bounded fuzz of the loader.
+#include "db/transaction.h"
 #include "imports/issue.h"
 #include "insurerlists/inforceprofile.h"
 #include "insurerlists/inforceupkeep.h"
@@ -603,6 +604,117 @@ class TestInForceLists : public QObject {
             lines - int(refused.size()));
         QCOMPARE(c.scalar("SELECT SUM(evesdij) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toLongLong(),
                  sum);
+    }
+
+    // Long lists (on the embedded file their table's indexes are made again at their end) into a
+    // table holding another insurer's rows of the same numbers, with names whose folding takes the
+    // slow way: a line the database refuses, answered Yes, leaves the other lines and the other
+    // insurer's rows as they are, and every row written holds its folded copies, the lines written
+    // again after the refusal among them; a refusal answered No leaves the table, its indexes
+    // among it, as it was.
+    void longListsBesideAnotherInsurersRows() {
+        db::Connection& c = munkamenet().fo();
+        const bool embedded = c.backend() == db::Backend::SQLite;
+        c.execute("DELETE FROM allomany");
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"szerzodoneve", "2"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", "TAB"},
+                                    {"elsosor_rsz", "0"}});
+        const auto number = [](const char* prefix, int i) {
+            return QLatin1String(prefix) + QStringLiteral("%1").arg(i, 5, 10, QChar('0'));
+        };
+        // the euro sign lies beyond the fast table's characters (the list's code page has it)
+        const auto name = [](int i) {
+            return i % 3 ? QStringLiteral("Kovács ÖDÖN %1").arg(i) : QStringLiteral("ÁRVÍZ € %1").arg(i);
+        };
+        {
+            db::Transaction t(c);
+            for (int i = 1; i <= 300; ++i)
+                c.execute(
+                    "INSERT INTO allomany (fobiztkod, ktvszam, szerzodoneve, evesdij) VALUES (?, ?, ?, ?)",
+                    {kInsurerB, number("P", i), name(i + 1), i});
+            t.commit();
+        }
+        const auto rows = [&](int insurer) {
+            const QString folds = embedded ? QStringLiteral(", ktvszam_fold, szerzodoneve_fold") : QString();
+            const auto rs =
+                c.query(QStringLiteral("SELECT ktvszam, evesdij, szerzodoneve%1 FROM allomany WHERE "
+                                       "fobiztkod = ? ORDER BY ktvszam")
+                            .arg(folds),
+                        {insurer});
+            QStringList out;
+            for (int r = 0; r < rs.recordCount(); ++r)
+                for (int f = 0; f < rs.fieldCount(); ++f) out << rs.at(r, f).toString();
+            return out;
+        };
+        const auto stale = [&] {
+            return c
+                .scalar(
+                    "SELECT COUNT(*) FROM allomany WHERE ktvszam_fold IS NOT hu_fold(ktvszam) OR "
+                    "szerzodoneve_fold IS NOT hu_fold(szerzodoneve)")
+                .toInt();
+        };
+        const auto list = [&](const char* prefix, int lines) {
+            QString text;
+            for (int i = 1; i <= lines; ++i)
+                text += number(prefix, i) + QStringLiteral("\t%1\t").arg(i) + name(i) + QLatin1Char('\n');
+            return file(QStringLiteral("beside%1.txt").arg(QLatin1String(prefix)), text);
+        };
+        // just before the line `refused` goes in, a row of the same number appears
+        const auto refuse = [&](const QString& refused) {
+            c.setStatementObserver([&c, refused, inside = false](const QString& sql,
+                                                                 const QVariantList& params) mutable {
+                if (inside || !addsRows(sql) || !carries(params, refused)) return;
+                inside = true;
+                c.execute("INSERT INTO allomany (fobiztkod, ktvszam) VALUES (?, ?)", {kInsurerA, refused});
+                inside = false;
+            });
+        };
+        const QStringList other = rows(kInsurerB);
+
+        test::ScriptedInForceUi ui;
+        ui.file = list("P", 2100);
+        ui.answers = {true};
+        refuse(number("P", 1500));
+        const auto outcome = load(c, ui);
+        c.setStatementObserver({});
+        QCOMPARE(outcome.result, InForceLoadOutcome::Loaded);
+        QCOMPARE(outcome.stored, qint64(2099));
+        QCOMPARE(ui.questions.size(), 1);
+        QCOMPARE(rows(kInsurerB), other);
+        QCOMPARE(c.scalar("SELECT SUM(evesdij) FROM allomany WHERE fobiztkod = ?", {kInsurerA}).toLongLong(),
+                 qint64(2100) * 2101 / 2 - 1500);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ? AND szerzodoneve = ?",
+                          {kInsurerA, name(1501)})
+                     .toInt(),
+                 1);
+        if (embedded) {
+            QCOMPARE(stale(), 0);
+            QCOMPARE(c.scalar("SELECT szerzodoneve_fold FROM allomany WHERE fobiztkod = ? AND ktvszam = ?",
+                              {kInsurerA, number("P", 1503)})
+                         .toString(),
+                     db::foldText(name(1503)));
+        }
+
+        const QStringList mine = rows(kInsurerA);
+        const QString indexes = QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+            "tbl_name = 'allomany'");
+        const int indexCount = embedded ? c.scalar(indexes).toInt() : 0;
+        test::ScriptedInForceUi stopped;
+        stopped.file = list("Q", 5000);
+        stopped.answers = {false, false};  // the rows held stay; No at the refusal
+        refuse(number("Q", 1500));         // in the first batch, before any COPY is open
+        const auto refusedLoad = load(c, stopped);
+        c.setStatementObserver({});
+        QCOMPARE(refusedLoad.result, InForceLoadOutcome::Stopped);
+        QCOMPARE(stopped.questions.size(), 2);
+        QCOMPARE(rows(kInsurerA), mine);
+        QCOMPARE(rows(kInsurerB), other);
+        if (embedded) QCOMPARE(c.scalar(indexes).toInt(), indexCount);
     }
 
     // A long list: the questions of its faulty lines come in the file's order, each naming its
