@@ -102,6 +102,17 @@ class TestInForceLists : public QObject {
         return loadInForceList(c, r, ui);
     }
 
+    // Insurer A's profile of a tab-separated text list: policy number, yearly fee and holder's name.
+    void insertNumberFeeNameProfile(db::Connection& c) {
+        test::insertInForceProfile(c, kInsurerA, QString(),
+                                   {{"ktvszam", "0"},
+                                    {"evesdij", "1"},
+                                    {"szerzodoneve", "2"},
+                                    {"FajlTipus_rsz", "txt"},
+                                    {"Elvalaszto_rsz", "TAB"},
+                                    {"elsosor_rsz", "0"}});
+    }
+
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
@@ -616,13 +627,7 @@ class TestInForceLists : public QObject {
         db::Connection& c = munkamenet().fo();
         const bool embedded = c.backend() == db::Backend::SQLite;
         c.execute("DELETE FROM allomany");
-        test::insertInForceProfile(c, kInsurerA, QString(),
-                                   {{"ktvszam", "0"},
-                                    {"evesdij", "1"},
-                                    {"szerzodoneve", "2"},
-                                    {"FajlTipus_rsz", "txt"},
-                                    {"Elvalaszto_rsz", "TAB"},
-                                    {"elsosor_rsz", "0"}});
+        insertNumberFeeNameProfile(c);
         const auto number = [](const char* prefix, int i) {
             return QLatin1String(prefix) + QStringLiteral("%1").arg(i, 5, 10, QChar('0'));
         };
@@ -795,13 +800,7 @@ class TestInForceLists : public QObject {
                 "allomany (fobiztkod, ktvszam, szerzodoneve, evesdij) SELECT ?, 'B' || i, 'Név ' || i, 1 "
                 "FROM s",
                 {others, kInsurerB});
-        test::insertInForceProfile(c, kInsurerA, QString(),
-                                   {{"ktvszam", "0"},
-                                    {"evesdij", "1"},
-                                    {"szerzodoneve", "2"},
-                                    {"FajlTipus_rsz", "txt"},
-                                    {"Elvalaszto_rsz", "TAB"},
-                                    {"elsosor_rsz", "0"}});
+        insertNumberFeeNameProfile(c);
         const auto indexes = [&] {
             const bool embedded = c.backend() == db::Backend::SQLite;
             const auto rs =
