@@ -113,6 +113,15 @@ class TestInForceLists : public QObject {
                                     {"elsosor_rsz", "0"}});
     }
 
+    // The embedded file's rows whose folded copies are not those of their texts.
+    int staleFolds(db::Connection& c) {
+        return c
+            .scalar(
+                "SELECT COUNT(*) FROM allomany WHERE ktvszam_fold IS NOT hu_fold(ktvszam) OR "
+                "szerzodoneve_fold IS NOT hu_fold(szerzodoneve)")
+            .toInt();
+    }
+
   private slots:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
@@ -392,13 +401,6 @@ class TestInForceLists : public QObject {
                             .arg(i % 7 ? name : QString(), suffix);
             return file(fileName, text);
         };
-        const auto stale = [&] {
-            return c
-                .scalar(
-                    "SELECT COUNT(*) FROM allomany WHERE ktvszam_fold IS NOT hu_fold(ktvszam) OR "
-                    "szerzodoneve_fold IS NOT hu_fold(szerzodoneve)")
-                .toInt();
-        };
         test::ScriptedInForceUi ui;
         ui.file = list("folded1.txt", "Árvíztűrő TÜKÖRFÚRÓGÉP", "");
         QCOMPARE(load(c, ui).result, InForceLoadOutcome::Loaded);
@@ -407,7 +409,7 @@ class TestInForceLists : public QObject {
                           {db::foldText("Árvíztűrő TÜKÖRFÚRÓGÉP")})
                      .toInt(),
                  257);
-        QCOMPARE(stale(), 0);
+        QCOMPARE(staleFolds(c), 0);
         test::ScriptedInForceUi again;
         again.file = list("folded2.txt", "Őszi Ödön", " Jr");
         again.answers = {false};  // the known rows updated
@@ -417,7 +419,7 @@ class TestInForceLists : public QObject {
                           {db::foldText("Őszi Ödön Jr")})
                      .toInt(),
                  257);
-        QCOMPARE(stale(), 0);
+        QCOMPARE(staleFolds(c), 0);
     }
 
     void cancellationAndAnniversary() {
@@ -655,13 +657,6 @@ class TestInForceLists : public QObject {
                 for (int f = 0; f < rs.fieldCount(); ++f) out << rs.at(r, f).toString();
             return out;
         };
-        const auto stale = [&] {
-            return c
-                .scalar(
-                    "SELECT COUNT(*) FROM allomany WHERE ktvszam_fold IS NOT hu_fold(ktvszam) OR "
-                    "szerzodoneve_fold IS NOT hu_fold(szerzodoneve)")
-                .toInt();
-        };
         const auto list = [&](const char* prefix, int lines) {
             QString text;
             for (int i = 1; i <= lines; ++i)
@@ -697,7 +692,7 @@ class TestInForceLists : public QObject {
                      .toInt(),
                  1);
         if (embedded) {
-            QCOMPARE(stale(), 0);
+            QCOMPARE(staleFolds(c), 0);
             QCOMPARE(c.scalar("SELECT szerzodoneve_fold FROM allomany WHERE fobiztkod = ? AND ktvszam = ?",
                               {kInsurerA, number("P", 1503)})
                          .toString(),
@@ -830,10 +825,7 @@ class TestInForceLists : public QObject {
         QCOMPARE(indexes(), before);
         if (c.backend() == db::Backend::SQLite) {
             QCOMPARE(c.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
-            QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE ktvszam_fold IS NOT hu_fold(ktvszam) OR "
-                              "szerzodoneve_fold IS NOT hu_fold(szerzodoneve)")
-                         .toInt(),
-                     0);
+            QCOMPARE(staleFolds(c), 0);
         }
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM allomany WHERE fobiztkod = ?", {kInsurerB}).toInt(), others);
         if (stop) {

@@ -48,6 +48,23 @@ int betoltve(qint64 item) {
     return one("SELECT Betoltve FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toInt();
 }
 
+// The open-payment list of `type` read whole for the partner text `wholeText`, then in parts of
+// each of `parts` rows for `partsText`: the reads, the whole one first.
+QList<db::ResultSet> openPaymentReads(int type, const QString& wholeText, const QString& partsText,
+                                      std::initializer_list<int> parts) {
+    QList<db::ResultSet> reads = {openPayments(test::fo(), PartnerType(type), wholeText)};
+    for (const int part : parts)
+        reads << test::readInParts(*openPaymentRows(test::fo(), PartnerType(type), partsText), part);
+    return reads;
+}
+
+// What the first of `reads` that differs from `expected` shows, or nothing.
+QString firstDifference(const db::ResultSet& expected, const QList<db::ResultSet>& reads) {
+    for (const db::ResultSet& rs : reads)
+        if (const QString differ = test::rowsDiffer(expected, rs, true); !differ.isEmpty()) return differ;
+    return QString();
+}
+
 }  // namespace
 
 class TestBankRecords : public QObject {
@@ -387,13 +404,8 @@ class TestBankRecords : public QObject {
             QVERIFY(once.at(c900, "ID").toLongLong() > first);
             QCOMPARE(once.at(c900, "Egyenleg").toDouble(), 600.0);
         }
-        QList<db::ResultSet> lists = {openPayments(test::fo(), PartnerType(type), text)};
-        for (const int part : {1, 7, 60, 0})
-            lists << test::readInParts(*openPaymentRows(test::fo(), PartnerType(type), text), part);
-        for (const db::ResultSet& rs : std::as_const(lists)) {
-            const QString differ = test::rowsDiffer(once, rs, true);
-            QVERIFY2(differ.isEmpty(), qPrintable(differ));
-        }
+        const QString differ = firstDifference(once, openPaymentReads(type, text, text, {1, 7, 60, 0}));
+        QVERIFY2(differ.isEmpty(), qPrintable(differ));
     }
 
     // Holders that order alike but for letter case or accents stand in the order their texts
@@ -431,19 +443,15 @@ class TestBankRecords : public QObject {
         test::addForwarded(out, "C-6", 300, "D");
         test::addForwarded(out, "C-6", 200, "T");
         test::addPayment(in, "C-8", 150, "J", "Ábel Ede");
-        QList<db::ResultSet> lists = {openPayments(test::fo(), PartnerType(type), "allianz")};
-        for (const int part : {1, 2, 0})
-            lists << test::readInParts(*openPaymentRows(test::fo(), PartnerType(type), "ALLIANZ"), part);
+        const QList<db::ResultSet> lists = openPaymentReads(type, "allianz", "ALLIANZ", {1, 2, 0});
         QStringList got;
         const db::ResultSet& rs = lists.first();
         for (int r = 0; r < rs.recordCount(); ++r)
             got << rs.at(r, "SzerzodoNeve").toString() + " " + rs.at(r, "csekkazon").toString() + " " +
                        rs.at(r, "Tipus").toString() + " " + QString::number(rs.at(r, "Egyenleg").toDouble());
         QCOMPARE(got, listed);
-        for (const db::ResultSet& parts : std::as_const(lists)) {
-            const QString differ = test::rowsDiffer(rs, parts, true);
-            QVERIFY2(differ.isEmpty(), qPrintable(differ));
-        }
+        const QString differ = firstDifference(rs, lists);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ));
     }
 
     // An insurer's list finds the insurer however its name is written: a cheque shows the highest
@@ -472,9 +480,7 @@ class TestBankRecords : public QObject {
         test::addPayment(in, "C-2", 400, "D", "Béla", "allianz");
         test::addPayment(in, "C-3", 100, "J", "Béla", "Allianz");
         test::addPayment(in, "C-3", 100, "D", "Anna", "Allianz");
-        QList<db::ResultSet> lists = {openPayments(test::fo(), PartnerType(type), "ALLIANZ")};
-        for (const int part : {1, 2, 0})
-            lists << test::readInParts(*openPaymentRows(test::fo(), PartnerType(type), "allianz"), part);
+        const QList<db::ResultSet> lists = openPaymentReads(type, "ALLIANZ", "allianz", {1, 2, 0});
         const db::ResultSet& rs = lists.first();
         QStringList got;
         for (int r = 0; r < rs.recordCount(); ++r) {
@@ -485,10 +491,8 @@ class TestBankRecords : public QObject {
                 QCOMPARE(rs.at(r, "ID").toLongLong(), latest);
         }
         QCOMPARE(got, listed);
-        for (const db::ResultSet& parts : std::as_const(lists)) {
-            const QString differ = test::rowsDiffer(rs, parts, true);
-            QVERIFY2(differ.isEmpty(), qPrintable(differ));
-        }
+        const QString differ = firstDifference(rs, lists);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ));
     }
 
     // Breakdown rows: a payment on a first-premium item waits for the hand-over, on any other item
