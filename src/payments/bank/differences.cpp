@@ -299,13 +299,10 @@ BalanceStatement chequeBalanceStatement(db::Connection& conn, const DifferenceFi
         days.add(QStringLiteral("CsekkAzon IS NOT NULL"));
         if (d.from.isValid()) days.add(QStringLiteral("BefizetesDatum >= ?"), {d.from});
         if (d.to.isValid()) days.add(QStringLiteral("BefizetesDatum <= ?"), {d.to});
-        // the embedded database sorts the range's payments by cheque once (grouped) quicker than it
-        // makes them distinct one by one; the server plans both alike
-        cheques =
-            conn.backend() == db::Backend::SQLite
-                ? QStringLiteral("SELECT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where() +
-                      QStringLiteral(" GROUP BY CsekkAzon")
-                : QStringLiteral("SELECT DISTINCT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where();
+        // grouped, not made distinct: the embedded database then sorts the range's payments by
+        // cheque once instead of taking them one by one; the server plans both alike
+        cheques = QStringLiteral("SELECT CsekkAzon AS csekkazon FROM d_befizetesek") + days.where() +
+                  QStringLiteral(" GROUP BY CsekkAzon");
         narrowing = days.values();
     }
     reports::SqlFilter f;
