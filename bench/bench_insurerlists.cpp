@@ -355,25 +355,33 @@ void run(const QString& title, const QString& text, bool create) {
                                 : QString());
             out().flush();
         }
-        // the whole list beside another insurer's rows, as many as the contracts (a million)
-        bench::emptyBeforeStore(c, QStringLiteral("allomany"));
-        {
-            db::Transaction t(c);
-            c.execute(
-                QStringLiteral("INSERT INTO allomany (fobiztkod, ktvszam, szerzodoneve, evesdij) SELECT ?, "
-                               "'M' || CAST(i AS VARCHAR(20)), 'Más Szerződő ' || CAST(i AS VARCHAR(20)), "
-                               "1 FROM (%1) s")
-                    .arg(bench::szamsor(c, kContracts)),
-                {kInsurer + 1});
-            t.commit();
+        // the whole list beside another insurer's rows, as many as the contracts (a million), three
+        // times over a table filled anew, as one load alone varies widely
+        QVector<double> besideMs;
+        for (int run = 0; run < 3; ++run) {
+            bench::emptyBeforeStore(c, QStringLiteral("allomany"));
+            {
+                db::Transaction t(c);
+                c.execute(QStringLiteral(
+                              "INSERT INTO allomany (fobiztkod, ktvszam, szerzodoneve, evesdij) SELECT ?, "
+                              "'M' || CAST(i AS VARCHAR(20)), 'Más Szerződő ' || CAST(i AS VARCHAR(20)), "
+                              "1 FROM (%1) s")
+                              .arg(bench::szamsor(c, kContracts)),
+                          {kInsurer + 1});
+                t.commit();
+            }
+            c.refreshStatistics("allomany");
+            besideMs << timedLoad(kInForce).median;
         }
-        c.refreshStatistics("allomany");
-        const auto e = timedLoad(kInForce);
-        out() << QStringLiteral("  beside %1 rows of another insurer: %2 lines in %3 ms = %4 lines/s\n")
+        std::sort(besideMs.begin(), besideMs.end());
+        out() << QStringLiteral(
+                     "  beside %1 rows of another insurer: %2 lines in %3 ms = %4 lines/s (median of "
+                     "3; slowest %5 ms)\n")
                      .arg(kContracts)
                      .arg(kInForce)
-                     .arg(e.median, 0, 'f', 0)
-                     .arg(int(kInForce / (e.median / 1000)));
+                     .arg(besideMs[1], 0, 'f', 0)
+                     .arg(int(kInForce / (besideMs[1] / 1000)))
+                     .arg(besideMs.last(), 0, 'f', 0);
         out().flush();
         resetMunkamenet();
         return;
