@@ -1,9 +1,10 @@
 // Times the documents subsystem's two large jobs, each beside a bare baseline of the same run:
 // the missing-attachment list over 1,000,000 contracts (10,000 of them recorded in the last week,
-// 50 catalogue entries; baseline: a bare select of the week's contracts), and the terms download
-// of 100,000 terms from a loopback server (baseline: a bare prepared insert of as many rows). On
-// the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL. Prints the median and
-// the worst in milliseconds, the ratio of the medians and the terms stored per second; not a test.
+// 50 catalogue entries; baselines: a bare select of the week's contracts, and the bare read of the
+// list's own statement), and the terms download of 100,000 terms from a loopback server (baseline: a bare
+// prepared insert of as many rows). On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL.
+// Prints the median and the worst in milliseconds, the ratio of the medians and the terms stored per second;
+// not a test.
 #include "../tests/services/replyserver.h"
 #include "benchbackends.h"
 #include "clients/clientsregistration.h"
@@ -16,6 +17,7 @@
 #include "documents/attachments/attachmentcatalogue.h"
 #include "documents/documentsregistration.h"
 #include "documents/terms/termscatalogue.h"
+#include "firstscreen.h"
 #include "masterdata/masterdataregistration.h"
 #include "services/servicesettings.h"
 #include "services/servicesschema.h"
@@ -105,6 +107,12 @@ void missingList(db::Connection& c) {
     });
     bench::sor(QStringLiteral("missing-attachment list (%1 rows)").arg(rows), work, base,
                QStringLiteral("bare select of the week's contracts"));
+    // the same work: the list's own statement, its rows read bare
+    QVariantList params;
+    const QString sql = documents::missingAttachmentsStatement(c, {}, {}, params);
+    const auto same = bench::mer(kRuns, [&](int) { bench::bareScreenRows(c, sql, params, 0); });
+    bench::sor(QStringLiteral("  the same list"), work, same,
+               QStringLiteral("bare read of the same statement"));
 }
 
 void termsDownload(db::Connection& c, test::ReplyServer& server) {

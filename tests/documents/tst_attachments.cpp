@@ -102,6 +102,7 @@ class TestAttachments : public QObject {
     void missingListCases();
     void missingListOwnData();
     void missingListByRecordingTime();
+    void missingListReadsTheWeeksContractsByTheirDay();
     void catalogueOrderAndProcedures();
     void catalogueWindowKeys();
     void catalogueWindowBuiltFromItsFieldTable();
@@ -151,6 +152,35 @@ void TestAttachments::missingListByRecordingTime() {
     recorded(1, QStringLiteral("K-1"), now.addDays(-7).addSecs(3600));
     recorded(2, QStringLiteral("K-2"), now.addDays(-7).addSecs(-3600));
     QCOMPARE(missing(), QStringList{QStringLiteral("K-1/Mindenhez/1111 Budapest, Fő utca 1.")});
+}
+
+// Among many older contracts the week's few are read by their recording day, not found by walking
+// every contract in policy-number order (which spares the list's sort on the embedded database).
+void TestAttachments::missingListReadsTheWeeksContractsByTheirDay() {
+    entry(QVariant(), QVariant(), QStringLiteral("Mindenhez"), true, true);
+    db::Connection& c = conn();
+    c.execute(
+        QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, ROGZDAT, BIZTOSIT, MODOZAT, "
+                       "SZERZODO) SELECT 100 + i, 'R-' || CAST(i AS VARCHAR(10)), ?, 10, 100, 1 FROM (") +
+            (c.backend() == db::Backend::PostgreSQL
+                 ? QStringLiteral("SELECT generate_series(1, 20000) AS i")
+                 : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                  "i < 20000) SELECT i FROM n")) +
+            QStringLiteral(") n"),
+        {QDate::currentDate().addYears(-2)});
+    contract(1, QStringLiteral("K-1"), 0);
+    contract(2, QStringLiteral("K-2"), 3, 20, 200, 2);
+    c.refreshStatistics(QStringLiteral("szerzek"));
+    QCOMPARE(missing(), (QStringList{QStringLiteral("K-1/Mindenhez/1111 Budapest, Fő utca 1."),
+                                     QStringLiteral("K-2/Mindenhez/")}));
+    if (c.backend() != db::Backend::SQLite) return;
+    QVariantList values;
+    const QString statement = missingAttachmentsStatement(c, QVariant(), QVariant(), values);
+    QStringList plan;
+    for (const auto& row : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, values).rows())
+        plan << row.last().toString();
+    const QString text = plan.join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QLatin1String("SEARCH s USING INDEX ix_szerzek_rogzdat")), qPrintable(text));
 }
 
 void TestAttachments::missingListOwnData() {

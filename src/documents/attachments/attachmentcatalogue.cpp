@@ -68,8 +68,13 @@ QString missingAttachmentsStatement(db::Connection& conn, const QVariant& csakSa
         QStringLiteral(
             "SELECT s.KTVSZAM, m.Megnevezes, u.UGNEV, "
             "CAST(u.UGISZAM AS VARCHAR(20)) || ' ' || u.UGVAROS || ', ' || u.UGUTCA AS Cim, "
-            "b.BiztNeve, mo.MODNEVE FROM szerzek s "
-            "JOIN Biztosit b ON b.BiztKod = s.BIZTOSIT "
+            "b.BiztNeve, mo.MODNEVE FROM szerzek s") +
+        // the embedded database would walk every contract in policy-number order to spare the
+        // sort, not knowing that the week's contracts are few: it reads them by their day
+        (conn.backend() == db::Backend::SQLite ? QStringLiteral(" INDEXED BY ix_szerzek_rogzdat")
+                                               : QString()) +
+        QStringLiteral(
+            " JOIN Biztosit b ON b.BiztKod = s.BIZTOSIT "
             "JOIN Modozat mo ON mo.ModKod = s.MODOZAT "
             "JOIN Ugyfel u ON u.UGKOD = s.SZERZODO "
             "JOIN D_Mellekletek m ON ") +
