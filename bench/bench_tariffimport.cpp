@@ -166,7 +166,8 @@ void meresek(db::Connection& c, test::ReplyServer& server) {
         c.query(
             QStringLiteral("SELECT a.ktvszam FROM allomany a WHERE NOT EXISTS (SELECT 1 FROM szerzek s WHERE "
                            "%1 = %2) LIMIT 1000")
-                .arg(d.fold(QStringLiteral("s.KTVSZAM")), d.fold(QStringLiteral("a.ktvszam"))));
+                .arg(d.fold(db::IndexedColumn{QStringLiteral("KTVSZAM"), QStringLiteral("s")}),
+                     d.fold(db::IndexedColumn{QStringLiteral("ktvszam"), QStringLiteral("a")})));
     });
     const Eredmeny allomany = bench::mer(kFutasok, [&](int) {
         int mod = 0;
@@ -178,7 +179,8 @@ void meresek(db::Connection& c, test::ReplyServer& server) {
         c.query(
             QStringLiteral("SELECT b.cajszam FROM D_brokka b WHERE NOT EXISTS (SELECT 1 FROM szerzek s WHERE "
                            "%1 = %2)")
-                .arg(d.fold(QStringLiteral("s.AJSZAM")), d.fold(QStringLiteral("b.cajszam"))));
+                .arg(d.fold(db::IndexedColumn{QStringLiteral("AJSZAM"), QStringLiteral("s")}),
+                     d.fold(QStringLiteral("b.cajszam"))));
     });
     const Eredmeny brokka = bench::mer(kFutasok, [&](int) {
         int mod = 0;

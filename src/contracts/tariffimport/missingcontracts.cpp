@@ -152,7 +152,8 @@ QString brokkaResz(const db::Dialect& d, const char* szam, const char* dij, cons
                "(s.biztosit IS NULL OR s.biztosit NOT IN (105, 108, 110, 128))) "
                "AND %7 NOT IN (%8)%9) x")
         .arg(b, QString::fromLatin1(dij), QString::fromLatin1(bizt), QString::fromUtf8(modozat),
-             QString::fromLatin1(kezdet), d.fold(QStringLiteral("s.ajszam")), d.fold(b),
+             QString::fromLatin1(kezdet),
+             d.fold(db::IndexedColumn{QStringLiteral("AJSZAM"), QStringLiteral("s")}), d.fold(b),
              kulonlegesSzamok(d, QStringLiteral("D_brokka.") + QString::fromLatin1(szam)),
              korlat ? QStringLiteral(" ORDER BY b.%1, %2 LIMIT %3")
                           .arg(QString::fromLatin1(bizt), d.orderByText(QStringLiteral("b.neve")),

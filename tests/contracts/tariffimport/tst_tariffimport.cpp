@@ -1038,6 +1038,26 @@ void TestTariffImport::brokkaList() {
              QStringLiteral("bcC-888"));
     QCOMPARE(hianyListaSorszam(mod, QStringLiteral("12345"), QStringLiteral("kötelező")),
              QStringLiteral("bk12345"));
+    // each offer's number is sought in the contracts' index of folded proposal numbers, not compared
+    // with every contract in turn
+    if (c.backend() != db::Backend::SQLite) return;
+    QString statement;
+    QVariantList values;
+    c.setStatementObserver([&](const QString& sql, const QVariantList& v) {
+        if (!sql.contains(QLatin1String("D_brokka"))) return;
+        statement = sql;
+        values = v;
+    });
+    hianyzoSzerzodesek(c, MissingFilter{kBrokkaSzuro, QString(), false}, mod);
+    c.setStatementObserver({});
+    QStringList plan;
+    for (const auto& row : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, values).rows())
+        plan << row.last().toString();
+    const QString text = plan.join(QLatin1Char('\n'));
+    QVERIFY2(text.count(QLatin1String("SEARCH s USING COVERING INDEX ix_szerzek_ajszam (")) +
+                     text.count(QLatin1String("SEARCH s USING INDEX ix_szerzek_ajszam (")) ==
+                 2,
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestTariffImport)
