@@ -176,10 +176,7 @@ void TestAttachments::missingListReadsTheWeeksContractsByTheirDay() {
     if (c.backend() != db::Backend::SQLite) return;
     QVariantList values;
     const QString statement = missingAttachmentsStatement(c, QVariant(), QVariant(), values);
-    QStringList plan;
-    for (const auto& row : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, values).rows())
-        plan << row.last().toString();
-    const QString text = plan.join(QLatin1Char('\n'));
+    const QString text = test::embeddedPlan(c, statement, values);
     QVERIFY2(text.contains(QLatin1String("SEARCH s USING INDEX ix_szerzek_rogzdat")), qPrintable(text));
 }
 

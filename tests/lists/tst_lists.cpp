@@ -723,10 +723,7 @@ class TestLists : public QObject {
         inst.installationKey = QStringLiteral("kulcs");
         online::awaitingOffers(c.get(), nullptr, inst, QStringLiteral("id"));
         c->setStatementObserver({});
-        QStringList plan;
-        for (const auto& row : c->query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, values).rows())
-            plan << row.last().toString();
-        const QString text = plan.join(QLatin1Char('\n'));
+        const QString text = test::embeddedPlan(*c, statement, values);
         QVERIFY2(text.contains(QLatin1String("ix_l_forg2_motor_waiting")) &&
                      text.contains(QLatin1String("ix_l_forg2_casco_waiting")),
                  qPrintable(text));

@@ -579,6 +579,13 @@ QString currentBackend() {
     return backend;
 }
 
+QString embeddedPlan(db::Connection& c, const QString& sql, const QVariantList& values) {
+    QStringList plan;
+    for (const auto& row : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values).rows())
+        plan << row.last().toString();
+    return plan.join(QLatin1Char('\n'));
+}
+
 QString freshDataFolder() {
     const QString path = tempRoot().path() + QStringLiteral("/data");
     QDir(path).removeRecursively();

@@ -54,4 +54,8 @@ void dropSharedModels();
 // A folder of the test's own, emptied at each call: used as KELVORA_DATA.
 QString freshDataFolder();
 
+// How the embedded database would run the statement with the values: the detail of each step of
+// its EXPLAIN QUERY PLAN, one a line.
+QString embeddedPlan(db::Connection& c, const QString& sql, const QVariantList& values);
+
 }  // namespace kelvora::test

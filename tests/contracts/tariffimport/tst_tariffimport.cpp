@@ -1050,10 +1050,7 @@ void TestTariffImport::brokkaList() {
     });
     hianyzoSzerzodesek(c, MissingFilter{kBrokkaSzuro, QString(), false}, mod);
     c.setStatementObserver({});
-    QStringList plan;
-    for (const auto& row : c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, values).rows())
-        plan << row.last().toString();
-    const QString text = plan.join(QLatin1Char('\n'));
+    const QString text = test::embeddedPlan(c, statement, values);
     QVERIFY2(text.count(QLatin1String("SEARCH s USING COVERING INDEX ix_szerzek_ajszam (")) +
                      text.count(QLatin1String("SEARCH s USING INDEX ix_szerzek_ajszam (")) ==
                  2,
