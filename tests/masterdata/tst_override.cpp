@@ -14,6 +14,7 @@
 #include "masterdata/overridefields.h"
 #include "masterdata/overridewindow.h"
 #include "scriptedprompter.h"
+#include "together.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTest>
+#include <latch>
 
 using namespace kelvora;
 using namespace kelvora::masterdata;
@@ -201,6 +203,31 @@ class TestOverride : public QObject {
         w.cmbRogzites->click();
         QCOMPARE(prompter.texts(), QStringList{uzenet});
         QCOMPARE(test::count("D_FelulJutSzazalekok"), 0);
+    }
+
+    // Two workstations entering a rate of one pair from one date at once, each having read the
+    // pair's rates before either stores (on the server): one rate of the pair counts from that day,
+    // the later replacing the earlier as when they are entered in turn, or the second told so.
+    void oneRateOfAPairFromADateAtOnce() {
+        const QString text = test::lastConnectionText();
+        std::latch read(2);
+        const auto workstation = [&](const QString& rate) {
+            return [&, rate] {
+                db::Connection c;
+                c.open(text);
+                test::meetBefore(c, read, QStringLiteral("INSERT INTO D_FelulJutSzazalekok"));
+                const FeluljutalekMentes m =
+                    feluljutalekRogzites(c, {100, 101, rate, QStringLiteral("2024.03.01")});
+                if (m.allapot != FeluljutalekMentes::Mentve) throw Error(m.hiba);
+            };
+        };
+        QStringList failures =
+            test::runTogether({workstation(QStringLiteral("5")), workstation(QStringLiteral("6"))});
+        failures.removeAll(QString());
+        QVERIFY2(failures.isEmpty() || failures == QStringList{egyidejuFeluljutalekUzenet()},
+                 qPrintable(failures.join(QLatin1Char('\n'))));
+        QCOMPARE(test::count("D_FelulJutSzazalekok", "ErvIg IS NULL OR ErvIg <> ErvTol"), 1);
+        QCOMPARE(test::count("D_FelulJutSzazalekok"), 2 - int(failures.size()));
     }
 
     void failingSecondProcedureLeavesNothing() {
