@@ -7,7 +7,6 @@
 #include "db/repeatable.h"
 #include "db/rowversion.h"
 #include "db/textfunctions.h"
-#include "db/transaction.h"
 
 #include <QSet>
 
