@@ -12,6 +12,7 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/schema.h"
 #include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 #include "together.h"
@@ -477,6 +478,18 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(failure, QString());
         QCOMPARE(test::count("jutprinc"), 3);
         QCOMPARE(test::count("jutprinc", "JutOka = 201 AND \"SzerződésSorszáma\" IN (2, 3, 4)"), 3);
+        // an older database holding such a row twice keeps both at the schema update, which names
+        // them, until the extra one is deleted
+        ex("DROP INDEX ux_jutprinc_utas");
+        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", KTVSZAM, TERHKEZD, TERHVEGE, JutOka) SELECT "
+           "\"SzerződésSorszáma\", KTVSZAM, TERHKEZD, TERHVEGE, JutOka FROM jutprinc WHERE "
+           "\"SzerződésSorszáma\" = 2");
+        const QStringList notices = db::Schema::ensure(test::fo());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(QStringLiteral("(UT-2)")), qPrintable(notices[0]));
+        QCOMPARE(test::count("jutprinc"), 4);
+        ex("DELETE FROM jutprinc WHERE \"Sorszám\" = (SELECT MAX(\"Sorszám\") FROM jutprinc)");
+        QCOMPARE(db::Schema::ensure(test::fo()), QStringList());
         // the schema holds one such row per contract and period whoever writes it
         QVERIFY_THROWS_EXCEPTION(
             db::DbError, ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", TERHKEZD, TERHVEGE, JutOka) SELECT "

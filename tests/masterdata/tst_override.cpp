@@ -7,6 +7,7 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/schema.h"
 #include "fieldtablecheck.h"
 #include "masterdata/agentprocedures.h"
 #include "masterdata/agentrates.h"
@@ -228,6 +229,29 @@ class TestOverride : public QObject {
                  qPrintable(failures.join(QLatin1Char('\n'))));
         QCOMPARE(test::count("D_FelulJutSzazalekok", "ErvIg IS NULL OR ErvIg <> ErvTol"), 1);
         QCOMPARE(test::count("D_FelulJutSzazalekok"), 2 - int(failures.size()));
+    }
+
+    // An older database holding two rates of a pair in force from one date keeps both at the
+    // schema update, which names them, until one is entered again from that date.
+    void twoRatesFromOneDateAtTheSchemaUpdate() {
+        test::fo().execute(QStringLiteral("DROP INDEX ux_d_feluljutszazalekok_nap"));
+        setting(100, 101, 5, QDate(2024, 3, 1));
+        setting(100, 101, 6, QDate(2024, 3, 1));
+        setting(100, 101, 7, QDate(2024, 3, 1), QDate(2024, 3, 1));  // ended on its first day: no rate
+        QStringList notices = db::Schema::ensure(test::fo());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(QStringLiteral("100 – 101")) &&
+                     notices[0].contains(QStringLiteral("5")) && notices[0].contains(QStringLiteral("6")),
+                 qPrintable(notices[0]));
+        QCOMPARE(test::count("D_FelulJutSzazalekok"), 3);
+        test::ScriptedPrompter prompter;
+        QCOMPARE(
+            feluljutalekRogzites(test::fo(), {100, 101, QStringLiteral("8"), QStringLiteral("2024.03.01")})
+                .allapot,
+            FeluljutalekMentes::Mentve);
+        QCOMPARE(db::Schema::ensure(test::fo()), QStringList());
+        QCOMPARE(test::count("D_FelulJutSzazalekok", "ErvIg IS NULL OR ErvIg <> ErvTol"), 1);
+        QCOMPARE(test::count("D_FelulJutSzazalekok"), 4);
     }
 
     void failingSecondProcedureLeavesNothing() {
