@@ -18,8 +18,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace kelvora;
-
 namespace tst_embeddedlocks {
 
 struct Run {
@@ -29,7 +27,7 @@ struct Run {
 };
 
 // The sqlite3 tool on the file, its commands on the standard input, to its end.
-Run sqlite3(const QString& file, const QByteArray& input) {
+Run runTool(const QString& file, const QByteArray& input) {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
     if (!p.waitForStarted()) return {-1, {}, QStringLiteral("sqlite3 did not start")};
@@ -44,22 +42,22 @@ Run sqlite3(const QString& file, const QByteArray& input) {
 // The rows as the sqlite3 tool reads them, in their order, separated by commas.
 QString rowsSeenOutside(const QString& file) {
     const Run r =
-        sqlite3(file, "SELECT group_concat(szoveg, ',') FROM (SELECT szoveg FROM sorok ORDER BY id);\n");
+        runTool(file, "SELECT group_concat(szoveg, ',') FROM (SELECT szoveg FROM sorok ORDER BY id);\n");
     return r.exitCode == 0 ? r.out : QStringLiteral("sqlite3: ") + r.err;
 }
 
 // The embedded database `name` in the data folder, made with one table.
-std::unique_ptr<db::Connection> openDatabase(const QString& name) {
-    db::ConnectionText ct;
+std::unique_ptr<kelvora::db::Connection> openDatabase(const QString& name) {
+    kelvora::db::ConnectionText ct;
     ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));
     ct.set(QStringLiteral("Initial Catalog"), name);
-    auto conn = std::make_unique<db::Connection>();
+    auto conn = std::make_unique<kelvora::db::Connection>();
     conn->open(ct.toString(), true);
     conn->execute(QStringLiteral("CREATE TABLE sorok (id INTEGER PRIMARY KEY, szoveg TEXT)"));
     return conn;
 }
 
-void store(db::Connection& c, const QString& text) {
+void store(kelvora::db::Connection& c, const QString& text) {
     c.execute(QStringLiteral("INSERT INTO sorok (szoveg) VALUES (?)"), {text});
 }
 
@@ -101,7 +99,7 @@ void showFileDialog(const QString& file) {
     QVERIFY(model);
     QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     dialog.show();
-    QVERIFY(test::waitExposed(&dialog));
+    QVERIFY(kelvora::test::waitExposed(&dialog));
     waitForFolder(model, loaded, file);
     dialog.close();
 }
@@ -142,8 +140,8 @@ class TestEmbeddedLocks : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-        test::freshDataFolder();
-        QVERIFY2(sqlite3(QStringLiteral(":memory:"), "SELECT 1;\n").exitCode == 0,
+        kelvora::test::freshDataFolder();
+        QVERIFY2(runTool(QStringLiteral(":memory:"), "SELECT 1;\n").exitCode == 0,
                  "the sqlite3 tool is needed");
     }
 
@@ -159,7 +157,7 @@ class TestEmbeddedLocks : public QObject {
         QFETCH(int, route);
         const QString name = QStringLiteral("iroda%1").arg(route);
         auto conn = openDatabase(name);
-        const QString file = db::Connection::embeddedPath(name);
+        const QString file = kelvora::db::Connection::embeddedPath(name);
         store(*conn, QStringLiteral("elso"));
         const quint64 log = inodeOf(file + QStringLiteral("-wal"));
         QVERIFY(log != 0);
@@ -168,7 +166,7 @@ class TestEmbeddedLocks : public QObject {
         store(*conn, QStringLiteral("masodik"));
         routes[route].run(file);
         if (QTest::currentTestFailed()) return;
-        const Run refused = sqlite3(file, "INSERT INTO sorok (szoveg) VALUES ('kivulrol');\n");
+        const Run refused = runTool(file, "INSERT INTO sorok (szoveg) VALUES ('kivulrol');\n");
         QVERIFY2(refused.exitCode != 0 && refused.err.contains(QLatin1String("locked")),
                  qPrintable(refused.err));
         conn->commit();
@@ -191,20 +189,20 @@ class TestEmbeddedLocks : public QObject {
     // transaction began IMMEDIATE, so the file stays locked for the tool as well.
     void workstationsOfOneProcessWaitForEachOther() {
         auto first = openDatabase(QStringLiteral("ketmunkahely"));
-        const QString file = db::Connection::embeddedPath(QStringLiteral("ketmunkahely"));
+        const QString file = kelvora::db::Connection::embeddedPath(QStringLiteral("ketmunkahely"));
         readWithFile(file);
         int seenBySecond = -1;
         first->begin();
         store(*first, QStringLiteral("elso"));
-        const QString failure = test::runWhileHeld(
+        const QString failure = kelvora::test::runWhileHeld(
             first->connectionText(),
-            [&](db::Connection& second) {
+            [&](kelvora::db::Connection& second) {
                 store(second, QStringLiteral("masodik"));
                 seenBySecond = second.scalar(QStringLiteral("SELECT COUNT(*) FROM sorok")).toInt();
             },
             [&] {
                 readWithFile(file);
-                const Run refused = sqlite3(file, "INSERT INTO sorok (szoveg) VALUES ('kivulrol');\n");
+                const Run refused = runTool(file, "INSERT INTO sorok (szoveg) VALUES ('kivulrol');\n");
                 QVERIFY2(refused.exitCode != 0, qPrintable(refused.out));
                 first->commit();
             });
@@ -218,10 +216,10 @@ class TestEmbeddedLocks : public QObject {
     // take it out of the log's mode); a file made again under the same name is held as the first.
     void nothingIsKeptAfterTheLastClose() {
         const QString name = QStringLiteral("lezart");
-        const QString file = db::Connection::embeddedPath(name);
+        const QString file = kelvora::db::Connection::embeddedPath(name);
         for (int round = 0; round < 2; ++round) {
             auto conn = openDatabase(name);
-            auto second = std::make_unique<db::Connection>();
+            auto second = std::make_unique<kelvora::db::Connection>();
             second->open(conn->connectionText());
             store(*conn, QStringLiteral("elso"));
             store(*second, QStringLiteral("masodik"));
@@ -232,7 +230,7 @@ class TestEmbeddedLocks : public QObject {
             conn->close();
             QCOMPARE(descriptorsOn(file), 0);
             QCOMPARE(descriptorsOn(file + QStringLiteral("-shm")), 0);
-            const Run alone = sqlite3(file, "PRAGMA journal_mode=DELETE;\n");
+            const Run alone = runTool(file, "PRAGMA journal_mode=DELETE;\n");
             QCOMPARE(alone.out, QStringLiteral("delete"));
             QCOMPARE(rowsSeenOutside(file), QStringLiteral("elso,masodik"));
             QVERIFY(QFile::remove(file));
@@ -243,7 +241,7 @@ class TestEmbeddedLocks : public QObject {
     // having read the file meanwhile) and goes through once the tool commits; both rows stay.
     void programWaitsForAnotherProcess() {
         auto conn = openDatabase(QStringLiteral("masikfolyamat"));
-        const QString file = db::Connection::embeddedPath(QStringLiteral("masikfolyamat"));
+        const QString file = kelvora::db::Connection::embeddedPath(QStringLiteral("masikfolyamat"));
         store(*conn, QStringLiteral("elso"));
         QProcess tool;
         tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
@@ -251,8 +249,9 @@ class TestEmbeddedLocks : public QObject {
         tool.write("BEGIN IMMEDIATE;\nINSERT INTO sorok (szoveg) VALUES ('kivulrol');\nSELECT 'tartom';\n");
         while (!tool.readAllStandardOutput().contains("tartom")) QVERIFY(tool.waitForReadyRead(-1));
         readWithFile(file);
-        const QString failure = test::runWhileHeld(
-            conn->connectionText(), [&](db::Connection& second) { store(second, QStringLiteral("masodik")); },
+        const QString failure = kelvora::test::runWhileHeld(
+            conn->connectionText(),
+            [&](kelvora::db::Connection& second) { store(second, QStringLiteral("masodik")); },
             [&] {
                 tool.write("COMMIT;\n");
                 tool.closeWriteChannel();
