@@ -132,9 +132,8 @@ int lockingFcntl(int fd, int command, ...) {
     }
     struct flock made = *asked;
     made.l_pid = 0;
-    // The lock is held by the holder only, released by its close: SQLite never closes a descriptor
-    // of a file while any of its connections in the process holds a lock there (the holder is
-    // closed with the last one), so a lock call never meets a holder being closed.
+    // The holder stays open while any descriptor that locked through it is open, and the library
+    // locks only through a descriptor it holds open: a lock call never meets a holder being closed.
     const int result = libraryFcntl(holder, own, &made);
     // a system without locks of open file descriptions: the library's own kind
     if (result != 0 && errno == EINVAL) return libraryFcntl(fd, command, argument);

@@ -5,6 +5,7 @@
 // workstation still wait for the program's transaction, and the program's for theirs.
 #include "db/connection.h"
 #include "db/connectiontext.h"
+#include "db/embeddedlocks.h"
 #include "testdb.h"
 #include "together.h"
 #include "windowwaits.h"
@@ -141,6 +142,7 @@ class TestEmbeddedLocks : public QObject {
   private slots:
     void initTestCase() {
         kelvora::test::freshDataFolder();
+        QVERIFY(kelvora::db::keepEmbeddedLocks());
         QVERIFY2(runTool(QStringLiteral(":memory:"), "SELECT 1;\n").exitCode == 0,
                  "the sqlite3 tool is needed");
     }
