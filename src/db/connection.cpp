@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/derivedcolumns.h"
 #include "db/drivererror.h"
+#include "db/embeddedlocks.h"
 #include "db/embeddedstatement.h"
 #include "db/logcheckpoint.h"
 #include "db/paths.h"
@@ -250,10 +251,14 @@ int waitForLock(void* conn, int steps) {
 // a statement journal; past 64 KiB the library writes that journal to a temporary file, once per
 // statement. It is kept in memory instead, in small pieces (no limit: a larger limit makes the
 // library take the memory for it in one piece of that size, for every such statement).
+// The library's locks are then taken over (db/embeddedlocks.h) before it opens any file, so that
+// no other open and close of the database file in this process releases them.
 void configureEmbeddedLibrary() {
     static const int once = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+        const int spill = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+        keepEmbeddedLocks();
+        return spill;
     }();
     Q_UNUSED(once);
 }
