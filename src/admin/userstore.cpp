@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "db/repeatable.h"
 #include "db/transaction.h"
 
 namespace kelvora::admin {
@@ -155,14 +156,16 @@ db::VersionedRow groupVersionRow(const GroupRow& group) {
 }
 
 void updateUser(db::Connection& conn, const UserRow& user, const UserFields& f) {
-    db::Transaction tx(conn);
-    if (loginTaken(conn, f.login, user.ukkod))
-        throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
-    db::updateOverVersion(conn, userVersionRow(user),
-                          QStringLiteral("EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
-                                         "CTarifa = ?, EmailCim = ?"),
-                          {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim}, user.version);
-    tx.commit();
+    // the login name looked for and then stored: run again when another workstation took it meanwhile
+    db::repeatable(conn, [&] {
+        if (loginTaken(conn, f.login, user.ukkod))
+            throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
+        db::updateOverVersion(conn, userVersionRow(user),
+                              QStringLiteral("EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
+                                             "CTarifa = ?, EmailCim = ?"),
+                              {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim},
+                              user.version);
+    });
 }
 
 void setUserPassword(db::Connection& conn, const UserRow& user, const QString& password) {
