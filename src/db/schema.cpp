@@ -1,5 +1,6 @@
 #include "db/schema.h"
 
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
@@ -875,7 +876,8 @@ bool Schema::mayChangeSchema(Connection& conn) {
 }
 
 void Schema::createNew(Connection& conn) {
-    Transaction tx(conn);
+    // one workstation at a time makes the tables and their starting rows, each from what it finds
+    JobTransaction tx(conn, kSchemaJob);
     ensure(conn);
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM alap")).toInt() == 0) {
         const QString v = QString::number(kScriptVersion);

@@ -15,6 +15,9 @@ class Connection;
 // The schema version a new database starts at, and that the program expects.
 inline constexpr int kScriptVersion = 227;  // alap.DBVER "v2.2.7"
 inline constexpr int kUpdateLevel = 215;    // alap.dbver2
+// The job lock (db::JobTransaction) under which one workstation at a time makes or updates the
+// schema and its starting rows, each step from what it finds.
+inline const QString kSchemaJob = QStringLiteral("schema-update");
 
 // A table of the schema. Column definitions use types both backends read alike (INTEGER,
 // BIGINT, SMALLINT, VARCHAR(n), TEXT, NUMERIC(p,s), DOUBLE PRECISION, DATE, TIMESTAMP) and the

@@ -91,6 +91,9 @@ void issueSheet(db::Connection&, const ReportParameters& r, ReportCase& w) {
 // with its row's agent, insurer and type.
 int stationeryIssued(PaperworkContext& p) {
     const int j = p.fields.value(QStringLiteral("j")).toInt();
+    // the issue marked first: its ranges are read under the mark
+    if (p.conn.execute(QStringLiteral("UPDATE NyomtKiadasok SET \"Állapot\" = 2 WHERE ID = ?"), {j}) == 0)
+        throw ReportError(QStringLiteral("A nyomtatványkiadás nem található."));
     const db::ResultSet issue = p.conn.query(
         QStringLiteral(
             "SELECT SorszTol, SorszIg, UkKod, \"FőBiztKód\", \"NyomtTipKód\" FROM NyomtKiadasok WHERE "
@@ -108,7 +111,6 @@ int stationeryIssued(PaperworkContext& p) {
             {issue.at(i, 2), j, legacy::leadingDigitsOrZero(issue.at(i, 0).toString()),
              legacy::leadingDigitsOrZero(issue.at(i, 1).toString()), issue.at(i, 3).toString(),
              issue.at(i, 4).toString().trimmed().toInt()});
-    p.conn.execute(QStringLiteral("UPDATE NyomtKiadasok SET \"Állapot\" = 2 WHERE ID = ?"), {j});
     return rows;
 }
 

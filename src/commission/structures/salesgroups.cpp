@@ -90,9 +90,11 @@ qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportPara
         if (!d) throw db::DbError(QStringLiteral("Nem jó dátumot adott meg"));
         tol = *d;
     }
+    // the group's name, for a refusal, read before the store: its claim is the store's first statement
+    const db::VersionedRow csoport = csoportVerzioSor(conn, id);
     db::Transaction t(conn);
     const qint64 verzio = db::updateOverVersion(
-        conn, csoportVerzioSor(conn, id),
+        conn, csoport,
         QStringLiteral("ErvTol = ?, KotesiRegi = ?, KotesiUj = ?, FenntRegi = ?, FenntUj = ?, juttipus = ?"),
         {tol, kr, ku, fr, fu, p.juttipus}, p.rowVersion);
     t.commit();

@@ -11,8 +11,7 @@ namespace {
 // Keeps other writers out until the transaction ends, so the highest key read stays the highest
 // until the insert. SQLite lets one writer at a time commit.
 void kulcsZarolas(db::Connection& conn, const QString& table) {
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+    conn.lockTable(table);
 }
 
 qint32 kovetkezoAzon(db::Connection& conn, const QString& table) {

@@ -39,8 +39,7 @@ db::ResultSet cegAdatok(db::Connection& conn) {
 
 void cegMent(db::Connection& conn, const CegAdat& a) {
     db::Transaction tx(conn);
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE CEG IN SHARE ROW EXCLUSIVE MODE"));
+    conn.lockTable(QStringLiteral("CEG"));
     // the drop-downs' keys over the row as it is (common/rules/storedchoice.h); a new row as chosen
     const db::ResultSet most =
         conn.query(QStringLiteral("SELECT FAFA, FME, VALUTA, DEF_BANKSZLA, DEF_NYELV FROM CEG"));
@@ -109,8 +108,7 @@ qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QStr
             : QString(hitel).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble();
     db::Transaction tx(conn);
     if (azon == 0) {
-        if (conn.dialect().isPostgres())
-            conn.execute(QStringLiteral("LOCK TABLE bankszla IN SHARE ROW EXCLUSIVE MODE"));
+        conn.lockTable(QStringLiteral("bankszla"));
         azon = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM bankszla")).toInt();
         conn.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (?, ?, ?, ?)"),
                      {azon, bank, szamlaszam, hitelkeret});

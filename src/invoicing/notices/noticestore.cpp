@@ -22,8 +22,7 @@ namespace {
 // Keeps other writers of the table out until the transaction ends, so that the highest key read
 // stays the highest until the insert (SQLite lets one writer at a time commit).
 void lockForKey(db::Connection& conn, const QString& table) {
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+    conn.lockTable(table);
 }
 
 QVariant dateValue(const QDate& d) {
@@ -189,14 +188,23 @@ std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& e, in
     if (e.deId > 0) {
         const Refusal issued{QStringLiteral("A díjelőírást időközben kiállították, már nem módosítható."),
                              QString()};
-        // issued since it was listed: the issue moved the version, but this says why
-        if (conn.query(QStringLiteral("SELECT 1 FROM d_dijeloiras WHERE DE_ID = ? AND %1").arg(unissued()),
-                       {e.deId})
-                .recordCount() == 0)
-            return issued;
-        db::updateOverVersion(conn, noticeRow(e.deId),
-                              QStringLiteral("DE_KEZD = ?, DE_VEG = ?, DE_OSSZEG = ?"), {start, end, amount},
-                              e.version);
+        const auto stillOpen = [&] {
+            return conn.query(QStringLiteral("SELECT 1 FROM d_dijeloiras WHERE DE_ID = ? AND %1")
+                                  .arg(unissued()),
+                              {e.deId})
+                       .recordCount() > 0;
+        };
+        // the store over the version listed comes first; issued since it was listed, the issue moved
+        // the version, but this says why (and the row stored over is rolled back)
+        try {
+            db::updateOverVersion(conn, noticeRow(e.deId),
+                                  QStringLiteral("DE_KEZD = ?, DE_VEG = ?, DE_OSSZEG = ?"),
+                                  {start, end, amount}, e.version);
+        } catch (const db::RowChanged&) {
+            if (!stillOpen()) return issued;
+            throw;
+        }
+        if (!stillOpen()) return issued;
         stored = e.deId;
     } else {
         if (e.contract <= 0) return Refusal{QStringLiteral("Nincs kiválasztott szerződés!"), QString()};
