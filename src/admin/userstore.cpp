@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/repeatable.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::admin {
@@ -20,6 +21,25 @@ QString text(const db::ResultSet& rs, int r, const QString& field) {
 
 int whole(const db::ResultSet& rs, int r, const QString& field) {
     return qRound(rs.at(r, field).toDouble());
+}
+
+QString loginTakenText() {
+    return QStringLiteral("A felhasználónév már foglalt!");
+}
+
+// Runs a store that gives a user a login name, as one repeatable transaction that checks the name
+// before it writes. A name that another workstation took meanwhile and the schema's unique key
+// refused (the key ignores letter case as the check does) is told as taken.
+template <typename Store>
+void storingLogin(db::Connection& conn, const QString& login, int ukkod, Store&& store) {
+    try {
+        db::repeatable(conn, store);
+    } catch (const db::RowChanged&) {
+        throw;
+    } catch (const db::DbError&) {
+        if (!conn.inTransaction() && loginTaken(conn, login, ukkod)) throw db::DbError(loginTakenText());
+        throw;
+    }
 }
 
 }  // namespace
@@ -127,18 +147,20 @@ UserFields keptUnlessChanged(const UserRow& stored, const UserFields& shown, con
 
 void insertUser(db::Connection& conn, int ukkod, const QString& displayName, const UserFields& f,
                 const QString& password) {
-    db::Transaction tx(conn);
-    if (loginTaken(conn, f.login, ukkod)) throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UKKOD = ? OR FKODJA = ?"),
-                    {ukkod, ukkod})
-            .toInt() > 0)
-        throw db::DbError(QStringLiteral("Az üzletkötőnek már van felhasználója."));
-    conn.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkPSW, UkJogSzint, "
-                                "\"CsakSaját\", CTarifa, \"EMAILBENKÜLD\", EmailCim, EMailNev, Dok_tarol) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
-                 {ukkod, ukkod, displayName, f.login, JelszoTaroltForma(password), f.group, f.csakSajat,
-                  f.ctarifa, f.emailCim, f.emailNev});
-    tx.commit();
+    const QString stored = JelszoTaroltForma(password);  // hashed once, not at each run of the store
+    storingLogin(conn, f.login, ukkod, [&] {
+        if (loginTaken(conn, f.login, ukkod)) throw db::DbError(loginTakenText());
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UKKOD = ? OR FKODJA = ?"),
+                        {ukkod, ukkod})
+                .toInt() > 0)
+            throw db::DbError(QStringLiteral("Az üzletkötőnek már van felhasználója."));
+        conn.execute(
+            QStringLiteral("INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkPSW, UkJogSzint, "
+                           "\"CsakSaját\", CTarifa, \"EMAILBENKÜLD\", EmailCim, EMailNev, Dok_tarol) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
+            {ukkod, ukkod, displayName, f.login, stored, f.group, f.csakSajat, f.ctarifa, f.emailCim,
+             f.emailNev});
+    });
 }
 
 db::VersionedRow userVersionRow(const UserRow& user) {
@@ -156,10 +178,8 @@ db::VersionedRow groupVersionRow(const GroupRow& group) {
 }
 
 void updateUser(db::Connection& conn, const UserRow& user, const UserFields& f) {
-    // the login name looked for and then stored: run again when another workstation took it meanwhile
-    db::repeatable(conn, [&] {
-        if (loginTaken(conn, f.login, user.ukkod))
-            throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
+    storingLogin(conn, f.login, user.ukkod, [&] {
+        if (loginTaken(conn, f.login, user.ukkod)) throw db::DbError(loginTakenText());
         db::updateOverVersion(conn, userVersionRow(user),
                               QStringLiteral("EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
                                              "CTarifa = ?, EmailCim = ?"),

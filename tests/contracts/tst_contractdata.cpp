@@ -9,7 +9,9 @@
 #include "contracts/editor/editordata.h"
 #include "contracts/editor/fleetlines.h"
 #include "db/dberror.h"
+#include "db/transaction.h"
 #include "testdb.h"
+#include "together.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,6 +230,31 @@ class TestContractData : public QObject {
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT %1 FROM d_gepj_szerz WHERE id = ?").arg(column), {id}).toDouble(),
             stored);
+    }
+
+    // A second workstation deleting a commission invoice row while the first one's deletion is
+    // still open waits for it and is told the row is gone; the row is deleted once.
+    void commissionInvoiceRowDeletedFromTwoWorkstations() {
+        db::Connection& c = munkamenet().fo();
+        const int k = test::taroltSzerzodes(c);
+        InvoiceFields m;
+        m.szlaszam = "SZ-2";
+        m.osszeg = "1000";
+        m.valuta = 1;
+        m.jvaluta = 1;
+        const QVariant id = szamlaMentes(c, k, m, QVariant(), 0);
+        auto held = std::make_unique<db::Transaction>(c);
+        QCOMPARE(szamlaTorles(c, id), std::nullopt);
+        std::optional<QString> second;
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(), [&](db::Connection& w) { second = szamlaTorles(w, id); },
+            [&] {
+                held->commit();
+                held.reset();
+            });
+        QCOMPARE(failure, QString());
+        QCOMPARE(second, std::optional<QString>(szamlaTorolveUzenet()));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak WHERE id = ?", {id}).toInt(), 0);
     }
 
     void commissionInvoicesAndStorno() {

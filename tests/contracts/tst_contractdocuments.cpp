@@ -7,6 +7,7 @@
 #include "common/rules/workstation.h"
 #include "common/widgets/pageview.h"
 #include "common/widgets/zoomstep.h"
+#include "contracts/documents/documentjobs.h"
 #include "contracts/documents/documentlist.h"
 #include "contracts/documents/faxinbox.h"
 #include "contracts/documents/filing.h"
@@ -16,6 +17,7 @@
 #include "contracts/documents/pagestate.h"
 #include "contracts/editor/printfax.h"
 #include "contracts/editor/printfaxfields.h"
+#include "db/claim.h"
 #include "db/paths.h"
 #include "fieldtablecheck.h"
 #include "testdb.h"
@@ -145,6 +147,7 @@ class TestContractDocuments : public QObject {
     void twoWorkstationsFileIntoANewFolder();
     void takeBackAndBulkRegistration();
     void bulkRegistrationKeepsCommittedBatches();
+    void bulkRegistrationFromTwoWorkstations();
     void documentListBothModes();
     void documentPagesBothModes_data();
     void documentPagesBothModes();
@@ -419,6 +422,26 @@ void TestContractDocuments::bulkRegistrationKeepsCommittedBatches() {
     how.beforeCommit = {};
     QCOMPARE(registerStoreFiles(*db_, how), 1);  // a new start takes only what is left
     QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 5);
+}
+
+// A second workstation registering the store while the first one's batch is still open has read
+// the same unregistered files; it waits for the batch and then registers none of them again.
+void TestContractDocuments::bulkRegistrationFromTwoWorkstations() {
+    docstore::ensureStoreRoot();
+    writeFile(docstore::bucketFolder(1234) + "/2025000123401.pdf");
+    writeFile(docstore::bucketFolder(1234) + "/2025000123402.pdf");
+    auto held = std::make_unique<db::JobTransaction>(*db_, kStoreRegisterJob);
+    QCOMPARE(registerStoreFiles(*db_), 2);
+    int second = -1;
+    const QString failure = test::runWhileHeld(
+        test::lastConnectionText(), [&](db::Connection& w) { second = registerStoreFiles(w); },
+        [&] {
+            held->commit();
+            held.reset();
+        });
+    QCOMPARE(failure, QString());
+    QCOMPARE(second, 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 2);
 }
 
 void TestContractDocuments::documentListBothModes() {

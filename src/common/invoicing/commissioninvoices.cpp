@@ -119,14 +119,22 @@ QString szamlaTorlesKerdes() {
     return QStringLiteral("Biztos, hogy törölni akarja a tételt?");
 }
 
+QString szamlaTorolveUzenet() {
+    return QStringLiteral("A tételt közben egy másik munkaállomás törölte.");
+}
+
 std::optional<QString> szamlaTorles(db::Connection& conn, const QVariant& sorId) {
+    // The row is deleted first, which holds it for the rest of the transaction (a second
+    // workstation deleting it waits and then finds it gone), and what refers to it is looked for
+    // after that: a refusal rolls the deletion back.
     db::Transaction tx(conn);
+    if (conn.execute(QStringLiteral("DELETE FROM d_szerz_szlak WHERE id = ?"), {sorId}) == 0)
+        return szamlaTorolveUzenet();
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SZLASOR WHERE szerz_szla = ?"), {sorId}).toInt() > 0)
         return QStringLiteral("A tételhez már számla készült, nem törölhető!");
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM d_szerz_szlak WHERE kszlaid = ?"), {sorId}).toInt() >
         0)
         return QStringLiteral("A tételt stornó tétel hivatkozza, nem törölhető!");
-    conn.execute(QStringLiteral("DELETE FROM d_szerz_szlak WHERE id = ?"), {sorId});
     tx.commit();
     return std::nullopt;
 }

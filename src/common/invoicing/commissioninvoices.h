@@ -49,8 +49,10 @@ QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, cons
 bool stornozhato(db::Connection& conn, const QVariant& sorId);
 QString marStornozva();  // "A tétel már stornózva van!"
 // Deletes a row that nothing refers to (no invoice line invoices it, no storno row cancels it);
-// otherwise the message why not. One transaction.
+// otherwise the message why not (szamlaTorolveUzenet() when another workstation deleted it
+// meanwhile). One transaction.
 std::optional<QString> szamlaTorles(db::Connection& conn, const QVariant& sorId);
+QString szamlaTorolveUzenet();
 QString szamlaTorlesKerdes();  // "Biztos, hogy törölni akarja a tételt?"
 
 // Which invoice buttons are enabled in mode 0.
