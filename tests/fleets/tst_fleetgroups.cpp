@@ -169,12 +169,12 @@ class TestFleetGroups : public QObject {
     void failureLeavesTheDatabaseAsItWas() {
         db::Connection& c = munkamenet().fo();
         const int f = createFleet(c, 1, QStringLiteral("F"), 1);
-        saveFleetContracts(c, f, {k1_});
+        saveFleetContracts(c, f, {{k1_}, 0});
         c.setStatementObserver([](const QString& sql, const QVariantList&) {
             if (sql.startsWith(QStringLiteral("INSERT INTO d_flotta_szerz")))
                 throw db::DbError(QStringLiteral("hiba"));
         });
-        QVERIFY_THROWS_EXCEPTION(db::DbError, saveFleetContracts(c, f, {k2_}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveFleetContracts(c, f, {{k2_}, 1}));
         c.setStatementObserver([](const QString& sql, const QVariantList&) {
             if (sql.startsWith(QStringLiteral("DELETE FROM D_FLOTTA")))
                 throw db::DbError(QStringLiteral("hiba"));

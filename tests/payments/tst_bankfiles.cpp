@@ -167,7 +167,7 @@ class TestBankFiles : public QObject {
         row.policy = QStringLiteral("12345");
         row.date = QStringLiteral("2014.03.02");
         QVERIFY(!breakdownRefusal(row));
-        storeBreakdownRow(c, row, {QStringLiteral("7"), kDay, in, incoming, 7}, 0);
+        storeBreakdownRow(c, {row}, {QStringLiteral("7"), kDay, in, incoming, 7}, 0);
         QCOMPARE(one("SELECT Felad FROM d_befizetesek WHERE CsekkAzon = '3010200012'").toInt(), 0);
 
         db::ResultSet open = openPayments(c, PartnerType::Insurer, kForwardInsurer);

@@ -111,7 +111,7 @@ class TestBankRecords : public QObject {
         QFETCH(bool, changeOwn);
         QFETCH(QString, message);
         const qint64 existing = test::addStatement(1, "12", kDay);
-        StatementEntry e{number, date, "1 000", "3000", changeOwn ? existing : 0, account};
+        StatementEntry e{number, date, "1 000", "3000", changeOwn ? existing : 0, account, 0};
         const Refusal r = saveStatement(test::fo(), e);
         QCOMPARE(r.value_or(QString()), message);
         const int expected = message.isEmpty() && !changeOwn ? 2 : 1;
@@ -182,6 +182,7 @@ class TestBankRecords : public QObject {
         QCOMPARE(numbersOf(s), (QList<int>{1, 3, 4}));
         ItemEntry change = itemEntry(s, "2500", 40);
         change.key = keys[0];
+        change.version = 0;  // as listed
         QVERIFY(!saveItem(test::fo(), change));
         QCOMPARE(one("SELECT Sorszam FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {keys[0]}).toInt(), 1);
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {keys[0]}).toDouble(),
@@ -506,11 +507,11 @@ class TestBankRecords : public QObject {
         row.cheque = "C-9";
         row.amount = "10000";
         row.date = "2014.03.02";
-        storeBreakdownRow(test::fo(), row, place, 0);
+        storeBreakdownRow(test::fo(), {row}, place, 0);
         QVERIFY(!breakdownBalances(netBreakdown(test::fo(), in), 16000));
         row.type = "M";
         row.amount = "6000";
-        storeBreakdownRow(test::fo(), row, place, 0);
+        storeBreakdownRow(test::fo(), {row}, place, 0);
         QVERIFY(breakdownBalances(netBreakdown(test::fo(), in), 16000));
         // a row changed on another workstation after the closing question: the item stays open
         ex("UPDATE d_befizetesek SET Befizetett = 5000 WHERE Tipus = 'M' AND BankkivonatID = ?", {in});
@@ -526,7 +527,7 @@ class TestBankRecords : public QObject {
                   {in, kDay}),
             1);
         const qint64 other = test::addItem(s, 2, 500, 40, kDay);
-        storeBreakdownRow(test::fo(), row, {"K7", kDay, other, 40, 7}, 0);
+        storeBreakdownRow(test::fo(), {row}, {"K7", kDay, other, 40, 7}, 0);
         QCOMPARE(count("d_befizetesek", "BankkivonatID = ? AND Felad = -1", {other}), 1);
 
         const qint64 out = test::addItem(s, 3, -10000, 32, kDay);
@@ -534,18 +535,18 @@ class TestBankRecords : public QObject {
         debit.debit = true;
         debit.type = "D";
         debit.amount = "10000";
-        storeBreakdownRow(test::fo(), debit, {"K7", kDay, out, 32, 7}, 0);
+        storeBreakdownRow(test::fo(), {debit}, {"K7", kDay, out, 32, 7}, 0);
         const qint64 fwd = one("SELECT ID FROM D_tovabbutalasok WHERE Felad = ?", {out}).toLongLong();
         QCOMPARE(one("SELECT tovabbutal FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toLongLong(), out);
         QCOMPARE(one("SELECT tovabbutaldatum FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toDate(), kDay);
         QVERIFY(breakdownBalances(netBreakdown(test::fo(), out), -10000));
 
-        BreakdownRow loaded;
+        db::Versioned<BreakdownRow> loaded;
         QVERIFY(loadBreakdownRow(test::fo(), -fwd, loaded));
-        QVERIFY(loaded.debit);
-        QCOMPARE(loaded.amount, QStringLiteral("10000"));
-        loaded.date = "2014.03.09";
-        loaded.debit = false;  // the direction chosen does not move the row
+        QVERIFY(loaded.record.debit);
+        QCOMPARE(loaded.record.amount, QStringLiteral("10000"));
+        loaded.record.date = "2014.03.09";
+        loaded.record.debit = false;  // the direction chosen does not move the row
         storeBreakdownRow(test::fo(), loaded, place, -fwd);
         QCOMPARE(one("SELECT tovabbutaldatum FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toDate(),
                  QDate(2014, 3, 9));
@@ -555,8 +556,8 @@ class TestBankRecords : public QObject {
         const qint64 m =
             one("SELECT ID FROM d_befizetesek WHERE BankkivonatID = ? AND Tipus = 'M'", {in}).toLongLong();
         QVERIFY(loadBreakdownRow(test::fo(), m, loaded));
-        QCOMPARE(loaded.type, QStringLiteral("M"));
-        loaded.amount = "5000";
+        QCOMPARE(loaded.record.type, QStringLiteral("M"));
+        loaded.record.amount = "5000";
         storeBreakdownRow(test::fo(), loaded, place, m);
         QCOMPARE(betoltve(in), 0);
         deleteBreakdownRow(test::fo(), -fwd);
@@ -586,6 +587,7 @@ class TestBankRecords : public QObject {
         const qint64 out = test::addItem(s, 2, -10000, 32, kDay);
         ItemEntry e = itemEntry(s, "-10000", 32);
         e.key = out;
+        e.version = 0;
         e.markedTotal = 10000;
         e.marked = {{p, 10000, "D"}};
         const QString text = test::lastConnectionText();

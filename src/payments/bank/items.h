@@ -4,6 +4,7 @@
 // deletes them, with the amounts an outgoing item forwards from the chosen open payments.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 #include "payments/bank/statements.h"
 
 #include <QDate>
@@ -55,7 +56,8 @@ struct ItemEntry {
     int partnerType = -1;
     QVariant partnerName;  // null when no partner is asked for
     QVariant user;
-    qint64 key = 0;  // 0: a new item
+    qint64 key = 0;       // 0: a new item
+    qint64 version = -1;  // of a change: the item's version as the window listed it (db::rowVersionOf)
     double markedTotal = 0;
     QVector<MarkedPayment> marked;
 };
@@ -71,9 +73,13 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& entry);
 // payment's cheque and type; a changed item keeps its running number, adds the forwarded rows of
 // the payments chosen now, and is reopened when its amount no longer equals its breakdown. All
 // under the items' lock: a payment that another workstation forwarded meanwhile refuses the whole
-// item (db::DbError, nothing stored). Returns the refusal of itemRefusal, or nothing; `storedKey`
-// gets the item's key.
+// item (db::DbError, nothing stored). A change is stored only over `entry.version`: db::RowChanged,
+// nothing stored, when another workstation stored or deleted the item since. Returns the refusal of
+// itemRefusal, or nothing; `storedKey` gets the item's key.
 Refusal saveItem(db::Connection& conn, const ItemEntry& entry, qint64* storedKey = nullptr);
+
+// The stored item as the row-version guard names it.
+db::VersionedRow itemVersionRow(qint64 key);
 
 // Newer window: an item with payments or forwarded amounts is kept ("Nem lehet törölni, amíg a
 // részletező tartalmaz sorokat!"); otherwise it is deleted and the fee stamps it made released.

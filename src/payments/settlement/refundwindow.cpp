@@ -1,6 +1,7 @@
 #include "payments/settlement/refundwindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -571,9 +572,22 @@ void RefundWindow::statementCancel() {
 
 void RefundWindow::statementSave() {
     if (state_ != 3) return;
-    const StatementEntry e = statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0));
+    StatementEntry e = statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0));
+    if (e.key != 0)
+        for (int i = 0; i < statementRows_.recordCount(); ++i)
+            if (field(statementRows_, i, QStringLiteral("ID")).toLongLong() == e.key)
+                e.version = db::rowVersionOf(statementRows_, i);
     qint64 stored = 0;
-    if (const Refusal r = saveStatement(munkamenet().fo(), e, &stored)) {
+    Refusal r;
+    // another workstation's change since the list was read: told, and the statements read again on Yes
+    if (!storeOrOfferReload([&] { r = saveStatement(munkamenet().fo(), e, &stored); },
+                            [this] {
+                                statementCancel();
+                                KivonatokTolt();
+                            },
+                            caption()))
+        return;
+    if (r) {
         showMessage(*r, caption(), Icon::Critical);
         return;  // stays in editing with everything typed
     }
