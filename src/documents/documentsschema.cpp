@@ -16,7 +16,9 @@ void registerDocumentsSchema() {
     Schema::addUniqueKey(QStringLiteral("ux_document_type_lists_tipus"),
                          QStringLiteral("document_type_lists"), {QStringLiteral("Tipus")});
     db::versionTable(QStringLiteral("document_type_lists"));
-    // the attachment catalogue and the missing list
+    // the attachment catalogue and the missing list; the catalogue window stores an entry back over
+    // the version it listed
+    db::versionTable(QStringLiteral("D_Mellekletek"));
     Schema::readsColumns(
         QStringLiteral("D_Mellekletek"),
         db::utf8List({"ID", "Megnevezes", "FoBiztosito", "FoModozat", "Kotelezo", "MindenModozat"}));

@@ -185,7 +185,7 @@ class TestContractData : public QObject {
         QCOMPARE(vissza.edij, QString("12000"));
         QCOMPARE(vissza.bKtvszam, QString("B'1"));
         m.edij = "13000";
-        flottaMentes(c, k, m, rs.at(0, "szid"));
+        flottaMentes(c, k, m, rs.at(0, "szid"), db::rowVersionOf(rs, 0));
         QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {rs.at(0, "szid")}).toDouble(),
                  13000.0);
         flottaTorles(c, id1);
@@ -278,7 +278,7 @@ class TestContractData : public QObject {
         QCOMPARE(szamlaSorok(c, k).recordCount(), 1);
         // an update keeps the row's key
         m.jutszaz = "12.5";
-        szamlaMentes(c, k, m, id, 0);
+        szamlaMentes(c, k, m, id, 0, 0);  // the version a new row has
         QCOMPARE(c.scalar("SELECT jutszaz FROM d_szerz_szlak WHERE id = ?", {id}).toDouble(), 12.5);
         QCOMPARE(modozatJutalekSzazalek(c, 501), QString("12.5"));
         QCOMPARE(modozatJutalekSzazalek(c, 502), QString());

@@ -213,7 +213,8 @@ void TestAttachments::catalogueOrderAndProcedures() {
     QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("O'Brien nyilatkozat"));  // no insurer, no mode: first
     QCOMPARE(rs.at(1, 2).toString(), QStringLiteral("A"));
     QCOMPARE(rs.at(2, 0).toString(), QStringLiteral("Generali-Providencia Biztosító Zrt."));
-    changeAttachmentEntry(conn(), every, {QStringLiteral("AHB"), 11, QStringLiteral("C"), true, false});
+    changeAttachmentEntry(conn(), every, {QStringLiteral("AHB"), 11, QStringLiteral("C"), true, false},
+                          0);  // over the version it was stored with
     rs = attachmentCatalogue(conn());
     QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("A"));
     QCOMPARE(rs.at(1, 1).toString(), QStringLiteral("Élet"));

@@ -84,9 +84,17 @@ QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& 
     return out;
 }
 
+db::VersionedRow flottaSorVerzio(const QVariant& id) {
+    return {QStringLiteral("d_gepj_szerz"),
+            {QStringLiteral("id")},
+            {id},
+            QStringLiteral("%1 számú szerződéses gépjármű").arg(id.toString())};
+}
+
 QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,
-                      const QVariant& id) {
+                      const QVariant& id, qint64 readVersion) {
     db::Transaction tx(conn);
+    if (!id.isNull()) db::claimRowVersion(conn, flottaSorVerzio(id), readVersion);
     QVariant kulcs = id;
     const QVariantList ertekek{szerzodesKulcs,
                                m.jarmu,
