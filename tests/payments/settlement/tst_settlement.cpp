@@ -16,6 +16,7 @@
 #include "payments/bank/bankrights.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/statementpanel.h"
+#include "payments/bank/statements.h"
 #include "payments/paymentsregistration.h"
 #include "payments/settlement/collectiveitems.h"
 #include "payments/settlement/forwarding.h"
@@ -732,6 +733,34 @@ class TestSettlement : public QObject {
         w->CmdB_Click(14);
         QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 700"), 1);
         QCOMPARE(count("D_Bank_Kivonat"), 2);
+        // another workstation stored it since it was listed: the change is refused with the shared
+        // question and, on Yes, the statements are read again as stored
+        {
+            db::Connection other;
+            other.open(munkamenet().fo().connectionText());
+            const qint64 k2 =
+                other.scalar(QStringLiteral("SELECT ID FROM D_Bank_Kivonat WHERE kivonat = 'K2'"))
+                    .toLongLong();
+            StatementEntry theirs{QStringLiteral("K2"),
+                                  QStringLiteral("2021.03.05"),
+                                  QStringLiteral("100"),
+                                  QStringLiteral("900"),
+                                  k2,
+                                  1};
+            theirs.version = db::readRowVersion(other, statementVersionRow(k2, QStringLiteral("K2")));
+            QVERIFY(!saveStatement(other, theirs));
+            prompts.clear();
+            w->CmdB_Click(11);
+            box("TxtZáró")->setText(QStringLiteral("800"));
+            w->CmdB_Click(14);
+            QCOMPARE(prompts.texts(),
+                     QStringList{db::rowChangedReloadQuestion(QStringLiteral("„K2” bankkivonat"))});
+            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 900"), 1);
+            QCOMPARE(w->Allapot(), 0);
+            for (int r = 1; r < w->grid(3)->rows(); ++r)
+                if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K2")) w->grid(3)->setRow(r);
+            QCOMPARE(box("TxtZáró")->text(), QStringLiteral("900"));
+        }
         w->CmdB_Click(12);
         QCOMPARE(count("D_Bank_Kivonat"), 1);
         w->grid(3)->setRow(1);
