@@ -852,6 +852,7 @@ class TestBankRecords : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD IS NOT NULL"), 1);
         // the item changed with the same row marked again: its earlier copy is released first
         p.item.key = item;
+        p.item.version = 0;  // as listed
         QCOMPARE(savePayerItem(test::fo(), p), item);
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 1);
         // a new item from the same stale list is refused

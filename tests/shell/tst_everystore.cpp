@@ -22,7 +22,9 @@
 #include "masterdata/insurerrecord.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/items.h"
+#include "payments/bank/payermatching.h"
 #include "payments/bank/statements.h"
+#include "payments/settlement/refunditem.h"
 #include "shell/registration.h"
 #include "testdb.h"
 #include "versionedstore.h"
@@ -100,6 +102,29 @@ payments::ItemEntry itemEntry(int amount, int legalTitle, qint64 version) {
     e.key = 1;
     e.version = version;
     return e;
+}
+
+// The older window's item (a refund window's item likewise), with the amount and title given.
+payments::ItemValues olderItem(int amount, int legalTitle, qint64 version) {
+    payments::ItemValues v;
+    v.statement = 1;
+    v.amount = amount;
+    v.user = 7;
+    v.valueDate = QDate(2014, 3, 1);
+    v.key = 1;
+    v.legalTitle = legalTitle;
+    v.version = version;
+    return v;
+}
+
+void storeRefundItem(db::Connection& c, int amount, int legalTitle, qint64 version) {
+    payments::RefundItem r;
+    r.item = olderItem(amount, legalTitle, version);
+    r.amountText = QString::number(amount);
+    r.titleKind = 3;
+    r.titleChosen = true;
+    const payments::RefundOutcome out = payments::saveRefundItem(c, r);
+    if (!out) throw db::DbError(out.refusal);
 }
 
 void refusedUnlessStored(const payments::Refusal& r) {
@@ -202,6 +227,36 @@ QVector<QPair<QString, VersionedStore>> stores() {
           [](db::Connection& c, qint64 v) {
               refusedUnlessStored(payments::saveItem(c, itemEntry(1000, 41, v)));
           },
+          QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
+    t.append(
+        {QStringLiteral("older window's bank item"),
+         {[](db::Connection& c) { bankStatementAndItem(c); },
+          [](db::Connection& c) {
+              return listedVersion(payments::olderItemList(c, 1), QStringLiteral("ID"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              payments::savePayerItem(c, {olderItem(100 * test::namedNumber(n), 40, v)});
+          },
+          QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE ID = 1")
+              .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
+          QStringLiteral("1 számú banktétel"), QStringLiteral("savePayerItem"),
+          QStringLiteral("D_BankSzamlaDijszedeshez"),
+          [](db::Connection& c, qint64 v) { payments::savePayerItem(c, {olderItem(1000, 41, v)}); },
+          QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
+    t.append(
+        {QStringLiteral("refunds window's bank item"),
+         {[](db::Connection& c) { bankStatementAndItem(c); },
+          [](db::Connection& c) {
+              return listedVersion(payments::refundItemList(c, 1), QStringLiteral("ID"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeRefundItem(c, 100 * test::namedNumber(n), 40, v);
+          },
+          QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE ID = 1")
+              .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
+          QStringLiteral("1 számú banktétel"), QStringLiteral("saveRefundItem"),
+          QStringLiteral("D_BankSzamlaDijszedeshez"),
+          [](db::Connection& c, qint64 v) { storeRefundItem(c, 1000, 41, v); },
           QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
     t.append(
         {QStringLiteral("breakdown payment row"),
@@ -588,7 +643,6 @@ const QStringList& stillWithoutVersion() {
     static const QStringList s = {
         QStringLiteral("mlmRendszerMentes"), QStringLiteral("mlmSzintMentes"),
         QStringLiteral("modozatKulcsCsere"), QStringLiteral("saveArrearsProfile"),
-        QStringLiteral("savePayerItem"),     QStringLiteral("saveRefundItem"),
         QStringLiteral("storeHandling"),     QStringLiteral("szamlaszamKapcsol"),
     };
     return s;

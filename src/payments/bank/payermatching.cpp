@@ -7,7 +7,9 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
+#include "payments/bank/items.h"
 
 #include <QHash>
 #include <cmath>
@@ -150,6 +152,9 @@ double payerItemAmount(int titleClass, double typed) {
 
 qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers) {
     db::JobTransaction tx(conn, kItemJob);
+    // a change goes over the version the window listed (db::RowChanged, nothing stored, when another
+    // workstation stored or deleted the item since)
+    if (p.item.key != 0) db::claimRowVersion(conn, itemVersionRow(p.item.key), p.item.version);
     if (p.rewriteTo) rewriteToClient(conn, *p.rewriteTo, p.marked);
     const double amount = payerItemAmount(p.titleClass, p.item.amount);
     const bool isNew = p.item.key == 0;

@@ -93,7 +93,8 @@ double payerItemAmount(int titleClass, double typed);
 // stamp only a fee not yet forwarded: a row that another workstation forwarded meanwhile from the
 // same list refuses the whole item (db::DbError with db::claimLostText(), nothing stored). The
 // online offers whose hand-over mark the item sets are given in `offers` ("ca"/"k6" and the offer
-// key), for markOffers after the commit.
+// key), for markOffers after the commit. A changed item is stored only over `p.item.version`
+// (db::RowChanged, nothing stored, when another workstation stored or deleted it since).
 qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers = nullptr);
 
 // Deletes the item: the payer rows it brought in are deleted, those it forwarded and the fee stamps

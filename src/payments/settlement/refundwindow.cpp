@@ -517,6 +517,9 @@ void RefundWindow::BankTetelMent() {
     const std::optional<QDate> day = legacy::parseDate(txtErteknap_->text().trimmed());
     if (day) r.item.valueDate = *day;
     r.item.key = newItem_ ? 0 : std::max<qint64>(0, currentId(itemRows_, 1));
+    const int listed = grid(1)->row() - 1;
+    if (r.item.key != 0 && listed >= 0 && listed < itemRows_.recordCount())
+        r.item.version = db::rowVersionOf(itemRows_, listed);
     if (cmbUgyf_->listIndex() >= 0) {
         const int c = cmbUgyf_->listIndex();
         r.client = RefundClient{cmbUgyf_->listText(c, 0), cmbUgyf_->listText(c, 1), cmbUgyf_->listText(c, 2)};
@@ -532,7 +535,18 @@ void RefundWindow::BankTetelMent() {
         m.street = payee_[3]->text();
         r.ticked << m;
     }
-    const RefundOutcome out = saveRefundItem(munkamenet().fo(), r);
+    RefundOutcome out;
+    // another workstation's change of the item since it was listed: told, and the items read again
+    // on Yes
+    if (!storeOrOfferReload([&] { out = saveRefundItem(munkamenet().fo(), r); },
+                            [this] {
+                                state_ = 0;
+                                newItem_ = false;
+                                KivonatTetelekTolt();
+                                TetelMezokbeTolt();
+                            },
+                            caption()))
+        return;
     if (!out) {
         showMessage(out.refusal, caption(), Icon::Critical);
         return;

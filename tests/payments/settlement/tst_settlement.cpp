@@ -477,6 +477,7 @@ class TestSettlement : public QObject {
                        {out.item}),
                  1);
         r.item.key = out.item;
+        r.item.version = 0;  // as listed
         QVERIFY(bool(saveRefundItem(test::fo(), r)));
         QCOMPARE(count("D_BefizetokOsszevontLista", "biztosito = 'Allianz - visszautalás - visszautalás'"),
                  0);
