@@ -464,7 +464,7 @@ class TestContractEditor : public QObject {
         line.jarmu = 1;
         line.kezdet = QStringLiteral("2024.03.01");
         line.edij = QStringLiteral("5000");
-        const QVariant lineId = flottaMentes(c, k, line, QVariant());
+        const QVariant lineId = flottaMentes(c, k, {line}, QVariant());
         invoicing::InvoiceFields row;
         row.szlaszam = QStringLiteral("SZ-1");
         row.idoszaktol = QStringLiteral("2024.01.01");
@@ -475,7 +475,7 @@ class TestContractEditor : public QObject {
         row.arfolyam = QStringLiteral("1");
         row.valuta = row.jvaluta =
             c.scalar("SELECT AZON FROM szotar WHERE TKOD = '5' AND KOD = 'HUF'").toInt();
-        const QVariant rowId = invoicing::szamlaMentes(c, k, row, QVariant(), 0);
+        const QVariant rowId = invoicing::szamlaMentes(c, k, {row}, QVariant(), 0);
         w->SzerzodesMegnyitva(k);
         db::Connection other;
         other.open(c.connectionText());
@@ -497,7 +497,7 @@ class TestContractEditor : public QObject {
         QTest::mouseClick(w->v<QPushButton>("Cmm(8)"), Qt::LeftButton);
         w->v<QLineEdit>("TxtG_Díj")->setText("6000");
         line.edij = QStringLiteral("7000");
-        flottaMentes(other, k, line, lineId, 0);
+        flottaMentes(other, k, {line, 0}, lineId);
         twice(QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()), "Cmm(9)");
         QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 7000.0);
         QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("7000"));
@@ -512,7 +512,7 @@ class TestContractEditor : public QObject {
         QTest::mouseClick(w->v<QPushButton>("CmdB(2)"), Qt::LeftButton);
         w->v<QLineEdit>("TxtSzlaszám")->setText("SZ-2");
         row.szlaszam = QStringLiteral("SZ-3");
-        invoicing::szamlaMentes(other, k, row, rowId, 0, 0);
+        invoicing::szamlaMentes(other, k, {row, 0}, rowId, 0);
         twice(QStringLiteral("„SZ-2” jutalékszámla-tétel"), "CmdB(5)");
         QCOMPARE(c.scalar("SELECT szlaszam FROM d_szerz_szlak WHERE id = ?", {rowId}).toString(),
                  QString("SZ-3"));

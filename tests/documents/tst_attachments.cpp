@@ -215,8 +215,8 @@ void TestAttachments::catalogueOrderAndProcedures() {
     QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("O'Brien nyilatkozat"));  // no insurer, no mode: first
     QCOMPARE(rs.at(1, 2).toString(), QStringLiteral("A"));
     QCOMPARE(rs.at(2, 0).toString(), QStringLiteral("Generali-Providencia Biztosító Zrt."));
-    changeAttachmentEntry(conn(), every, {QStringLiteral("AHB"), 11, QStringLiteral("C"), true, false},
-                          0);  // over the version it was stored with
+    // over the version it was stored with
+    changeAttachmentEntry(conn(), every, {{QStringLiteral("AHB"), 11, QStringLiteral("C"), true, false}, 0});
     rs = attachmentCatalogue(conn());
     QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("A"));
     QCOMPARE(rs.at(1, 1).toString(), QStringLiteral("Élet"));
@@ -337,8 +337,9 @@ void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
         Melleklet w;
         w.show();
         key(w.Lista->table(), Qt::Key_Return);
-        changeAttachmentEntry(other, id, {{}, {}, QStringLiteral("Forgalmi engedély"), false, true},
-                              db::rowVersionOf(attachmentCatalogue(other), 0));
+        changeAttachmentEntry(other, id,
+                              {{{}, {}, QStringLiteral("Forgalmi engedély"), false, true},
+                               db::rowVersionOf(attachmentCatalogue(other), 0)});
         w.txtMellNeve->setText(QStringLiteral("Forgalmi másolat"));
         const QStringList question{
             db::rowChangedReloadQuestion(QStringLiteral("„Forgalmi másolat” melléklet"))};

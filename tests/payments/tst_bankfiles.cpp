@@ -181,7 +181,7 @@ class TestBankFiles : public QObject {
         out.marked = {{open.at(0, QStringLiteral("ID")).toLongLong(), 8000, QStringLiteral("D")}};
         out.markedTotal = 8000;
         qint64 key = 0;
-        const Refusal refused = saveItem(c, out, &key);
+        const Refusal refused = saveItem(c, {out}, &key);
         QVERIFY2(!refused, qPrintable(refused.value_or(QString())));
         test::ScriptedPrompter prompts;
         const QStringList lines = fileLines(writeForwardFile(c, key, "BRISE"));

@@ -417,8 +417,7 @@ class TestBankWindows : public QObject {
                               QStringLiteral("30000"),
                               statement,
                               1};
-        theirs.version = 0;
-        QVERIFY(!saveStatement(other, theirs));
+        QVERIFY(!saveStatement(other, {theirs, 0}));
         refusedTwice(QStringLiteral("„K1” bankkivonat"), [&] { w->CmdB_Click(14); });
         QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 30000.0);
         QVERIFY(!formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
@@ -442,8 +441,7 @@ class TestBankWindows : public QObject {
         theirItem.legalTitle = 26;
         theirItem.user = 7;
         theirItem.key = item;
-        theirItem.version = 0;
-        QVERIFY(!saveItem(other, theirItem));
+        QVERIFY(!saveItem(other, {theirItem, 0}));
         refusedTwice(QStringLiteral("%1 számú banktétel").arg(item), [&] { w->CmdB_Click(8); });
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 18000.0);
         QCOMPARE(w->state(), 0);

@@ -86,13 +86,12 @@ void storeBreakdown(db::Connection& c, qint64 key, const QString& holder, const 
                                 {QStringLiteral("K1"), QDate(2014, 3, 1), 1, 40, 7}, key);
 }
 
-payments::StatementEntry statementEntry(const QString& number, const QString& closing, qint64 version) {
-    payments::StatementEntry e{number, QStringLiteral("2014.03.01"), QStringLiteral("0"), closing, 1, 1};
-    e.version = version;
-    return e;
+db::Versioned<payments::StatementEntry> statementEntry(const QString& number, const QString& closing,
+                                                       qint64 version) {
+    return {{number, QStringLiteral("2014.03.01"), QStringLiteral("0"), closing, 1, 1}, version};
 }
 
-payments::ItemEntry itemEntry(int amount, int legalTitle, qint64 version) {
+db::Versioned<payments::ItemEntry> itemEntry(int amount, int legalTitle, qint64 version) {
     payments::ItemEntry e;
     e.statement = 1;
     e.amount = QString::number(amount);
@@ -100,12 +99,11 @@ payments::ItemEntry itemEntry(int amount, int legalTitle, qint64 version) {
     e.legalTitle = legalTitle;
     e.user = 7;
     e.key = 1;
-    e.version = version;
-    return e;
+    return {e, version};
 }
 
 // The older window's item (a refund window's item likewise), with the amount and title given.
-payments::ItemValues olderItem(int amount, int legalTitle, qint64 version) {
+payments::ItemValues olderItem(int amount, int legalTitle) {
     payments::ItemValues v;
     v.statement = 1;
     v.amount = amount;
@@ -113,17 +111,16 @@ payments::ItemValues olderItem(int amount, int legalTitle, qint64 version) {
     v.valueDate = QDate(2014, 3, 1);
     v.key = 1;
     v.legalTitle = legalTitle;
-    v.version = version;
     return v;
 }
 
 void storeRefundItem(db::Connection& c, int amount, int legalTitle, qint64 version) {
     payments::RefundItem r;
-    r.item = olderItem(amount, legalTitle, version);
+    r.item = olderItem(amount, legalTitle);
     r.amountText = QString::number(amount);
     r.titleKind = 3;
     r.titleChosen = true;
-    const payments::RefundOutcome out = payments::saveRefundItem(c, r);
+    const payments::RefundOutcome out = payments::saveRefundItem(c, {r, version});
     if (!out) throw db::DbError(out.refusal);
 }
 
@@ -235,13 +232,15 @@ QVector<QPair<QString, VersionedStore>> stores() {
               return listedVersion(payments::olderItemList(c, 1), QStringLiteral("ID"));
           },
           [](db::Connection& c, const QString& n, qint64 v) {
-              payments::savePayerItem(c, {olderItem(100 * test::namedNumber(n), 40, v)});
+              payments::savePayerItem(c, {{olderItem(100 * test::namedNumber(n), 40)}, v});
           },
           QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE ID = 1")
               .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
           QStringLiteral("1 számú banktétel"), QStringLiteral("savePayerItem"),
           QStringLiteral("D_BankSzamlaDijszedeshez"),
-          [](db::Connection& c, qint64 v) { payments::savePayerItem(c, {olderItem(1000, 41, v)}); },
+          [](db::Connection& c, qint64 v) {
+              payments::savePayerItem(c, {{olderItem(1000, 41)}, v});
+          },
           QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
     t.append(
         {QStringLiteral("refunds window's bank item"),
@@ -352,13 +351,14 @@ QVector<QPair<QString, VersionedStore>> stores() {
               return listedVersion(contracts::flottaSorok(c, 1), QStringLiteral("szid"));
           },
           [](db::Connection& c, const QString& n, qint64 v) {
-              contracts::flottaMentes(c, 1, fleetLine(n, QStringLiteral("12000")), 1, v);
+              contracts::flottaMentes(c, 1, {fleetLine(n, QStringLiteral("12000")), v}, 1);
           },
           QStringLiteral("SELECT megj FROM d_gepj_szerz WHERE id = 1"),
           QStringLiteral("1 számú szerződéses gépjármű"), QStringLiteral("flottaMentes"),
           QStringLiteral("d_gepj_szerz"),
           [](db::Connection& c, qint64 v) {
-              contracts::flottaMentes(c, 1, fleetLine(QStringLiteral("Régi"), QStringLiteral("13000")), 1, v);
+              contracts::flottaMentes(c, 1, {fleetLine(QStringLiteral("Régi"), QStringLiteral("13000")), v},
+                                      1);
           },
           QStringLiteral("SELECT edij FROM d_gepj_szerz WHERE id = 1"), QStringLiteral("13000")}});
     t.append(
@@ -373,14 +373,14 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           [](db::Connection& c) { return listedVersion(invoicing::szamlaSorok(c, 1), QStringLiteral("id")); },
           [](db::Connection& c, const QString& n, qint64 v) {
-              invoicing::szamlaMentes(c, 1, commissionInvoice(n, QStringLiteral("1000")), 1, 0, v);
+              invoicing::szamlaMentes(c, 1, {commissionInvoice(n, QStringLiteral("1000")), v}, 1, 0);
           },
           QStringLiteral("SELECT szlaszam FROM d_szerz_szlak WHERE id = 1"),
           QStringLiteral("„%1” jutalékszámla-tétel"), QStringLiteral("szamlaMentes"),
           QStringLiteral("d_szerz_szlak"),
           [](db::Connection& c, qint64 v) {
-              invoicing::szamlaMentes(c, 1, commissionInvoice(QStringLiteral("Régi"), QStringLiteral("2000")),
-                                      1, 0, v);
+              invoicing::szamlaMentes(
+                  c, 1, {commissionInvoice(QStringLiteral("Régi"), QStringLiteral("2000")), v}, 1, 0);
           },
           QStringLiteral("SELECT osszeg FROM d_szerz_szlak WHERE id = 1"), QStringLiteral("2000")}});
     t.append({QStringLiteral("attachment catalogue entry"),
@@ -393,13 +393,13 @@ QVector<QPair<QString, VersionedStore>> stores() {
                    return listedVersion(documents::attachmentCatalogue(c), QStringLiteral("ID"));
                },
                [](db::Connection& c, const QString& n, qint64 v) {
-                   documents::changeAttachmentEntry(c, 1, {{}, {}, n, false, true}, v);
+                   documents::changeAttachmentEntry(c, 1, {{{}, {}, n, false, true}, v});
                },
                QStringLiteral("SELECT Megnevezes FROM D_Mellekletek WHERE ID = 1"),
                QStringLiteral("„%1” melléklet"), QStringLiteral("changeAttachmentEntry"),
                QStringLiteral("D_Mellekletek"),
                [](db::Connection& c, qint64 v) {
-                   documents::changeAttachmentEntry(c, 1, {{}, {}, QStringLiteral("Régi"), true, true}, v);
+                   documents::changeAttachmentEntry(c, 1, {{{}, {}, QStringLiteral("Régi"), true, true}, v});
                },
                QStringLiteral("SELECT Kotelezo FROM D_Mellekletek WHERE ID = 1"), QStringLiteral("1")}});
     t.append(

@@ -44,11 +44,11 @@ QString modozatJutalekSzazalek(db::Connection& conn, int modKod);
 
 // Inserts a row (`id` null) or updates the row `id`; a storno row (`stornozottId` not 0) stores
 // its percentage, commission and rate negated and points to the row it cancels. Values are stored
-// as typed (the invoice number as it stands). A change is stored only over `readVersion`, the
-// version the tab listed (db::RowChanged, nothing stored, when another workstation stored or deleted
-// the row since). One transaction. Returns the row's id.
-QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const InvoiceFields& m,
-                      const QVariant& id, qint32 stornozottId, qint64 readVersion = -1);
+// as typed (the invoice number as it stands). A change is stored only over the version the tab
+// listed the row with (db::RowChanged, nothing stored, when another workstation stored or deleted
+// it since). One transaction. Returns the row's id.
+QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
+                      const db::Versioned<InvoiceFields>& m, const QVariant& id, qint32 stornozottId);
 // The stored row as the row-version guard names it.
 db::VersionedRow szamlaSorVerzio(const QVariant& id, const QString& szlaszam);
 // A row can be cancelled when it is not itself a storno row and no storno row cancels it yet.

@@ -91,10 +91,11 @@ db::VersionedRow flottaSorVerzio(const QVariant& id) {
             QStringLiteral("%1 számú szerződéses gépjármű").arg(id.toString())};
 }
 
-QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,
-                      const QVariant& id, qint64 readVersion) {
+QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
+                      const db::Versioned<FleetLineFields>& sor, const QVariant& id) {
+    const FleetLineFields& m = sor.record;
     db::Transaction tx(conn);
-    if (!id.isNull()) db::claimRowVersion(conn, flottaSorVerzio(id), readVersion);
+    if (!id.isNull()) db::claimRowVersion(conn, flottaSorVerzio(id), sor.version);
     QVariant kulcs = id;
     const QVariantList ertekek{szerzodesKulcs,
                                m.jarmu,

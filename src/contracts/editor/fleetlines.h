@@ -44,10 +44,10 @@ QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& 
 // message.
 std::optional<QString> flottaEllenorzes(const FleetLineFields& m);
 // Inserts a line (`id` null: the next id, highest plus one, under a lock) or updates line `id` over
-// `readVersion`, the version its tab listed (db::RowChanged, nothing stored, when another workstation
+// the version its tab listed it with (db::RowChanged, nothing stored, when another workstation
 // stored or deleted the line since). One transaction. Returns the line's id.
-QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,
-                      const QVariant& id, qint64 readVersion = -1);
+QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
+                      const db::Versioned<FleetLineFields>& m, const QVariant& id);
 // The stored line as the row-version guard names it.
 db::VersionedRow flottaSorVerzio(const QVariant& id);
 void flottaTorles(db::Connection& conn, const QVariant& id);

@@ -54,11 +54,11 @@ db::VersionedRow attachmentEntryRow(int id, const QString& name) {
             QStringLiteral("„%1” melléklet").arg(name.trimmed())};
 }
 
-void changeAttachmentEntry(db::Connection& conn, int id, const AttachmentEntry& entry, qint64 readVersion) {
-    QVariantList args = entryArgs(entry);
+void changeAttachmentEntry(db::Connection& conn, int id, const db::Versioned<AttachmentEntry>& entry) {
+    QVariantList args = entryArgs(entry.record);
     args << id;
     db::Transaction tx(conn);
-    db::claimRowVersion(conn, attachmentEntryRow(id, entry.name), readVersion);
+    db::claimRowVersion(conn, attachmentEntryRow(id, entry.record.name), entry.version);
     db::Procedures::call(conn, QStringLiteral("D_MellekletMod"), args);
     tx.commit();
 }

@@ -35,11 +35,11 @@ db::ResultSet attachmentCatalogue(db::Connection& conn);
 db::ResultSet mainInsurerChoices(db::Connection& conn);
 db::ResultSet mainModeChoices(db::Connection& conn);
 // A new entry (D_MellekletRogz) and a changed one (D_MellekletMod); an entry for every mode keeps
-// no main insurer and no main mode. A change is stored only over `readVersion`, the version the
-// catalogue listed (db::RowChanged, nothing stored, when another workstation stored or deleted the
+// no main insurer and no main mode. A change is stored only over the version the catalogue listed
+// the entry with (db::RowChanged, nothing stored, when another workstation stored or deleted the
 // entry since).
 void storeAttachmentEntry(db::Connection& conn, const AttachmentEntry& entry);
-void changeAttachmentEntry(db::Connection& conn, int id, const AttachmentEntry& entry, qint64 readVersion);
+void changeAttachmentEntry(db::Connection& conn, int id, const db::Versioned<AttachmentEntry>& entry);
 // The stored entry as the row-version guard names it.
 db::VersionedRow attachmentEntryRow(int id, const QString& name);
 void deleteAttachmentEntry(db::Connection& conn, int id);

@@ -221,12 +221,15 @@ void Melleklet::save() {
             }
             // another workstation's change of the entry since it was listed: told, and the
             // catalogue read again on Yes
-            stored = storeOrOfferReload([&] { changeAttachmentEntry(munkamenet().fo(), id, e, version); },
-                                        [this] {
-                                            loadGrid();
-                                            Lista->setEnabled(true);
-                                        },
-                                        kAttachmentCaption);
+            stored = storeOrOfferReload(
+                [&] {
+                    changeAttachmentEntry(munkamenet().fo(), id, {e, version});
+                },
+                [this] {
+                    loadGrid();
+                    Lista->setEnabled(true);
+                },
+                kAttachmentCaption);
         },
         kAttachmentCaption);
     if (!stored) return;  // the panel stays open as it was

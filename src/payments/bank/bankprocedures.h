@@ -37,7 +37,6 @@ struct ItemValues {
     QDate valueDate;
     qint64 key = 0;  // 0: a new item
     int legalTitle = 0;
-    qint64 version = -1;  // of a change: the item's version as its window listed it
 };
 // Stores it; a new item takes the statement's next running number in the same statement, a
 // changed one keeps its own. Returns the item's key.

@@ -27,8 +27,8 @@ void BankWindow::statementCancel() {
 }
 
 void BankWindow::statementSave() {
-    StatementEntry e = statementPanel_->entry(currentStatement(), currentAccount());
-    e.version = currentStatementVersion();
+    const db::Versioned<StatementEntry> e{statementPanel_->entry(currentStatement(), currentAccount()),
+                                          currentStatementVersion()};
     Refusal r;
     // another workstation's change since the list was read: told, and the lists read again on Yes
     if (!storeOrOfferReload([&] { r = saveStatement(munkamenet().fo(), e); },

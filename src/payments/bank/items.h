@@ -56,8 +56,7 @@ struct ItemEntry {
     int partnerType = -1;
     QVariant partnerName;  // null when no partner is asked for
     QVariant user;
-    qint64 key = 0;       // 0: a new item
-    qint64 version = -1;  // of a change: the item's version as the window listed it (db::rowVersionOf)
+    qint64 key = 0;  // 0: a new item
     double markedTotal = 0;
     QVector<MarkedPayment> marked;
 };
@@ -73,10 +72,10 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& entry);
 // payment's cheque and type; a changed item keeps its running number, adds the forwarded rows of
 // the payments chosen now, and is reopened when its amount no longer equals its breakdown. All
 // under the items' lock: a payment that another workstation forwarded meanwhile refuses the whole
-// item (db::DbError, nothing stored). A change is stored only over `entry.version`: db::RowChanged,
-// nothing stored, when another workstation stored or deleted the item since. Returns the refusal of
-// itemRefusal, or nothing; `storedKey` gets the item's key.
-Refusal saveItem(db::Connection& conn, const ItemEntry& entry, qint64* storedKey = nullptr);
+// item (db::DbError, nothing stored). A change is stored only over the version the window listed
+// the item with: db::RowChanged, nothing stored, when another workstation stored it since. Returns
+// the refusal of itemRefusal, or nothing; `storedKey` gets the item's key.
+Refusal saveItem(db::Connection& conn, const db::Versioned<ItemEntry>& entry, qint64* storedKey = nullptr);
 
 // The stored item as the row-version guard names it.
 db::VersionedRow itemVersionRow(qint64 key);

@@ -487,7 +487,6 @@ void NewerBankWindow::itemSave() {
     }
     e.user = munkamenet().FelhasznaloKod;
     e.key = ujFelvitel_ == 1 ? 0 : std::max<qint64>(0, currentItem());
-    e.version = e.key == 0 ? -1 : currentItemVersion();
     e.markedTotal = kijeloltOsszeg_;
     const Racs* g = grid(4);
     for (int r : markedRows(*g)) {
@@ -502,13 +501,16 @@ void NewerBankWindow::itemSave() {
     }
     Refusal r;
     // another workstation's change since the items were listed: told, and the items read again on Yes
-    if (!storeOrOfferReload([&] { r = saveItem(munkamenet().fo(), e); },
-                            [this] {
-                                for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
-                                itemEdit(4);
-                                FGData_RowColChange(3);
-                            },
-                            title()))
+    if (!storeOrOfferReload(
+            [&] {
+                r = saveItem(munkamenet().fo(), {e, e.key == 0 ? -1 : currentItemVersion()});
+            },
+            [this] {
+                for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
+                itemEdit(4);
+                FGData_RowColChange(3);
+            },
+            title()))
         return;
     if (r) {
         showMessage(*r, title(), Icon::Critical);

@@ -71,7 +71,6 @@ void OlderBankWindow::itemSave() {
     p.item.user = munkamenet().FelhasznaloKod;
     p.item.valueDate = *legacy::parseDate(e.valueDate.trimmed());
     p.item.key = ujFelvitel_ != 0 ? 0 : std::max<qint64>(0, currentItem());
-    p.item.version = p.item.key == 0 ? -1 : currentItemVersion();
     p.item.legalTitle = e.legalTitle;
     p.titleClass = e.titleClass;
     p.cheque = form_->value(QStringLiteral("TxtCsekk")).toString();
@@ -92,13 +91,17 @@ void OlderBankWindow::itemSave() {
     QStringList offers;
     // another workstation's change of the item since it was listed: told, and the items read again
     // on Yes
-    if (!storeOrOfferReload([&] { savePayerItem(munkamenet().fo(), p, &offers); },
-                            [this] {
-                                allapot_ = 0;
-                                ujFelvitel_ = 0;
-                                KivonatTetelekTolt();
-                            },
-                            title()))
+    const qint64 version = p.item.key == 0 ? -1 : currentItemVersion();
+    if (!storeOrOfferReload(
+            [&] {
+                savePayerItem(munkamenet().fo(), {p, version}, &offers);
+            },
+            [this] {
+                allapot_ = 0;
+                ujFelvitel_ = 0;
+                KivonatTetelekTolt();
+            },
+            title()))
         return;
     // the online offers are marked after the item is stored
     if (!offers.isEmpty() && munkamenet().MasodikKapcsolat)

@@ -150,11 +150,10 @@ double payerItemAmount(int titleClass, double typed) {
     return titleClass == 1 || titleClass == 4 ? -std::abs(typed) : typed;
 }
 
-qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers) {
+qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item, QStringList* offers) {
+    const PayerItem& p = item.record;
     db::JobTransaction tx(conn, kItemJob);
-    // a change goes over the version the window listed (db::RowChanged, nothing stored, when another
-    // workstation stored or deleted the item since)
-    if (p.item.key != 0) db::claimRowVersion(conn, itemVersionRow(p.item.key), p.item.version);
+    if (p.item.key != 0) db::claimRowVersion(conn, itemVersionRow(p.item.key), item.version);
     if (p.rewriteTo) rewriteToClient(conn, *p.rewriteTo, p.marked);
     const double amount = payerItemAmount(p.titleClass, p.item.amount);
     const bool isNew = p.item.key == 0;

@@ -57,10 +57,11 @@ db::VersionedRow statementVersionRow(qint64 key, const QString& number) {
             QStringLiteral("„%1” bankkivonat").arg(number.trimmed())};
 }
 
-Refusal saveStatement(db::Connection& conn, const StatementEntry& e, qint64* storedKey) {
+Refusal saveStatement(db::Connection& conn, const db::Versioned<StatementEntry>& entry, qint64* storedKey) {
+    const StatementEntry& e = entry.record;
     if (e.account <= 0) return QStringLiteral("Nincs kiválasztott bankszámla, a kivonat nem rögzíthető!");
     db::JobTransaction tx(conn, kStatementJob);
-    if (e.key != 0) db::claimRowVersion(conn, statementVersionRow(e.key, e.number), e.version);
+    if (e.key != 0) db::claimRowVersion(conn, statementVersionRow(e.key, e.number), entry.version);
     const int same =
         conn.scalar(QStringLiteral(
                         "SELECT COUNT(*) FROM D_Bank_Kivonat WHERE bankszla_id = ? AND TRIM(kivonat) = ? "

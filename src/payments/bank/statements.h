@@ -36,7 +36,6 @@ struct StatementEntry {
     QString closing;
     qint64 key = 0;  // 0: a new statement
     qint64 account = 0;
-    qint64 version = -1;  // of a change: the statement's version as the window listed it
 };
 
 // The stored statement as the row-version guard names it.
@@ -47,10 +46,11 @@ using Refusal = std::optional<QString>;
 
 // Checks and stores the statement through D_kivonat_Tarol, under the statements' lock so that two
 // workstations recording the same number store it once (the later one is refused). Returns the
-// refusal, or nothing when stored; `storedKey` gets the key. A change is stored only over
-// `entry.version` (db::RowChanged, nothing stored, when another workstation stored or deleted the
-// statement since).
-Refusal saveStatement(db::Connection& conn, const StatementEntry& entry, qint64* storedKey = nullptr);
+// refusal, or nothing when stored; `storedKey` gets the key. A change is stored only over the
+// version the window listed the statement with (db::RowChanged, nothing stored, when another
+// workstation stored or deleted it since); a new statement needs none.
+Refusal saveStatement(db::Connection& conn, const db::Versioned<StatementEntry>& entry,
+                      qint64* storedKey = nullptr);
 
 // Whether items are recorded under the statement.
 bool statementHasItems(db::Connection& conn, qint64 statement);

@@ -518,8 +518,9 @@ void RefundWindow::BankTetelMent() {
     if (day) r.item.valueDate = *day;
     r.item.key = newItem_ ? 0 : std::max<qint64>(0, currentId(itemRows_, 1));
     const int listed = grid(1)->row() - 1;
-    if (r.item.key != 0 && listed >= 0 && listed < itemRows_.recordCount())
-        r.item.version = db::rowVersionOf(itemRows_, listed);
+    const qint64 version = r.item.key != 0 && listed >= 0 && listed < itemRows_.recordCount()
+                               ? db::rowVersionOf(itemRows_, listed)
+                               : -1;
     if (cmbUgyf_->listIndex() >= 0) {
         const int c = cmbUgyf_->listIndex();
         r.client = RefundClient{cmbUgyf_->listText(c, 0), cmbUgyf_->listText(c, 1), cmbUgyf_->listText(c, 2)};
@@ -538,14 +539,17 @@ void RefundWindow::BankTetelMent() {
     RefundOutcome out;
     // another workstation's change of the item since it was listed: told, and the items read again
     // on Yes
-    if (!storeOrOfferReload([&] { out = saveRefundItem(munkamenet().fo(), r); },
-                            [this] {
-                                state_ = 0;
-                                newItem_ = false;
-                                KivonatTetelekTolt();
-                                TetelMezokbeTolt();
-                            },
-                            caption()))
+    if (!storeOrOfferReload(
+            [&] {
+                out = saveRefundItem(munkamenet().fo(), {r, version});
+            },
+            [this] {
+                state_ = 0;
+                newItem_ = false;
+                KivonatTetelekTolt();
+                TetelMezokbeTolt();
+            },
+            caption()))
         return;
     if (!out) {
         showMessage(out.refusal, caption(), Icon::Critical);
@@ -586,10 +590,11 @@ void RefundWindow::statementCancel() {
 
 void RefundWindow::statementSave() {
     if (state_ != 3) return;
-    StatementEntry e = statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0));
-    if (e.key != 0)
+    db::Versioned<StatementEntry> e{
+        statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0))};
+    if (e.record.key != 0)
         for (int i = 0; i < statementRows_.recordCount(); ++i)
-            if (field(statementRows_, i, QStringLiteral("ID")).toLongLong() == e.key)
+            if (field(statementRows_, i, QStringLiteral("ID")).toLongLong() == e.record.key)
                 e.version = db::rowVersionOf(statementRows_, i);
     qint64 stored = 0;
     Refusal r;

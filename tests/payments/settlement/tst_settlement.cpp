@@ -463,10 +463,10 @@ class TestSettlement : public QObject {
         r.amountText = QStringLiteral("15000");
         r.ticked = {{a, QStringLiteral("1020100000014"), QString(), 10000, {}, {}, {}},
                     {b, QStringLiteral("1020100000022"), QString(), 5000, {}, {}, {}}};
-        QCOMPARE(saveRefundItem(test::fo(), r).refusal, refundClientText());
+        QCOMPARE(saveRefundItem(test::fo(), {r}).refusal, refundClientText());
         r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
                                 QStringLiteral("Fő u. 1")};
-        const RefundOutcome out = saveRefundItem(test::fo(), r);
+        const RefundOutcome out = saveRefundItem(test::fo(), {r});
         QVERIFY2(bool(out), qPrintable(out.refusal));
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Sorszam = 1", {out.item}),
                  1);
@@ -477,8 +477,7 @@ class TestSettlement : public QObject {
                        {out.item}),
                  1);
         r.item.key = out.item;
-        r.item.version = 0;  // as listed
-        QVERIFY(bool(saveRefundItem(test::fo(), r)));
+        QVERIFY(bool(saveRefundItem(test::fo(), {r, 0})));  // over the version listed
         QCOMPARE(count("D_BefizetokOsszevontLista", "biztosito = 'Allianz - visszautalás - visszautalás'"),
                  0);
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {out.item}), 2);
@@ -516,7 +515,7 @@ class TestSettlement : public QObject {
             return [&] {
                 db::Connection c;
                 c.open(text);
-                if (const RefundOutcome out = saveRefundItem(c, r); !out) throw db::DbError(out.refusal);
+                if (const RefundOutcome out = saveRefundItem(c, {r}); !out) throw db::DbError(out.refusal);
             };
         };
         const QStringList failures = test::runTogether({workstation(), workstation()});
@@ -547,7 +546,7 @@ class TestSettlement : public QObject {
         r.amountText = QStringLiteral("7000");
         r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
                                 QStringLiteral("Fő u. 1")};
-        RefundOutcome out = saveRefundItem(test::fo(), r);
+        RefundOutcome out = saveRefundItem(test::fo(), {r});
         QVERIFY(bool(out));
         QCOMPARE(count("D_BefizetokOsszevontLista",
                        "BANKKIVONATID = ? AND dijeloleg = 7000 AND szerzodoneve = 'Kiss Anna'", {out.item}),
@@ -559,7 +558,7 @@ class TestSettlement : public QObject {
                      {},
                      {},
                      {}}};
-        out = saveRefundItem(test::fo(), r);
+        out = saveRefundItem(test::fo(), {r});
         QCOMPARE(count("D_BefizetokOsszevontLista",
                        "BANKKIVONATID = ? AND dijeloleg = 7000 AND oszlop2 = '1020100000014'", {out.item}),
                  1);
@@ -589,7 +588,7 @@ class TestSettlement : public QObject {
         r.titleChosen = title;
         r.titleKind = kind;
         r.item.legalTitle = 38;
-        QCOMPARE(saveRefundItem(test::fo(), r).refusal, message);
+        QCOMPARE(saveRefundItem(test::fo(), {r}).refusal, message);
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 0);
     }
 
@@ -748,8 +747,8 @@ class TestSettlement : public QObject {
                                   QStringLiteral("900"),
                                   k2,
                                   1};
-            theirs.version = db::readRowVersion(other, statementVersionRow(k2, QStringLiteral("K2")));
-            QVERIFY(!saveStatement(other, theirs));
+            QVERIFY(!saveStatement(
+                other, {theirs, db::readRowVersion(other, statementVersionRow(k2, QStringLiteral("K2")))}));
             prompts.clear();
             w->CmdB_Click(11);
             box("TxtZáró")->setText(QStringLiteral("800"));

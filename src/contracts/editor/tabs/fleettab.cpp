@@ -183,7 +183,9 @@ void FleetTab::command(int index) {
                     // another workstation's change of the line since it was listed: told, and the
                     // lines read again on Yes
                     kesz = storeOrOfferReload(
-                        [&] { flottaMentes(munkamenet().fo(), a.szerzodesKulcs, f, id, verzio); },
+                        [&] {
+                            flottaMentes(munkamenet().fo(), a.szerzodesKulcs, {f, verzio}, id);
+                        },
                         [&] {
                             a.setMod(mod::Nyugalom);
                             fillGrid();

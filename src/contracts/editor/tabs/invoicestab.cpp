@@ -175,8 +175,8 @@ void InvoicesTab::command(int index) {
                     // read again on Yes
                     kesz = storeOrOfferReload(
                         [&] {
-                            szamlaMentes(munkamenet().fo(), a.szerzodesKulcs, m,
-                                         a.UjSzerzodes ? QVariant() : id, a.StornozottSzlaId, verzio);
+                            szamlaMentes(munkamenet().fo(), a.szerzodesKulcs, {m, verzio},
+                                         a.UjSzerzodes ? QVariant() : id, a.StornozottSzlaId);
                         },
                         [&] {
                             a.StornozottSzlaId = 0;
