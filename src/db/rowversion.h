@@ -33,6 +33,12 @@ class Connection;
 // workstation's until its transaction ends (PostgreSQL's row lock, the embedded database's write
 // lock), so the statements after it cannot be interleaved.
 //
+// The editor's shape: its load gives the record with the version it was read at (Versioned<T>; a
+// list gives each row's version through rowVersionOf), and its store takes both back,
+//   Versioned<Fields> load(Connection&, key);  qint64 store(Connection&, const Versioned<Fields>&);
+// A list a window stores as a whole (a fleet's contracts) is versioned through the row that owns it:
+// its load reads the owner's version first, its store claims it.
+//
 // Every other statement that changes a versioned row (a stored procedure's body, a job, a merge)
 // moves the version as well (rowVersionBump()), so that an editor which read the row before is
 // refused instead of storing over the change; tests/layering/tst_rowversions finds an UPDATE of a
