@@ -18,8 +18,14 @@
 #include "documents/types/documenttypes.h"
 #include "fleets/fleetgroups.h"
 #include "fleets/vehicles.h"
+#include "invoicing/articlestore.h"
+#include "masterdata/agenteditordata.h"
+#include "masterdata/agentrates.h"
+#include "masterdata/agentrecord.h"
 #include "masterdata/financierrecord.h"
 #include "masterdata/insurerrecord.h"
+#include "masterdata/moderecord.h"
+#include "masterdata/yearkey.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/items.h"
 #include "payments/bank/payermatching.h"
@@ -512,6 +518,156 @@ QVector<QPair<QString, VersionedStore>> stores() {
                                                          QStringLiteral("Régi"), false, false, v);
                },
                QStringLiteral("SELECT aktiv FROM d_csoport WHERE id = 1"), QStringLiteral("0")}});
+    t.append(
+        {QStringLiteral("agent"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
+          },
+          [](db::Connection& c) {
+              return listedVersion(masterdata::uzletkotoCsoporttal(c, 1), QStringLiteral("UKKOD"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              masterdata::UzletkotoMezok m =
+                  masterdata::uzletkotoMezokRekordbol(masterdata::uzletkotoCsoporttal(c, 1));
+              m.ukNev = n;
+              if (masterdata::uzletkotoModositas(c, m, 1, v).allapot != masterdata::MentesEredmeny::Mentve)
+                  throw db::DbError(QStringLiteral("not stored"));
+          },
+          QStringLiteral("SELECT UKNEV FROM Uzkot WHERE UKKOD = 1"), QStringLiteral("„%1” üzletkötő"),
+          QStringLiteral("uzletkotoModositas"), QStringLiteral("Uzkot")}});
+    t.append({QStringLiteral("agent's rates"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
+               },
+               [](db::Connection& c) { return masterdata::biztJutUzletkotoVerzio(c, 1); },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   masterdata::BiztJutUjSor sor;
+                   sor.foBiztosito = 1;
+                   sor.cascoJut = QString::number(test::namedNumber(n));
+                   sor.ervTol = QStringLiteral("2026.01.01");
+                   sor.uzletkotoVerzio = v;
+                   if (masterdata::biztJutRogzites(c, 1, sor).allapot != masterdata::BiztJutMentes::Mentve)
+                       throw db::DbError(QStringLiteral("not stored"));
+               },
+               QStringLiteral("SELECT %1 FROM D_UzKotJutSzBizt WHERE UkKod = 1")
+                   .arg(test::numberName(QStringLiteral("MAX(CascoSzazal)"))),
+               QStringLiteral("„Régi” üzletkötő jutalékkulcsai"), QStringLiteral("biztJutRogzites"),
+               QStringLiteral("Uzkot")}});
+    t.append({QStringLiteral("mode"),
+              {[](db::Connection& c) {
+                   ex(c,
+                      QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODBIZT) VALUES (1, 'Régi', 7)"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(masterdata::biztositoModozatai(c, 7), QStringLiteral("ModKod"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   masterdata::ModozatAdat a;
+                   a.megnevezes = n;
+                   a.evfordulo = 0;
+                   a.jutalek = {QStringLiteral("20"), QStringLiteral("10"), {}, {}, {}, {}};
+                   a.rowVersion = v;
+                   masterdata::modozatMent(c, a, false, 7, 1);
+               },
+               QStringLiteral("SELECT MODNEVE FROM Modozat WHERE ModKod = 1"), QStringLiteral("„%1” módozat"),
+               QStringLiteral("modozatMent"), QStringLiteral("Modozat")}});
+    t.append({QStringLiteral("mode's term rate"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO D_MODJUT (AZON, MODOZAT, EV, KOTES, FENNTART, KKOTES, KFENNTART) "
+                             "VALUES (1, 1, 10, 10, 0, 0, 0)"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(masterdata::evKulcsok(c, 1), QStringLiteral("AZON"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   masterdata::EvKulcsAdat a{
+                       QStringLiteral("10"), QString::number(test::namedNumber(n)), {}, {}, {}, v};
+                   masterdata::evKulcsMent(c, a, false, 1, 1);
+               },
+               QStringLiteral("SELECT %1 FROM D_MODJUT WHERE AZON = 1")
+                   .arg(test::numberName(QStringLiteral("KOTES"))),
+               QStringLiteral("10 éves tartam jutalékkulcsa"), QStringLiteral("evKulcsMent"),
+               QStringLiteral("D_MODJUT")}});
+    t.append(
+        {QStringLiteral("mode's MLM band"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral(
+                        "INSERT INTO d_mlm_modjutalek (id, ev, faktor, modozat) VALUES (1, 3, 10, 1)"));
+          },
+          [](db::Connection& c) { return listedVersion(masterdata::mlmSavok(c, 1), QStringLiteral("id")); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              masterdata::MlmSavAdat a;
+              a.ev = QStringLiteral("3");
+              a.faktor = QString::number(test::namedNumber(n));
+              a.rowVersion = v;
+              masterdata::mlmSavMent(c, a, false, 1, 1);
+          },
+          QStringLiteral("SELECT %1 FROM d_mlm_modjutalek WHERE id = 1")
+              .arg(test::numberName(QStringLiteral("faktor"))),
+          QStringLiteral("3. évi MLM jutalékkulcs"), QStringLiteral("mlmSavMent"),
+          QStringLiteral("d_mlm_modjutalek")}});
+    t.append({QStringLiteral("code entry"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (9001, '3', 'R', 'Régi')"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(invoicing::szotarTetelLista(c, 3), QStringLiteral("AZON"), 9001);
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   invoicing::SzotarBevitel b{QStringLiteral("R"), n, {}, 0, {}, {}};
+                   b.rowVersion = v;
+                   invoicing::szotarTetelMent(c, 9001, 3, b, invoicing::SzotarErtekek{});
+               },
+               QStringLiteral("SELECT NEV FROM szotar WHERE AZON = 9001"), QStringLiteral("„%1” szótártétel"),
+               QStringLiteral("szotarTetelMent"), QStringLiteral("szotar")}});
+    t.append(
+        {QStringLiteral("article"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (10, '1', '27', "
+                                   "'27%', '27')"));
+              ex(c, QStringLiteral(
+                        "INSERT INTO d_cikk (AZON, MEGN, SZJ, AFA, AR) VALUES (1, 'Régi', '1', 10, 5)"));
+          },
+          [](db::Connection& c) { return listedVersion(invoicing::articleList(c), QStringLiteral("AZON")); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::Article a;
+              a.azon = 1;
+              a.megn = n;
+              a.szj = QStringLiteral("1");
+              a.afa = 10;
+              a.ar = QStringLiteral("5");
+              a.rowVersion = v;
+              int stored = 0;
+              if (!invoicing::saveArticle(c, a, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
+          },
+          QStringLiteral("SELECT MEGN FROM d_cikk WHERE AZON = 1"), QStringLiteral("„%1” cikk"),
+          QStringLiteral("saveArticle"), QStringLiteral("d_cikk")}});
+    t.append(
+        {QStringLiteral("company"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM) VALUES ('Régi', '1111', "
+                                   "'Budapest', 'Fő utca 1.', '12345678-2-41')"));
+          },
+          [](db::Connection& c) {
+              const db::ResultSet r = invoicing::cegAdatok(c);
+              return r.recordCount() ? db::rowVersionOf(r, 0) : -2;
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::CegAdat a;
+              a.nev = n;
+              a.irsz = QStringLiteral("1111");
+              a.varos = QStringLiteral("Budapest");
+              a.cim = QStringLiteral("Fő utca 1.");
+              a.adoszam = QStringLiteral("12345678-2-41");
+              a.rowVersion = v;
+              invoicing::cegMent(c, a);
+          },
+          QStringLiteral("SELECT NEV FROM CEG"), QStringLiteral("„%1” cég"), QStringLiteral("cegMent"),
+          QStringLiteral("CEG")}});
     return t;
 }
 
@@ -529,14 +685,6 @@ const QHash<QString, QString>& drivenElsewhere() {
          QStringLiteral("tst_clientwindows twoWorkstationsOnOneClient")},
         {QStringLiteral("SzerzodesModositasRogzit"),
          QStringLiteral("tst_contractchange twoWorkstationsOnOneContract")},
-        {QStringLiteral("uzletkotoModositas"), QStringLiteral("tst_masterdataversions agent")},
-        {QStringLiteral("biztJutRogzites"), QStringLiteral("tst_masterdataversions agent rates")},
-        {QStringLiteral("modozatMent"), QStringLiteral("tst_masterdataversions mode")},
-        {QStringLiteral("evKulcsMent"), QStringLiteral("tst_masterdataversions mode term rate")},
-        {QStringLiteral("mlmSavMent"), QStringLiteral("tst_masterdataversions mode MLM band")},
-        {QStringLiteral("szotarTetelMent"), QStringLiteral("tst_invoicingversions code entry")},
-        {QStringLiteral("saveArticle"), QStringLiteral("tst_invoicingversions article")},
-        {QStringLiteral("cegMent"), QStringLiteral("tst_invoicingversions company")},
         {QStringLiteral("csoportParameterMentes"),
          QStringLiteral("tst_salesgroups laterGroupSubStoreIsRefused")},
         {QStringLiteral("csoportJutalekRogzites"),
@@ -561,13 +709,6 @@ const QHash<QString, QString>& tablesDrivenElsewhere() {
     static const QHash<QString, QString> t = {
         {QStringLiteral("Ugyfel"), QStringLiteral("UgyfelModositasMent")},
         {QStringLiteral("szerzek"), QStringLiteral("SzerzodesModositasRogzit")},
-        {QStringLiteral("Uzkot"), QStringLiteral("uzletkotoModositas")},
-        {QStringLiteral("Modozat"), QStringLiteral("modozatMent")},
-        {QStringLiteral("D_MODJUT"), QStringLiteral("evKulcsMent")},
-        {QStringLiteral("d_mlm_modjutalek"), QStringLiteral("mlmSavMent")},
-        {QStringLiteral("szotar"), QStringLiteral("szotarTetelMent")},
-        {QStringLiteral("d_cikk"), QStringLiteral("saveArticle")},
-        {QStringLiteral("CEG"), QStringLiteral("cegMent")},
         {QStringLiteral("felhaszn"), QStringLiteral("updateUser")},
         {QStringLiteral("d_dijeloiras"), QStringLiteral("saveNotice")},
         {QStringLiteral("SZLA"), QStringLiteral("storeSettlement")},
