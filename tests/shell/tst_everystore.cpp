@@ -7,6 +7,7 @@
 // two workstations, or named below as no store of a record the window loaded (a job, a new row) or
 // as one still stored without a version. A new store a window calls fails here until it is one.
 #include "../layering/sourcetext.h"
+#include "admin/userstore.h"
 #include "commission/structures/salesgroups.h"
 #include "common/invoicing/codetables.h"
 #include "common/invoicing/commissioninvoices.h"
@@ -192,6 +193,26 @@ fleets::VehicleFields vehicle(const QString& plate, const QString& note) {
     f.rendszam = plate;
     f.megj = note;
     return f;
+}
+
+// User 1 (agent 1) as the user list read it, with the login "Régi".
+admin::UserRow userAsRead(qint64 version) {
+    admin::UserRow u;
+    u.ukkod = 1;
+    u.nev = QStringLiteral("Ügynök");
+    u.fneve = QStringLiteral("Felhasználó");
+    u.login = QStringLiteral("Régi");
+    u.group = 1;
+    u.version = version;
+    return u;
+}
+
+void storeUser(db::Connection& c, const QString& login, const QString& email, qint64 v) {
+    admin::UserFields f;
+    f.login = login;
+    f.group = 1;
+    f.emailCim = email;
+    admin::updateUser(c, userAsRead(v), f);
 }
 
 // The table: one row per store, by the name the row is shown with.
@@ -668,6 +689,39 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           QStringLiteral("SELECT NEV FROM CEG"), QStringLiteral("„%1” cég"), QStringLiteral("cegMent"),
           QStringLiteral("CEG")}});
+    t.append(
+        {QStringLiteral("user"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral(
+                        "INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Ügynök', 'U1')"));
+              ex(c, QStringLiteral("INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkJogSzint) VALUES "
+                                   "(1, 1, 'Felhasználó', 'Régi', 1)"));
+          },
+          [](db::Connection& c) {
+              for (const admin::UserRow& u : admin::loadUsers(c))
+                  if (u.ukkod == 1) return u.version;
+              return qint64(-2);
+          },
+          [](db::Connection& c, const QString& n, qint64 v) { storeUser(c, n, {}, v); },
+          QStringLiteral("SELECT UkUserID FROM felhaszn WHERE UKKOD = 1"),
+          QStringLiteral("„Régi” felhasználó"), QStringLiteral("updateUser"), QStringLiteral("felhaszn"),
+          [](db::Connection& c, qint64 v) { storeUser(c, QStringLiteral("Régi"), QStringLiteral("Más"), v); },
+          QStringLiteral("SELECT EmailCim FROM felhaszn WHERE UKKOD = 1"), QStringLiteral("Más")}});
+    t.append({QStringLiteral("user group"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (-1, 'Régi', -1)"));
+               },
+               [](db::Connection& c) {
+                   for (const admin::GroupRow& g : admin::loadGroups(c))
+                       if (g.number == -1) return g.version;
+                   return qint64(-2);
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   admin::saveGroup(c, admin::GroupRow{-1, QStringLiteral("Régi"), v}, n, {});
+               },
+               QStringLiteral("SELECT FNEVE FROM felhaszn WHERE UkJogSzint = -1"),
+               QStringLiteral("„Régi” csoport"), QStringLiteral("saveGroup"), QStringLiteral("felhaszn")}});
     return t;
 }
 
@@ -689,10 +743,8 @@ const QHash<QString, QString>& drivenElsewhere() {
          QStringLiteral("tst_salesgroups laterGroupSubStoreIsRefused")},
         {QStringLiteral("csoportJutalekRogzites"),
          QStringLiteral("tst_salesgroups laterGroupSubStoreIsRefused")},
-        {QStringLiteral("updateUser"), QStringLiteral("tst_adminwindows (two workstations on one user)")},
         {QStringLiteral("setUserPassword"),
          QStringLiteral("tst_adminwindows (two workstations on one user)")},
-        {QStringLiteral("saveGroup"), QStringLiteral("tst_adminwindows (two workstations on one group)")},
         {QStringLiteral("saveNotice"), QStringLiteral("tst_notices, tst_noticewindows")},
         {QStringLiteral("storeSettlement"), QStringLiteral("tst_invoiceregister")},
         {QStringLiteral("storeRate"), QStringLiteral("tst_invoiceeditor")},
@@ -709,7 +761,6 @@ const QHash<QString, QString>& tablesDrivenElsewhere() {
     static const QHash<QString, QString> t = {
         {QStringLiteral("Ugyfel"), QStringLiteral("UgyfelModositasMent")},
         {QStringLiteral("szerzek"), QStringLiteral("SzerzodesModositasRogzit")},
-        {QStringLiteral("felhaszn"), QStringLiteral("updateUser")},
         {QStringLiteral("d_dijeloiras"), QStringLiteral("saveNotice")},
         {QStringLiteral("SZLA"), QStringLiteral("storeSettlement")},
         {QStringLiteral("D_BiztJutalek_Param"), QStringLiteral("saveOrAddLayout")},
