@@ -20,6 +20,7 @@
 #include "fleets/fleetgroups.h"
 #include "fleets/vehicles.h"
 #include "invoicing/articlestore.h"
+#include "invoicing/notices/noticestore.h"
 #include "masterdata/agenteditordata.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentrecord.h"
@@ -722,6 +723,37 @@ QVector<QPair<QString, VersionedStore>> stores() {
                },
                QStringLiteral("SELECT FNEVE FROM felhaszn WHERE UkJogSzint = -1"),
                QStringLiteral("„Régi” csoport"), QStringLiteral("saveGroup"), QStringLiteral("felhaszn")}});
+    // the amount as the notice's name: 1000 per name's number
+    t.append(
+        {QStringLiteral("premium notice"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral(
+                     "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, FIZMOD, FIZUTEM, "
+                     "EDIJ, KEZDET, BIZTOSIT, MODOZAT, \"Díjatszedjük\") VALUES (100, 'K100', 5, 0, "
+                     "4, 40000, ?, 7, 1, 1)"),
+                 {QDate(2014, 1, 1)});
+              ex(c,
+                 QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) "
+                                "VALUES (1, 100, ?, ?, 10000)"),
+                 {QDate(2014, 1, 1), QDate(2014, 4, 1)});
+          },
+          [](db::Connection& c) {
+              return listedVersion(invoicing::notices::contractNotices(c, 100), QStringLiteral("DE_ID"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              int stored = 0;
+              invoicing::notices::NoticeEntry e{1,
+                                                100,
+                                                QStringLiteral("2014.01.01"),
+                                                QStringLiteral("2014.04.01"),
+                                                QString::number(1000 * test::namedNumber(n)),
+                                                v};
+              if (const auto r = invoicing::notices::saveNotice(c, e, stored)) throw db::DbError(r->message);
+          },
+          QStringLiteral("SELECT %1 FROM d_dijeloiras WHERE DE_ID = 1")
+              .arg(test::numberName(QStringLiteral("DE_OSSZEG / 1000"))),
+          QStringLiteral("„1” díjelőírás"), QStringLiteral("saveNotice"), QStringLiteral("d_dijeloiras")}});
     return t;
 }
 
@@ -745,7 +777,6 @@ const QHash<QString, QString>& drivenElsewhere() {
          QStringLiteral("tst_salesgroups laterGroupSubStoreIsRefused")},
         {QStringLiteral("setUserPassword"),
          QStringLiteral("tst_adminwindows (two workstations on one user)")},
-        {QStringLiteral("saveNotice"), QStringLiteral("tst_notices, tst_noticewindows")},
         {QStringLiteral("storeSettlement"), QStringLiteral("tst_invoiceregister")},
         {QStringLiteral("storeRate"), QStringLiteral("tst_invoiceeditor")},
         {QStringLiteral("storeHeader"), QStringLiteral("tst_invoiceeditor")},
@@ -761,7 +792,6 @@ const QHash<QString, QString>& tablesDrivenElsewhere() {
     static const QHash<QString, QString> t = {
         {QStringLiteral("Ugyfel"), QStringLiteral("UgyfelModositasMent")},
         {QStringLiteral("szerzek"), QStringLiteral("SzerzodesModositasRogzit")},
-        {QStringLiteral("d_dijeloiras"), QStringLiteral("saveNotice")},
         {QStringLiteral("SZLA"), QStringLiteral("storeSettlement")},
         {QStringLiteral("D_BiztJutalek_Param"), QStringLiteral("saveOrAddLayout")},
         {QStringLiteral("allomany_param"), QStringLiteral("saveInForceProfile")},
