@@ -21,6 +21,7 @@
 #include "fleets/vehicles.h"
 #include "invoicing/articlestore.h"
 #include "invoicing/notices/noticestore.h"
+#include "invoicing/register/registerstore.h"
 #include "masterdata/agenteditordata.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentrecord.h"
@@ -754,6 +755,31 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("SELECT %1 FROM d_dijeloiras WHERE DE_ID = 1")
               .arg(test::numberName(QStringLiteral("DE_OSSZEG / 1000"))),
           QStringLiteral("„1” díjelőírás"), QStringLiteral("saveNotice"), QStringLiteral("d_dijeloiras")}});
+    // the settled amount as the invoice's name: 1000 per name's number
+    t.append(
+        {QStringLiteral("invoice settlement"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (50, '5', 'HUF', "
+                                   "'Forint', '0'), (30, '4', 'U', 'Átutalás', '0')"));
+              ex(c,
+                 QStringLiteral(
+                     "INSERT INTO SZLA (AZON, SZLASZAM, GEP, PNEV, VALUTA, FIZMOD, SZKELT, SZTELJ, "
+                     "NERT, AFA, BERT, BefizOsszeg, TELJ) VALUES (1, 'SZ-1', '1', 'Vevő', 50, 30, ?, "
+                     "?, 10000, 2700, 12700, 10000, 1)"),
+                 {QDate(2014, 3, 1), QDate(2014, 3, 1)});
+          },
+          [](db::Connection& c) {
+              invoicing::RegisterFilter f;
+              f.from = QDate(2000, 1, 1);
+              f.to = QDate(2100, 1, 1);
+              return listedVersion(invoicing::registerList(c, f), QStringLiteral("AZON"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::storeSettlement(c, 1, QDate(2014, 3, 5), 1000.0 * test::namedNumber(n), v);
+          },
+          QStringLiteral("SELECT %1 FROM SZLA WHERE AZON = 1")
+              .arg(test::numberName(QStringLiteral("BefizOsszeg / 1000"))),
+          QStringLiteral("„SZ-1” számla"), QStringLiteral("storeSettlement"), QStringLiteral("SZLA")}});
     return t;
 }
 
@@ -777,7 +803,6 @@ const QHash<QString, QString>& drivenElsewhere() {
          QStringLiteral("tst_salesgroups laterGroupSubStoreIsRefused")},
         {QStringLiteral("setUserPassword"),
          QStringLiteral("tst_adminwindows (two workstations on one user)")},
-        {QStringLiteral("storeSettlement"), QStringLiteral("tst_invoiceregister")},
         {QStringLiteral("storeRate"), QStringLiteral("tst_invoiceeditor")},
         {QStringLiteral("storeHeader"), QStringLiteral("tst_invoiceeditor")},
         {QStringLiteral("storeLine"), QStringLiteral("tst_invoiceeditor")},
@@ -792,7 +817,6 @@ const QHash<QString, QString>& tablesDrivenElsewhere() {
     static const QHash<QString, QString> t = {
         {QStringLiteral("Ugyfel"), QStringLiteral("UgyfelModositasMent")},
         {QStringLiteral("szerzek"), QStringLiteral("SzerzodesModositasRogzit")},
-        {QStringLiteral("SZLA"), QStringLiteral("storeSettlement")},
         {QStringLiteral("D_BiztJutalek_Param"), QStringLiteral("saveOrAddLayout")},
         {QStringLiteral("allomany_param"), QStringLiteral("saveInForceProfile")},
     };
