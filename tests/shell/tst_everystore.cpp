@@ -20,6 +20,7 @@
 #include "fleets/fleetgroups.h"
 #include "fleets/vehicles.h"
 #include "invoicing/articlestore.h"
+#include "invoicing/invoicestore.h"
 #include "invoicing/notices/noticestore.h"
 #include "invoicing/register/registerstore.h"
 #include "masterdata/agenteditordata.h"
@@ -780,6 +781,30 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("SELECT %1 FROM SZLA WHERE AZON = 1")
               .arg(test::numberName(QStringLiteral("BefizOsszeg / 1000"))),
           QStringLiteral("„SZ-1” számla"), QStringLiteral("storeSettlement"), QStringLiteral("SZLA")}});
+    // an unfinished invoice's note as the invoice editor stores it, field by field; the other field
+    // its payment deadline
+    t.append(
+        {QStringLiteral("invoice editor's header"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral("INSERT INTO SZLA (AZON, GEP, PNEV, SZKELT, SZTELJ, MEGJ) VALUES (1, '$1', "
+                                "'Vevő', ?, ?, 'Régi')"),
+                 {QDate(2014, 3, 1), QDate(2014, 3, 1)});
+          },
+          [](db::Connection& c) {
+              const db::ResultSet r = invoicing::invoiceRow(c, 1);
+              return r.recordCount() ? db::rowVersionOf(r, 0) : -2;
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::storeHeader(c, 1, v, invoicing::HeaderField::Megj, n, {});
+          },
+          QStringLiteral("SELECT MEGJ FROM SZLA WHERE AZON = 1"), QStringLiteral("1 azonosítójú számla"),
+          QStringLiteral("storeHeader"), QStringLiteral("SZLA"),
+          [](db::Connection& c, qint64 v) {
+              invoicing::storeHeader(c, 1, v, invoicing::HeaderField::FizHat, QDate(2014, 3, 9), {});
+          },
+          QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE AZON = 1 AND FIZHAT IS NOT NULL"),
+          QStringLiteral("1")}});
     return t;
 }
 
@@ -804,7 +829,6 @@ const QHash<QString, QString>& drivenElsewhere() {
         {QStringLiteral("setUserPassword"),
          QStringLiteral("tst_adminwindows (two workstations on one user)")},
         {QStringLiteral("storeRate"), QStringLiteral("tst_invoiceeditor")},
-        {QStringLiteral("storeHeader"), QStringLiteral("tst_invoiceeditor")},
         {QStringLiteral("storeLine"), QStringLiteral("tst_invoiceeditor")},
         {QStringLiteral("deleteLine"), QStringLiteral("tst_invoiceeditor")},
         {QStringLiteral("saveOrAddLayout"), QStringLiteral("tst_statementwindow")},
