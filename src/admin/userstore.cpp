@@ -48,9 +48,10 @@ QVector<UserRow> loadUsers(db::Connection& conn) {
     const db::ResultSet rs = conn.query(
         QStringLiteral(
             "SELECT F.UKKOD, U.UKNEV AS NEV, F.FNEVE, F.UkUserID, F.UkJogSzint, F.\"CsakSaját\", F.CTarifa, "
-            "F.EMailNev, F.EmailCim, F.row_version FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE "
-            "F.UkJogSzint > 0 "
-            "ORDER BY ") +
+            "F.EMailNev, F.EmailCim, ") +
+        db::rowVersionSelected(QStringLiteral("F")) +
+        QStringLiteral(
+            " FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE F.UkJogSzint > 0 ORDER BY ") +
         conn.dialect().orderByText(QStringLiteral("F.FNEVE")) + QStringLiteral(", F.UKKOD"));
     QVector<UserRow> out;
     out.reserve(rs.recordCount());
@@ -59,21 +60,19 @@ QVector<UserRow> loadUsers(db::Connection& conn) {
                     text(rs, r, QStringLiteral("FNEVE")), text(rs, r, QStringLiteral("UkUserID")),
                     whole(rs, r, QStringLiteral("UkJogSzint")), whole(rs, r, QStringLiteral("CsakSaját")),
                     whole(rs, r, QStringLiteral("CTarifa")), text(rs, r, QStringLiteral("EMailNev")),
-                    text(rs, r, QStringLiteral("EmailCim")),
-                    rs.at(r, QStringLiteral("row_version")).toLongLong()});
+                    text(rs, r, QStringLiteral("EmailCim")), db::rowVersionOf(rs, r)});
     return out;
 }
 
 QVector<GroupRow> loadGroups(db::Connection& conn) {
-    const db::ResultSet rs = conn.query(
-        QStringLiteral(
-            "SELECT UkJogSzint, FNEVE, row_version FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint "
-            "DESC, ") +
-        conn.dialect().orderByText(QStringLiteral("FNEVE")));
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT UkJogSzint, FNEVE, ") + db::rowVersionSelected() +
+                   QStringLiteral(" FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint DESC, ") +
+                   conn.dialect().orderByText(QStringLiteral("FNEVE")));
     QVector<GroupRow> out;
     for (int r = 0; r < rs.recordCount(); ++r)
         out.append({whole(rs, r, QStringLiteral("UkJogSzint")), text(rs, r, QStringLiteral("FNEVE")),
-                    rs.at(r, QStringLiteral("row_version")).toLongLong()});
+                    db::rowVersionOf(rs, r)});
     return out;
 }
 

@@ -202,7 +202,7 @@ void FrmCikkSzolg::parancs(int index) {
                     a.afa = CmbÁFA->currentIndex() < 0 ? 0 : KomboItemDataOlvas(CmbÁFA);
                     a.cikkcsop = CmbCikkCsoport->currentIndex() < 0 ? -1 : KomboItemDataOlvas(CmbCikkCsoport);
                     a.tipus = qMax(0, CmbTípus->currentIndex());
-                    if (a.azon > 0) a.rowVersion = lista_.at(r, QStringLiteral("row_version")).toLongLong();
+                    if (a.azon > 0) a.rowVersion = db::rowVersionOf(lista_, r);
                     int stored = 0;
                     ArticleCheck c;
                     bool ujraOlvas = false;

@@ -318,7 +318,7 @@ void FrmSzotar::mentes() {
         const auto eredmeny = szotarTetelEllenoriz(tkod, b);
         if (const auto* h = std::get_if<SzotarHiba>(&eredmeny)) return hiba(*h);
         const qint32 azon = UjRekord ? 0 : tetelek_.value(QStringLiteral("AZON")).toInt();
-        if (!UjRekord) b.rowVersion = tetelek_.value(QStringLiteral("row_version")).toLongLong();
+        if (!UjRekord) b.rowVersion = db::rowVersionOf(tetelek_);
         if (!guardAction(
                 QStringLiteral("A szótár tételének mentése közben hiba történt."),
                 [&] {
@@ -334,7 +334,7 @@ void FrmSzotar::mentes() {
     } else {
         if (const auto h = szotarTipusEllenoriz(TxtNév->text())) return hiba(*h);
         const qint32 azon = UjRekord ? 0 : tkod;
-        const qint64 verzio = UjRekord ? -1 : tipusok_.value(QStringLiteral("row_version")).toLongLong();
+        const qint64 verzio = UjRekord ? -1 : db::rowVersionOf(tipusok_);
         const QString nev = TxtNév->text();
         if (!guardAction(
                 QStringLiteral("A szótár típusának mentése közben hiba történt."),

@@ -344,7 +344,7 @@ void FrmCeg::cegMentes() {
     }
     if (ceg_.recordCount() > 0) {
         ceg_.moveFirst();
-        a.rowVersion = ceg_.value(QStringLiteral("row_version")).toLongLong();
+        a.rowVersion = db::rowVersionOf(ceg_);
     }
     bool tarolva = false;
     bool ujraOlvas = false;
@@ -377,7 +377,7 @@ void FrmCeg::szamlaMentes() {
     const qint32 bank = bankok_.value(QStringLiteral("AZON")).toInt();
     const QString szam = TxtBszla->text();
     const QString hitel = TxtHitel->text();
-    const qint64 verzio = UjRekord ? -1 : szamlak_.value(QStringLiteral("row_version")).toLongLong();
+    const qint64 verzio = UjRekord ? -1 : db::rowVersionOf(szamlak_);
     bool tarolva = false;
     bool ujraOlvas = false;
     if (!guardAction(

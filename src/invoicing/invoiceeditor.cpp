@@ -28,7 +28,7 @@ db::ResultSet InvoiceEditor::row() const {
 
 db::ResultSet InvoiceEditor::shownRow() {
     db::ResultSet r = row();
-    rowVersion = r.recordCount() ? r.at(0, db::rowVersionColumn()).toLongLong() : -1;
+    rowVersion = r.recordCount() ? db::rowVersionOf(r, 0) : -1;
     return r;
 }
 

@@ -172,13 +172,13 @@ class TestContractData : public QObject {
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen kötvényszám!"});
         m.bKtvszam = "B'1";
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList());
-        const QVariant id1 = flottaMentes(c, k, m, QVariant());
+        const QVariant id1 = flottaMentes(c, k, {m}, QVariant());
         QCOMPARE(id1.toInt(), 1);
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen belső kötvényszám!"});
         QCOMPARE(flottaFigyelmeztetesek(c, m, id1), QStringList());
         m.jarmu = 1;
         m.bKtvszam.clear();
-        QCOMPARE(flottaMentes(c, k, m, QVariant()).toInt(), 2);
+        QCOMPARE(flottaMentes(c, k, {m}, QVariant()).toInt(), 2);
         db::ResultSet rs = flottaSorok(c, k);
         QCOMPARE(rs.recordCount(), 2);
         QCOMPARE(rs.at(0, "rendszam").toString(), QString("ABC123"));
@@ -187,7 +187,7 @@ class TestContractData : public QObject {
         QCOMPARE(vissza.edij, QString("12000"));
         QCOMPARE(vissza.bKtvszam, QString("B'1"));
         m.edij = "13000";
-        flottaMentes(c, k, m, rs.at(0, "szid"));
+        flottaMentes(c, k, {m, db::rowVersionOf(rs, 0)}, rs.at(0, "szid"));
         QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {rs.at(0, "szid")}).toDouble(),
                  13000.0);
         flottaTorles(c, id1);
@@ -226,7 +226,7 @@ class TestContractData : public QObject {
         if (column == "edij") m.edij = typed;
         if (column == "onreszszaz") m.onreszszaz = typed;
         if (column == "onreszft") m.onreszft = typed;
-        const QVariant id = flottaMentes(c, k, m, QVariant());
+        const QVariant id = flottaMentes(c, k, {m}, QVariant());
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT %1 FROM d_gepj_szerz WHERE id = ?").arg(column), {id}).toDouble(),
             stored);
@@ -270,7 +270,7 @@ class TestContractData : public QObject {
         m.jutszaz = "10";
         m.arfolyam = "300";
         m.jutosszeg = jutalekOsszeg(m.arfolyam, m.osszeg, m.jutszaz);
-        const QVariant id = szamlaMentes(c, k, m, QVariant(), 0);
+        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
         QVERIFY(id.toInt() > 0);
         QVERIFY(stornozhato(c, id));
         // the invoice number is stored as typed
@@ -278,7 +278,7 @@ class TestContractData : public QObject {
                  QString("O'Brien-1"));
         InvoiceFields s = m;
         s.szlaszam = "ST-1";
-        const QVariant st = szamlaMentes(c, k, s, QVariant(), id.toInt());
+        const QVariant st = szamlaMentes(c, k, {s}, QVariant(), id.toInt());
         const db::ResultSet sor = c.query(
             "SELECT jutszaz, arfolyam, jutosszeg, osszeg, kszlaid FROM d_szerz_szlak WHERE id = ?", {st});
         QCOMPARE(sor.at(0, 0).toDouble(), -10.0);
@@ -305,7 +305,7 @@ class TestContractData : public QObject {
         QCOMPARE(szamlaSorok(c, k).recordCount(), 1);
         // an update keeps the row's key
         m.jutszaz = "12.5";
-        szamlaMentes(c, k, m, id, 0);
+        szamlaMentes(c, k, {m, 0}, id, 0);  // the version a new row has
         QCOMPARE(c.scalar("SELECT jutszaz FROM d_szerz_szlak WHERE id = ?", {id}).toDouble(), 12.5);
         QCOMPARE(modozatJutalekSzazalek(c, 501), QString("12.5"));
         QCOMPARE(modozatJutalekSzazalek(c, 502), QString());

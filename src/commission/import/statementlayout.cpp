@@ -62,8 +62,8 @@ QString columnList(int count) {
 }  // namespace
 
 std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& insurerCode) {
-    auto rs = conn.query(QStringLiteral("SELECT %1, row_version FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
-                             .arg(columnList(kLayoutColumnCount)),
+    auto rs = conn.query(QStringLiteral("SELECT %1, %2 FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
+                             .arg(columnList(kLayoutColumnCount), db::rowVersionSelected()),
                          {insurerCode});
     if (rs.recordCount() == 0) return std::nullopt;
     StatementLayout l;
@@ -71,7 +71,7 @@ std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& i
         const QVariant v = rs.at(0, i);
         l.values[i] = v.isNull() ? QVariant() : QVariant(v.toString());
     }
-    l.version = rs.at(0, kLayoutColumnCount).toLongLong();
+    l.version = db::rowVersionOf(rs, 0);
     return l;
 }
 

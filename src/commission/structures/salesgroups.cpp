@@ -46,7 +46,8 @@ db::ResultSet aktivCsoportok(db::Connection& conn) {
 
 db::ResultSet csoportSor(db::Connection& conn, qint32 id) {
     return conn.query(QStringLiteral("SELECT id, nev, tipus, aktiv, juttipus, ErvTol, KotesiRegi, KotesiUj, "
-                                     "FenntRegi, FenntUj, row_version FROM d_csoport WHERE id = ?"),
+                                     "FenntRegi, FenntUj, ") +
+                          db::rowVersionSelected() + QStringLiteral(" FROM d_csoport WHERE id = ?"),
                       {id});
 }
 

@@ -75,10 +75,19 @@ QString modozatJutalekSzazalek(db::Connection& conn, int modKod) {
     return legacy::generalText(rs.at(0, 0).toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const InvoiceFields& m,
-                      const QVariant& id, qint32 stornozottId) {
+db::VersionedRow szamlaSorVerzio(const QVariant& id, const QString& szlaszam) {
+    return {QStringLiteral("d_szerz_szlak"),
+            {QStringLiteral("id")},
+            {id},
+            QStringLiteral("„%1” jutalékszámla-tétel").arg(szlaszam.trimmed())};
+}
+
+QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
+                      const db::Versioned<InvoiceFields>& sor, const QVariant& id, qint32 stornozottId) {
+    const InvoiceFields& m = sor.record;
     const double s = stornozottId != 0 ? -1 : 1;
     db::Transaction tx(conn);
+    if (!id.isNull()) db::claimRowVersion(conn, szamlaSorVerzio(id, m.szlaszam), sor.version);
     QVariant kulcs = id;
     if (id.isNull()) {
         const db::ResultSet rs = conn.query(

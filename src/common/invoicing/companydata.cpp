@@ -32,9 +32,11 @@ qint32 egeszSzam(const QString& szoveg) {
 }
 
 db::ResultSet cegAdatok(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, LEPORELLO, KEZDO, "
-        "SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, SzamlaMegjegyzes, row_version FROM CEG"));
+    return conn.query(
+        QStringLiteral("SELECT NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, LEPORELLO, "
+                       "KEZDO, SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, "
+                       "SzamlaMegjegyzes, ") +
+        db::rowVersionSelected() + QStringLiteral(" FROM CEG"));
 }
 
 void cegMent(db::Connection& conn, const CegAdat& a) {
@@ -87,10 +89,9 @@ db::ResultSet bankLista(db::Connection& conn) {
 }
 
 db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank) {
-    return conn.query(
-        QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL, row_version FROM bankszla WHERE BANK = ? "
-                       "ORDER BY BSZLASZ, AZON"),
-        {bank});
+    return conn.query(QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL, ") + db::rowVersionSelected() +
+                          QStringLiteral(" FROM bankszla WHERE BANK = ? ORDER BY BSZLASZ, AZON"),
+                      {bank});
 }
 
 db::ResultSet bankszamlaValasztek(db::Connection& conn) {

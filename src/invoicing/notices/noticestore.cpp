@@ -151,12 +151,14 @@ db::ResultSet contractNotices(db::Connection& conn, int contract) {
         QStringLiteral(
             "SELECT D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG AS DIJELOIR, CASE D.DE_TIPUS WHEN 0 THEN F.CSEKK_AZON "
             "ELSE Z.SZLASZAM END AS BEF, S.EDIJ, S.\"Szerződéssorszám\", S.BIZTOSIT, S.MODOZAT, "
-            "S.RENDSZAM, S.SZERZODO, S.FIZMOD, D.DE_ID, D.DE_SZLA, D.DE_CSEKK, D.DE_TIPUS, D.de_storno, "
-            "D.row_version FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID "
-            "LEFT JOIN "
-            "csekk_tetel T ON T.azon = D.DE_CSEKK LEFT JOIN CSEKK_FEJ F ON F.AZON = T.fej_azon LEFT JOIN "
-            "SZLASOR L ON L.AZON = D.DE_SZLA LEFT JOIN SZLA Z ON Z.AZON = L.SZLA WHERE D.DE_SZERZID = ? "
-            "ORDER BY D.DE_KEZD DESC, D.DE_ID DESC"),
+            "S.RENDSZAM, S.SZERZODO, S.FIZMOD, D.DE_ID, D.DE_SZLA, D.DE_CSEKK, D.DE_TIPUS, D.de_storno, ") +
+            db::rowVersionSelected(QStringLiteral("D")) +
+            QStringLiteral(
+                " FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID LEFT "
+                "JOIN "
+                "csekk_tetel T ON T.azon = D.DE_CSEKK LEFT JOIN CSEKK_FEJ F ON F.AZON = T.fej_azon LEFT JOIN "
+                "SZLASOR L ON L.AZON = D.DE_SZLA LEFT JOIN SZLA Z ON Z.AZON = L.SZLA WHERE D.DE_SZERZID = ? "
+                "ORDER BY D.DE_KEZD DESC, D.DE_ID DESC"),
         {contract});
     // the amount as the list shows it, rounded to 2 decimals
     QVector<QVector<QVariant>> rows = rs.rows();

@@ -694,7 +694,7 @@ void FrmSzla::kiegyenlites() {
         std::optional<QDate> date;
         if (m.KiegyenlitesDatum.isValid() && !m.KiegyenlitesDatum.isNull())
             date = m.KiegyenlitesDatum.toDate();
-        const qint64 version = rows_->value(db::rowVersionColumn()).toLongLong();
+        const qint64 version = db::rowVersionOf(*rows_);
         const auto reload = [this] {
             SzamlaListaTolt();
             SzamlaTetelekTolt();

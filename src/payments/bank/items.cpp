@@ -127,8 +127,22 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& e) {
     return std::nullopt;
 }
 
-Refusal saveItem(db::Connection& conn, const ItemEntry& e, qint64* storedKey) {
+db::VersionedRow itemVersionRow(qint64 key) {
+    return {QStringLiteral("D_BankSzamlaDijszedeshez"),
+            {QStringLiteral("ID")},
+            {key},
+            QStringLiteral("%1 számú banktétel").arg(key)};
+}
+
+Refusal saveItem(db::Connection& conn, const db::Versioned<ItemEntry>& entry, qint64* storedKey) {
+    const ItemEntry& e = entry.record;
     db::JobTransaction tx(conn, kItemJob);
+    if (e.key != 0) {
+        // over the version the window listed; an item another workstation deleted is told as gone
+        if (db::readRowVersion(conn, itemVersionRow(e.key)) < 0)
+            throw db::DbError(QStringLiteral("A tételt közben egy másik munkaállomás törölte."));
+        db::claimRowVersion(conn, itemVersionRow(e.key), entry.version);
+    }
     if (Refusal r = itemRefusal(conn, e)) return r;
     const double amount = itemAmount(e.amount);
     const QDate valueDate = *legacy::parseDate(e.valueDate.trimmed());

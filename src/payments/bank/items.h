@@ -4,6 +4,7 @@
 // deletes them, with the amounts an outgoing item forwards from the chosen open payments.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 #include "payments/bank/statements.h"
 
 #include <QDate>
@@ -71,9 +72,13 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& entry);
 // payment's cheque and type; a changed item keeps its running number, adds the forwarded rows of
 // the payments chosen now, and is reopened when its amount no longer equals its breakdown. All
 // under the items' lock: a payment that another workstation forwarded meanwhile refuses the whole
-// item (db::DbError, nothing stored). Returns the refusal of itemRefusal, or nothing; `storedKey`
-// gets the item's key.
-Refusal saveItem(db::Connection& conn, const ItemEntry& entry, qint64* storedKey = nullptr);
+// item (db::DbError, nothing stored). A change is stored only over the version the window listed
+// the item with: db::RowChanged, nothing stored, when another workstation stored it since. Returns
+// the refusal of itemRefusal, or nothing; `storedKey` gets the item's key.
+Refusal saveItem(db::Connection& conn, const db::Versioned<ItemEntry>& entry, qint64* storedKey = nullptr);
+
+// The stored item as the row-version guard names it.
+db::VersionedRow itemVersionRow(qint64 key);
 
 // Newer window: an item with payments or forwarded amounts is kept ("Nem lehet törölni, amíg a
 // részletező tartalmaz sorokat!"); otherwise it is deleted and the fee stamps it made released.

@@ -71,6 +71,7 @@ class NewerBankWindow : public BankWindow {
     void setCommissionTypeAllowed(bool allowed);
 
     QGroupBox* breakdown_ = nullptr;
+    qint64 breakdownVersion_ = -1;  // the version of the breakdown row loaded for a change
     double tetelOsszeg_ = 0;
     QRadioButton* typeOptions_[4] = {};
     QRadioButton* directionOptions_[2] = {};
