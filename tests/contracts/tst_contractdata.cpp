@@ -242,7 +242,7 @@ class TestContractData : public QObject {
         m.osszeg = "1000";
         m.valuta = 1;
         m.jvaluta = 1;
-        const QVariant id = szamlaMentes(c, k, m, QVariant(), 0);
+        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
         auto held = std::make_unique<db::Transaction>(c);
         QCOMPARE(szamlaTorles(c, id), std::nullopt);
         std::optional<QString> second;
@@ -255,6 +255,50 @@ class TestContractData : public QObject {
         QCOMPARE(failure, QString());
         QCOMPARE(second, std::optional<QString>(szamlaTorolveUzenet()));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak WHERE id = ?", {id}).toInt(), 0);
+    }
+
+    // A storno of a row takes the row first: a second workstation cancelling or deleting the same
+    // row meanwhile waits for it and is then refused, so the row is cancelled once and never deleted
+    // under its storno.
+    void commissionInvoiceStornoFromTwoWorkstations() {
+        db::Connection& c = munkamenet().fo();
+        const int k = test::taroltSzerzodes(c);
+        InvoiceFields m;
+        m.szlaszam = "SZ-3";
+        m.osszeg = "1000";
+        m.valuta = 1;
+        m.jvaluta = 1;
+        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
+        auto stornoed = [&](db::Connection& w) {
+            return w.scalar("SELECT COUNT(*) FROM d_szerz_szlak WHERE kszlaid = ?", {id}).toInt();
+        };
+        for (const bool torles : {false, true}) {
+            c.execute("DELETE FROM d_szerz_szlak WHERE kszlaid = ?", {id});
+            auto held = std::make_unique<db::Transaction>(c);
+            szamlaMentes(c, k, {m}, QVariant(), id.toInt());
+            std::optional<QString> refused;
+            const QString failure = test::runWhileHeld(
+                test::lastConnectionText(),
+                [&](db::Connection& w) {
+                    if (torles)
+                        refused = szamlaTorles(w, id);
+                    else
+                        szamlaMentes(w, k, {m}, QVariant(), id.toInt());
+                },
+                [&] {
+                    held->commit();
+                    held.reset();
+                });
+            if (torles) {
+                QCOMPARE(failure, QString());
+                QCOMPARE(refused, std::optional<QString>(
+                                      QStringLiteral("A tételt stornó tétel hivatkozza, nem törölhető!")));
+            } else {
+                QCOMPARE(failure, marStornozva());
+            }
+            QCOMPARE(stornoed(c), 1);
+            QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak WHERE id = ?", {id}).toInt(), 1);
+        }
     }
 
     void commissionInvoicesAndStorno() {

@@ -2,6 +2,8 @@
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/dberror.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::invoicing {
@@ -88,6 +90,17 @@ QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
     const double s = stornozottId != 0 ? -1 : 1;
     db::Transaction tx(conn);
     if (!id.isNull()) db::claimRowVersion(conn, szamlaSorVerzio(id, m.szlaszam), sor.version);
+    // A storno row first holds the row it cancels (a locking read, which keeps the row's version:
+    // nothing of it changes), and only then looks whether it is still there and not cancelled yet:
+    // a deletion or another storno of the same row from a second workstation waits for this one and
+    // then finds it taken, so a row is never cancelled twice nor deleted under its storno.
+    if (stornozottId != 0) {
+        const db::ResultSet eredeti = conn.query(
+            QStringLiteral("SELECT id FROM d_szerz_szlak WHERE id = ?") + conn.dialect().lockingRead(),
+            {stornozottId});
+        if (eredeti.recordCount() == 0) throw db::DbError(szamlaTorolveUzenet());
+        if (!stornozhato(conn, stornozottId)) throw db::DbError(marStornozva());
+    }
     QVariant kulcs = id;
     if (id.isNull()) {
         const db::ResultSet rs = conn.query(
