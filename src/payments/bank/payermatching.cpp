@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "payments/bank/bankjobs.h"
+#include "payments/bank/items.h"
 
 #include <QHash>
 #include <cmath>
@@ -145,7 +146,7 @@ QString chosenChequeLabel(db::Connection& conn, qint64 payerRow) {
 }
 
 double payerItemAmount(int titleClass, double typed) {
-    return titleClass == 1 || titleClass == 4 ? -std::abs(typed) : typed;
+    return titleClass == 1 || titleClass == 4 ? outgoingAmount(typed) : typed;
 }
 
 qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers) {
