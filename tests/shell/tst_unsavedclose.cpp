@@ -4,9 +4,11 @@
 // question, where Escape does nothing during an edit (the articles) it stays. Every editor of the
 // program that asks is named, and so is each that does not ask yet.
 #include "../contracts/contractfixture.h"
+#include "common/widgets/grid.h"
 #include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/articlewindow.h"
+#include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/modewindow.h"
@@ -16,6 +18,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -52,6 +55,19 @@ QVector<Editor> editors() {
              auto& f = as<invoicing::FrmCeg>(w);
              f.parancs(0);
              f.TxtNév->setText(QStringLiteral("Új Iroda Kft."));
+         },
+         Esc::Drops},
+        {invoicing::FrmSzotar::formName(),
+         [](QWidget& w) {
+             auto& s = as<invoicing::FrmSzotar>(w);
+             for (int grid : {0, 1}) {
+                 Racs* g = s.FGAdat[size_t(grid)];
+                 QVERIFY(g->rows() > g->fixedRows());
+                 g->setRow(g->fixedRows());
+                 s.racsKattintas(grid);
+             }
+             QTest::mouseClick(s.CmdB[1], Qt::LeftButton);
+             QVERIFY(s.uzemmod() != 0);
          },
          Esc::Drops},
         {invoicing::FrmCikkSzolg::formName(), [](QWidget& w) { as<invoicing::FrmCikkSzolg>(w).parancs(3); },
@@ -118,7 +134,7 @@ class TestUnsavedClose : public QObject {
         main.show();
         QWidget* w = main.openForm(e.form);
         QVERIFY2(w, qPrintable(e.form));
-        auto* frame = frameOf(w);
+        QPointer<QMdiSubWindow> frame = frameOf(w);
         QVERIFY(frame);
         QVERIFY(kerdezBezaraskor(w));
         test::ScriptedPrompter p;
@@ -134,13 +150,13 @@ class TestUnsavedClose : public QObject {
         p.answer(Answer::No);
         frame->close();
         QCOMPARE(p.texts(), QStringList{elvetesKerdes()});
-        QVERIFY(!frame->isHidden());
+        QVERIFY(frame && !frame->isHidden());
         // the program's end: asked, the program goes on on No
         p.answer(Answer::No);
         main.close();
         QCOMPARE(p.texts().size(), 2);
         QVERIFY(!ended);
-        QVERIFY(!frame->isHidden());
+        QVERIFY(frame && !frame->isHidden());
         // Escape, by the window's rule
         if (e.esc != Esc::None) {
             p.answer(Answer::No);
@@ -153,15 +169,15 @@ class TestUnsavedClose : public QObject {
             switch (e.esc) {
                 case Esc::Asks:
                     QCOMPARE(p.texts().size(), 3);
-                    QVERIFY(!frame->isHidden());
+                    QVERIFY(frame && !frame->isHidden());
                     break;
                 case Esc::Drops:
                     QCOMPARE(p.texts().size(), 2);
-                    QVERIFY(frame->isHidden() || !main.openWindow(e.form));
+                    QVERIFY(!frame || frame->isHidden() || !main.openWindow(e.form));
                     return;
                 case Esc::Nothing:
                     QCOMPARE(p.texts().size(), 2);
-                    QVERIFY(!frame->isHidden());
+                    QVERIFY(frame && !frame->isHidden());
                     break;
                 case Esc::None:
                     break;
@@ -173,7 +189,7 @@ class TestUnsavedClose : public QObject {
         p.answer(Answer::Yes);
         frame->close();
         QCOMPARE(p.texts(), QStringList{elvetesKerdes()});
-        QVERIFY(frame->isHidden() || !main.openWindow(e.form));
+        QVERIFY(!frame || frame->isHidden() || !main.openWindow(e.form));
     }
 
     // The editors that do not ask yet are named by the names they are registered under.

@@ -52,11 +52,15 @@ class ElvetesKerdes final : public QObject {
         if (watched == ablak_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange))
             keretetFigyel();
         if ((watched != ablak_ && watched != keret_) || event->type() != QEvent::Close) return false;
-        if (std::exchange(kerdesNelkul_, false)) return false;
-        if (mentetlen_() && !askYesNo(elvetesKerdes(), ablak_->windowTitle(), Icon::Question)) {
+        // the frame let go closes the window it holds: that close was answered with the frame's
+        if (watched == ablak_ && std::exchange(keretElengedte_, false)) return false;
+        const bool elenged = std::exchange(kerdesNelkul_, false) || !mentetlen_() ||
+                             askYesNo(elvetesKerdes(), ablak_->windowTitle(), Icon::Question);
+        if (!elenged) {
             event->ignore();
             return true;
         }
+        if (watched == keret_) keretElengedte_ = true;
         return false;
     }
 
@@ -73,6 +77,7 @@ class ElvetesKerdes final : public QObject {
     QPointer<QMdiSubWindow> keret_;
     std::function<bool()> mentetlen_;
     bool kerdesNelkul_ = false;
+    bool keretElengedte_ = false;  // the frame's close was let go; the window's own follows
 };
 
 ElvetesKerdes* kerdesOf(const QWidget* ablak) {
