@@ -97,7 +97,10 @@ FrmCikkSzolg::FrmCikkSzolg(QWidget* parent) : QWidget(parent) {
     jobb->addLayout(gombSor);
     jobb->addStretch(1);
     fo->addWidget(adatKeret, 1);
-    escBezarja(this);
+    // Esc closes the window while browsing and does nothing during an edit; the close box and the
+    // end of the program ask before an edit is lost
+    escBezarja(
+        this, [this] { return mod_ == 1; }, EscMentetlen::Semmi);
     // Enter in a box of an edit stores it, as "OK" does
     setDialogCommands(this, CmdB[0], nullptr);
 

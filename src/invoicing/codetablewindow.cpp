@@ -124,8 +124,11 @@ FrmSzotar::FrmSzotar(QWidget* parent) : QWidget(parent) {
     }
     gombsor->addStretch(1);
     racs->addLayout(gombsor, 5, 0, 1, 2);
-    escBezarja(this);
-    // Enter in a box of an edit stores it, as "OK" does; Esc closes the window (above)
+    // Esc closes the window and drops an edit in progress, as the window's rule says; its close box
+    // and the end of the program ask first
+    escBezarja(
+        this, [this] { return Uzemmod == 1 || Uzemmod == 2; }, EscMentetlen::Elvet);
+    // Enter in a box of an edit stores it, as "OK" does
     setDialogCommands(this, CmdB[3], nullptr);
 
     // Opening.

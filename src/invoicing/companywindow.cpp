@@ -151,8 +151,11 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     alsoGombok->addStretch(1);
     alsoGombok->addWidget(mezok_->group(0, QStringLiteral("gombok")));
     fo->addLayout(alsoGombok);
-    escBezarja(this);
-    // Enter in a box of an edit stores it, as "OK" does; Esc closes the window (above)
+    // Esc closes the window and drops an edit in progress, as the window's rule says; its close box
+    // and the end of the program ask first
+    escBezarja(
+        this, [this] { return Uzemmod == 1 || Uzemmod == 2; }, EscMentetlen::Elvet);
+    // Enter in a box of an edit stores it, as "OK" does
     setDialogCommands(this, CmdB[1], nullptr);
 
     // Opening.

@@ -6,6 +6,7 @@
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "masterdata/agentcommission.h"
 #include "masterdata/agenteditorfields.h"
 #include "masterdata/agentsearch.h"
@@ -255,6 +256,8 @@ void UkModosit::felepites() {
     connect(cmbBesorol, &QComboBox::currentIndexChanged, this, [this] { cmbBesorol_Click(); });
     IrSzám->installEventFilter(this);
     Kilépés->installEventFilter(this);
+    // an agent being entered or changed is not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return Allapot == 1; });
 }
 
 bool UkModosit::eventFilter(QObject* watched, QEvent* event) {

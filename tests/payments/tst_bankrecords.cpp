@@ -676,6 +676,33 @@ class TestBankRecords : public QObject {
         QVERIFY(handedOverStatus(QVariant(QMetaType::fromType<QString>())).isNull());
     }
 
+    // The sign an item stores, in both windows: what pays money out is a debit whatever was typed.
+    void storedSigns_data() {
+        QTest::addColumn<bool>("newerWindow");
+        QTest::addColumn<int>("titleOrClass");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        for (int title : {24, 32, 52}) {
+            QTest::addRow("newer: forwarding %d, typed plain", title) << true << title << "33000" << -33000.0;
+            QTest::addRow("newer: forwarding %d, typed negative", title)
+                << true << title << "-33000" << -33000.0;
+        }
+        QTest::newRow("newer: first premium") << true << 26 << "33000" << 33000.0;
+        QTest::newRow("newer: other title, typed negative") << true << 45 << "-120" << -120.0;
+        for (int klass : {1, 4}) QTest::addRow("older: class %d", klass) << false << klass << "700" << -700.0;
+        QTest::newRow("older: class 2 as typed") << false << 2 << "-700" << -700.0;
+        QTest::newRow("older: class 3 as typed") << false << 3 << "700" << 700.0;
+    }
+    void storedSigns() {
+        QFETCH(bool, newerWindow);
+        QFETCH(int, titleOrClass);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QCOMPARE(newerWindow ? storedItemAmount(titleOrClass, typed)
+                             : payerItemAmount(titleOrClass, itemAmount(typed)),
+                 stored);
+    }
+
     // The checks of the older window's "Rögzít", in their order, before anything is stored.
     void payerItemChecks_data() {
         QTest::addColumn<QString>("amount");

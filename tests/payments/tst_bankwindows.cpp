@@ -173,7 +173,14 @@ class TestBankWindows : public QObject {
         }
     }
 
+    // The outgoing item is a debit whichever sign the clerk types.
+    void newerWindowRoad_data() {
+        QTest::addColumn<double>("typedOutgoing");
+        QTest::newRow("typed as a debit") << -10000.0;
+        QTest::newRow("typed without its sign") << 10000.0;
+    }
     void newerWindowRoad() {
+        QFETCH(double, typedOutgoing);
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
         auto* w =
@@ -254,7 +261,7 @@ class TestBankWindows : public QObject {
         // an outgoing item forwarding what is open on the cheque
         w->CmdB_Click(5);
         set(w, "txtErteknap", "2014.03.05");
-        typeAmount(w, -10000);
+        typeAmount(w, typedOutgoing);
         choose(w, "CmbJogcím", QStringLiteral("Díjtovábbítás"));
         choose(w, "CmbPTípus", QStringLiteral("Csekkszám"));
         set(w, "TxtCsekk", "C-9");
@@ -270,6 +277,8 @@ class TestBankWindows : public QObject {
                        "Jogcim = 32 AND Osszeg = -10000 AND Betoltve = 1 AND Sorszam = 2"),
                  1);
         QCOMPARE(count("D_tovabbutalasok", "CsekkAzon = 'C-9' AND Tipus = 'D' AND elutaltosszeg = 10000"), 1);
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("LblÖsszeg"))->text(),
+                 QStringLiteral("Összesen: 6 000"));
 
         // the forward file of the outgoing item
         w->grid(1)->setRow(2);

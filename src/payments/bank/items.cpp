@@ -113,6 +113,15 @@ double itemAmount(const QString& text) {
     return legacy::val(text);
 }
 
+double outgoingAmount(double typed) {
+    return -std::abs(typed);
+}
+
+double storedItemAmount(int legalTitle, const QString& text) {
+    const double typed = itemAmount(text);
+    return isForwardingTitle(legalTitle) ? outgoingAmount(typed) : typed;
+}
+
 Refusal itemRefusal(db::Connection& conn, const ItemEntry& e) {
     const double amount = itemAmount(e.amount);
     if (e.amount.trimmed().isEmpty() || amount == 0) return QStringLiteral("Érvénytelen összeg!");
@@ -144,7 +153,7 @@ Refusal saveItem(db::Connection& conn, const db::Versioned<ItemEntry>& entry, qi
         db::claimRowVersion(conn, itemVersionRow(e.key), entry.version);
     }
     if (Refusal r = itemRefusal(conn, e)) return r;
-    const double amount = itemAmount(e.amount);
+    const double amount = storedItemAmount(e.legalTitle, e.amount);
     const QDate valueDate = *legacy::parseDate(e.valueDate.trimmed());
     const bool forwarding = isForwardingTitle(e.legalTitle);
     if (forwarding) claimOpenAmounts(conn, e.marked);

@@ -64,6 +64,12 @@ struct ItemEntry {
 // The amount's leading number (blanks skipped); 0 when the text holds none.
 double itemAmount(const QString& text);
 
+// An item that pays money out is a debit: minus its absolute value, whatever sign was typed.
+double outgoingAmount(double typed);
+
+// The amount an item stores: a forwarding title's item pays out (a debit), any other as typed.
+double storedItemAmount(int legalTitle, const QString& text);
+
 // The checks of "Rögzít" in their order; nothing when the item may be stored.
 Refusal itemRefusal(db::Connection& conn, const ItemEntry& entry);
 

@@ -147,7 +147,7 @@ QString chosenChequeLabel(db::Connection& conn, qint64 payerRow) {
 }
 
 double payerItemAmount(int titleClass, double typed) {
-    return titleClass == 1 || titleClass == 4 ? -std::abs(typed) : typed;
+    return titleClass == 1 || titleClass == 4 ? outgoingAmount(typed) : typed;
 }
 
 qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item, QStringList* offers) {
