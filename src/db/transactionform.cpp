@@ -18,7 +18,6 @@ std::atomic<int> letThrough{0};
 struct Noted {
     QMutex mutex;
     QSet<QString> warned;
-    QStringList tolerated;
 };
 Noted& noted() {
     static Noted n;
@@ -103,11 +102,6 @@ bool strictTransactionForms() {
     return strict;
 }
 
-void tolerateReadThenWrite(const QStringList& fragments) {
-    QMutexLocker lock(&noted().mutex);
-    noted().tolerated = fragments;
-}
-
 int readThenWriteCount() {
     return letThrough;
 }
@@ -120,13 +114,10 @@ QString readThenWriteText(const QString& firstRead, const QString& write) {
 }
 
 void reportReadThenWrite(const QString& firstRead, const QString& write) {
-    bool tolerated = false;
+    if (strict) throw DbError(readThenWriteText(firstRead, write));
     bool first = false;
     {
         QMutexLocker lock(&noted().mutex);
-        for (const QString& f : std::as_const(noted().tolerated))
-            if (firstRead.contains(f) || write.contains(f)) tolerated = true;
-        if (strict && !tolerated) throw DbError(readThenWriteText(firstRead, write));
         first = !noted().warned.contains(write);
         if (first) noted().warned.insert(write);
     }

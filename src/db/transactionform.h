@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace kelvora::db {
 
@@ -27,19 +26,14 @@ RowAccess rowAccess(const QString& sql);
 void setStrictTransactionForms(bool strict);
 bool strictTransactionForms();
 
-// Sites still written in that form, known and being mended: a read-then-write whose first read or
-// write contains one of `fragments` is counted and warned of in strict mode too, instead of failing.
-// The test programs list them in one place (tests/support/strictforms.cpp); the list is to empty.
-void tolerateReadThenWrite(const QStringList& fragments);
-
-// How many writes after a read the process let through (not strict, or tolerated) since it began.
+// How many writes after a read the process let through (not strict) since it began.
 int readThenWriteCount();
 
 // The internal fault's text: "Belső hiba: a tranzakció olvasás után ír, ..." naming both statements.
 QString readThenWriteText(const QString& firstRead, const QString& write);
 
 // Called by the connection at a plain transaction's write after a read: throws DbError in strict
-// mode (unless tolerated), else counts and warns.
+// mode, else counts and warns.
 void reportReadThenWrite(const QString& firstRead, const QString& write);
 
 }  // namespace kelvora::db

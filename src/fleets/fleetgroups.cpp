@@ -94,9 +94,10 @@ db::Versioned<db::ResultSet> loadFleetContracts(db::Connection& conn, const QVar
 qint64 saveFleetContracts(db::Connection& conn, const QVariant& fleet,
                           const db::Versioned<QVector<qint64>>& list) {
     const QVector<qint64>& contracts = list.record;
-    db::Transaction tx(conn);
+    // the fleet's name only words a refusal: read before the claim that holds the fleet's row
     const QString name =
         conn.scalar(QStringLiteral("SELECT NEV FROM D_FLOTTA WHERE ID = ?"), {orMinusOne(fleet)}).toString();
+    db::Transaction tx(conn);
     const qint64 version = db::claimRowVersion(conn, fleetVersionRow(fleet, name), list.version);
     const db::ResultSet linked =
         conn.query(QStringLiteral("SELECT szerz FROM d_flotta_szerz WHERE flotta = ?"), {fleet});

@@ -5,15 +5,5 @@
 #include "db/transactionform.h"
 
 namespace {
-// The stores still written in that form, each named by a fragment of its first read or its write,
-// and being mended elsewhere: warned of, not failed. The list is to become empty.
-const QStringList knownReadThenWrite = {
-    // fleets/fleetgroups.cpp, saveFleetContracts
-    QStringLiteral("SELECT szerz FROM d_flotta_szerz WHERE flotta = ?"),
-    // contracts/editor/fleetlines.cpp, flottaMentes
-    QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM d_gepj_szerz"),
-};
-
-[[maybe_unused]] const bool strict = (kelvora::db::setStrictTransactionForms(true),
-                                      kelvora::db::tolerateReadThenWrite(knownReadThenWrite), true);
+[[maybe_unused]] const bool strict = (kelvora::db::setStrictTransactionForms(true), true);
 }  // namespace
