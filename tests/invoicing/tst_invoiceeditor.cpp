@@ -1132,7 +1132,15 @@ class TestInvoiceEditor : public QObject {
                                  QStringLiteral("Díjbeszedés"), QStringLiteral("ÁFA összesítő"),
                                  QStringLiteral("27%"), QStringLiteral("42")})
             QVERIFY2(text.contains(s), qPrintable(s));
-        // the numbered invoice's dates cannot be stored: their fields take no typing
+        // the numbered invoice's dates cannot be stored: their fields take no typing, and leaving
+        // them stores nothing (the invoice's version stays) and asks nothing
+        const auto version = [&] {
+            return val(QStringLiteral("SELECT %1 FROM SZLA WHERE AZON = ?").arg(db::rowVersionColumn()),
+                       {f->editor().SzamlaAzon})
+                .toLongLong();
+        };
+        const qint64 printedVersion = version();
+        const qsizetype asked = p.requests().size();
         for (QDateEdit* d : {f->DTPKelt, f->DTPTelj, f->DTPFizHat}) {
             QVERIFY2(d->isReadOnly(), qPrintable(d->objectName()));
             const QDate shown = d->date();
@@ -1140,7 +1148,10 @@ class TestInvoiceEditor : public QObject {
             d->selectAll();
             QTest::keyClicks(d, QStringLiteral("2031.01.02."));
             QCOMPARE(d->date(), shown);
+            emit d->editingFinished();  // as the focus leaves it
         }
+        QCOMPARE(version(), printedVersion);
+        QCOMPARE(p.requests().size(), asked);
         // closing a numbered invoice deletes nothing
         QVERIFY(f->close());
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 1);
