@@ -1,5 +1,7 @@
 #include "shell/innerwindowsize.h"
 
+#include "common/widgets/focusinview.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
@@ -69,6 +71,7 @@ void fitInnerWindow(QMdiSubWindow* sub) {
         scroll->setObjectName(window->objectName() + QStringLiteral("_scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        keepFocusInView(scroll);
         // the frame's caption is the window's, as the scroll area passes it on
         scroll->setWindowTitle(window->windowTitle());
         QObject::connect(window, &QWidget::windowTitleChanged, scroll, &QWidget::setWindowTitle);

@@ -26,12 +26,15 @@
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "together.h"
+#include "windowwaits.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -1094,6 +1097,9 @@ class TestInvoiceEditor : public QObject {
             QApplication::processEvents();
         });
         FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
         QAction* entry = main.entry(QStringLiteral("szamlazas"));
         QVERIFY(entry);
         entry->trigger();
@@ -1127,6 +1133,13 @@ class TestInvoiceEditor : public QObject {
                  number);
         QVERIFY(f->isEnabled());
         QCOMPARE(f->editor().SzerkesztesiMod, 0);
+        // the report window closed itself with its frame: the invoice window is in front again
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+            QVERIFY2(!sub->isVisible() || sub->widget() == f, qPrintable(sub->windowTitle()));
+        for (QWidget* t : QApplication::topLevelWidgets())
+            QVERIFY2(!t->isVisible() || !qobject_cast<reports::Nyomtat*>(t), qPrintable(t->windowTitle()));
         const QString text = test::readPdf(dir.filePath(QStringLiteral("road.pdf"))).all();
         for (const QString& s : {number, QStringLiteral("Alkusz Kft."), QStringLiteral("Biztos Zrt."),
                                  QStringLiteral("Díjbeszedés"), QStringLiteral("ÁFA összesítő"),

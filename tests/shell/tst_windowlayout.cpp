@@ -2,11 +2,16 @@
 // grid heading is narrower than its text needs, on every tab page, in two font sizes; a long entry in
 // any drop-down moves no other control and grows no window.
 #include "../contracts/openfixture.h"
+#include "../invoicing/notices/noticefixture.h"
+#include "../lists/listsfixture.h"
 #include "clients/clienteditor.h"
 #include "clients/mergewindow.h"
+#include "commission/import/statementwindow.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/agentpickerwindow.h"
+#include "common/widgets/contentsize.h"
+#include "common/widgets/datefield.h"
 #include "common/widgets/duplicateclientdialog.h"
 #include "common/widgets/emailrecipient.h"
 #include "common/widgets/grid.h"
@@ -16,7 +21,9 @@
 #include "common/widgets/windowregistry.h"
 #include "common/widgets/worksheetpicker.h"
 #include "contracts/editor/contracteditor.h"
+#include "invoicing/notices/batchwindow.h"
 #include "layoutcheck.h"
+#include "lists/statisticswindow.h"
 #include "scriptedprompter.h"
 #include "shell/frmdbupd.h"
 #include "shell/frmdbupdtsajat.h"
@@ -29,12 +36,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -130,6 +141,9 @@ struct FieldRoom {
 };
 const FieldRoom kFieldRooms[] = {
     {"FrmDijeloiras", "TxtDKezd", -1, "2026.12.31"},
+    {"FrmKeziDijeloir", "TxtKeres", -1, "K-1234567890"},
+    {"FrmKeziDijeloir", "TxtIdVég", -1, "2026.12.31"},
+    {"FrmKeziDijeloir", "TxtDíj", -1, "1 234 567,00"},
     {"FrmDijeloiras", "TxtVég", -1, "2026.12.31"},
     {"FrmDijeloiras", "TxtÖsszeg", -1, "1 234 567,00"},
     {"FrmDijeloiras", "TxtÉvesDíj", -1, "1 234 567,00"},
@@ -201,6 +215,124 @@ QStringList commandsOutOfView(QWidget* w) {
     }
     out.removeDuplicates();
     return out;
+}
+
+// A window whose work changes the room it needs: what the work is (run on the window opened in the
+// main window), and what must hold once it is shown, one line for each fault.
+struct WorkShown {
+    const char* window;
+    std::function<void()> prepare;  // the rows the work needs, before the window opens
+    std::function<QStringList(QWidget*)> work;
+};
+
+int& openedContract() {
+    static int key = 0;
+    return key;
+}
+
+QStringList notFar(bool ok, const QString& fault) {
+    return ok ? QStringList() : QStringList{fault};
+}
+
+const QList<WorkShown>& worksShown() {
+    static const QList<WorkShown> works = {
+        // the chart drawn: its viewer shows it at a readable height
+        {"frmStatisztika",
+         [] {
+             test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), 77);
+             test::addMode(5, 22);
+             test::addContract({77, 5, "2026-03-10", 1000, nullptr, 0});
+         },
+         [](QWidget* w) {
+             auto* s = static_cast<lists::FrmStatisztika*>(w);
+             if (s->cmbIdoszak[0]->count() == 0) return QStringList{QStringLiteral("no period to chart")};
+             s->cmbIdoszak[0]->setCurrentIndex(0);
+             s->cmbIdoszak[1]->setCurrentIndex(0);
+             s->optSzint[0]->click();
+             s->cmbReportkeszit->click();
+             test::settleLayouts(w);
+             QStringList out = notFar(s->shownLayout(), QStringLiteral("no chart drawn"));
+             out << notFar(s->crv->height() >= linesHeight(s->crv, 20),
+                           QStringLiteral("the chart is drawn %1 high").arg(s->crv->height()));
+             return out;
+         }},
+        // the batch's search, period end and fee show a whole value
+        {"FrmKeziDijeloir",
+         [] {
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")},
+                               {{QVariant(QStringLiteral("56"))}, {QVariant(QStringLiteral("57"))}});
+             test::noticeOffice();
+             test::contract(100, "A10", 5, 0, 4, 40000, QDate(2014, 4, 1));
+             test::contract(110, "B20", 5, 0, 4, 40000, QDate(2014, 7, 1));
+         },
+         [](QWidget* w) {
+             // the candidates to the cut-off day, all chosen, the first one's notice opened to edit
+             auto* b = static_cast<invoicing::notices::FrmKeziDijeloir*>(w);
+             b->TxtDVizsg[0]->setText(QStringLiteral("2014.09.30"));
+             b->CmdB[0]->click();
+             b->CmdB[4]->click();
+             b->FGData[1]->setRow(1);
+             b->CmdB[8]->click();
+             test::settleLayouts(w);
+             return notFar(b->allapot() == 2 && !b->TxtIdVég->text().isEmpty(),
+                           QStringLiteral("no notice opened to edit"));
+         }},
+        // the layout of an insurer shown and saved: the window keeps its width
+        {"Floppysjutalékok",
+         [] {
+             test::fo().execute(QStringLiteral(
+                 "INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", FloppyLista) VALUES "
+                 "(9902, 'GEN', 'Generali Biztosító', 1)"));
+             test::fo().execute(QStringLiteral("INSERT INTO D_BiztJutalek_Param (FoBiztKod) VALUES ('GEN')"));
+         },
+         [](QWidget* w) {
+             auto* s = static_cast<commission::import::StatementWindow*>(w);
+             s->FőBizt->setCurrentIndex(s->FőBizt->findData(QStringLiteral("GEN")));
+             s->FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+             test::settleLayouts(w);
+             if (!s->Frame1->isVisible()) return QStringList{QStringLiteral("the layout is not shown")};
+             const int before = w->width();
+             s->cmdRogzit->click();
+             test::settleLayouts(w);
+             return notFar(
+                 w->width() >= before,
+                 QStringLiteral("%1 wide after the layout was saved, %2 before").arg(w->width()).arg(before));
+         }},
+        // a change without its date: the check's field is put in view with the focus
+        {"frmSzerzModosito",
+         [] {
+             db::Connection& c = test::szerzodesMunkamenet();
+             openedContract() = test::nyitasAdatok(c).biztositas;
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                         {QVariant(QStringLiteral("100001"))},
+                                                         {QVariant(QStringLiteral("100002"))}});
+             munkamenet().SetErtek16 = 0;
+         },
+         [](QWidget* w) {
+             auto* s = static_cast<contracts::frmSzerzModosito*>(w);
+             auto* kk = s->v<TobboszlopKombo>("Keresendő");
+             const int key = openedContract();
+             kk->setRows({{QString::number(key), key, QString(), QString(), QString()}});
+             kk->setListIndex(0);
+             s->Cmm_Click(1);  // "Módosít"
+             QWidget* date = s->v<QWidget>("TxtModDat");
+             if (auto* e = qobject_cast<QLineEdit*>(date)) e->clear();
+             s->vezerlo(QStringLiteral("Kötvényszám"))->setFocus();  // where the clerk typed last
+             QApplication::processEvents();
+             qobject_cast<QAbstractButton*>(s->vezerlo(QStringLiteral("Rögzítés")))->click();
+             QApplication::processEvents();
+             QWidget* focused = QApplication::focusWidget();
+             QStringList out = notFar(focused && (focused == date || date->isAncestorOf(focused)),
+                                      QStringLiteral("the focus is on %1")
+                                          .arg(focused ? focused->objectName() : QStringLiteral("nothing")));
+             out << notFar(date->visibleRegion().boundingRect().size() == date->size(),
+                           QStringLiteral("TxtModDat focused out of view"));
+             return out;
+         }},
+    };
+    return works;
 }
 
 }  // namespace
@@ -489,6 +621,60 @@ class TstWindowLayout : public QObject {
         QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
     }
 
+    // The windows whose work changes the room they need, opened in a main window of 1280 x 800 and
+    // their work shown (the chart drawn, a layout saved, a check's field focused): each still stands
+    // inside the working area with every command in view, every text in full, and the fields that
+    // show a value of a known kind with room for a whole one.
+    void windowsFitOnceTheirWorkIsShown() {
+        test::ScriptedPrompter prompter;
+        prompter.answerAlways(Answer::No);
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QFont f = QApplication::font();
+        f.setPointSize(9);
+        QApplication::setFont(f);
+        QStringList all;
+        for (const WorkShown& work : worksShown()) {
+            const QString name = QString::fromUtf8(work.window);
+            init();
+            if (work.prepare) work.prepare();
+            FoAblak& main = FoAblak::peldany();
+            test::lookWithoutDrawing(&main);
+            main.resize(1280, 800);
+            main.show();
+            QVERIFY(test::waitExposed(&main));
+            main.activateWindow();
+            QVERIFY(test::waitActive(&main));
+            QWidget* w = main.openForm(name, true);
+            QVERIFY2(w, qPrintable(name));
+            QApplication::processEvents();
+            for (const QString& p : work.work(w)) all << QStringLiteral("%1: %2").arg(name, p);
+            QMdiArea* area = main.mdiArea();
+            QMdiSubWindow* sub = area->activeSubWindow();
+            QVERIFY2(sub, qPrintable(name));
+            const QRect working(QPoint(0, 0), area->viewport()->size());
+            if (!working.contains(sub->geometry()) || qobject_cast<QScrollArea*>(sub->widget()))
+                all << QStringLiteral("%1: frame %2x%3 does not fit the area %4x%5")
+                           .arg(name)
+                           .arg(sub->width())
+                           .arg(sub->height())
+                           .arg(working.width())
+                           .arg(working.height());
+            // (a command inside the window's own scrolling part comes into view as it scrolls)
+            QStringList away = commandsOutOfView(w);
+            for (QScrollArea* own : w->findChildren<QScrollArea*>())
+                for (QPushButton* b : own->findChildren<QPushButton*>())
+                    away.removeAll(
+                        QStringLiteral("button %1 \"%2\" not in view").arg(b->objectName(), b->text()));
+            for (const QString& p : away) all << QStringLiteral("%1: %2").arg(name, p);
+            for (const QString& p : problemsOf(w, false)) all << QStringLiteral("%1: %2").arg(name, p);
+            all << fieldsWithoutRoom(w, name, 9);
+            delete FoAblak::instance();
+            QApplication::processEvents();
+        }
+        setModalHandler({});
+        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+    }
+
     // The exit command of every feature window opened in the main window ("Kilépés", "Bezár")
     // closes the window with its frame: the work area keeps no empty frame.
     void everyExitCommandClosesItsFrame() {
@@ -499,9 +685,9 @@ class TstWindowLayout : public QObject {
     }
 
     // Fields that show a value of a known kind have room for a whole one at the window's opening
-    // size, before they hold it, in both font sizes: the premium notice's dates and amounts, the
-    // days of the contracts without commission, the mode's short code and commission rates, the
-    // name typed in the client merge, the refund's outgoing amount.
+    // size, before they hold it, in both font sizes: the premium notice's dates and amounts, the batch's
+    // search, period end and fee, the days of the contracts without commission, the mode's short code
+    // and commission rates, the name typed in the client merge, the refund's outgoing amount.
     void fieldsHaveRoomForWhatTheyShow() {
         const TextsPass& pass = textsPass();
         if (QTest::currentTestFailed()) return;
