@@ -100,12 +100,7 @@ Nyomtat::Nyomtat(QWidget* parent)
     connect(CmdB, &QPushButton::clicked, this, &Nyomtat::printerSetup);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    connect(esc, &QShortcut::activated, this, &Nyomtat::closeWithFrame);
     if (munkamenet().ListaAlapErtek != 1) FormLoad();
 }
 
@@ -206,7 +201,8 @@ void Nyomtat::printClicked() {
         keepPrintRun(leaves);
         pdfTarget_.finish(*printer_);
         if (ok && printed) {
-            close();
+            // the printed invoice's window closes itself, its frame in the main window with it
+            closeWithFrame();
             return;
         }
         Command1->setEnabled(true);
@@ -231,6 +227,13 @@ void Nyomtat::printClicked() {
         if (!res.onlineIssue.isEmpty()) showMessage(res.onlineIssue);
         if (request_.afterRecorded) request_.afterRecorded();
     });
+}
+
+void Nyomtat::closeWithFrame() {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 void Nyomtat::printerSetup() {

@@ -21,9 +21,11 @@
 #include "common/widgets/windowregistry.h"
 #include "common/widgets/worksheetpicker.h"
 #include "contracts/editor/contracteditor.h"
+#include "invoicing/invoicewindow.h"
 #include "invoicing/notices/batchwindow.h"
 #include "layoutcheck.h"
 #include "lists/statisticswindow.h"
+#include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/frmdbupd.h"
 #include "shell/frmdbupdtsajat.h"
@@ -37,6 +39,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +48,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -254,6 +259,72 @@ const QList<WorkShown>& worksShown() {
              QStringList out = notFar(s->shownLayout(), QStringLiteral("no chart drawn"));
              out << notFar(s->crv->height() >= linesHeight(s->crv, 20),
                            QStringLiteral("the chart is drawn %1 high").arg(s->crv->height()));
+             return out;
+         }},
+        // an invoice printed from its report window: the report window closes with its frame and the
+        // invoice window is in front again
+        {"FrmInvoice",
+         [] {
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")},
+                               {{QVariant(QStringLiteral("59"))}, {QVariant(QStringLiteral("280001"))}});
+             test::invoicingCodeRows();
+             test::nex(QStringLiteral("INSERT INTO CEG (NEV, VALUTA, PNZ, KEZDO, SZLPLD, FAFA, FME) VALUES "
+                                      "('Alkusz Kft.', ?, 'Ft', 0, 0, ?, ?)"),
+                       {test::kHuf, test::kAfa27, test::kDb});
+             test::nex(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, FIDO, FMOD, VALUTA) "
+                                      "VALUES (7, 'Biztos Zrt.', '1000 Budapest, Fő út 1.', 8, ?, ?)"),
+                       {test::kUtalas, test::kHuf});
+             test::nex(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, ?, "
+                                      "'11773016-00000000')"),
+                       {test::kHuf});
+         },
+         [](QWidget* w) {
+             auto* f = static_cast<invoicing::FrmInvoice*>(w);
+             f->CmdB[5]->click();  // a new invoice
+             f->cmbPartner->setCurrentIndex(f->cmbPartner->findData(7));
+             emit f->cmbPartner->activated(f->cmbPartner->currentIndex());
+             if (f->CmbBankSzla->count() > 0) f->CmbBankSzla->setCurrentIndex(0);
+             f->CmdB[0]->click();
+             f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+             f->TxtMenny->setText(QStringLiteral("3"));
+             f->TxtÁr->setText(QStringLiteral("10,5"));
+             f->CmdB[3]->click();
+             f->CmdB[7]->click();
+             QApplication::processEvents();
+             reports::Nyomtat* report = nullptr;
+             for (QWidget* t : QApplication::allWidgets())
+                 if (auto* n = qobject_cast<reports::Nyomtat*>(t); n && n->isVisible()) report = n;
+             if (!report) {
+                 auto* asked = dynamic_cast<test::ScriptedPrompter*>(&prompter());
+                 return QStringList{QStringLiteral("no report window to print from: ") +
+                                    (asked ? asked->texts().join(QLatin1Char('|')) : QString())};
+             }
+             const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("windowlayout_invoice.pdf"));
+             QFile::remove(pdf);
+             report->printer()->setOutputFileName(pdf);
+             report->Command1->click();
+             QApplication::processEvents();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             QFile::remove(pdf);
+             QStringList out =
+                 notFar(f->isEnabled(), QStringLiteral("the invoice window waits for its print"));
+             for (QWidget* t : QApplication::allWidgets())
+                 if (auto* n = qobject_cast<reports::Nyomtat*>(t); n && n->isVisible())
+                     out << QStringLiteral("the report window \"%1\" stays open").arg(n->windowTitle());
+             QWidget* front = QApplication::activeWindow();
+             if (auto* main = qobject_cast<FoAblak*>(front)) {
+                 QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
+                 out << notFar(active && active->widget() == f,
+                               QStringLiteral("\"%1\" is in front of the invoice window")
+                                   .arg(active ? active->windowTitle() : QString()));
+                 for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+                     if (sub->isVisible() && sub->widget() != f)
+                         out << QStringLiteral("the frame \"%1\" stays open").arg(sub->windowTitle());
+             } else {
+                 out << QStringLiteral("the window in front is %1")
+                            .arg(front ? front->windowTitle() : QStringLiteral("none"));
+             }
              return out;
          }},
         // the batch's search, period end and fee show a whole value
@@ -673,6 +744,40 @@ class TstWindowLayout : public QObject {
         }
         setModalHandler({});
         QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+    }
+
+    // Esc in every feature window opened in the main window either leaves the window as it is or
+    // closes it with its frame: the work area keeps no empty frame in front of the other windows.
+    void escapeLeavesNoEmptyFrame() {
+        test::ScriptedPrompter prompter;
+        prompter.answerAlways(Answer::Yes);  // a question before closing is answered as closing
+        setModalHandler([](QDialog& d) { d.reject(); });
+        FoAblak& main = FoAblak::peldany();
+        test::lookWithoutDrawing(&main);
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
+        main.activateWindow();
+        QVERIFY(test::waitActive(&main));
+        QStringList empty;
+        for (const QString& name : WindowRegistry::formNames()) {
+            if (WindowRegistry::isModal(name)) continue;
+            QPointer<QWidget> w = main.openForm(name, true);
+            if (!w) continue;
+            QApplication::processEvents();
+            QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            if (!frame) frame = main.mdiArea()->activeSubWindow();
+            QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (frame && frame->isVisible() && (!w || !w->isVisible())) empty << name;
+            if (frame) frame->close();
+            QApplication::processEvents();
+        }
+        delete FoAblak::instance();
+        setModalHandler({});
+        QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QStringLiteral(", "))));
     }
 
     // The exit command of every feature window opened in the main window ("Kilépés", "Bezár")

@@ -763,7 +763,7 @@ void FrmSzla::changeEvent(QEvent* event) {
 
 void FrmSzla::keyPressEvent(QKeyEvent* event) {
     if (mod_ == 0 && event->key() == Qt::Key_Escape) {
-        close();
+        masterdata::ablakBezar(this);  // inside the main window with its frame
         return;
     }
     if (mod_ == 0 && event->key() == Qt::Key_F7) {
