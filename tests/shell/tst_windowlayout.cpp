@@ -25,6 +25,7 @@
 #include "invoicing/notices/batchwindow.h"
 #include "layoutcheck.h"
 #include "lists/statisticswindow.h"
+#include "masterdata/agenteditor.h"
 #include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/frmdbupd.h"
@@ -326,6 +327,25 @@ const QList<WorkShown>& worksShown() {
                             .arg(front ? front->windowTitle() : QStringLiteral("none"));
              }
              return out;
+         }},
+        // an agent found and shown, with every right on the agents: the window fits the main window
+        {"ÜkMódosít",
+         [] {
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("22"))},
+                                                         {QVariant(QStringLiteral("220001"))},
+                                                         {QVariant(QStringLiteral("220003"))}});
+             munkamenet().Beallitas1 = 1;
+             test::addAgent(100, QStringLiteral("Kovács Ödön"), QStringLiteral("dr."));
+         },
+         [](QWidget* w) {
+             auto* a = static_cast<masterdata::UkModosit*>(w);
+             a->Kiválasztott->setText(QStringLiteral("Kovács"));
+             QTest::keyClick(a->Kiválasztott->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+             QApplication::processEvents();
+             test::settleLayouts(w);
+             return notFar(a->ÜkNév->text().contains(QStringLiteral("Kovács")),
+                           QStringLiteral("no agent shown"));
          }},
         // the batch's search, period end and fee show a whole value
         {"FrmKeziDijeloir",
@@ -700,47 +720,51 @@ class TstWindowLayout : public QObject {
         test::ScriptedPrompter prompter;
         prompter.answerAlways(Answer::No);
         setModalHandler([](QDialog& d) { d.reject(); });
-        QFont f = QApplication::font();
-        f.setPointSize(9);
-        QApplication::setFont(f);
         QStringList all;
-        for (const WorkShown& work : worksShown()) {
-            const QString name = QString::fromUtf8(work.window);
-            init();
-            if (work.prepare) work.prepare();
-            FoAblak& main = FoAblak::peldany();
-            test::lookWithoutDrawing(&main);
-            main.resize(1280, 800);
-            main.show();
-            QVERIFY(test::waitExposed(&main));
-            main.activateWindow();
-            QVERIFY(test::waitActive(&main));
-            QWidget* w = main.openForm(name, true);
-            QVERIFY2(w, qPrintable(name));
-            QApplication::processEvents();
-            for (const QString& p : work.work(w)) all << QStringLiteral("%1: %2").arg(name, p);
-            QMdiArea* area = main.mdiArea();
-            QMdiSubWindow* sub = area->activeSubWindow();
-            QVERIFY2(sub, qPrintable(name));
-            const QRect working(QPoint(0, 0), area->viewport()->size());
-            if (!working.contains(sub->geometry()) || qobject_cast<QScrollArea*>(sub->widget()))
-                all << QStringLiteral("%1: frame %2x%3 does not fit the area %4x%5")
-                           .arg(name)
-                           .arg(sub->width())
-                           .arg(sub->height())
-                           .arg(working.width())
-                           .arg(working.height());
-            // (a command inside the window's own scrolling part comes into view as it scrolls)
-            QStringList away = commandsOutOfView(w);
-            for (QScrollArea* own : w->findChildren<QScrollArea*>())
-                for (QPushButton* b : own->findChildren<QPushButton*>())
-                    away.removeAll(
-                        QStringLiteral("button %1 \"%2\" not in view").arg(b->objectName(), b->text()));
-            for (const QString& p : away) all << QStringLiteral("%1: %2").arg(name, p);
-            for (const QString& p : problemsOf(w, false)) all << QStringLiteral("%1: %2").arg(name, p);
-            all << fieldsWithoutRoom(w, name, 9);
-            delete FoAblak::instance();
-            QApplication::processEvents();
+        // the program's font and one point larger, as a clerk's desktop may have it
+        for (int pointSize : {9, 10}) {
+            QFont f = QApplication::font();
+            f.setPointSize(pointSize);
+            QApplication::setFont(f);
+            for (const WorkShown& work : worksShown()) {
+                const QString form = QString::fromUtf8(work.window);
+                const QString name = form + QStringLiteral(" at %1 pt").arg(pointSize);
+                init();
+                if (work.prepare) work.prepare();
+                FoAblak& main = FoAblak::peldany();
+                test::lookWithoutDrawing(&main);
+                main.resize(1280, 800);
+                main.show();
+                QVERIFY(test::waitExposed(&main));
+                main.activateWindow();
+                QVERIFY(test::waitActive(&main));
+                QWidget* w = main.openForm(form, true);
+                QVERIFY2(w, qPrintable(name));
+                QApplication::processEvents();
+                for (const QString& p : work.work(w)) all << QStringLiteral("%1: %2").arg(name, p);
+                QMdiArea* area = main.mdiArea();
+                QMdiSubWindow* sub = area->activeSubWindow();
+                QVERIFY2(sub, qPrintable(name));
+                const QRect working(QPoint(0, 0), area->viewport()->size());
+                if (!working.contains(sub->geometry()) || qobject_cast<QScrollArea*>(sub->widget()))
+                    all << QStringLiteral("%1: frame %2x%3 does not fit the area %4x%5")
+                               .arg(name)
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(working.width())
+                               .arg(working.height());
+                // (a command inside the window's own scrolling part comes into view as it scrolls)
+                QStringList away = commandsOutOfView(w);
+                for (QScrollArea* own : w->findChildren<QScrollArea*>())
+                    for (QPushButton* b : own->findChildren<QPushButton*>())
+                        away.removeAll(
+                            QStringLiteral("button %1 \"%2\" not in view").arg(b->objectName(), b->text()));
+                for (const QString& p : away) all << QStringLiteral("%1: %2").arg(name, p);
+                for (const QString& p : problemsOf(w, false)) all << QStringLiteral("%1: %2").arg(name, p);
+                all << fieldsWithoutRoom(w, form, pointSize);
+                delete FoAblak::instance();
+                QApplication::processEvents();
+            }
         }
         setModalHandler({});
         QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
