@@ -26,6 +26,7 @@
 #include "layoutcheck.h"
 #include "lists/statisticswindow.h"
 #include "masterdata/agenteditor.h"
+#include "payments/bank/newerbankwindow.h"
 #include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/frmdbupd.h"
@@ -53,6 +54,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -229,6 +231,9 @@ struct WorkShown {
     const char* window;
     std::function<void()> prepare;  // the rows the work needs, before the window opens
     std::function<QStringList(QWidget*)> work;
+    // The work needs more than the working area: the window scrolls in its frame instead of
+    // squeezing its parts (what the work shows is checked by the work itself).
+    bool scrolls = false;
 };
 
 int& openedContract() {
@@ -347,6 +352,59 @@ const QList<WorkShown>& worksShown() {
              return notFar(a->ÜkNév->text().contains(QStringLiteral("Kovács")),
                            QStringLiteral("no agent shown"));
          }},
+        // a breakdown row opened on a statement's item: the statement's frame keeps its room
+        {"frmElsodijakBankiKezelese",
+         [] {
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
+             db::Connection& c = munkamenet().fo();
+             c.execute(
+                 QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (500, '10', 'OTP', "
+                                "'OTP Bank', 0)"));
+             c.execute(
+                 QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 500, '11700000-1')"));
+             const QVariant statement =
+                 c.scalar(QStringLiteral(
+                              "INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES "
+                              "('K1', ?, 0, 16000, 1) RETURNING ID"),
+                          {QDate(2014, 3, 3)});
+             const QVariant title = c.scalar(QStringLiteral("SELECT MIN(AZON) FROM szotar WHERE TKOD = '8'"));
+             c.execute(QStringLiteral(
+                           "INSERT INTO D_BankSzamlaDijszedeshez (Szamlaszam, KivonatSzam, Sorszam, "
+                           "Osszeg, UjEgyenleg, Rogzitette, Erteknap, Betoltve, Jogcim) VALUES (?, '', 1, "
+                           "16000, 0, 7, ?, 0, ?)"),
+                       {statement, QDate(2014, 3, 4), title});
+         },
+         [](QWidget* w) {
+             auto* b = static_cast<payments::NewerBankWindow*>(w);
+             b->FGData_RowColChange(0);
+             b->FGData_RowColChange(1);
+             QGroupBox* statements = nullptr;
+             for (QGroupBox* g : w->findChildren<QGroupBox*>())
+                 if (g->title() == QStringLiteral("Banki kivonatok listája")) statements = g;
+             if (!statements) return QStringList{QStringLiteral("no statement frame")};
+             test::settleLayouts(w);
+             const QSize before = statements->size();
+             b->grid(1)->setRow(1);
+             b->CmdB_Click(24);
+             test::settleLayouts(w);
+             QStringList out =
+                 notFar(!b->breakdownFrame()->isHidden(), QStringLiteral("no breakdown opened"));
+             QWidget* focused = QApplication::focusWidget();
+             out << notFar(focused && b->breakdownFrame()->isAncestorOf(focused) &&
+                               focused->visibleRegion().boundingRect().size() == focused->size(),
+                           QStringLiteral("the breakdown's first field is not in view"));
+             for (QPushButton* c : b->breakdownFrame()->findChildren<QPushButton*>())
+                 out << notFar(c->visibleRegion().boundingRect().size() == c->size(),
+                               QStringLiteral("the breakdown's \"%1\" is not in view").arg(c->text()));
+             // (its width is the same less the frame's scroll bar)
+             out << notFar(statements->height() >= before.height(),
+                           QStringLiteral("the statement frame %1 high with the breakdown open, %2 before")
+                               .arg(statements->height())
+                               .arg(before.height()));
+             return out;
+         },
+         true},
         // the batch's search, period end and fee show a whole value
         {"FrmKeziDijeloir",
          [] {
@@ -390,7 +448,8 @@ const QList<WorkShown>& worksShown() {
                  w->width() >= before,
                  QStringLiteral("%1 wide after the layout was saved, %2 before").arg(w->width()).arg(before));
          }},
-        // a change without its date: the check's field is put in view with the focus
+        // a change without its date and its first agent: the checks' messages, and the first agent's
+        // field, which the last of them focuses, is scrolled into view
         {"frmSzerzModosito",
          [] {
              db::Connection& c = test::szerzodesMunkamenet();
@@ -408,18 +467,27 @@ const QList<WorkShown>& worksShown() {
              kk->setRows({{QString::number(key), key, QString(), QString(), QString()}});
              kk->setListIndex(0);
              s->Cmm_Click(1);  // "Módosít"
-             QWidget* date = s->v<QWidget>("TxtModDat");
-             if (auto* e = qobject_cast<QLineEdit*>(date)) e->clear();
+             if (auto* e = s->v<QLineEdit>("TxtModDat")) e->clear();
+             auto* agent = s->v<TobboszlopKombo>("ÜK1");
+             agent->clear();
              s->vezerlo(QStringLiteral("Kötvényszám"))->setFocus();  // where the clerk typed last
+             QApplication::processEvents();
+             // and scrolled to the end of the window's content, where its lower tabs stand
+             if (auto* area = w->findChild<QScrollArea*>(QStringLiteral("gorgeto")))
+                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
              QApplication::processEvents();
              qobject_cast<QAbstractButton*>(s->vezerlo(QStringLiteral("Rögzítés")))->click();
              QApplication::processEvents();
              QWidget* focused = QApplication::focusWidget();
-             QStringList out = notFar(focused && (focused == date || date->isAncestorOf(focused)),
+             QStringList out = notFar(focused && (focused == agent || agent->isAncestorOf(focused)),
                                       QStringLiteral("the focus is on %1")
                                           .arg(focused ? focused->objectName() : QStringLiteral("nothing")));
-             out << notFar(date->visibleRegion().boundingRect().size() == date->size(),
-                           QStringLiteral("TxtModDat focused out of view"));
+             out << notFar(agent->visibleRegion().boundingRect().size() == agent->size(),
+                           QStringLiteral("ÜK1 focused out of view"));
+             auto* asked = dynamic_cast<test::ScriptedPrompter*>(&prompter());
+             out << notFar(
+                 asked && asked->texts().contains(QStringLiteral("Módosítás dátuma nincs megadva!")),
+                 QStringLiteral("the change date's check said nothing"));
              return out;
          }},
     };
@@ -746,7 +814,8 @@ class TstWindowLayout : public QObject {
                 QMdiSubWindow* sub = area->activeSubWindow();
                 QVERIFY2(sub, qPrintable(name));
                 const QRect working(QPoint(0, 0), area->viewport()->size());
-                if (!working.contains(sub->geometry()) || qobject_cast<QScrollArea*>(sub->widget()))
+                if (!working.contains(sub->geometry()) ||
+                    (!work.scrolls && qobject_cast<QScrollArea*>(sub->widget())))
                     all << QStringLiteral("%1: frame %2x%3 does not fit the area %4x%5")
                                .arg(name)
                                .arg(sub->width())
@@ -754,7 +823,8 @@ class TstWindowLayout : public QObject {
                                .arg(working.width())
                                .arg(working.height());
                 // (a command inside the window's own scrolling part comes into view as it scrolls)
-                QStringList away = commandsOutOfView(w);
+                // (in a window that scrolls the commands scrolled away come into view as it scrolls)
+                QStringList away = work.scrolls ? QStringList() : commandsOutOfView(w);
                 for (QScrollArea* own : w->findChildren<QScrollArea*>())
                     for (QPushButton* b : own->findChildren<QPushButton*>())
                         away.removeAll(

@@ -9,7 +9,8 @@ class QScrollArea;
 namespace kelvora {
 
 // From now on, whenever a control inside the area's content takes the focus, the area scrolls
-// the control into view (the area's own margins around it).
+// the control into view, with the frame it stands in when that fits (the field's commands); so
+// does the control that holds the focus as the area takes its content.
 void keepFocusInView(QScrollArea* area);
 
 }  // namespace kelvora

@@ -214,9 +214,6 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
         for (const ChangeFailure& h : hibak) {
             kerdez(kerdezo, h, be.cim);
             e.uzenetek << h.uzenet;
-            // the first check that names a field puts the focus there
-            if (!e.fokusz.isEmpty()) continue;
-            if (h.uzenet == t("Módosítás dátuma nincs megadva!")) e.fokusz = QStringLiteral("TxtModDat");
             if (h.uzenet == t("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!"))
                 e.fokusz = QStringLiteral("ÜK1");
         }
