@@ -6,6 +6,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/filechoice.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/paths.h"
@@ -100,7 +101,7 @@ Nyomtat::Nyomtat(QWidget* parent)
     connect(CmdB, &QPushButton::clicked, this, &Nyomtat::printerSetup);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &Nyomtat::closeWithFrame);
+    connect(esc, &QShortcut::activated, this, [this] { ablakBezar(this); });
     if (munkamenet().ListaAlapErtek != 1) FormLoad();
 }
 
@@ -202,7 +203,7 @@ void Nyomtat::printClicked() {
         pdfTarget_.finish(*printer_);
         if (ok && printed) {
             // the printed invoice's window closes itself, its frame in the main window with it
-            closeWithFrame();
+            ablakBezar(this);
             return;
         }
         Command1->setEnabled(true);
@@ -227,13 +228,6 @@ void Nyomtat::printClicked() {
         if (!res.onlineIssue.isEmpty()) showMessage(res.onlineIssue);
         if (request_.afterRecorded) request_.afterRecorded();
     });
-}
-
-void Nyomtat::closeWithFrame() {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 void Nyomtat::printerSetup() {

@@ -58,8 +58,6 @@ class Nyomtat : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Closes the window, inside the main window with its frame (Esc, an invoice printed).
-    void closeWithFrame();
     // Lays out what is left of the report shown.
     void completeLayout();
     // The name a print into a PDF file offers for the report shown.
