@@ -113,7 +113,8 @@ InvoiceEditor::IssueDateOutcome InvoiceEditor::leaveIssueDate(const QDate& typed
     }
     if (editing && o.message.isEmpty() && ElozoKelt.isValid()) o.dueShift = int(ElozoKelt.daysTo(o.kelt));
     ElozoKelt = o.kelt;
-    if (SzamlaAzon > 0) storeHeader(HeaderField::Kelt, o.kelt);
+    // a numbered invoice's date is shown, not stored: leaving it changes nothing
+    if (datesStored()) storeHeader(HeaderField::Kelt, o.kelt);
     return o;
 }
 

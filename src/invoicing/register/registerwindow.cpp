@@ -21,6 +21,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/clock.h"
 #include "db/connection.h"
@@ -763,7 +764,7 @@ void FrmSzla::changeEvent(QEvent* event) {
 
 void FrmSzla::keyPressEvent(QKeyEvent* event) {
     if (mod_ == 0 && event->key() == Qt::Key_Escape) {
-        close();
+        ablakBezar(this);  // inside the main window with its frame
         return;
     }
     if (mod_ == 0 && event->key() == Qt::Key_F7) {

@@ -77,6 +77,7 @@ void NewerBankWindow::newBreakdownRow() {
     breakdownVersion_ = -1;
     tabs_->setEnabled(false);
     breakdown_->show();
+    showBreakdownFirstField();
 }
 
 void NewerBankWindow::changeBreakdownRow() {
@@ -93,8 +94,15 @@ void NewerBankWindow::changeBreakdownRow() {
             breakdown_->show();
             tabs_->setEnabled(false);
             ujFelvitel_ = 0;
+            showBreakdownFirstField();
         },
         [this] { rereadBreakdown(); }, title());
+}
+
+void NewerBankWindow::showBreakdownFirstField() {
+    // the frame stands below the tabs: its first field takes the focus, which brings it into view
+    // where the window scrolls in its frame
+    if (QWidget* first = form_->control(QStringLiteral("txtBankR_csekkazon"))) first->setFocus();
 }
 
 void NewerBankWindow::rereadBreakdown() {

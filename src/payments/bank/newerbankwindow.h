@@ -63,6 +63,8 @@ class NewerBankWindow : public BankWindow {
     void newBreakdownRow();
     void deleteBreakdownRow();
     void changeBreakdownRow();
+    // The breakdown frame's first field focused, as the frame opens.
+    void showBreakdownFirstField();
     // Closes the breakdown frame and reads the item's breakdown again (a row of it was gone).
     void rereadBreakdown();
     BreakdownRow breakdownFields() const;
