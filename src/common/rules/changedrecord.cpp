@@ -11,6 +11,18 @@ bool askReloadChangedRecord(const db::RowChanged& refusal, const QString& title)
     return askReloadChangedRecord(refusal, prompter(), title);
 }
 
+QString reloadKeepingEditsQuestion(const QString& record) {
+    return db::rowChangedReloadQuestion(record) +
+           QStringLiteral(
+               " Az Ön módosításai megmaradnak; ahol a másik munkaállomás is módosította "
+               "ugyanazt a mezőt, választhat.");
+}
+
+bool askReloadKeepingEdits(const db::RowChanged& refusal, Prompter& asker, const QString& title) {
+    return asker.ask({PromptRequest::YesNo, title, reloadKeepingEditsQuestion(refusal.record()),
+                      Icon::Warning}) == Answer::Yes;
+}
+
 bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
                         const QString& title) {
     try {
