@@ -1,7 +1,9 @@
 #include "common/widgets/keptvaluesdialog.h"
 
+#include "common/rules/fieldtable.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/dialogcommands.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/modal.h"
 
 #include <QButtonGroup>
@@ -89,6 +91,22 @@ QVector<bool> chooseKeptValues(const QVector<KeptValueRow>& rows, const QString&
     KeptValuesDialog d(rows, title, parent);
     execModal(d);
     return d.takeMine();
+}
+
+EditValues chooseTypedEdits(const FieldForm& form, const KeptEdits& edits, const QString& title,
+                            QWidget* parent) {
+    QVector<KeptValueRow> rows;
+    for (const EditClash& c : edits.clashes) {
+        const FieldSpec* f = findField(form.table(), c.key);
+        rows.append(
+            {f ? fieldName(*f) : c.key, form.valueText(c.key, c.mine), form.valueText(c.key, c.stored)});
+    }
+    return valuesToKeep(edits, chooseKeptValues(rows, title, parent));
+}
+
+void putTypedEdits(FieldForm& form, const QStringList& keys, const EditValues& values) {
+    for (const QString& k : keys)
+        if (values.contains(k)) form.setValue(k, values.value(k));
 }
 
 }  // namespace kelvora

@@ -5,6 +5,8 @@
 // by side, one of the two ticked (hers to start with). "Rendben" (Enter) keeps the ticked values;
 // closing the dialog otherwise keeps them too: nothing she typed is dropped unasked.
 
+#include "common/rules/keptedits.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVector>
@@ -12,6 +14,8 @@
 class QRadioButton;
 
 namespace kelvora {
+
+class FieldForm;
 
 // One row: the field's caption and both values as the editor shows them.
 struct KeptValueRow {
@@ -41,5 +45,14 @@ class KeptValuesDialog : public QDialog {
 // Shows the dialog modally (execModal) and gives the choice; no rows: nothing asked, none given.
 QVector<bool> chooseKeptValues(const QVector<KeptValueRow>& rows, const QString& title,
                                QWidget* parent = nullptr);
+
+// For an editor built by the form builder, after the record was read again into `form`: of the
+// fields `keys`, what to put back over it from her values `mine` against `base` (the three-way
+// comparison of keptedits.h), asking through the dialog where both changed a field; its rows
+// name the field by its caption and show both values as the form shows them.
+EditValues chooseTypedEdits(const FieldForm& form, const KeptEdits& edits, const QString& title,
+                            QWidget* parent = nullptr);
+// Puts the values into the form in the order of `keys` (a field another depends on first).
+void putTypedEdits(FieldForm& form, const QStringList& keys, const EditValues& values);
 
 }  // namespace kelvora
