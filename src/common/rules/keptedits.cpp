@@ -1,15 +1,11 @@
 #include "common/rules/keptedits.h"
 
+#include "common/rules/emptyvalue.h"
+
 namespace kelvora {
 
-namespace {
-bool empty(const QVariant& v) {
-    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
-}  // namespace
-
 bool sameEditValue(const QVariant& a, const QVariant& b) {
-    if (empty(a) || empty(b)) return empty(a) && empty(b);
+    if (isEmptyTextValue(a) || isEmptyTextValue(b)) return isEmptyTextValue(a) && isEmptyTextValue(b);
     return a.toString() == b.toString();
 }
 

@@ -354,7 +354,7 @@ QStringList modositasMezok() {
     static const QStringList mezok = [] {
         QStringList m;
         for (const FieldSpec& f : contractFields())
-            if (f.changePosition > 0 && fieldKey(f) != QLatin1String("Keresendő")) m << fieldKey(f);
+            if (f.changePosition > 0 && fieldKey(f) != QStringLiteral("Keresendő")) m << fieldKey(f);
         return m;
     }();
     return mezok;
