@@ -23,15 +23,29 @@ bool askReloadKeepingEdits(const db::RowChanged& refusal, Prompter& asker, const
                       Icon::Warning}) == Answer::Yes;
 }
 
-bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
-                        const QString& title) {
+namespace {
+bool storeOrOffer(const std::function<void()>& store, const std::function<void()>& reload,
+                  const QString& title, bool keeping) {
     try {
         store();
         return true;
     } catch (const db::RowChanged& refusal) {
-        if (askReloadChangedRecord(refusal, title) && reload) reload();
+        const bool yes = keeping ? askReloadKeepingEdits(refusal, prompter(), title)
+                                 : askReloadChangedRecord(refusal, title);
+        if (yes && reload) reload();
     }
     return false;
+}
+}  // namespace
+
+bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
+                        const QString& title) {
+    return storeOrOffer(store, reload, title, false);
+}
+
+bool storeOrOfferReloadKeepingEdits(const std::function<void()>& store, const std::function<void()>& reload,
+                                    const QString& title) {
+    return storeOrOffer(store, reload, title, true);
 }
 
 }  // namespace kelvora

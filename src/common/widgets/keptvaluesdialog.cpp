@@ -109,4 +109,22 @@ void putTypedEdits(FieldForm& form, const QStringList& keys, const EditValues& v
         if (values.contains(k)) form.setValue(k, values.value(k));
 }
 
+QStringList valueKeys(const FieldForm& form) {
+    QStringList k;
+    for (const FieldSpec& f : form.table())
+        if (fieldHasValue(f.kind)) k << fieldKey(f);
+    return k;
+}
+
+bool reloadKeepingTypedEdits(FieldForm& form, EditValues base, const std::function<bool()>& reload,
+                             const QString& title, QWidget* parent) {
+    const EditValues mine = form.values();
+    if (!reload()) return false;
+    const QStringList keys = valueKeys(form);
+    const KeptEdits edits = keepTypedEdits(keys, base, mine, form.values());
+    if (edits.isEmpty()) return false;
+    putTypedEdits(form, keys, chooseTypedEdits(form, edits, title, parent));
+    return true;
+}
+
 }  // namespace kelvora

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 class QRadioButton;
 
@@ -54,5 +55,15 @@ EditValues chooseTypedEdits(const FieldForm& form, const KeptEdits& edits, const
                             QWidget* parent = nullptr);
 // Puts the values into the form in the order of `keys` (a field another depends on first).
 void putTypedEdits(FieldForm& form, const QStringList& keys, const EditValues& values);
+
+// The keys of every field of the form's table that holds a value, in the table's order.
+QStringList valueKeys(const FieldForm& form);
+// The whole turn for an editor whose stored fields are its form's: her values are taken from the
+// form, `reload` reads the record again into it (false: nothing was read, nothing is put back),
+// and her changes against `base` (the form's values as loaded) are put back over what was read,
+// asking where both changed a field (`base` is taken as given: the reload may replace the
+// editor's own copy). Gives whether anything of hers was put back.
+bool reloadKeepingTypedEdits(FieldForm& form, EditValues base, const std::function<bool()>& reload,
+                             const QString& title, QWidget* parent = nullptr);
 
 }  // namespace kelvora
