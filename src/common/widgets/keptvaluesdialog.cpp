@@ -117,12 +117,13 @@ QStringList valueKeys(const FieldForm& form) {
 }
 
 bool reloadKeepingTypedEdits(FieldForm& form, EditValues base, const std::function<bool()>& reload,
-                             const QString& title, QWidget* parent) {
+                             const QString& title, QWidget* parent, const std::function<void()>& resume) {
     const EditValues mine = form.values();
     if (!reload()) return false;
     const QStringList keys = valueKeys(form);
     const KeptEdits edits = keepTypedEdits(keys, base, mine, form.values());
     if (edits.isEmpty()) return false;
+    if (resume) resume();
     putTypedEdits(form, keys, chooseTypedEdits(form, edits, title, parent));
     return true;
 }
