@@ -192,6 +192,22 @@ qint64 claimRowVersion(Connection& conn, const VersionedRow& row, qint64 readVer
     return readRowVersion(conn, row);
 }
 
+qint64 updateOverVersion(Connection& conn, const VersionedRow& row, const QString& assignments,
+                         const QVariantList& values, qint64 readVersion, const LoadedValues& base) {
+    try {
+        return updateOverVersion(conn, row, assignments, values, readVersion);
+    } catch (const RowChanged&) {
+        if (base.isEmpty()) throw;
+    }
+    const qint64 now = claimRowVersion(conn, row, readVersion, base);
+    QVariantList params = values;
+    params << row.key;
+    conn.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                     .arg(Schema::quoteIdent(row.table), assignments, keyCondition(row)),
+                 params);
+    return now;
+}
+
 QString rowVersionBump() {
     const QString v = Schema::quoteIdent(rowVersionColumn());
     return QStringLiteral("%1 = %1 + 1").arg(v);

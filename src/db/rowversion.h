@@ -139,6 +139,11 @@ qint64 claimRowVersion(Connection& conn, const VersionedRow& row, qint64 readVer
 qint64 updateOverVersion(Connection& conn, const VersionedRow& row, const QString& assignments,
                          const QVariantList& values, qint64 readVersion);
 
+// The same with the editor's base (the claim above): over a version another job moved without
+// touching `base`'s columns, the assignments are stored all the same.
+qint64 updateOverVersion(Connection& conn, const VersionedRow& row, const QString& assignments,
+                         const QVariantList& values, qint64 readVersion, const LoadedValues& base);
+
 // The assignment that moves a row's version on, for a statement that changes a versioned row
 // without an editor's read version (a job, a merge): "row_version = row_version + 1". An editor
 // that read the row earlier is then refused instead of storing over the change.

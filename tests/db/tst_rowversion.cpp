@@ -121,19 +121,31 @@ class TestRowVersion : public QObject {
     // The editor stores the note, and loaded the note and the amount (its base). Between its load
     // and its store another statement changed one column (or removed the row).
     void baseDecidesOverAMovedVersion_data() {
+        QTest::addColumn<bool>("oneStatement");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("a job's column")
-            << "UPDATE proba_verzio SET jel = 7, row_version = row_version + 1" << true;
-        QTest::newRow("the editor's column written back unchanged")
-            << "UPDATE proba_verzio SET osszeg = 120000, row_version = row_version + 1" << true;
-        QTest::newRow("the editor's other column")
-            << "UPDATE proba_verzio SET osszeg = 130000, row_version = row_version + 1" << false;
-        QTest::newRow("the editor's own column, to null")
-            << "UPDATE proba_verzio SET megjegyzes = NULL, row_version = row_version + 1" << false;
-        QTest::newRow("the row removed") << "DELETE FROM proba_verzio" << false;
+        const struct {
+            const char* name;
+            const char* meanwhile;
+            bool stored;
+        } cases[] = {
+            {"a job's column", "UPDATE proba_verzio SET jel = 7, row_version = row_version + 1", true},
+            {"the editor's column written back unchanged",
+             "UPDATE proba_verzio SET osszeg = 120000, row_version = row_version + 1", true},
+            {"the editor's other column",
+             "UPDATE proba_verzio SET osszeg = 130000, row_version = row_version + 1", false},
+            {"the editor's own column, to null",
+             "UPDATE proba_verzio SET megjegyzes = NULL, row_version = row_version + 1", false},
+            {"the row removed", "DELETE FROM proba_verzio", false},
+        };
+        for (const bool one : {false, true})
+            for (const auto& c : cases)
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(one ? "guarded update" : "claim", c.name)))
+                    << one << QString::fromUtf8(c.meanwhile) << c.stored;
     }
     void baseDecidesOverAMovedVersion() {
+        QFETCH(bool, oneStatement);
         QFETCH(QString, meanwhile);
         QFETCH(bool, stored);
         auto setup = seeded();
@@ -151,8 +163,14 @@ class TestRowVersion : public QObject {
         QCOMPARE(changed.isEmpty(), stored);
         try {
             Transaction tx(editor);
-            const qint64 now = claimRowVersion(editor, row(1), read, base);
-            editor.execute(QStringLiteral("UPDATE proba_verzio SET megjegyzes = 'új' WHERE kod = 1"));
+            qint64 now = 0;
+            if (oneStatement) {
+                now = updateOverVersion(editor, row(1), QStringLiteral("megjegyzes = ?"),
+                                        {QStringLiteral("új")}, read, base);
+            } else {
+                now = claimRowVersion(editor, row(1), read, base);
+                editor.execute(QStringLiteral("UPDATE proba_verzio SET megjegyzes = 'új' WHERE kod = 1"));
+            }
             tx.commit();
             QVERIFY2(stored, "the store went through over a change of its own columns");
             QCOMPARE(now, read + 2);

@@ -117,10 +117,11 @@ QStringList valueKeys(const FieldForm& form) {
 }
 
 bool reloadKeepingTypedEdits(FieldForm& form, EditValues base, const std::function<bool()>& reload,
-                             const QString& title, QWidget* parent, const std::function<void()>& resume) {
+                             const QString& title, QWidget* parent, const std::function<void()>& resume,
+                             const QStringList& stored) {
     const EditValues mine = form.values();
     if (!reload()) return false;
-    const QStringList keys = valueKeys(form);
+    const QStringList keys = stored.isEmpty() ? valueKeys(form) : stored;
     const KeptEdits edits = keepTypedEdits(keys, base, mine, form.values());
     if (edits.isEmpty()) return false;
     if (resume) resume();

@@ -63,9 +63,10 @@ QStringList valueKeys(const FieldForm& form);
 // and her changes against `base` (the form's values as loaded) are put back over what was read,
 // asking where both changed a field (`base` is taken as given: the reload may replace the
 // editor's own copy). `resume`, when given, runs before anything is put back (the window starts
-// its editing again). Gives whether anything of hers was put back.
+// its editing again). `keys` limits it to the fields the editor stores (none: every field that
+// holds a value). Gives whether anything of hers was put back.
 bool reloadKeepingTypedEdits(FieldForm& form, EditValues base, const std::function<bool()>& reload,
                              const QString& title, QWidget* parent = nullptr,
-                             const std::function<void()>& resume = {});
+                             const std::function<void()>& resume = {}, const QStringList& keys = {});
 
 }  // namespace kelvora
