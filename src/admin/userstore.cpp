@@ -2,7 +2,6 @@
 
 #include "admin/adminjobs.h"
 #include "common/rules/passwords.h"
-#include "db/utf8list.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -10,6 +9,7 @@
 #include "db/repeatable.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
+#include "db/utf8list.h"
 
 namespace kelvora::admin {
 
@@ -48,7 +48,8 @@ void storingLogin(db::Connection& conn, const QString& login, int ukkod, Store&&
 namespace {
 // The columns updateUser writes.
 const QStringList& userColumns() {
-    static const QStringList c = db::utf8List({"EMailNev", "UkUserID", "UkJogSzint", "CsakSaját", "CTarifa", "EmailCim"});
+    static const QStringList c =
+        db::utf8List({"EMailNev", "UkUserID", "UkJogSzint", "CsakSaját", "CTarifa", "EmailCim"});
     return c;
 }
 }  // namespace

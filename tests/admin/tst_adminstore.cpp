@@ -7,9 +7,9 @@
 #include "common/rules/listexport.h"
 #include "common/rules/passwords.h"
 #include "common/rules/session.h"
-#include "db/rowversion.h"
 #include "db/databasebackup.h"
 #include "db/paths.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
@@ -265,10 +265,9 @@ class TestAdminStore : public QObject {
     }
 
     // A statement that moves the user's version between the list and the change: one that changed
-    // none of the columns the change writes (a login's message mark, the password a login stores, the
-    // e-mail name written
-    // back as it was) refuses nothing; one that changed such a column refuses the change, and the
-    // user keeps what it wrote.
+    // none of the columns the change writes (a login's message mark, the password a login stores,
+    // the e-mail name written back as it was) refuses nothing; one that changed such a column
+    // refuses the change, and the user keeps what it wrote.
     void userChangedMeanwhile_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<bool>("stored");
@@ -282,11 +281,13 @@ class TestAdminStore : public QObject {
         QFETCH(QString, meanwhile);
         QFETCH(bool, stored);
         agent(301, QStringLiteral("Kiss Anna"));
-        insertUser(*db_, 301, QStringLiteral("Kiss Anna dr."), fields(QStringLiteral("kiss"), 6), QStringLiteral("a"));
+        insertUser(*db_, 301, QStringLiteral("Kiss Anna dr."), fields(QStringLiteral("kiss"), 6),
+                   QStringLiteral("a"));
         const UserRow listed = userRow(301);
         db::Connection other;
         other.open(db_->connectionText());
-        other.execute(QStringLiteral("UPDATE felhaszn SET %1, %2 WHERE UKKOD = 301").arg(meanwhile, db::rowVersionBump()));
+        other.execute(QStringLiteral("UPDATE felhaszn SET %1, %2 WHERE UKKOD = 301")
+                          .arg(meanwhile, db::rowVersionBump()));
         UserFields typed = fields(QStringLiteral("kiss"), 6);
         typed.ctarifa = 1;
         if (stored) {
