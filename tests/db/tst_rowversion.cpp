@@ -129,13 +129,11 @@ class TestRowVersion : public QObject {
             const char* meanwhile;
             bool stored;
         } cases[] = {
-            {"a job's column", "UPDATE proba_verzio SET jel = 7, row_version = row_version + 1", true},
-            {"the editor's column written back unchanged",
-             "UPDATE proba_verzio SET osszeg = 120000, row_version = row_version + 1", true},
-            {"the editor's other column",
-             "UPDATE proba_verzio SET osszeg = 130000, row_version = row_version + 1", false},
-            {"the editor's own column, to null",
-             "UPDATE proba_verzio SET megjegyzes = NULL, row_version = row_version + 1", false},
+            {"a job's column", "UPDATE proba_verzio SET jel = 7, %1", true},
+            {"the editor's column written back unchanged", "UPDATE proba_verzio SET osszeg = 120000, %1",
+             true},
+            {"the editor's other column", "UPDATE proba_verzio SET osszeg = 130000, %1", false},
+            {"the editor's own column, to null", "UPDATE proba_verzio SET megjegyzes = NULL, %1", false},
             {"the row removed", "DELETE FROM proba_verzio", false},
         };
         for (const bool one : {false, true})
@@ -158,6 +156,7 @@ class TestRowVersion : public QObject {
         QCOMPARE(base.columns, (QStringList{QStringLiteral("osszeg"), QStringLiteral("megjegyzes")}));
         QCOMPARE(readLoadedValues(editor, row(1), base.columns).values.size(), 2);
 
+        if (meanwhile.contains(QLatin1String("%1"))) meanwhile = meanwhile.arg(rowVersionBump());
         setup->execute(meanwhile + QStringLiteral(" WHERE kod = 1"));
         const QStringList changed = changedSinceLoaded(editor, row(1), base);
         QCOMPARE(changed.isEmpty(), stored);
@@ -210,8 +209,7 @@ class TestRowVersion : public QObject {
         job.open(test::lastConnectionText());
         Transaction held(job);
         job.execute(
-            QStringLiteral("UPDATE proba_verzio SET %1 = 9, row_version = row_version + 1 WHERE kod = 1")
-                .arg(column));
+            QStringLiteral("UPDATE proba_verzio SET %1 = 9, %2 WHERE kod = 1").arg(column, rowVersionBump()));
         const QString failure = test::runWhileHeld(
             test::lastConnectionText(),
             [&](Connection& editor) {
