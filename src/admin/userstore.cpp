@@ -9,6 +9,7 @@
 #include "db/repeatable.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
+#include "db/utf8list.h"
 
 namespace kelvora::admin {
 
@@ -44,6 +45,15 @@ void storingLogin(db::Connection& conn, const QString& login, int ukkod, Store&&
 
 }  // namespace
 
+namespace {
+// The columns updateUser writes.
+const QStringList& userColumns() {
+    static const QStringList c =
+        db::utf8List({"EMailNev", "UkUserID", "UkJogSzint", "CsakSaját", "CTarifa", "EmailCim"});
+    return c;
+}
+}  // namespace
+
 QVector<UserRow> loadUsers(db::Connection& conn) {
     const db::ResultSet rs = conn.query(
         QStringLiteral(
@@ -61,6 +71,7 @@ QVector<UserRow> loadUsers(db::Connection& conn) {
                     whole(rs, r, QStringLiteral("UkJogSzint")), whole(rs, r, QStringLiteral("CsakSaját")),
                     whole(rs, r, QStringLiteral("CTarifa")), text(rs, r, QStringLiteral("EMailNev")),
                     text(rs, r, QStringLiteral("EmailCim")), db::rowVersionOf(rs, r)});
+    for (int r = 0; r < rs.recordCount(); ++r) out[r].stored = db::loadedValuesOf(rs, r, userColumns());
     return out;
 }
 
@@ -183,7 +194,7 @@ void updateUser(db::Connection& conn, const UserRow& user, const UserFields& f) 
                               QStringLiteral("EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
                                              "CTarifa = ?, EmailCim = ?"),
                               {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim},
-                              user.version);
+                              user.version, user.stored);
     });
 }
 

@@ -30,6 +30,9 @@ struct UserRow {
     QString emailNev;
     QString emailCim;
     qint64 version = 0;  // the row's version as read
+    // With it, the stored values of the columns a change writes (updateUser): a statement that
+    // moved the version without changing them (a login's message mark) refuses no change.
+    db::LoadedValues stored;
 };
 
 struct GroupRow {

@@ -1,6 +1,7 @@
 #include "clients/clienteditor.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/installationsettings.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
 
@@ -284,7 +285,11 @@ void frmUjUgyfelModosito::Command1_Click() {
             return;
     const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
     db::Connection& conn = munkamenet().fo();
-    const bool rendben = UjUgyfel ? UjUgyfelMent(conn, u, b) : UgyfelModositasMent(conn, u, b);
+    // where another clerk changed a field typed here too, she chooses which value stays
+    const auto valaszt = [this](const KeptEdits& k) {
+        return chooseTypedEdits(*mezok_, k, ugyfelSzerkesztoCim(), this);
+    };
+    const bool rendben = UjUgyfel ? UjUgyfelMent(conn, u, b) : UgyfelModositasMent(conn, u, b, valaszt);
     MentesRendben = rendben ? 1 : 0;
     urlapBeallit(u);
     if (MentesRendben == 1) {

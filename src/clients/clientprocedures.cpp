@@ -255,6 +255,16 @@ QString ugyfelModositOszlop(int position) {
     return oszlopNev(modositasOszlopok(), position);
 }
 
+QStringList ugyfelModositMezoOszlopok() {
+    static const QStringList oszlopok = [] {
+        QStringList o;
+        for (const Oszlop& c : modositasOszlopok())
+            if (c.pozicio != 18) o << nevSzoveg(c.nev);  // 18: the modifier
+        return o;
+    }();
+    return oszlopok;
+}
+
 void registerClientProcedures() {
     db::Procedures::define(QStringLiteral("UgyfelRogzites"),
                            db::positionalParameters(ugyfelRogzitesParameterSzam()), ugyfelRogzites);

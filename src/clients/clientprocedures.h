@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kelvora::clients {
 
@@ -21,5 +22,9 @@ int ugyfelModositParameterSzam();
 // position that no column takes.
 QString ugyfelRogzitesOszlop(int position);
 QString ugyfelModositOszlop(int position);
+
+// The client columns UgyfelModosit writes from the editor's fields (not the modifier's stamp): what
+// a refused change compares (db/rowversion.h, LoadedValues).
+QStringList ugyfelModositMezoOszlopok();
 
 }  // namespace kelvora::clients

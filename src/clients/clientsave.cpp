@@ -312,7 +312,30 @@ bool UjUgyfelMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok&
     return true;
 }
 
-bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
+QStringList ugyfelTaroltMezok() {
+    static const QStringList mezok = [] {
+        const QStringList sajat{QStringLiteral("Email"), QStringLiteral("MegbStorno"),
+                                QStringLiteral("txtKamaraiTagszam")};
+        QStringList m;
+        for (const FieldSpec& f : ugyfelMezok())
+            if (f.storePosition > 0 || sajat.contains(QString::fromUtf8(f.control)) ||
+                f.control == QStringLiteral("Üzletkötő") || f.control == QStringLiteral("Rész"))
+                m << fieldKey(f);
+        return m;
+    }();
+    return mezok;
+}
+
+namespace {
+EditValues taroltErtekek(const UgyfelUrlap& u) {
+    EditValues v;
+    for (const QString& k : ugyfelTaroltMezok()) v.insert(k, u.ertek(k));
+    return v;
+}
+}  // namespace
+
+bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b,
+                         const TypedEditsChoice& choice) {
     bool done = false;
     if (!saveStep(checkWork(),
                   [&] {
@@ -339,13 +362,15 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
                 ugyfelTablaZarol(conn);
                 // over the version loaded: another workstation's change since is never stored over
                 const QVariant verzio = betoltottErtek(u, db::rowVersionColumn());
+                // a job that changed none of the columns stored here refuses nothing
                 try {
                     db::claimRowVersion(
                         conn, ugyfelSor(kod, mezoSzoveg(betoltottErtek(u, QStringLiteral("UGNEV")))),
-                        verzio.isNull() ? -1 : verzio.toLongLong());
+                        verzio.isNull() ? -1 : verzio.toLongLong(),
+                        db::loadedValuesOf(u.betoltottSor, 0, ugyfelModositMezoOszlopok()));
                 } catch (const db::RowChanged& valtozott) {
                     tx.rollback();
-                    reload = askReloadChangedRecord(valtozott, ugyfelSzerkesztoCim());
+                    reload = askReloadKeepingEdits(valtozott, prompter(), ugyfelSzerkesztoCim());
                     return;
                 }
                 // A mandate number changed to one that another client holds is refused as for a new client.
@@ -379,8 +404,19 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
                 stored = true;
             }) ||
         !stored) {
-        // read again on request: the fields show the client as stored, the typed change is dropped
-        if (reload) saveStep(reloadWork(), [&] { ugyfelKodKeres(conn, u, b); });
+        // read again on request: the client as stored, with the fields typed here put back
+        if (reload)
+            saveStep(reloadWork(), [&] {
+                const EditValues sajat = taroltErtekek(u);
+                UgyfelUrlap alap = u;
+                ugyfelMezokTolt(conn, u.betoltottSor, alap, b);
+                if (!ugyfelKodKeres(conn, u, b)) return;
+                const KeptEdits k =
+                    keepTypedEdits(ugyfelTaroltMezok(), taroltErtekek(alap), sajat, taroltErtekek(u));
+                const EditValues vissza = choice ? choice(k) : valuesToKeep(k, {});
+                for (const QString& m : ugyfelTaroltMezok())
+                    if (vissza.contains(m)) u.ertekBeallit(m, vissza.value(m));
+            });
         return false;
     }
     saveStep(reloadWork(), [&] { ugyfelKodKeres(conn, u, b); });

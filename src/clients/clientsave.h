@@ -1,10 +1,12 @@
 #pragma once
 
 #include "clients/clientform.h"
+#include "common/rules/keptedits.h"
 #include "db/clock.h"
 
 #include <QDate>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace kelvora::db {
@@ -37,9 +39,21 @@ QVariantList ugyfelModositParameterek(const UgyfelUrlap& u, const UgyfelBeallita
 // save's MentesRendben) only when everything was stored; otherwise a message and nothing stored.
 bool UjUgyfelMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b);
 
+// The fields of the client editor that its change stores, in the table's order.
+QStringList ugyfelTaroltMezok();
+
+// What a refused change puts back over the client read again (common/rules/keptedits.h): the
+// window asks where both changed a field (chooseTypedEdits); none given: her values throughout.
+using TypedEditsChoice = std::function<EditValues(const KeptEdits&)>;
+
 // UgyfelModositasMent: checks, then stores the fields of the client in ÜgyfKód and (grid agent
 // layout) its agent rows by their states in one transaction, and loads the client back. True only
 // when everything was stored; after a failure nothing is stored and the fields stay as typed.
-bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b);
+// A job that changed none of the fields it stores since the client was loaded refuses nothing;
+// another clerk's change of them refuses the store, and a Yes to reading the client again keeps
+// the fields typed here that the other did not change, with `choice` where both changed one (the
+// agent-share grid of the grid layout is read again as stored).
+bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b,
+                         const TypedEditsChoice& choice = {});
 
 }  // namespace kelvora::clients

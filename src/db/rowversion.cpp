@@ -109,6 +109,105 @@ qint64 claimRowVersion(Connection& conn, const VersionedRow& row, qint64 readVer
     return updateOverVersion(conn, row, QString(), {}, readVersion);
 }
 
+LoadedValues loadedValuesOf(const ResultSet& rs, int row, const QStringList& columns) {
+    LoadedValues base;
+    if (row < 0 || row >= rs.recordCount()) return base;
+    for (const QString& c : columns) {
+        const int i = rs.fieldIndex(c);
+        if (i < 0) continue;
+        base.columns << c;
+        base.values << rs.at(row, i);
+    }
+    return base;
+}
+
+namespace {
+ResultSet storedColumns(Connection& conn, const VersionedRow& row, const QStringList& columns) {
+    QStringList quoted;
+    for (const QString& c : columns) quoted << Schema::quoteIdent(c);
+    return conn.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(quoted.join(QStringLiteral(", ")), Schema::quoteIdent(row.table), keyCondition(row)),
+        row.key);
+}
+}  // namespace
+
+LoadedValues readLoadedValues(Connection& conn, const VersionedRow& row, const QStringList& columns) {
+    if (columns.isEmpty()) return {};
+    const ResultSet rs = storedColumns(conn, row, columns);
+    LoadedValues base;
+    if (rs.recordCount() == 0) return base;
+    base.columns = columns;
+    for (int i = 0; i < columns.size(); ++i) base.values << rs.at(0, i);
+    return base;
+}
+
+bool sameStoredValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    auto number = [](const QVariant& v) {
+        switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::Float:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Bool:
+                return true;
+            default:
+                return false;
+        }
+    };
+    if (number(a) && number(b)) return a.toDouble() == b.toDouble();
+    if (a.typeId() == b.typeId()) return a == b;
+    return a.toString() == b.toString();
+}
+
+QStringList changedSinceLoaded(Connection& conn, const VersionedRow& row, const LoadedValues& base) {
+    if (base.isEmpty()) return {};
+    const ResultSet rs = storedColumns(conn, row, base.columns);
+    if (rs.recordCount() == 0) return base.columns;
+    QStringList changed;
+    for (int i = 0; i < base.columns.size(); ++i)
+        if (!sameStoredValue(rs.at(0, i), base.values.value(i))) changed << base.columns[i];
+    return changed;
+}
+
+qint64 claimRowVersion(Connection& conn, const VersionedRow& row, qint64 readVersion,
+                       const LoadedValues& base) {
+    try {
+        return claimRowVersion(conn, row, readVersion);
+    } catch (const RowChanged&) {
+        if (base.isEmpty()) throw;
+    }
+    // the row is this workstation's from the claim on (its row lock, the embedded write lock), so
+    // what is compared below stays as read until the store's transaction ends
+    const int claimed =
+        conn.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                         .arg(Schema::quoteIdent(row.table), rowVersionBump(), keyCondition(row)),
+                     row.key);
+    if (claimed == 0 || !changedSinceLoaded(conn, row, base).isEmpty()) throw RowChanged(row.record);
+    return readRowVersion(conn, row);
+}
+
+qint64 updateOverVersion(Connection& conn, const VersionedRow& row, const QString& assignments,
+                         const QVariantList& values, qint64 readVersion, const LoadedValues& base) {
+    try {
+        return updateOverVersion(conn, row, assignments, values, readVersion);
+    } catch (const RowChanged&) {
+        if (base.isEmpty()) throw;
+    }
+    const qint64 now = claimRowVersion(conn, row, readVersion, base);
+    QVariantList params = values;
+    params << row.key;
+    conn.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                     .arg(Schema::quoteIdent(row.table), assignments, keyCondition(row)),
+                 params);
+    return now;
+}
+
 QString rowVersionBump() {
     const QString v = Schema::quoteIdent(rowVersionColumn());
     return QStringLiteral("%1 = %1 + 1").arg(v);

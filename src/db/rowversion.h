@@ -103,10 +103,46 @@ qint64 readRowVersion(Connection& conn, const VersionedRow& row);
 // gives the new version; throws RowChanged when no row holds `readVersion` any more.
 qint64 claimRowVersion(Connection& conn, const VersionedRow& row, qint64 readVersion);
 
+// The values an editor loaded of the columns it stores back (its base), read with the row and its
+// version. A job that changed only other columns of the row since (a posting's stamps, a job's
+// counters) moved the version without touching anything the editor stores, and does not refuse
+// the editor's store: see the claim below.
+struct LoadedValues {
+    QStringList columns;  // bare names
+    QVariantList values;  // one per column, as the database gave them
+    bool isEmpty() const { return columns.isEmpty(); }
+};
+
+// The base out of a row the editor loaded (`row` of `rs`, which holds every column named); a
+// column the result lacks is left out.
+LoadedValues loadedValuesOf(const ResultSet& rs, int row, const QStringList& columns);
+// The same read from the stored row now (none: empty values).
+LoadedValues readLoadedValues(Connection& conn, const VersionedRow& row, const QStringList& columns);
+// The columns of `base` whose stored value now differs from the one loaded, in its order; a row
+// gone gives every column.
+QStringList changedSinceLoaded(Connection& conn, const VersionedRow& row, const LoadedValues& base);
+// Whether two values of one column, read by one driver, are the same stored value (nulls equal
+// each other only; numbers by their value).
+bool sameStoredValue(const QVariant& a, const QVariant& b);
+
+// The claim of an editor that keeps its base: over `readVersion` as above; when the version moved
+// on, the row is claimed over whatever version it holds (so nothing interleaves from here on) and
+// its stored values of `base`'s columns are compared with the loaded ones: all the same, the store
+// goes on over the current version (its new version is returned); one differs, or the row is gone,
+// RowChanged, and the caller's transaction is to be rolled back as with every refusal (it undoes
+// the claim). An empty base claims as the plain claimRowVersion.
+qint64 claimRowVersion(Connection& conn, const VersionedRow& row, qint64 readVersion,
+                       const LoadedValues& base);
+
 // The guarded UPDATE in one statement: `assignments` ("a = ?, b = ?", bound to `values`) and the
 // version moved on, over the version read; the new version, or RowChanged as claimRowVersion.
 qint64 updateOverVersion(Connection& conn, const VersionedRow& row, const QString& assignments,
                          const QVariantList& values, qint64 readVersion);
+
+// The same with the editor's base (the claim above): over a version another job moved without
+// touching `base`'s columns, the assignments are stored all the same.
+qint64 updateOverVersion(Connection& conn, const VersionedRow& row, const QString& assignments,
+                         const QVariantList& values, qint64 readVersion, const LoadedValues& base);
 
 // The assignment that moves a row's version on, for a statement that changes a versioned row
 // without an editor's read version (a job, a merge): "row_version = row_version + 1". An editor

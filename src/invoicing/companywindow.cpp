@@ -9,9 +9,11 @@
 #include "common/widgets/dialogcommands.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/recordcontrols.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "db/utf8list.h"
 #include "invoicing/companyfields.h"
 #include "invoicing/windowkit.h"
 
@@ -284,6 +286,7 @@ void FrmCeg::parancs(int index) {
             if (Uzemmod != 0) return;
             UjRekord = ceg_.recordCount() == 0;
             Uzemmod = 1;
+            alapErtekek_ = mezok_->values();
             KotelezoMezokJelol(false);
             break;
         case 3:
@@ -348,26 +351,41 @@ void FrmCeg::cegMentes() {
     if (ceg_.recordCount() > 0) {
         ceg_.moveFirst();
         a.rowVersion = db::rowVersionOf(ceg_);
+        a.alap = db::loadedValuesOf(ceg_, 0, cegOszlopok());
     }
     bool tarolva = false;
     bool ujraOlvas = false;
     if (!guardAction(
             QStringLiteral("A cég adatainak mentése közben hiba történt."),
             [&] {
-                tarolva = storeOrOfferReload([&] { cegMent(munkamenet().fo(), a); },
-                                             [&] { ujraOlvas = true; }, kCim);
+                tarolva = storeOrOfferReloadKeepingEdits([&] { cegMent(munkamenet().fo(), a); },
+                                                         [&] { ujraOlvas = true; }, kCim);
             },
             kCim))
         return;
-    // read again on request: the company data as another workstation stored them, the entry typed
-    // here dropped
     if (!tarolva && !ujraOlvas) return;
-    UjRekord = false;
-    KotelezoMezokJelol(true);
-    Uzemmod = 0;
-    CegAdatokLekerdez();
-    CegAdatokMutat();
-    GombokAllit();
+    const auto ujraMutat = [this] {
+        UjRekord = false;
+        KotelezoMezokJelol(true);
+        Uzemmod = 0;
+        CegAdatokLekerdez();
+        CegAdatokMutat();
+        GombokAllit();
+        return ceg_.recordCount() > 0;
+    };
+    if (tarolva) {
+        ujraMutat();
+        return;
+    }
+    // read again on request: the company data as another workstation stored them, with the fields
+    // typed here put back in a change of them
+    // the fields of the company row (the sentence boxes only write into the note)
+    static const QStringList mezok =
+        db::utf8List({"TxtNév", "TxtIrsz", "TxtVaros", "TxtCim", "TxtAdosz", "TxtEUAdosz", "TxtCegj",
+                      "Chck(0)", "CmbÁFA", "CmbME", "TxtKSorszám", "TxtSzlaPld", "TxtPénznem", "CmbValuta",
+                      "TxtFizhat", "CmbBankszla", "CmbNyelv", "txtSzlaMegyj"});
+    reloadKeepingTypedEdits(
+        *mezok_, alapErtekek_, ujraMutat, kCim, this, [this] { parancs(0); }, mezok);
 }
 
 void FrmCeg::szamlaMentes() {

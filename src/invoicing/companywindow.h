@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/invoicing/companydata.h"
+#include "common/rules/keptedits.h"
 #include "db/resultset.h"
 
 #include <QWidget>
@@ -81,6 +82,7 @@ class FrmCeg : public QWidget {
     CegAdat mezokbol() const;
 
     std::unique_ptr<FieldForm> mezok_;
+    EditValues alapErtekek_;  // the fields as the change of the company data began
     int Uzemmod = 0;
     bool UjRekord = false;
     db::ResultSet ceg_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
+
 // "Üzletkötők módosítása" (ÜkMódosít): one sales agent looked up, shown and, with the rights for
 // it, changed or recorded new. The record, its checks and its saves are in agentrecord.h; the
 // commission systems' panel in agentcommission.h; this window wires them to its controls.
@@ -114,6 +116,7 @@ class UkModosit : public QWidget {
     bool opcioTiltva_[11] = {};       // options that installation setting 19 does not offer
     db::ResultSet partnerRekordok_;   // the rows cmbBroventaFelh was filled from
     db::ResultSet mutatottSor_;       // the shown agent's row
+    EditValues alapErtekek_;          // the data fields as loaded or last stored here
     bool mezokMegtartva_ = false;     // the search list refills without loading its agent
 };
 

@@ -129,6 +129,7 @@ void UkModosit::UkAdatokBetoltese() {
                     cmbBroventaFelh->setValue(azonSzoveg(mezo.partner));
                     if (cmbBroventaFelh->listIndex() < 0 && !nev.isEmpty()) cmbBroventaFelh->setText(nev);
                 }
+                alapErtekek_ = adatMezok_->values();
             },
             caption()))
         return;

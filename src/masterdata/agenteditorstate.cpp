@@ -7,6 +7,8 @@
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
@@ -15,6 +17,7 @@
 #include "masterdata/agentcommission.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/agenteditordata.h"
+#include "masterdata/agentprocedures.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentrateswindow.h"
 #include "masterdata/agentsearch.h"
@@ -164,15 +167,24 @@ void UkModosit::UkModositasMentes() {
         mutatottSor_.recordCount() > 0 ? mutatottSor_.at(0, db::rowVersionColumn()) : QVariant();
     MentesEredmeny e;
     bool ujraOlvas = false;
-    if (!storeOrOfferReload(
+    if (!storeOrOfferReloadKeepingEdits(
             [&] {
+                // a job that changed none of the columns stored here (the MLM placing) refuses nothing
                 e = uzletkotoModositas(munkamenet().fo(), mezok(), kivalasztottErtek(*Kiválasztott),
-                                       verzio.isNull() ? -1 : verzio.toLongLong());
+                                       verzio.isNull() ? -1 : verzio.toLongLong(),
+                                       db::loadedValuesOf(mutatottSor_, 0, ukAdatmodositasOszlopok()));
             },
             [&] { ujraOlvas = true; }, caption())) {
         MentesSikertelen = true;
-        // the agent as another workstation stored it: the change typed here is dropped
-        if (ujraOlvas) UkAdatokBetoltese();
+        // the agent as another workstation stored it, with the fields typed here put back
+        if (ujraOlvas)
+            reloadKeepingTypedEdits(
+                *adatMezok_, alapErtekek_,
+                [&] {
+                    UkAdatokBetoltese();
+                    return mutatottSor_.recordCount() > 0;
+                },
+                caption(), this);
         return;
     }
     if (e.allapot == MentesEredmeny::Hiba) {
@@ -181,6 +193,7 @@ void UkModosit::UkModositasMentes() {
         return;
     }
     if (QLabel* l = lbl(32)) l->setText(cmbBesorol->currentText());
+    alapErtekek_ = adatMezok_->values();
     // the stored row becomes the shown one (the modify button reads its commission system)
     try {
         mutatottSor_ = uzletkotoCsoporttal(munkamenet().fo(), e.ukkod);

@@ -234,6 +234,12 @@ QStringList uzletkotoRogzitesParameterNevek() {
                  {{19, QStringLiteral("@Tartalek19")}, {22, QStringLiteral("@Tartalek22")}});
 }
 
+QStringList ukAdatmodositasOszlopok() {
+    QStringList o;
+    for (const Oszlop& c : kModositasOszlopok) o << QString::fromUtf8(c.nev);
+    return o;
+}
+
 QStringList ukAdatmodositasParameterNevek() {
     return nevek(kModositasOszlopok, 43, {QStringLiteral("@UKKOD")},
                  {{20, QStringLiteral("@Tartalek20")}, {23, QStringLiteral("@Tartalek23")}});

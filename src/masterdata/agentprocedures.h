@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 // The stored procedures of the agent records, the rates per main insurer and the override
 // commissions, with their parameter lists in position order.
 
@@ -26,5 +28,7 @@ db::ResultSet D_FeluljutRogzit(db::Connection& conn, QVariantList& args);
 // The parameter lists ("@" names, position order).
 QStringList uzletkotoRogzitesParameterNevek();
 QStringList ukAdatmodositasParameterNevek();
+// The Uzkot columns UkAdatmodositas writes: what a refused change compares (db/rowversion.h).
+QStringList ukAdatmodositasOszlopok();
 
 }  // namespace kelvora::masterdata

@@ -249,7 +249,7 @@ MentesEredmeny ujUzletkotoRogzites(db::Connection& conn, const UzletkotoMezok& m
 }
 
 MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m, const QVariant& ukkod,
-                                  qint64 rowVersion) {
+                                  qint64 rowVersion, const db::LoadedValues& alap) {
     MentesEredmeny e;
     if (const auto t = tulHosszu(m)) {
         e.allapot = MentesEredmeny::Hiba;
@@ -265,7 +265,7 @@ MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m,
                                    QStringLiteral("„%1” üzletkötő").arg(m.ukNev.trimmed())};
         // the claim first: an agent deleted meanwhile is told as such
         try {
-            db::claimRowVersion(conn, sor, rowVersion);
+            db::claimRowVersion(conn, sor, rowVersion, alap);
         } catch (const db::RowChanged&) {
             if (db::readRowVersion(conn, sor) < 0) throw db::DbError(QStringLiteral("Nem létező üzletkötő!"));
             throw;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/rowversion.h"
+
 // The sales agent record as the agent editor holds it: the texts of its fields and the states of
 // its boxes; the parameter lists of the two saves built from it; the saves themselves with their
 // checks; and the field values shown for a stored agent.
@@ -80,8 +82,9 @@ struct MentesEredmeny {
 // the new key and the code check under the table's write lock, then UzletkotoRogzites.
 MentesEredmeny ujUzletkotoRogzites(db::Connection& conn, const UzletkotoMezok& m);
 // Saves the changes of a shown agent through UkAdatmodositas (no checks), over the version of its
-// row as shown; throws db::RowChanged when another workstation changed the agent since.
+// row as shown; throws db::RowChanged when another workstation changed the agent since (with the
+// row's values as shown, `alap`, only when it changed a column the change writes).
 MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m, const QVariant& ukkod,
-                                  qint64 rowVersion);
+                                  qint64 rowVersion, const db::LoadedValues& alap = {});
 
 }  // namespace kelvora::masterdata

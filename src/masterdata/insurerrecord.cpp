@@ -7,6 +7,7 @@
 #include "db/procedures.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
+#include "db/utf8list.h"
 #include "masterdata/insurerfields.h"
 
 namespace kelvora::masterdata {
@@ -68,12 +69,17 @@ void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat&
                          {QStringLiteral("BiztKod")},
                          {biztKod},
                          QStringLiteral("„%1” biztosító").arg(a.nev.trimmed())},
-                        a.rowVersion);
+                        a.rowVersion, a.alap);
     const QVariantList k = kodoltMezok(conn, biztKod, a);
     db::Procedures::call(conn, QStringLiteral("BiztMódosítás"),
                          QVariantList{a.nev, a.cim, biztKod, a.foBiztosito, a.vezeto, a.adoszam, a.euAdoszam,
                                       fido, k[0], k[1], k[2], k[3], a.ugynokkod});
     tx.commit();
+}
+
+QStringList biztositoModositasOszlopok() {
+    return db::utf8List({"BiztNeve", "LevCim", "Főbiztosító", "FiókVezető", "ADOSZAM", "EUADOSZAM", "FIDO",
+                         "FMOD", "CBSZLA", "VALUTA", "NYELV", "UGYNOKKOD"});
 }
 
 void biztositoTorol(db::Connection& conn, qint32 biztKod) {

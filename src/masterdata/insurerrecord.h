@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <optional>
@@ -27,7 +28,11 @@ struct BiztositoAdat {
     qint32 valuta = -1;         // VALUTA: szotar kind 5
     qint32 nyelv = -1;          // NYELV: szotar kind 7
     qint64 rowVersion = -1;     // the version of the insurer's row as listed (db/rowversion.h)
+    db::LoadedValues alap;      // with it, the listed values of the columns the change writes
 };
+
+// The Biztosit columns BiztMódosítás writes: what a refused change compares.
+QStringList biztositoModositasOszlopok();
 
 // A check that stops the save: the field to correct and the message.
 struct BiztositoHiba {

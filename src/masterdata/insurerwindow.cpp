@@ -2,6 +2,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/changedrecord.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/rightsapply.h"
 
 #include "common/rules/legacy.h"
@@ -271,6 +272,7 @@ void BiztRogz::CmdB_Click(int index) {
 void BiztRogz::szerkesztesKezd(bool uj) {
     szerkesztes_ = 1;
     uj_ = uj;
+    alapErtekek_ = mezok_->values();
     KotelezoMezokSzinez(false);
     GombokAllapotBeallit();
     FőBizt->setFocus();
@@ -320,11 +322,14 @@ void BiztRogz::rogzites() {
     const bool uj = uj_;
     const qint32 kod = aktualisBiztKod();
     if (!uj && kod < 0) return;
-    if (!uj) adat.rowVersion = db::rowVersionOf(biztositok_);
+    if (!uj) {
+        adat.rowVersion = db::rowVersionOf(biztositok_);
+        adat.alap = db::loadedValuesOf(biztositok_, biztositok_.position(), biztositoModositasOszlopok());
+    }
     bool tarolva = false;
     bool ujraOlvas = false;
     const bool kesz = probal(QStringLiteral("A biztosító adatainak mentése közben hiba történt."), [&] {
-        tarolva = storeOrOfferReload(
+        tarolva = storeOrOfferReloadKeepingEdits(
             [&] {
                 db::Connection& conn = munkamenet().fo();
                 if (uj)
@@ -335,14 +340,22 @@ void BiztRogz::rogzites() {
             [&] { ujraOlvas = true; }, kCim);
     });
     if (ujraOlvas) {
-        // the insurer as another workstation stored it: the entry typed here is dropped
-        megsem();
-        BiztositoListaToltes();
-        for (int r = 0; r < biztositok_.recordCount(); ++r)
-            if (biztositok_.at(r, QStringLiteral("BiztKod")).toInt() == kod) {
-                Lista->setRow(r + 1);
-                listaSorValtozott();
-            }
+        // the insurer as another workstation stored it, with the fields typed here put back in a
+        // change of it
+        reloadKeepingTypedEdits(
+            *mezok_, alapErtekek_,
+            [&] {
+                megsem();
+                BiztositoListaToltes();
+                for (int r = 0; r < biztositok_.recordCount(); ++r)
+                    if (biztositok_.at(r, QStringLiteral("BiztKod")).toInt() == kod) {
+                        Lista->setRow(r + 1);
+                        listaSorValtozott();
+                        return true;
+                    }
+                return false;
+            },
+            kCim, this, [&] { szerkesztesKezd(false); });
         return;
     }
     if (!kesz || !tarolva) return;  // the entry stays as typed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
+
 #include "db/resultset.h"
 #include "masterdata/insurerrecord.h"
 
@@ -62,6 +64,7 @@ class BiztRogz : public QWidget {
 
   private:
     std::unique_ptr<FieldForm> mezok_;  // the entry's fields, made from the window's field table
+    EditValues alapErtekek_;            // the fields as the entry began
 
     void epit();
     void betolt();

@@ -9,6 +9,7 @@
 #include "common/rules/session.h"
 #include "db/databasebackup.h"
 #include "db/paths.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
@@ -261,6 +262,40 @@ class TestAdminStore : public QObject {
         QVERIFY(hasKey());
         QVERIFY_THROWS_EXCEPTION(db::DbError,
                                  test::addUser(*db_, 404, QStringLiteral("őRS2"), QStringLiteral("x"), 6));
+    }
+
+    // A statement that moves the user's version between the list and the change: one that changed
+    // none of the columns the change writes (a login's message mark, the password a login stores,
+    // the e-mail name written back as it was) refuses nothing; one that changed such a column
+    // refuses the change, and the user keeps what it wrote.
+    void userChangedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("the login's message mark") << "uzenetid = 0" << true;
+        QTest::newRow("the password") << "UkPSW = 'más'" << true;
+        QTest::newRow("the e-mail name written back") << "EMailNev = 'Anna'" << true;
+        QTest::newRow("the e-mail address") << "EmailCim = 'anna@masik.hu'" << false;
+        QTest::newRow("the group") << "UkJogSzint = 5" << false;
+    }
+    void userChangedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, stored);
+        agent(301, QStringLiteral("Kiss Anna"));
+        insertUser(*db_, 301, QStringLiteral("Kiss Anna dr."), fields(QStringLiteral("kiss"), 6),
+                   QStringLiteral("a"));
+        const UserRow listed = userRow(301);
+        db::Connection other;
+        other.open(db_->connectionText());
+        other.execute(QStringLiteral("UPDATE felhaszn SET %1, %2 WHERE UKKOD = 301")
+                          .arg(meanwhile, db::rowVersionBump()));
+        UserFields typed = fields(QStringLiteral("kiss"), 6);
+        typed.ctarifa = 1;
+        if (stored) {
+            updateUser(*db_, listed, typed);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(db::RowChanged, updateUser(*db_, listed, typed));
+        }
+        QCOMPARE(userRow(301).ctarifa, stored ? 1 : 0);
     }
 
     // New groups number -1, then -2; a save that fails midway leaves the grants as they were.

@@ -6,8 +6,10 @@
 #include "clients/clientsave.h"
 #include "clients/mergefields.h"
 #include "clients/mergewindow.h"
+#include "common/rules/changedrecord.h"
 #include "common/widgets/duplicateclientdialog.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
@@ -49,6 +51,25 @@ void uzletkotoValaszt(frmUjUgyfelModosito& w, int i, const QString& szoveg) {
     w.Üzletkötő_KeyDown(i, 13, 2);
 }
 
+// Another workstation loads client 1 and stores one field changed.
+void masikTarolja(const QString& mezo, const QString& ertek) {
+    db::Connection masik;
+    masik.open(munkamenet().fo().connectionText());
+    const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
+    UgyfelUrlap u;
+    u.ÜgyfKód = QStringLiteral("1");
+    QVERIFY(ugyfelKodKeres(masik, u, b));
+    u.ertekBeallit(mezo, ertek);
+    QVERIFY(UgyfelModositasMent(masik, u, b));
+}
+
+QString oszlop(const char* nev) {
+    return munkamenet()
+        .fo()
+        .scalar(QStringLiteral("SELECT %1 FROM Ugyfel WHERE UGKOD = 1").arg(QString::fromUtf8(nev)))
+        .toString();
+}
+
 void ujUgyfelKitolt(frmUjUgyfelModosito& w, const QString& nev) {
     w.CmdB_Click(0);
     w.Név->setText(nev);
@@ -87,6 +108,9 @@ class TestClientWindows : public QObject {
     void commandButtonsSayWhatTheyDo();
     void anotherNameOrKindIsNotOverwrittenUnasked_data();
     void anotherNameOrKindIsNotOverwrittenUnasked();
+    void bothChangeOneClientField_data();
+    void bothChangeOneClientField();
+    void stampBetweenLoadAndSave();
 };
 
 void TestClientWindows::formsAreRegistered() {
@@ -582,9 +606,10 @@ void TestClientWindows::mergeWindow() {
     QVERIFY(!w.jelolt(1));
 }
 
-// Two clerks change one client: the window's change, begun before another workstation stored
-// its own, is refused over the version the window loaded; No keeps the typed change, Yes shows the
-// client as stored, and the change then goes through without losing the other one's.
+// Two clerks change different fields of one client: the window's change of the name, begun before
+// another workstation stored a new phone number, is refused over the version the window loaded;
+// No keeps the typed change, Yes shows the client as stored with the typed name kept over it (no
+// choice asked), and the next save stores both.
 void TestClientWindows::twoWorkstationsOnOneClient() {
     test::ScriptedPrompter prompts;
     frmUjUgyfelModosito w;
@@ -592,22 +617,10 @@ void TestClientWindows::twoWorkstationsOnOneClient() {
     ujUgyfelKitolt(w, QStringLiteral("Eredeti Név"));
     w.Command1_Click();
     w.CmdB_Click(1);
+    masikTarolja(QStringLiteral("PrivátTel"), QStringLiteral("06-1-111"));
+    int dialogs = 0;
+    setModalHandler([&](QDialog&) { ++dialogs; });
 
-    db::Connection masik;
-    masik.open(munkamenet().fo().connectionText());
-    const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
-    UgyfelUrlap u;
-    u.ÜgyfKód = QStringLiteral("1");
-    QVERIFY(ugyfelKodKeres(masik, u, b));
-    u.PrivátTel = QStringLiteral("06-1-111");
-    QVERIFY(UgyfelModositasMent(masik, u, b));
-
-    auto nev = [&] {
-        return munkamenet()
-            .fo()
-            .scalar(QStringLiteral("SELECT UGNEV FROM Ugyfel WHERE UGKOD = 1"))
-            .toString();
-    };
     // (each change of the name is asked about first, and answered Yes)
     const QString overwrite = QStringLiteral("A(z) 1 kódú „Eredeti Név” ügyfél adatait írja felül: ");
     w.Név->setText(QStringLiteral("Ablak Név"));
@@ -617,8 +630,8 @@ void TestClientWindows::twoWorkstationsOnOneClient() {
     w.Command1_Click();
     QCOMPARE(prompts.texts().size(), 2);
     QVERIFY(prompts.texts().first().startsWith(overwrite));
-    QCOMPARE(prompts.texts().last(), db::rowChangedReloadQuestion(QStringLiteral("„Eredeti Név” ügyfél")));
-    QCOMPARE(nev(), QStringLiteral("Eredeti Név"));
+    QCOMPARE(prompts.texts().last(), reloadKeepingEditsQuestion(QStringLiteral("„Eredeti Név” ügyfél")));
+    QCOMPARE(oszlop("UGNEV"), QStringLiteral("Eredeti Név"));
     QCOMPARE(w.Uzemmod, qint16(1));
     QCOMPARE(w.Név->text(), QStringLiteral("Ablak Név"));
 
@@ -627,20 +640,83 @@ void TestClientWindows::twoWorkstationsOnOneClient() {
     prompts.answer(Answer::Yes);
     w.Command1_Click();
     QCOMPARE(prompts.texts().size(), 2);
-    QCOMPARE(w.Név->text(), QStringLiteral("Eredeti Név"));
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(w.Uzemmod, qint16(1));
+    QCOMPARE(w.Név->text(), QStringLiteral("Ablak Név"));
     QCOMPARE(w.PrivátTel->text(), QStringLiteral("06-1-111"));
+    QCOMPARE(oszlop("UGNEV"), QStringLiteral("Eredeti Név"));
 
-    w.Név->setText(QStringLiteral("Ablak Név"));
     prompts.clear();
     prompts.answer(Answer::Yes);
     w.Command1_Click();
     QCOMPARE(prompts.texts().size(), 1);
     QVERIFY2(prompts.texts().first().startsWith(overwrite), qPrintable(prompts.texts().join(" | ")));
     QCOMPARE(w.Uzemmod, qint16(0));
-    QCOMPARE(nev(), QStringLiteral("Ablak Név"));
-    QCOMPARE(
-        munkamenet().fo().scalar(QStringLiteral("SELECT UGPRTEL FROM Ugyfel WHERE UGKOD = 1")).toString(),
-        QStringLiteral("06-1-111"));
+    QCOMPARE(oszlop("UGNEV"), QStringLiteral("Ablak Név"));
+    QCOMPARE(oszlop("UGPRTEL"), QStringLiteral("06-1-111"));
+}
+
+void TestClientWindows::bothChangeOneClientField_data() {
+    QTest::addColumn<bool>("mine");
+    QTest::newRow("her value") << true;
+    QTest::newRow("the stored value") << false;
+}
+
+// Both change the phone number (she the street too): read again, the dialog shows the phone number
+// alone with both values; her choice is shown and stored, and her street with it.
+void TestClientWindows::bothChangeOneClientField() {
+    QFETCH(bool, mine);
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    ujUgyfelKitolt(w, QStringLiteral("Eredeti Név"));
+    w.Command1_Click();
+    w.CmdB_Click(1);
+    masikTarolja(QStringLiteral("PrivátTel"), QStringLiteral("06-1-111"));
+    w.PrivátTel->setText(QStringLiteral("06-1-222"));
+    w.CímUtca->setText(QStringLiteral("Ablak utca 2."));
+    QStringList rows;
+    setModalHandler([&](QDialog& d) {
+        auto& k = dynamic_cast<KeptValuesDialog&>(d);
+        for (int i = 0; k.mineButton(i); ++i)
+            rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
+        (mine ? k.mineButton(0) : k.storedButton(0))->setChecked(true);
+        k.accept();
+    });
+    prompts.answer(Answer::Yes);
+    w.Command1_Click();
+    QCOMPARE(rows, QStringList{"06-1-222 / 06-1-111"});
+    const QString chosen = mine ? QStringLiteral("06-1-222") : QStringLiteral("06-1-111");
+    QCOMPARE(w.PrivátTel->text(), chosen);
+    QCOMPARE(w.CímUtca->text(), QStringLiteral("Ablak utca 2."));
+    prompts.clear();
+    w.Command1_Click();
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(oszlop("UGPRTEL"), chosen);
+    QCOMPARE(oszlop("UGUTCA"), QStringLiteral("Ablak utca 2."));
+}
+
+// A job that stamps the client's row (and moves its version) while the window holds a change
+// refuses nothing, before the window's first save and after it.
+void TestClientWindows::stampBetweenLoadAndSave() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    ujUgyfelKitolt(w, QStringLiteral("Eredeti Név"));
+    w.Command1_Click();
+    for (const char* utca : {"Első utca 1.", "Második utca 2."}) {
+        w.CmdB_Click(1);
+        db::Connection masik;
+        masik.open(munkamenet().fo().connectionText());
+        masik.execute(
+            QStringLiteral("UPDATE Ugyfel SET UGUTMOD = 99, %1 WHERE UGKOD = 1").arg(db::rowVersionBump()));
+        w.CímUtca->setText(QString::fromUtf8(utca));
+        prompts.clear();
+        w.Command1_Click();
+        QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+        QCOMPARE(w.Uzemmod, qint16(0));
+        QCOMPARE(oszlop("UGUTCA"), QString::fromUtf8(utca));
+    }
 }
 
 QTEST_MAIN(TestClientWindows)

@@ -3,8 +3,11 @@
 // its bad input with nothing stored; the agents list of the modes that keep one; the required
 // attachments; a fault in the middle of a save leaves nothing changed; a contract changed in the
 // window under the offscreen platform is opened again as typed, with its archived version.
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/session.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/editor/contracteditor.h"
@@ -25,6 +28,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -169,6 +173,10 @@ class TestContractChange : public QObject {
     void termSurvivesAChange_data();
     void termSurvivesAChange();
     void twoWorkstationsOnOneContract();
+    void bothChangeOneField_data();
+    void bothChangeOneField();
+    void jobBetweenOpeningAndSave_data();
+    void jobBetweenOpeningAndSave();
 
   private:
     db::Connection& c() { return munkamenet().fo(); }
@@ -1035,10 +1043,51 @@ void TestContractChange::termSurvivesAChange() {
     QCOMPARE(w->v<QComboBox>("Tartam")->currentText(), shown);
 }
 
-// Two clerks change one contract: the window opened it before another workstation raised the
-// premium; the window's later save of another field is refused over the version it opened, the
-// premium and its archive stay as the other workstation left them, and Yes reads the contract
-// again, after which the window's change goes through over the new version.
+namespace {
+
+// The other workstation opened the contract too and stores a change of one field over what it read.
+void otherWorkstationStores(db::Connection& setup, frmSzerzModosito& w, int k, const QString& field,
+                            const QVariant& value, test::ScriptedPrompter& p) {
+    db::Connection masik;
+    masik.open(setup.connectionText());
+    ChangeInput be;
+    be.rekord = w.rekord();
+    be.rekord.beallit("Keresendő", k);
+    be.rekord.beallit("TxtModDat", QStringLiteral("2026.03.05"));
+    be.rekord.beallit("cmbFizUtem", 1);
+    be.rekord.beallit(field, value);
+    be.modozatTipus = w.allapot.ModozatTipus;
+    be.munkaMod = 1;
+    const db::VersionedRow sor = contractRow(k, QString());
+    be.rowVersion = db::readRowVersion(masik, sor);
+    be.alap = db::readLoadedValues(masik, sor, modositasMezoOszlopok());
+    const ChangeOutcome tarolt = SzerzodesModositasRogzit(masik, be, p, beallitasok());
+    QVERIFY2(!tarolt.RogzitesHibas, qPrintable(tarolt.uzenetek.join(" | ")));
+}
+
+// The modal dialogs the window shows, answered by `choose` (none expected when it is empty).
+struct ChoiceDialogs {
+    explicit ChoiceDialogs(std::function<void(KeptValuesDialog&)> choose) {
+        setModalHandler([this, choose](QDialog& d) {
+            auto* k = dynamic_cast<KeptValuesDialog*>(&d);
+            QVERIFY2(k && choose, "an unexpected dialog");
+            ++shown;
+            choose(*k);
+            k->accept();
+        });
+    }
+    ~ChoiceDialogs() { setModalHandler(nullptr); }
+    int shown = 0;
+};
+
+}  // namespace
+
+// Two clerks change different fields of one contract: the window opened it before another
+// workstation raised the premium; the window's save of the plate number is refused over the
+// version it opened (the premium is a field it stores), and the premium and its archive stay as
+// the other workstation left them. No keeps the change as typed; Yes reads the contract again and
+// keeps the typed plate number over it, no choice asked; the next save stores both changes, and
+// the one after it stores over its own.
 void TestContractChange::twoWorkstationsOnOneContract() {
     allowChanges();
     const int k = k_.idegen;
@@ -1053,19 +1102,7 @@ void TestContractChange::twoWorkstationsOnOneContract() {
         w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
     };
     modosit();
-
-    // the other workstation opened the contract as well and raises the premium
-    db::Connection masik;
-    masik.open(c().connectionText());
-    ChangeInput elso;
-    elso.rekord = w->rekord();
-    elso.rekord.beallit("Keresendő", k);
-    elso.rekord.beallit("ÉvesDíj", QStringLiteral("140000"));
-    elso.modozatTipus = w->allapot.ModozatTipus;
-    elso.munkaMod = 1;
-    elso.rowVersion = db::readRowVersion(masik, contractRow(k, QString()));
-    const ChangeOutcome tarolt = SzerzodesModositasRogzit(masik, elso, p_, beallitasok());
-    QVERIFY2(!tarolt.RogzitesHibas, qPrintable(tarolt.uzenetek.join(" | ")));
+    otherWorkstationStores(c(), *w, k, "ÉvesDíj", QStringLiteral("140000"), p_);
     QCOMPARE(archivDb(c(), k), 1);
 
     // this window, opened before, changes the plate number
@@ -1073,11 +1110,12 @@ void TestContractChange::twoWorkstationsOnOneContract() {
     rendszam->clear();
     QTest::keyClicks(rendszam, "NEW-111");
     auto* gomb = w->vezerlo("Rögzítés");
+    ChoiceDialogs none({});
     p_.clear();
     p_.answer(Answer::No);
     QTest::mouseClick(gomb, Qt::LeftButton);
     QCOMPARE(p_.texts().join(" | "),
-             db::rowChangedReloadQuestion(QString::fromUtf8("„ID-500” kötvényszámú szerződés")));
+             reloadKeepingEditsQuestion(QString::fromUtf8("„ID-500” kötvényszámú szerződés")));
     QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
     QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("ABC-123"));
     QCOMPARE(archivDb(c(), k), 1);
@@ -1085,27 +1123,143 @@ void TestContractChange::twoWorkstationsOnOneContract() {
     QCOMPARE(w->allapot.mod(), int(mod::Biztositas));
     QCOMPARE(rendszam->text(), QString("NEW-111"));
 
-    // Yes: the contract as the other workstation left it
+    // Yes: the contract as the other workstation left it, in a change that holds the typed plate
     p_.clear();
     p_.answer(Answer::Yes);
     QTest::mouseClick(gomb, Qt::LeftButton);
     QCOMPARE(p_.texts().size(), 1);
-    QCOMPARE(w->allapot.mod(), int(mod::Nyugalom));
-    QCOMPARE(w->v<QLineEdit>("ÉvesDíj")->text(), QString("140000"));
-    QCOMPARE(rendszam->text(), QString("ABC-123"));
+    QCOMPARE(none.shown, 0);
+    QCOMPARE(w->allapot.mod(), int(mod::Biztositas));
+    QCOMPARE(legacy::valDecimalComma(w->v<QLineEdit>("ÉvesDíj")->text()), 140000.0);
+    QCOMPARE(rendszam->text(), QString("NEW-111"));
+    QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("ABC-123"));
 
-    // read again, the change is stored over the other workstation's, and once more over its own
-    for (const char* uj : {"NEW-111", "NEW-222"}) {
-        modosit();
-        rendszam->clear();
-        QTest::keyClicks(rendszam, uj);
-        p_.clear();
-        QTest::mouseClick(gomb, Qt::LeftButton);
-        QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
-        QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString(uj));
-        QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
-    }
+    // the next save stores it over the other workstation's change, the one after over its own
+    p_.clear();
+    QTest::mouseClick(gomb, Qt::LeftButton);
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("NEW-111"));
+    QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
+    modosit();
+    rendszam->clear();
+    QTest::keyClicks(rendszam, "NEW-222");
+    QTest::mouseClick(gomb, Qt::LeftButton);
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("NEW-222"));
+    QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
     QCOMPARE(archivDb(c(), k), 3);
+}
+
+void TestContractChange::bothChangeOneField_data() {
+    QTest::addColumn<bool>("mine");
+    QTest::newRow("her value") << true;
+    QTest::newRow("the stored value") << false;
+}
+
+// Both change the premium (she the plate number too): read again, the dialog shows the premium
+// alone, with her value and the stored one; what she ticks is shown and then stored, and her
+// plate number goes with it.
+void TestContractChange::bothChangeOneField() {
+    QFETCH(bool, mine);
+    allowChanges();
+    const int k = k_.idegen;
+    c().execute(
+        "UPDATE szerzek SET EDIJ = 120000, KEZDET = ?, RENDSZAM = 'ABC-123' WHERE "
+        "\"Szerződéssorszám\" = ?",
+        {QDate(2026, 2, 1), k});
+    auto w = windowOn(k);
+    w->Cmm_Click(1);
+    w->v<QLineEdit>("TxtModDat")->setText("2026.03.05");
+    w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
+    otherWorkstationStores(c(), *w, k, "ÉvesDíj", QStringLiteral("140000"), p_);
+    auto* dij = w->v<QLineEdit>("ÉvesDíj");
+    dij->clear();
+    QTest::keyClicks(dij, "150000");
+    auto* rendszam = w->v<QLineEdit>("Rendszám");
+    rendszam->clear();
+    QTest::keyClicks(rendszam, "NEW-111");
+
+    QStringList rows;
+    ChoiceDialogs dialogs([&](KeptValuesDialog& d) {
+        for (int i = 0; d.mineButton(i); ++i)
+            rows << d.mineButton(i)->text() + " / " + d.storedButton(i)->text();
+        QCOMPARE(d.windowTitle(), frmSzerzModosito::caption());
+        (mine ? d.mineButton(0) : d.storedButton(0))->setChecked(true);
+    });
+    p_.clear();
+    p_.answer(Answer::Yes);
+    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+    QCOMPARE(p_.texts().size(), 1);
+    QCOMPARE(dialogs.shown, 1);
+    QCOMPARE(rows, QStringList{"150000 / 140000"});
+    QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
+    QCOMPARE(w->allapot.mod(), int(mod::Biztositas));
+    QCOMPARE(legacy::valDecimalComma(dij->text()), mine ? 150000.0 : 140000.0);
+    QCOMPARE(rendszam->text(), QString("NEW-111"));
+
+    p_.clear();
+    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+    QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), mine ? 150000.0 : 140000.0);
+    QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("NEW-111"));
+    QCOMPARE(dialogs.shown, 1);
+}
+
+void TestContractChange::jobBetweenOpeningAndSave_data() {
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<bool>("refused");
+    // the checklist's stamp of the attachments, a column no field of the change writes
+    QTest::newRow("a stamp of the row") << "melleklet_old = 'x'" << false;
+    // a history correction cancels the contract: a field the change writes
+    QTest::newRow("a field of the editor") << "storno = '2026-03-01'" << true;
+}
+
+// A job changes the contract's row (and moves its version) while the window holds a change of it:
+// one that changed none of the fields the change writes refuses nothing, also after a save of the
+// window's own, and its stamp stays; one that changed such a field refuses the save as another
+// clerk's change would.
+void TestContractChange::jobBetweenOpeningAndSave() {
+    QFETCH(QString, job);
+    QFETCH(bool, refused);
+    allowChanges();
+    const int k = k_.idegen;
+    c().execute("UPDATE szerzek SET EDIJ = 120000, KEZDET = ? WHERE \"Szerződéssorszám\" = ?",
+                {QDate(2026, 2, 1), k});
+    auto w = windowOn(k);
+    auto* rendszam = w->v<QLineEdit>("Rendszám");
+    auto modosit = [&](const char* rsz) {
+        w->Cmm_Click(1);
+        w->v<QLineEdit>("TxtModDat")->setText("2026.03.05");
+        w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
+        rendszam->clear();
+        QTest::keyClicks(rendszam, rsz);
+    };
+    auto munka = [&] {
+        db::Connection masik;
+        masik.open(c().connectionText());
+        masik.execute(QStringLiteral("UPDATE szerzek SET %1, %2 WHERE \"Szerződéssorszám\" = ?")
+                          .arg(job, db::rowVersionBump()),
+                      {k});
+    };
+    ChoiceDialogs none({});
+    for (const char* rsz : {"NEW-111", "NEW-222"}) {
+        modosit(rsz);
+        munka();
+        p_.clear();
+        p_.answer(Answer::No);
+        QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+        if (refused) {
+            QCOMPARE(p_.texts().size(), 1);
+            QCOMPARE(oszlop(c(), k, "RENDSZAM").isNull(), true);
+            QVERIFY(!oszlop(c(), k, "storno").isNull());
+            break;
+        }
+        QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
+        QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString(rsz));
+        QCOMPARE(oszlop(c(), k, "melleklet_old").toString(), QString("x"));
+        QCOMPARE(w->allapot.rowVersion, db::readRowVersion(c(), contractRow(k, QString())));
+    }
+    QCOMPARE(none.shown, 0);
 }
 
 QTEST_MAIN(TestContractChange)

@@ -2,10 +2,14 @@
 // database gets the version column with its rows at a starting version; two workstations that
 // read one row and store it one after the other: the later store is refused, names the record and
 // keeps nothing, the earlier one's values stay; a workstation storing twice stores over its own.
+// An editor that keeps the values it loaded of the columns it stores is refused only when one of
+// those changed since: a job that changed another column of the row (and moved its version) lets
+// the store through, also while that job's transaction is still open when the store begins.
 #include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "testdb.h"
+#include "together.h"
 
 #include <QTest>
 
@@ -32,7 +36,7 @@ class TestRowVersion : public QObject {
     void initTestCase() {
         Schema::addTable({kTable,
                           {QStringLiteral("kod INTEGER NOT NULL"), QStringLiteral("osszeg INTEGER"),
-                           QStringLiteral("megjegyzes VARCHAR(20)")}});
+                           QStringLiteral("megjegyzes VARCHAR(20)"), QStringLiteral("jel INTEGER")}});
         versionTable(kTable);
     }
     void cleanupTestCase() { Schema::forgetTable(kTable); }
@@ -112,6 +116,128 @@ class TestRowVersion : public QObject {
         // a row removed meanwhile refuses the store alike
         setup->execute(QStringLiteral("DELETE FROM proba_verzio WHERE kod = 1"));
         QVERIFY_THROWS_EXCEPTION(RowChanged, store(first, QStringLiteral("osszeg"), 1, again));
+    }
+
+    // The editor stores the note, and loaded the note and the amount (its base). Between its load
+    // and its store another statement changed one column (or removed the row).
+    void baseDecidesOverAMovedVersion_data() {
+        QTest::addColumn<bool>("oneStatement");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("stored");
+        const struct {
+            const char* name;
+            const char* meanwhile;
+            bool stored;
+        } cases[] = {
+            {"a job's column", "UPDATE proba_verzio SET jel = 7, %1", true},
+            {"the editor's column written back unchanged", "UPDATE proba_verzio SET osszeg = 120000, %1",
+             true},
+            {"the editor's other column", "UPDATE proba_verzio SET osszeg = 130000, %1", false},
+            {"the editor's own column, to null", "UPDATE proba_verzio SET megjegyzes = NULL, %1", false},
+            {"the row removed", "DELETE FROM proba_verzio", false},
+        };
+        for (const bool one : {false, true})
+            for (const auto& c : cases)
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(one ? "guarded update" : "claim", c.name)))
+                    << one << QString::fromUtf8(c.meanwhile) << c.stored;
+    }
+    void baseDecidesOverAMovedVersion() {
+        QFETCH(bool, oneStatement);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, stored);
+        auto setup = seeded();
+        Connection editor;
+        editor.open(test::lastConnectionText());
+        const ResultSet loaded = editor.query(QStringLiteral("SELECT * FROM proba_verzio WHERE kod = 1"));
+        const qint64 read = loaded.at(0, rowVersionColumn()).toLongLong();
+        const LoadedValues base = loadedValuesOf(
+            loaded, 0, {QStringLiteral("osszeg"), QStringLiteral("megjegyzes"), QStringLiteral("nincs")});
+        QCOMPARE(base.columns, (QStringList{QStringLiteral("osszeg"), QStringLiteral("megjegyzes")}));
+        QCOMPARE(readLoadedValues(editor, row(1), base.columns).values.size(), 2);
+
+        if (meanwhile.contains(QLatin1String("%1"))) meanwhile = meanwhile.arg(rowVersionBump());
+        setup->execute(meanwhile + QStringLiteral(" WHERE kod = 1"));
+        const QStringList changed = changedSinceLoaded(editor, row(1), base);
+        QCOMPARE(changed.isEmpty(), stored);
+        try {
+            Transaction tx(editor);
+            qint64 now = 0;
+            if (oneStatement) {
+                now = updateOverVersion(editor, row(1), QStringLiteral("megjegyzes = ?"),
+                                        {QStringLiteral("új")}, read, base);
+            } else {
+                now = claimRowVersion(editor, row(1), read, base);
+                editor.execute(QStringLiteral("UPDATE proba_verzio SET megjegyzes = 'új' WHERE kod = 1"));
+            }
+            tx.commit();
+            QVERIFY2(stored, "the store went through over a change of its own columns");
+            QCOMPARE(now, read + 2);
+            QCOMPARE(readRowVersion(*setup, row(1)), now);
+            QCOMPARE(note(*setup), QStringLiteral("új"));
+        } catch (const RowChanged& e) {
+            QVERIFY2(!stored, "refused over a change of no column it stores");
+            QCOMPARE(e.record(), QStringLiteral("„1” próbasor"));
+            QVERIFY(!editor.inTransaction());
+        }
+        if (!stored && !meanwhile.startsWith(QLatin1String("DELETE"))) {
+            QCOMPARE(readRowVersion(*setup, row(1)), read + 1);  // the refused claim left nothing
+            QVERIFY(note(*setup) != QStringLiteral("új"));
+        }
+        // the job's column stays as the job left it
+        if (meanwhile.contains(QLatin1String("jel")))
+            QCOMPARE(setup->scalar(QStringLiteral("SELECT jel FROM proba_verzio WHERE kod = 1")).toInt(), 7);
+    }
+
+    // The job has changed the row and not ended yet when the editor stores: the store waits for it
+    // and then compares what the job left, never what stood before.
+    void baseIsComparedAfterAJobStillRunning_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a job's column") << "jel" << true;
+        QTest::newRow("the editor's column") << "osszeg" << false;
+    }
+    void baseIsComparedAfterAJobStillRunning() {
+        QFETCH(QString, column);
+        QFETCH(bool, stored);
+        auto setup = seeded();
+        const ResultSet loaded = setup->query(QStringLiteral("SELECT * FROM proba_verzio WHERE kod = 1"));
+        const qint64 read = loaded.at(0, rowVersionColumn()).toLongLong();
+        const LoadedValues base =
+            loadedValuesOf(loaded, 0, {QStringLiteral("osszeg"), QStringLiteral("megjegyzes")});
+        Connection job;
+        job.open(test::lastConnectionText());
+        Transaction held(job);
+        job.execute(
+            QStringLiteral("UPDATE proba_verzio SET %1 = 9, %2 WHERE kod = 1").arg(column, rowVersionBump()));
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(),
+            [&](Connection& editor) {
+                Transaction tx(editor);
+                claimRowVersion(editor, row(1), read, base);
+                editor.execute(QStringLiteral("UPDATE proba_verzio SET megjegyzes = 'új' WHERE kod = 1"));
+                tx.commit();
+            },
+            [&] { held.commit(); });
+        QCOMPARE(failure.isEmpty(), stored);
+        if (!stored) QCOMPARE(failure, rowChangedText(QStringLiteral("„1” próbasor")));
+        QCOMPARE(note(*setup), stored ? QStringLiteral("új") : QStringLiteral("régi"));
+        QCOMPARE(
+            setup->scalar(QStringLiteral("SELECT %1 FROM proba_verzio WHERE kod = 1").arg(column)).toInt(),
+            9);
+    }
+
+  private:
+    static std::unique_ptr<Connection> seeded() {
+        test::freshDataFolder();
+        auto setup = test::openFresh(false);
+        Schema::ensure(*setup);
+        setup->execute(QStringLiteral(
+            "INSERT INTO proba_verzio (kod, osszeg, megjegyzes, jel) VALUES (1, 120000, 'régi', 0)"));
+        return setup;
+    }
+    static QString note(Connection& c) {
+        return c.scalar(QStringLiteral("SELECT megjegyzes FROM proba_verzio WHERE kod = 1")).toString();
     }
 };
 

@@ -1,6 +1,11 @@
 // The company data and bank accounts "Cég adatok", on both backends; and a new office configured
 // through the two windows.
 #include "common/invoicing/companydata.h"
+#include "common/rules/changedrecord.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
+#include "db/connection.h"
+#include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "invoicing/companyfields.h"
 #include "invoicing/companywindow.h"
@@ -12,6 +17,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace tst_companydata {
@@ -118,6 +124,65 @@ class TestCompanyData : public QObject {
         w2.TxtNév->setText(QStringLiteral("eldobott"));
         w2.CmdB[2]->click();
         QCOMPARE(w2.TxtNév->text(), QStringLiteral("Új Név Kft."));
+    }
+
+    // Another workstation changes the company data while the window changes the name: its tax
+    // number (a field the window stores) refuses the save, and Yes shows the data as stored in a
+    // change that keeps the typed name; the name changed there too asks, showing both names; a
+    // statement that only moved the row's version refuses nothing. The save after it stores both.
+    void changedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("tax");  // stored in the end
+        QTest::newRow("the tax number") << "ADOSZAM = '99999999-2-41'" << true << "99999999-2-41";
+        QTest::newRow("the name too") << "NEV = 'Másik Kft.'" << true << "12345678-2-41";
+        QTest::newRow("the version alone") << "NEV = NEV" << false << "12345678-2-41";
+    }
+    void changedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        QFETCH(QString, tax);
+        test::ScriptedPrompter p;
+        {
+            FrmCeg elso;
+            elso.CmdB[0]->click();
+            cegKitolt(elso);
+            elso.CmdB[1]->click();
+        }
+        FrmCeg w;
+        w.CmdB[0]->click();
+        w.TxtNév->setText(QStringLiteral("Ablak Kft."));
+        {
+            db::Connection masik;
+            masik.open(conn().connectionText());
+            masik.execute(QStringLiteral("UPDATE CEG SET %1, %2").arg(meanwhile, db::rowVersionBump()));
+        }
+        QStringList rows;
+        setModalHandler([&](QDialog& d) {
+            auto& k = dynamic_cast<KeptValuesDialog&>(d);
+            for (int i = 0; k.mineButton(i); ++i)
+                rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
+            k.accept();
+        });
+        p.clear();
+        p.answer(Answer::Yes);
+        w.CmdB[1]->click();
+        QCOMPARE(p.requests().size(), asked ? 1 : 0);
+        QCOMPARE(rows, meanwhile.startsWith(QLatin1String("NEV = '")) ? QStringList{"Ablak Kft. / Másik Kft."}
+                                                                      : QStringList());
+        if (asked) {
+            QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Ablak Kft.” cég")));
+            QCOMPARE(w.uzemmod(), 1);
+            QCOMPARE(w.TxtNév->text(), QStringLiteral("Ablak Kft."));
+            QCOMPARE(w.TxtAdosz->text(), tax);
+            p.clear();
+            w.CmdB[1]->click();
+            QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        }
+        setModalHandler({});
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(ertek(QStringLiteral("SELECT NEV FROM CEG")).toString(), QStringLiteral("Ablak Kft."));
+        QCOMPARE(ertek(QStringLiteral("SELECT ADOSZAM FROM CEG")).toString(), tax);
     }
 
     void bankAccounts() {

@@ -1,11 +1,14 @@
 // The agent editor window driven under offscreen: load step, search box, loading an agent, new
 // agent and change saves with their checks, the commission panel and the rights, on both backends.
 #include "agenttestkit.h"
+#include "common/rules/changedrecord.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/agenteditorfields.h"
@@ -378,6 +381,74 @@ class TestAgentEditor : public QObject {
                  QStringLiteral("Nagy Éva"));
         QCOMPARE(w.Allapot, 1);
         QCOMPARE(w.ÜkNév->text(), QStringLiteral("Más Név"));
+    }
+
+    // Another workstation changes the shown agent while the window holds a change of its name: a
+    // job's column (the MLM placing) refuses nothing; another field is refused, and Yes reads the
+    // agent again with the typed name kept over it; the name itself refused asks, showing both
+    // names, and stores the one ticked. The save after it stores both changes.
+    void changedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("mine");      // the dialog's choice
+        QTest::addColumn<QString>("name");   // stored in the end
+        QTest::addColumn<QString>("phone");  // stored in the end
+        QTest::newRow("the MLM placing") << "ukmlm = 100" << false << true << "Más Név"
+                                         << "";
+        QTest::newRow("the phone number") << "UKTELSZAM = '06-1-999'" << true << true << "Más Név"
+                                          << "06-1-999";
+        QTest::newRow("the name, hers kept") << "UKNEV = 'Nagy Éva Anna'" << true << true << "Más Név"
+                                             << "";
+        QTest::newRow("the name, the stored kept")
+            << "UKNEV = 'Nagy Éva Anna'" << true << false << "Nagy Éva Anna"
+            << "";
+    }
+    void changedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        QFETCH(bool, mine);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        agents();
+        test::ScriptedPrompter prompter;
+        UkModosit w;
+        keres(w, "Nagy");
+        w.CmdB_Click(2);
+        w.ÜkNév->setText(QStringLiteral("Más Név"));
+        {
+            db::Connection masik;
+            masik.open(test::fo().connectionText());
+            masik.execute(QStringLiteral("UPDATE Uzkot SET %1, %2 WHERE UKKOD = 102")
+                              .arg(meanwhile, db::rowVersionBump()));
+        }
+        QStringList rows;
+        setModalHandler([&](QDialog& d) {
+            auto& k = dynamic_cast<KeptValuesDialog&>(d);
+            for (int i = 0; k.mineButton(i); ++i)
+                rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
+            (mine ? k.mineButton(0) : k.storedButton(0))->setChecked(true);
+            k.accept();
+        });
+        const bool nameClash = meanwhile.startsWith(QLatin1String("UKNEV"));
+        prompter.answer(Answer::Yes);
+        w.Rogz_Click();
+        QCOMPARE(prompter.requests().size(), asked ? 1 : 0);
+        QCOMPARE(rows, nameClash ? QStringList{"Más Név / Nagy Éva Anna"} : QStringList());
+        if (asked) {
+            QCOMPARE(prompter.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Más Név” üzletkötő")));
+            QCOMPARE(w.Allapot, 1);
+            QCOMPARE(w.ÜkNév->text(), name);
+            if (!phone.isEmpty()) QCOMPARE(w.Telefon->text(), phone);
+            prompter.clear();
+            w.Rogz_Click();
+            QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
+        }
+        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(test::fo().scalar("SELECT UKNEV FROM Uzkot WHERE UKKOD = 102").toString(), name);
+        if (!phone.isEmpty())
+            QCOMPARE(test::fo().scalar("SELECT UKTELSZAM FROM Uzkot WHERE UKKOD = 102").toString(), phone);
+        if (meanwhile.startsWith(QLatin1String("ukmlm")))
+            QCOMPARE(test::fo().scalar("SELECT ukmlm FROM Uzkot WHERE UKKOD = 102").toInt(), 100);
     }
 
     void cancelReloadsAgent() {

@@ -1,12 +1,16 @@
 // The insurer register "Biztosító törzs": recording, changing, deleting and choosing insurers,
 // the checks of a save, and a save that fails part-way, on both backends.
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "masterdata/insurercombos.h"
 #include "masterdata/insurerfields.h"
@@ -25,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -272,6 +277,65 @@ class TestInsurerRegister : public QObject {
         QCOMPARE(biztositoDarab(), 3);
         // After the save the first insurer by name is current again.
         QCOMPARE(w.BNeve->text(), QStringLiteral("Alfa Biztosító"));
+    }
+
+    // Another workstation changes the insurer while the window changes its address: the bank
+    // invoicing's agent code (a field the window stores) refuses the save, and Yes shows the
+    // insurer as stored in a change that keeps the typed address; the address changed there too
+    // asks, showing both; a column the window does not store refuses nothing.
+    void changedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("address");  // stored in the end
+        QTest::addColumn<QString>("agent");
+        QTest::newRow("the agent code") << "UGYNOKKOD = 'U-7'" << true << "Szeged"
+                                        << "U-7";
+        QTest::newRow("the address too") << "LevCim = 'Debrecen'" << true << "Szeged"
+                                         << "";
+        QTest::newRow("the version alone") << "BiztKod = BiztKod" << false << "Szeged"
+                                           << "";
+    }
+    void changedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        QFETCH(QString, address);
+        QFETCH(QString, agent);
+        test::ScriptedPrompter p;
+        addInsurer(1, QStringLiteral("Alfa"), QStringLiteral("Pécs"), QStringLiteral("AXA"));
+        BiztRogz w;
+        w.CmdB_Click(BiztRogz::Modosit);
+        w.BCíme->setText(QStringLiteral("Szeged"));
+        {
+            db::Connection masik;
+            masik.open(conn().connectionText());
+            masik.execute(QStringLiteral("UPDATE Biztosit SET %1, %2 WHERE BiztKod = 1")
+                              .arg(meanwhile, db::rowVersionBump()));
+        }
+        QStringList rows;
+        setModalHandler([&](QDialog& d) {
+            auto& k = dynamic_cast<KeptValuesDialog&>(d);
+            for (int i = 0; k.mineButton(i); ++i)
+                rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
+            k.accept();
+        });
+        p.answer(Answer::Yes);
+        w.CmdB_Click(BiztRogz::Rogzites);
+        QCOMPARE(p.requests().size(), asked ? 1 : 0);
+        QCOMPARE(rows, meanwhile.startsWith(QLatin1String("LevCim")) ? QStringList{"Szeged / Debrecen"}
+                                                                     : QStringList());
+        if (asked) {
+            QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Alfa” biztosító")));
+            QVERIFY(w.szerkeszt());
+            QCOMPARE(w.BCíme->text(), QStringLiteral("Szeged"));
+            QCOMPARE(w.TxtÜgynökkód->text(), agent);
+            p.clear();
+            w.CmdB_Click(BiztRogz::Rogzites);
+            QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        }
+        setModalHandler({});
+        QVERIFY(!w.szerkeszt());
+        QCOMPARE(biztositoSor(1).value("LevCim").toString(), address);
+        QCOMPARE(biztositoSor(1).value("UGYNOKKOD").toString(), agent);
     }
 
     void cancelRestoresShownInsurer() {

@@ -79,9 +79,18 @@ void cegMent(db::Connection& conn, const CegAdat& a) {
                            "EUADOSZAM = ?, CEGJ = ?, FAFA = ?, FME = ?, LEPORELLO = ?, KEZDO = ?, "
                            "SZLPLD = ?, PNZ = ?, VALUTA = ?, DEF_FIZHAT = ?, DEF_BANKSZLA = ?, "
                            "DEF_NYELV = ?, SzamlaMegjegyzes = ?"),
-            ertekek, a.rowVersion);
+            ertekek, a.rowVersion, a.alap);
     }
     tx.commit();
+}
+
+QStringList cegOszlopok() {
+    return {QStringLiteral("NEV"),          QStringLiteral("IRSZ"),      QStringLiteral("VAROS"),
+            QStringLiteral("CIM"),          QStringLiteral("ADOSZAM"),   QStringLiteral("EUADOSZAM"),
+            QStringLiteral("CEGJ"),         QStringLiteral("FAFA"),      QStringLiteral("FME"),
+            QStringLiteral("LEPORELLO"),    QStringLiteral("KEZDO"),     QStringLiteral("SZLPLD"),
+            QStringLiteral("PNZ"),          QStringLiteral("VALUTA"),    QStringLiteral("DEF_FIZHAT"),
+            QStringLiteral("DEF_BANKSZLA"), QStringLiteral("DEF_NYELV"), QStringLiteral("SzamlaMegjegyzes")};
 }
 
 db::ResultSet bankLista(db::Connection& conn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,6 +28,7 @@ struct CegAdat {
     qint32 defNyelv = -1;
     QString szamlaMegjegyzes;
     qint64 rowVersion = -1;  // the version of the company row as shown (db/rowversion.h), -1 none
+    db::LoadedValues alap;   // with it, the shown values of the columns the save writes (cegOszlopok)
 };
 
 // A check that stopped the save: the message and the field (control name) that gets the focus.
@@ -46,6 +48,8 @@ db::ResultSet cegAdatok(db::Connection& conn);
 // version shown (db::RowChanged when another workstation changed or made it since); one
 // transaction.
 void cegMent(db::Connection& conn, const CegAdat& adat);
+// The CEG columns the save writes: what a refused save compares.
+QStringList cegOszlopok();
 
 // The banks of the code table (kind 3) ordered by name.
 db::ResultSet bankLista(db::Connection& conn);

@@ -11,15 +11,41 @@ bool askReloadChangedRecord(const db::RowChanged& refusal, const QString& title)
     return askReloadChangedRecord(refusal, prompter(), title);
 }
 
-bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
-                        const QString& title) {
+QString reloadKeepingEditsQuestion(const QString& record) {
+    return db::rowChangedReloadQuestion(record) +
+           QStringLiteral(
+               " Az Ön módosításai megmaradnak; ahol a másik munkaállomás is módosította "
+               "ugyanazt a mezőt, választhat.");
+}
+
+bool askReloadKeepingEdits(const db::RowChanged& refusal, Prompter& asker, const QString& title) {
+    return asker.ask({PromptRequest::YesNo, title, reloadKeepingEditsQuestion(refusal.record()),
+                      Icon::Warning}) == Answer::Yes;
+}
+
+namespace {
+bool storeOrOffer(const std::function<void()>& store, const std::function<void()>& reload,
+                  const QString& title, bool keeping) {
     try {
         store();
         return true;
     } catch (const db::RowChanged& refusal) {
-        if (askReloadChangedRecord(refusal, title) && reload) reload();
+        const bool yes = keeping ? askReloadKeepingEdits(refusal, prompter(), title)
+                                 : askReloadChangedRecord(refusal, title);
+        if (yes && reload) reload();
     }
     return false;
+}
+}  // namespace
+
+bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
+                        const QString& title) {
+    return storeOrOffer(store, reload, title, false);
+}
+
+bool storeOrOfferReloadKeepingEdits(const std::function<void()>& store, const std::function<void()>& reload,
+                                    const QString& title) {
+    return storeOrOffer(store, reload, title, true);
 }
 
 }  // namespace kelvora

@@ -14,11 +14,19 @@ namespace kelvora {
 bool askReloadChangedRecord(const db::RowChanged& refusal, const QString& title = programTitle());
 bool askReloadChangedRecord(const db::RowChanged& refusal, Prompter& asker, const QString& title);
 
+// The same for an editor that keeps what was typed when it reads the record again
+// (common/rules/keptedits.h): the question says so.
+QString reloadKeepingEditsQuestion(const QString& record);
+bool askReloadKeepingEdits(const db::RowChanged& refusal, Prompter& asker, const QString& title);
+
 // Runs a window's store. When another workstation changed the record meanwhile, nothing was
 // stored: the user is asked as above and Yes runs `reload` (the window reads the record again, its
 // own unsaved values are dropped). Gives whether the store ran to its end; every other failure
 // goes on to the caller's guard.
 bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
                         const QString& title = programTitle());
+// The same for an editor whose `reload` keeps what was typed (keptedits.h): the question says so.
+bool storeOrOfferReloadKeepingEdits(const std::function<void()>& store, const std::function<void()>& reload,
+                                    const QString& title = programTitle());
 
 }  // namespace kelvora

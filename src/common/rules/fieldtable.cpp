@@ -328,12 +328,17 @@ FieldTable withColumnLengths(FieldTable table, const QString& tableName) {
     return table;
 }
 
-QString tooLongFieldText(const FieldSpec& field, int limit) {
+QString fieldName(const FieldSpec& field) {
     QString name = QString::fromUtf8(field.caption).trimmed();
     while (name.endsWith(QLatin1Char(':'))) name.chop(1);
-    if (name.isEmpty()) name = fieldKey(field);
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+    return name.isEmpty() ? fieldKey(field) : name;
+}
+
+QString tooLongFieldText(const FieldSpec& field, int limit) {
     return QStringLiteral("A(z) „%1” mező legfeljebb %2 karakter hosszú lehet.")
-        .arg(name.trimmed())
+        .arg(fieldName(field))
         .arg(limit);
 }
 

@@ -119,6 +119,9 @@ using FieldTable = QVector<FieldSpec>;
 QString fieldKey(const FieldSpec& field);
 QString fieldKey(const char* control, int index = -1);
 
+// How a message names a field: its caption without the colon, else its key ("Ügyfél neve").
+QString fieldName(const FieldSpec& field);
+
 // The row of the field with that key, or nullptr.
 const FieldSpec* findField(const FieldTable& table, const QString& key);
 

@@ -268,6 +268,31 @@ QVariant FieldForm::value(const QString& key) const {
     return {};
 }
 
+QString FieldForm::valueText(const QString& key, const QVariant& v) const {
+    const FieldSpec* f = findField(table_, key);
+    QWidget* c = control(key);
+    if (!f || !c) return v.toString();
+    const bool none = !v.isValid() || v.isNull();
+    switch (f->kind) {
+        case FieldKind::Check:
+            return none ? QString() : v.toInt() != 0 ? QStringLiteral("igen") : QStringLiteral("nem");
+        case FieldKind::CodeCombo:
+        case FieldKind::ListCombo: {
+            auto* k = qobject_cast<QComboBox*>(c);
+            if (!k || none) return QString();
+            const int i =
+                f->kind == FieldKind::CodeCombo && !f->itemDataIsPosition ? v.toInt() : k->findData(v);
+            return i >= 0 && i < k->count() ? k->itemText(i) : QString();
+        }
+        case FieldKind::Picker: {
+            auto* k = static_cast<TobboszlopKombo*>(c);
+            return !none && k->value().toString() == v.toString() ? k->text() : v.toString();
+        }
+        default:
+            return v.toString();
+    }
+}
+
 void FieldForm::setValue(const QString& key, const QVariant& v) {
     const FieldSpec* f = findField(table_, key);
     QWidget* c = control(key);

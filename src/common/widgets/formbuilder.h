@@ -76,6 +76,9 @@ class FieldForm {
     // One field's value, and writing one (a change from the form, as the user's change would be).
     QVariant value(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
+    // The text the field shows for `value`: a combo's entry, "igen" / "nem" for a check box, a
+    // picker's text when it holds that value (else the value itself), a text as it is.
+    QString valueText(const QString& key, const QVariant& value) const;
     // Every field's value (the kinds that hold one); writing every field present in `values`.
     FieldValues values() const;
     void setValues(const FieldValues& values);

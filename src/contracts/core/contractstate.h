@@ -1,5 +1,8 @@
 #pragma once
 
+#include "contracts/core/contractrecord.h"
+#include "db/rowversion.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -60,6 +63,12 @@ class EditorState {
     // The version of the contract row shown, as opened or last stored here (db/rowversion.h): a
     // change is stored only over it. -1 when none.
     qint64 rowVersion = -1;
+    // With it, the stored values of the columns a change writes and the fields as the window
+    // showed them, both as opened or last stored here: a store refused over a version another job
+    // moved without touching them goes through, and one refused over a change of them is read again
+    // with the typed changes kept (common/rules/keptedits.h).
+    db::LoadedValues alap;
+    ContractRecord alapRekord;
     int VerzioListaToltesAlatt = 0;
     // Main mode and main insurer of an offer being imported; the mode list is limited to that main
     // mode: ImportModozatTipus, ModTipusSzuro.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "contracts/core/contractagents.h"
 #include "contracts/core/contractlayout.h"
 #include "contracts/core/contractrecord.h"
@@ -125,6 +126,11 @@ class frmSzerzModosito : public QWidget {
     // After a store: the search row set to the new contract's key, which finds and shows it.
     void UjSzerzodesMegtalal(qint32 kulcs);
     void SzerzodesModositasRogzit();
+    // After a change refused over another workstation's and read again: the fields the clerk
+    // changed put back where the other left them as she found them, the choice asked where both
+    // changed one; the window is then in a change of the contract as stored now.
+    void gepeltMegtart(const EditValues& alap, const EditValues& sajat);
+    static EditValues mezoErtekek(const ContractRecord& r);
     // What the new-contract checks read of the window.
     NewContractInput ujSzerzodesBemenet() const;
     // The proposal-number and first-premium-cheque fields of a new contract.

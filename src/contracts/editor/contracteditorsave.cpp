@@ -8,6 +8,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "contracts/core/newcontractdefaults.h"
@@ -15,6 +16,7 @@
 #include "contracts/editor/documentspage.h"
 #include "contracts/opening/contractopenwindow.h"
 #include "contracts/saving/contractchange.h"
+#include "contracts/saving/contractchangeprocedure.h"
 #include "contracts/saving/contractstore.h"
 #include "contracts/saving/firstpremiumcheque.h"
 #include "contracts/saving/newcontractchecks.h"
@@ -82,6 +84,7 @@ ChangeInput modositasBemenet(const frmSzerzModosito& w) {
     be.mellekletek = w.mellekletek();
     be.cim = frmSzerzModosito::caption();
     be.rowVersion = w.allapot.rowVersion;
+    be.alap = w.allapot.alap;
     return be;
 }
 }  // namespace
@@ -231,12 +234,18 @@ void frmSzerzModosito::SzerzodesModositasRogzit() {
         },
         caption());
     allapot.MentesMegszakitva = e.RogzitesHibas;
-    if (!e.RogzitesHibas) allapot.rowVersion = e.rowVersion;
+    if (!e.RogzitesHibas) {
+        allapot.rowVersion = e.rowVersion;
+        allapot.alap = e.alap;
+        allapot.alapRekord = rekord();
+    }
     if (e.reload) {
-        // the contract as another workstation stored it: the change typed here is dropped
+        // the contract as another workstation stored it, with the change typed here put back
         const QVariant kulcs = allapot.szerzodesKulcs;
+        const EditValues alap = mezoErtekek(allapot.alapRekord), sajat = mezoErtekek(rekord());
         Kilép_Click();
         if (opener_) opener_->openContract(kulcs);
+        gepeltMegtart(alap, sajat);
         return;
     }
     if (!e.fokusz.isEmpty())
@@ -244,6 +253,24 @@ void frmSzerzModosito::SzerzodesModositasRogzit() {
             if (auto* t = dynamic_cast<TobboszlopKombo*>(w)) w = t->lineEdit();
             w->setFocus();
         }
+}
+
+// The stored fields of a record, for the comparison of a refused change.
+EditValues frmSzerzModosito::mezoErtekek(const ContractRecord& r) {
+    EditValues v;
+    for (const QString& m : modositasMezok())
+        if (r.van(m)) v.insert(m, r.ertek(m));
+    return v;
+}
+
+void frmSzerzModosito::gepeltMegtart(const EditValues& alap, const EditValues& sajat) {
+    if (!allapot.SzerzodesMegnyitva || allapot.mod() != mod::Nyugalom) return;
+    const KeptEdits k = keepTypedEdits(modositasMezok(), alap, sajat, mezoErtekek(rekord()));
+    if (k.isEmpty()) return;
+    // a change of the contract as stored now, with her values where she changed a field
+    Cmm_Click(1);
+    if (allapot.mod() == mod::Nyugalom) return;
+    putTypedEdits(*urlap_.form, modositasMezok(), chooseTypedEdits(*urlap_.form, k, caption(), this));
 }
 
 // ---- proposal number ----

@@ -7,6 +7,7 @@
 #include "common/widgets/pickers.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/opening/contractopenwindow.h"
+#include "contracts/saving/contractchange.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,6 +133,7 @@ void OpenedContractView::apply(const OpenedContract& sz, const QVariant& kulcs, 
     a.SzerzodesMegnyitva = true;
     a.szerzodesKulcs = kulcs;
     a.rowVersion = sz.rowVersion;
+    a.alap = archiv ? db::LoadedValues() : modositasAlap(sz.sor);
     a.ModozatTipus = sz.modTipus;
     w.ModozatTipusFeliratok(sz.feliratTipus);
     refillOrKeep([&] { w.BiztositoListaTolt(); });

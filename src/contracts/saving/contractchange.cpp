@@ -182,6 +182,10 @@ db::VersionedRow contractRow(const QVariant& kulcs, const QString& kotvenyszam) 
     return {QStringLiteral("szerzek"), {QStringLiteral("Szerződéssorszám")}, {kulcs}, nev};
 }
 
+db::LoadedValues modositasAlap(const db::ResultSet& sor) {
+    return db::loadedValuesOf(sor, 0, modositasMezoOszlopok());
+}
+
 QString archivedVersionNotStoredText() {
     return QStringLiteral("A szerződés korábbi változata csak megtekinthető, nem rögzíthető!");
 }
@@ -235,7 +239,8 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
         db::Transaction tr(c);
         // over the version opened, before anything else is written (the archive copy among them)
         const db::VersionedRow sor = contractRow(kulcs, be.rekord.szoveg(QStringLiteral("Kötvényszám")));
-        db::claimRowVersion(c, sor, be.rowVersion);
+        // a job that changed only columns the change does not write (a closing's stamp) refuses nothing
+        db::claimRowVersion(c, sor, be.rowVersion, be.alap);
         if (uzletkotokRacsban(be.modozatTipus)) {
             uzletkotokMent(c, kulcs, be.uzletkotok);
             // the agents are the list's: the three slots are emptied
@@ -248,12 +253,14 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
         db::Procedures::call(c, modositasEljarasNev(), p);
         MellekletekMent(c, QVariant(legacy::toInt32(szam(kulcs.toString()))), be.mellekletek, false);
         const qint64 verzio = db::readRowVersion(c, sor);
+        const db::LoadedValues alap = db::readLoadedValues(c, sor, modositasMezoOszlopok());
         tr.commit();
         e.rowVersion = verzio;
+        e.alap = alap;
     } catch (const db::RowChanged& x) {
         e.uzenetek << x.description();
         e.RogzitesHibas = true;
-        e.reload = askReloadChangedRecord(x, kerdezo, be.cim);
+        e.reload = askReloadKeepingEdits(x, kerdezo, be.cim);
     } catch (const Error& x) {
         hibaVege(x.description());
     } catch (const std::exception& x) {

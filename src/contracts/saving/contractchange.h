@@ -35,6 +35,7 @@ struct ChangeInput {
     QVector<AttachmentRow> mellekletek;                   // FGMelléklet's rows
     QString cim = QStringLiteral("Szerződés módosítás");  // the editor's caption
     qint64 rowVersion = -1;                               // the stored row's version it opened
+    db::LoadedValues alap;  // with it, the stored values of the columns the change writes
 };
 
 // What the save reads of the session.
@@ -53,6 +54,7 @@ struct ChangeOutcome {
     QString fokusz;
     // Stored: the row's version now, which the editor keeps for its next save.
     qint64 rowVersion = -1;
+    db::LoadedValues alap;  // and the stored values of the columns the change writes
     // Another workstation changed the contract since it was opened and the user asked to read it
     // again: nothing was stored.
     bool reload = false;
@@ -60,6 +62,9 @@ struct ChangeOutcome {
 
 // The contract row that a change stores over, named by its policy number (else its key).
 db::VersionedRow contractRow(const QVariant& kulcs, const QString& kotvenyszam);
+
+// The base a change is stored over, out of the opened row of szerzek (modositasMezoOszlopok()).
+db::LoadedValues modositasAlap(const db::ResultSet& sor);
 
 // The refusal of a save while an archived version is shown (work mode 12): nothing is stored.
 QString archivedVersionNotStoredText();

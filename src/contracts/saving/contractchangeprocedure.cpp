@@ -337,6 +337,29 @@ db::ResultSet modositasTorzs(db::Connection& c, QVariantList& a) {
 
 }  // namespace
 
+QStringList modositasMezoOszlopok() {
+    static const QStringList oszlopok = [] {
+        QStringList o;
+        for (const ChangePosition& m : modositasPoziciok()) {
+            if (m.tarolas == T::Nincs || m.oszlop.isEmpty()) continue;
+            if (m.olvasas == O::Datum || m.olvasas == O::Munkamenet || m.olvasas == O::Allando) continue;
+            if (!o.contains(m.oszlop, Qt::CaseInsensitive)) o << m.oszlop;
+        }
+        return o;
+    }();
+    return oszlopok;
+}
+
+QStringList modositasMezok() {
+    static const QStringList mezok = [] {
+        QStringList m;
+        for (const FieldSpec& f : contractFields())
+            if (f.changePosition > 0 && fieldKey(f) != QStringLiteral("Keresendő")) m << fieldKey(f);
+        return m;
+    }();
+    return mezok;
+}
+
 void registerContractChangeSchema() {
     db::Schema::addTable({QStringLiteral("szerzek"), {modositasErvenyesOszlop() + QStringLiteral(" DATE")}});
     // The contracts of the fleets (the fleet subsystem owns them): the change save asks whether a

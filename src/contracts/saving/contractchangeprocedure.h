@@ -77,6 +77,11 @@ QVariantList modositasParameterek(const ContractRecord& r, const ChangeContext& 
 // row is valid, which its archived version takes when the next change replaces it.
 QString modositasErvenyesOszlop();  // "ChangeValidFrom"
 
+// The szerzek columns the change writes from the editor's fields (not the change's own stamps, its
+// day and its user), and those fields' keys in the table's order: what a refused change compares.
+QStringList modositasMezoOszlopok();
+QStringList modositasMezok();
+
 // The column a change adds to the contract row, and the procedure by name.
 void registerContractChangeSchema();
 void registerContractChangeProcedure();
