@@ -232,7 +232,8 @@ void arrears(db::Connection& conn, const ReportParameters&, ReportCase& w) {
 // confirmed: items another workstation loaded after the report was prepared are marked too.
 int arrearsHandled(PaperworkContext& p) {
     return p.conn.execute(
-        QStringLiteral("UPDATE d_intervencio SET elintezesstatusz = 1 WHERE elintezesstatusz = 0"));
+        QStringLiteral("UPDATE d_intervencio SET elintezesstatusz = 1, %1 WHERE elintezesstatusz = 0")
+            .arg(db::rowVersionBump()));
 }
 
 void premiumTransfers(db::Connection& conn, const ReportParameters& r, ReportCase& w) {

@@ -4,6 +4,7 @@
 #include "commission/structures/mlmstructures.h"
 #include "commission/structures/mlmwindow.h"
 #include "common/widgets/grid.h"
+#include "db/rowversion.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
 #include "testdb.h"
@@ -79,7 +80,7 @@ class TestAgentStructures : public QObject {
         QFETCH(QString, uzenet);
         QFETCH(double, tarolt);
         test::addStructure(QStringLiteral("Alfa"), 1);
-        const MlmMentes m = mlmRendszerMentes(test::fo(), true, -1, nev, pont);
+        const MlmMentes m = mlmRendszerMentes(test::fo(), true, -1, nev, pont, -1);
         QCOMPARE(m.uzenet, uzenet);
         QCOMPARE(test::count(QStringLiteral("mlm_alap")), uzenet.isEmpty() ? 2 : 1);
         if (uzenet.isEmpty())
@@ -111,7 +112,7 @@ class TestAgentStructures : public QObject {
                 });
                 for (int i = 0; i < 20; ++i)
                     if (!mlmRendszerMentes(c, true, -1, QStringLiteral("Rendszer %1").arg(i),
-                                           QStringLiteral("5"))
+                                           QStringLiteral("5"), -1)
                              .rendben())
                         ++refused[n];
             };
@@ -124,10 +125,18 @@ class TestAgentStructures : public QObject {
     void renameKeepsOwnNameOnly() {
         const int a = test::addStructure(QStringLiteral("Alfa"), 1);
         test::addStructure(QStringLiteral("Béta"), 1);
-        QVERIFY(
-            mlmRendszerMentes(test::fo(), false, a, QStringLiteral("Alfa"), QStringLiteral("4")).rendben());
-        QCOMPARE(mlmRendszerMentes(test::fo(), false, a, QStringLiteral("Béta"), QStringLiteral("4")).uzenet,
-                 QStringLiteral("Már van ilyen nevű MLM rendszer!"));
+        const auto verzio = [&] {
+            const db::ResultSet rs = mlmRendszerek(test::fo());
+            for (int r = 0; r < rs.recordCount(); ++r)
+                if (rs.at(r, QStringLiteral("ID")).toInt() == a) return db::rowVersionOf(rs, r);
+            return qint64(-2);
+        };
+        QVERIFY(mlmRendszerMentes(test::fo(), false, a, QStringLiteral("Alfa"), QStringLiteral("4"), verzio())
+                    .rendben());
+        QCOMPARE(
+            mlmRendszerMentes(test::fo(), false, a, QStringLiteral("Béta"), QStringLiteral("4"), verzio())
+                .uzenet,
+            QStringLiteral("Már van ilyen nevű MLM rendszer!"));
         QCOMPARE(test::count(QStringLiteral("mlm_alap"), QStringLiteral("NEV = 'Alfa' AND PONT = 4")), 1);
     }
 
@@ -170,12 +179,13 @@ class TestAgentStructures : public QObject {
         const int b = test::addStructure(QStringLiteral("Béta"), 1);
         test::addLevel(a, 2, 10);
         test::addLevel(b, 3, 10);  // the same number in another structure does not count
-        const MlmMentes m = mlmSzintMentes(test::fo(), true, a, {}, szint, sajat, QStringLiteral("0"), ar);
+        const MlmMentes m =
+            mlmSzintMentes(test::fo(), true, a, {}, szint, sajat, QStringLiteral("0"), ar, -1);
         QCOMPARE(m.uzenet, uzenet);
         QCOMPARE(test::count(QStringLiteral("mlm_alap_sor"), QStringLiteral("MLM_AZON = ?"), {a}),
                  uzenet.isEmpty() ? 2 : 1);
         QCOMPARE(mlmSzintMentes(test::fo(), true, a, {}, QStringLiteral("7"), QStringLiteral("0"),
-                                QStringLiteral("-1"), QStringLiteral("1"))
+                                QStringLiteral("-1"), QStringLiteral("1"), -1)
                      .uzenet,
                  QStringLiteral("Érvénytelen összpont!"));
     }
