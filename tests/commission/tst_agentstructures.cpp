@@ -366,6 +366,81 @@ class TestAgentStructures : public QObject {
         QCOMPARE(w.FGData[2]->row(), 1);
         QCOMPARE(w.CmbFelettes->currentIndex(), 1);
     }
+    // Another workstation stores the structure, and its level, after this window read them: the
+    // window's store is refused with the shared question instead of storing over it; No keeps
+    // what was typed here, Yes reads the record as stored, and the next store goes through.
+    void windowOverAStructureStoredMeanwhile() {
+        const int a = test::addStructure(QStringLiteral("Alfa"), 1);
+        test::addLevel(a, 1, 10);
+        test::ScriptedPrompter prompter;
+        FrmMLM w;
+        w.show();
+        db::Connection other;
+        other.open(test::fo().connectionText());
+        const db::ResultSet rendszerek = mlmRendszerek(other);
+        QVERIFY(mlmRendszerMentes(other, false, a, QStringLiteral("Alfa"), QStringLiteral("3"),
+                                  db::rowVersionOf(rendszerek, 0))
+                    .rendben());
+        const auto pont = [&] {
+            return test::fo()
+                .scalar(QStringLiteral("SELECT PONT FROM mlm_alap WHERE ID = ?"), {a})
+                .toDouble();
+        };
+
+        const QStringList rendszerKerdes{db::rowChangedReloadQuestion(QStringLiteral("„Alfa” MLM rendszer"))};
+        QTest::mouseClick(w.CmdB[7], Qt::LeftButton);
+        w.TxtPont->setText(QStringLiteral("7"));
+        prompter.answer(Answer::No);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), rendszerKerdes);
+        QCOMPARE(pont(), 3.0);
+        QCOMPARE(w.Allapot, 1);  // still editing what was typed
+        QCOMPARE(w.TxtPont->text(), QStringLiteral("7"));
+        prompter.clear();
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), rendszerKerdes);
+        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(w.TxtPont->text(), QStringLiteral("3"));
+        prompter.clear();
+        QTest::mouseClick(w.CmdB[7], Qt::LeftButton);
+        w.TxtPont->setText(QStringLiteral("7"));
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(pont(), 7.0);
+
+        const db::ResultSet szintek = mlmSzintek(other, a);
+        QVERIFY(mlmSzintMentes(other, false, a, szintek.at(0, QStringLiteral("AZON")), QStringLiteral("1"),
+                               QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("10"),
+                               db::rowVersionOf(szintek, 0))
+                    .rendben());
+        const auto sajat = [&] {
+            return test::fo()
+                .scalar(QStringLiteral("SELECT SAJATPONT FROM mlm_alap_sor WHERE MLM_AZON = ?"), {a})
+                .toDouble();
+        };
+        const QStringList szintKerdes{db::rowChangedReloadQuestion(QStringLiteral("1. MLM szint"))};
+        QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+        w.TxtSpont->setText(QStringLiteral("30"));
+        prompter.answer(Answer::No);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), szintKerdes);
+        QCOMPARE(sajat(), 20.0);
+        QCOMPARE(w.Allapot, 2);
+        QCOMPARE(w.TxtSpont->text(), QStringLiteral("30"));
+        prompter.clear();
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), szintKerdes);
+        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(w.TxtSpont->text(), QStringLiteral("20"));
+        prompter.clear();
+        QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+        w.TxtSpont->setText(QStringLiteral("30"));
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(sajat(), 30.0);
+    }
 };
 
 }  // namespace tst_agentstructures
