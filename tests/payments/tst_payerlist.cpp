@@ -15,6 +15,7 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/olderbankwindow.h"
@@ -276,6 +277,9 @@ class TestPayerList : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista"), 1);
         TypedPayment edit = entry(PayerEntryKind::Unreadable, item);
         edit.editedRow = one("SELECT ID FROM D_BefizetokOsszevontLista");
+        edit.editedVersion = db::readRowVersion(
+            test::fo(),
+            {QStringLiteral("D_BefizetokOsszevontLista"), {QStringLiteral("ID")}, {edit.editedRow}, {}});
         edit.amountText = QStringLiteral("6000");
         asked.clear();
         QVERIFY(recordTypedPayment(test::fo(), edit, no, kToday).recorded);

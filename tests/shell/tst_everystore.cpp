@@ -38,7 +38,9 @@
 #include "payments/bank/breakdown.h"
 #include "payments/bank/items.h"
 #include "payments/bank/payermatching.h"
+#include "payments/bank/paymentlist.h"
 #include "payments/bank/statements.h"
+#include "payments/cheques/payerlist.h"
 #include "payments/settlement/refunditem.h"
 #include "shell/registration.h"
 #include "testdb.h"
@@ -288,6 +290,30 @@ void storedUnlessRefused(const commission::structures::MlmMentes& m) {
 void storeMlmLevel(db::Connection& c, int ownPoints, const QString& unitPrice, qint64 v) {
     storedUnlessRefused(commission::structures::mlmSzintMentes(
         c, false, 1, 1, QStringLiteral("1"), QString::number(ownPoints), QStringLiteral("0"), unitPrice, v));
+}
+
+// Under bank item 1, payment row 1 typed with a readable payer identifier, of 1000 Ft.
+void typedPayment(db::Connection& c) {
+    bankStatementAndItem(c);
+    ex(c,
+       QStringLiteral(
+           "INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg, BANKKIVONATID, BANKDATUM) "
+           "VALUES ('1020100000014', 0, 1000, 1, ?)"),
+       {QDate(2014, 3, 1)});
+}
+
+// The payment row changed in the payer tab: its amount 100 Ft per name's number.
+void storeTypedPayment(db::Connection& c, const QString& name, qint64 v) {
+    payments::TypedPayment e;
+    e.kind = payments::PayerEntryKind::Unreadable;
+    e.identifier = QStringLiteral("1020100000014");
+    e.amountText = QString::number(100 * test::namedNumber(name));
+    e.date = QDate(2014, 3, 1);
+    e.item = 1;
+    e.editedRow = 1;
+    e.editedVersion = v;
+    const payments::TypedPaymentOutcome out = payments::recordTypedPayment(c, e, {});
+    if (!out.recorded) throw db::DbError(out.message);
 }
 
 // The table: one row per store, by the name the row is shown with.
@@ -968,6 +994,19 @@ QVector<QPair<QString, VersionedStore>> stores() {
           [](db::Connection& c, qint64 v) { storeMlmLevel(c, 10, QStringLiteral("3"), v); },
           QStringLiteral("SELECT CASE WHEN EGYSEGAR = 3 THEN 'három' END FROM mlm_alap_sor WHERE AZON = 1"),
           QStringLiteral("három")}});
+    t.append({QStringLiteral("payer tab's typed payment"),
+              {typedPayment,
+               [](db::Connection& c) {
+                   payments::PaymentListRequest r;
+                   r.item = 1;
+                   r.legalTitle = 40;
+                   return listedVersion(payments::paymentList(c, r), QStringLiteral("ID"));
+               },
+               storeTypedPayment,
+               QStringLiteral("SELECT %1 FROM D_BefizetokOsszevontLista WHERE ID = 1")
+                   .arg(test::numberName(QStringLiteral("dijeloleg / 100"))),
+               QStringLiteral("1 számú befizetés"), QStringLiteral("recordTypedPayment"),
+               QStringLiteral("D_BefizetokOsszevontLista")}});
     return t;
 }
 
@@ -1033,6 +1072,19 @@ const QHash<QString, QString>& notEditorStores() {
         {QStringLiteral("deleteStatementWithItems"), QStringLiteral("a deletion (db::RowGone)")},
         {QStringLiteral("distributeOnWorkstation"), job},
         {QStringLiteral("exportInvoiceLedger"), job},
+        {QStringLiteral("SzkriptFrissitesFuttat"),
+         QStringLiteral("the administrator's update script, run at start-up")},
+        {QStringLiteral("belep"),
+         QStringLiteral("the login: a password's stored form renewed, moving the version")},
+        {QStringLiteral("completePayerList"), job},
+        {QStringLiteral("deleteBreakdownRow"), QStringLiteral("a deletion (db::RowGone)")},
+        {QStringLiteral("issueNotices"),
+         QStringLiteral("new cheques or invoices of the notices, under the job's lock")},
+        {QStringLiteral("loadPekFile"), job},
+        {QStringLiteral("markRecordedByText"), mark},
+        {QStringLiteral("saveLayout"),
+         QStringLiteral(
+             "the layout just stored here uploaded to the central database, as the clerk confirms")},
         {QStringLiteral("FrissitoSorokFuttat"),
          QStringLiteral("the schema update's row mends, by the administrator")},
         {QStringLiteral("SemaVerzioKapu"),
@@ -1078,7 +1130,8 @@ const QStringList& stillWithoutVersion() {
 }
 
 // The functions outside widget code that change stored rows (an UPDATE in their statements, or a
-// store over a version read) and that widget code calls.
+// store over a version read, in their own body or in a function of their file that they call) and
+// that widget code calls.
 QStringList storesWindowsCall() {
     static const QRegularExpression update(QStringLiteral("\"[^\"]*\\bUPDATE\\s"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -1093,10 +1146,24 @@ QStringList storesWindowsCall() {
             windows += test::codeOnly(it.value());
             continue;
         }
-        for (const test::Function& f : test::functions(it.key(), it.value()))
-            if (!f.name.isEmpty() && !stores.contains(f.name) &&
+        // a function of the file that changes rows itself, or through another function of its file
+        // that does (a wrapper that checks and then calls the file's statement)
+        const QList<test::Function> functions = test::functions(it.key(), it.value());
+        QStringList writing;
+        for (const test::Function& f : functions)
+            if (!f.name.isEmpty() && !writing.contains(f.name) &&
                 (update.match(f.body).hasMatch() || guarded.match(f.code).hasMatch()))
-                stores << f.name;
+                writing << f.name;
+        for (bool grew = !writing.isEmpty(); grew;) {
+            grew = false;
+            for (const test::Function& f : functions)
+                if (!f.name.isEmpty() && !writing.contains(f.name) && test::callsAny(f.code, writing)) {
+                    writing << f.name;
+                    grew = true;
+                }
+        }
+        for (const QString& f : writing)
+            if (!stores.contains(f)) stores << f;
     }
     QStringList called;
     for (const QString& s : stores)
