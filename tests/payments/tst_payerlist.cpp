@@ -671,6 +671,64 @@ class TestPayerList : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID = ?", {item}), 1);
     }
 
+    // Another workstation changes a typed payment after this window listed it: the window's change
+    // is refused with the shared question instead of storing over it; No keeps the entry as typed,
+    // Yes reads the list again, and the next change goes through.
+    void typedPaymentChangedMeanwhile() {
+        const qint64 item = itemOf(10000);
+        QVERIFY(recordTypedPayment(test::fo(), entry(PayerEntryKind::Unreadable, item), {}, kToday).recorded);
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w =
+            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        w->tabs()->setCurrentIndex(1);
+        FieldForm& f = w->form();
+        const auto button = [&](const char* name, int index = -1) {
+            return f.as<QPushButton>(fieldKey(name, index));
+        };
+        QCOMPARE(w->grid(2)->rows(), 2);
+        const QVariant id = one("SELECT ID FROM D_BefizetokOsszevontLista");
+        db::Connection other;
+        other.open(test::fo().connectionText());
+        TypedPayment changed = entry(PayerEntryKind::Unreadable, item);
+        changed.editedRow = id;
+        changed.editedVersion = db::readRowVersion(
+            other, {QStringLiteral("D_BefizetokOsszevontLista"), {QStringLiteral("ID")}, {id}, {}});
+        changed.amountText = QStringLiteral("7000");
+        QVERIFY(recordTypedPayment(other, changed, {}, kToday).recorded);
+        const auto amount = [] { return one("SELECT dijeloleg FROM D_BefizetokOsszevontLista").toDouble(); };
+
+        test::ScriptedPrompter prompts;
+        const QStringList question{
+            db::rowChangedReloadQuestion(QStringLiteral("%1 számú befizetés").arg(id.toLongLong()))};
+        const auto change = [&] {
+            w->grid(2)->setRow(1);
+            QTest::mouseClick(button("CmdB", 1), Qt::LeftButton);
+            QCOMPARE(w->payerMode(), 2);
+            f.setValue(fieldKey("txtBefizOsszegAzonNelk"), QStringLiteral("6000"));
+        };
+        change();
+        prompts.answer(Answer::No);
+        QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(amount(), 7000.0);
+        QCOMPARE(w->payerMode(), 2);  // the entry stays as typed
+        QCOMPARE(f.value(fieldKey("txtBefizOsszegAzonNelk")).toString(), QStringLiteral("6000"));
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(w->payerMode(), 0);
+        QCOMPARE(amount(), 7000.0);
+        prompts.clear();
+        change();
+        QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(amount(), 6000.0);
+    }
+
     // F2 in the identifier box offers the payer's open invoices or cheques: the chosen row's number
     // and amount come back; the other entry kinds and a search closed without a choice change
     // nothing.
