@@ -5,6 +5,7 @@
 #include "db/procedures.h"
 #include "db/rowbatch.h"
 #include "db/rowcursor.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "insurerlists/insurerlistsschema.h"
@@ -152,12 +153,12 @@ std::shared_ptr<db::RowCursor> arrearsListRows(db::Connection& conn, const Arrea
             "A.UKKOD END "
             "AS ukkod, CASE WHEN H.UKKOD IS NOT NULL THEN H.%1 ELSE A.%1 END AS %1, CASE WHEN H.UKKOD IS NOT "
             "NULL "
-            "THEN H.UKNEV ELSE A.UKNEV END AS kintezonev FROM d_intervencio I LEFT JOIN Szerzek S ON "
+            "THEN H.UKNEV ELSE A.UKNEV END AS kintezonev, %2 FROM d_intervencio I LEFT JOIN Szerzek S ON "
             "S.KTVSZAM = "
             "REPLACE(I.KtvSzam, 'AHB', '') LEFT JOIN Uzkot A ON A.UKKOD = S.UZKOTO1 LEFT JOIN Uzkot H ON "
             "H.UKKOD = "
             "I.KiIntezte LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO")
-            .arg(code);
+            .arg(code, db::rowVersionSelected(QStringLiteral("I")));
     QStringList where;
     QVariantList params;
     if (filter.status >= 0) {
@@ -198,28 +199,37 @@ db::ResultSet insurersWithArrearsProfiles(db::Connection& conn) {
         conn.dialect().orderByText(QStringLiteral("F.\"BiztosítóNeve\"")));
 }
 
-std::optional<QStringList> readArrearsProfile(db::Connection& conn, const QString& insurerCode) {
-    const auto rs = conn.query(QStringLiteral("SELECT %1 FROM D_intervencio_param WHERE FoBiztKod_rsz = ?")
-                                   .arg(arrearsProfileColumns().join(QStringLiteral(", "))),
-                               {insurerCode});
+std::optional<db::Versioned<QStringList>> readArrearsProfile(db::Connection& conn,
+                                                             const QString& insurerCode) {
+    const auto rs =
+        conn.query(QStringLiteral("SELECT %1, %2 FROM D_intervencio_param WHERE FoBiztKod_rsz = ?")
+                       .arg(arrearsProfileColumns().join(QStringLiteral(", ")), db::rowVersionSelected()),
+                   {insurerCode});
     if (rs.recordCount() == 0) return std::nullopt;
-    QStringList out;
-    for (int i = 0; i < rs.fieldCount(); ++i) out << rs.at(0, i).toString();
+    db::Versioned<QStringList> out;
+    for (int i = 0; i < arrearsProfileColumns().size(); ++i) out.record << rs.at(0, i).toString();
+    out.version = db::rowVersionOf(rs, 0);
     return out;
 }
 
-int saveArrearsProfile(db::Connection& conn, const QString& insurerCode, const QStringList& boxes) {
-    if (insurerCode.isEmpty()) return 0;
+QString arrearsProfileRecord(const QString& insurerCode) {
+    return QStringLiteral("„%1” biztosító intervenciós paraméterei").arg(insurerCode);
+}
+
+qint64 saveArrearsProfile(db::Connection& conn, const QString& insurerCode,
+                          const db::Versioned<QStringList>& boxes) {
+    if (insurerCode.isEmpty()) return -1;
     QStringList set;
     QVariantList params;
     for (int i = 0; i < arrearsProfileColumns().size(); ++i) {
         set << arrearsProfileColumns()[i] + QStringLiteral(" = ?");
-        params << boxes.value(i, QString());
+        params << boxes.record.value(i, QString());
     }
-    params << insurerCode;
-    return conn.execute(QStringLiteral("UPDATE D_intervencio_param SET %1 WHERE FoBiztKod_rsz = ?")
-                            .arg(set.join(QStringLiteral(", "))),
-                        params);
+    const db::VersionedRow row{QStringLiteral("D_intervencio_param"),
+                               {QStringLiteral("FoBiztKod_rsz")},
+                               {insurerCode},
+                               arrearsProfileRecord(insurerCode)};
+    return db::updateOverVersion(conn, row, set.join(QStringLiteral(", ")), params, boxes.version);
 }
 
 int deletableItems(db::Connection& conn, const QString& insurerCode) {
@@ -238,16 +248,19 @@ int deleteLoadedItems(db::Connection& conn, const QString& insurerCode) {
         {insurerCode});
 }
 
-std::optional<QString> storeHandling(db::Connection& conn, const Handling& h) {
+std::optional<QString> storeHandling(db::Connection& conn, const db::Versioned<Handling>& handling) {
+    const Handling& h = handling.record;
     if (h.date.trimmed().isEmpty()) return QStringLiteral("Dátum nincs megadva!");
     if (h.agent.isNull() || h.agent.toString().isEmpty()) return QStringLiteral("Elintéző nincs megadva!");
     if (h.status < 0) return QStringLiteral("Státusz nincs megadva!");
     const auto d = legacy::parseDate(h.date);
     if (!d) return QStringLiteral("Nem jó dátumot adott meg");
-    conn.execute(
-        QStringLiteral("UPDATE d_intervencio SET KiIntezte = ?, ElintezesDatum = ?, ElintezesStatusz = ? "
-                       "WHERE id = ?"),
-        {h.agent, *d, h.status, h.id});
+    const QString record = h.policy.isEmpty()
+                               ? QStringLiteral("%1 számú intervenciós tétel").arg(h.id.toString())
+                               : QStringLiteral("„%1” intervenciós tétel").arg(h.policy);
+    db::updateOverVersion(conn, {QStringLiteral("d_intervencio"), {QStringLiteral("id")}, {h.id}, record},
+                          QStringLiteral("KiIntezte = ?, ElintezesDatum = ?, ElintezesStatusz = ?"),
+                          {h.agent, *d, h.status}, handling.version);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // the reporting deadline.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QString>
@@ -32,7 +33,8 @@ void registerArrearsProcedures();
 QStringList arrearsInsertParameters();
 
 // The window's list: the standard refill (100 rows, the deadline against the present moment) or
-// the filter button's (300 rows, the deadline against the deadline box, and the insurer).
+// the filter button's (300 rows, the deadline against the deadline box, and the insurer); each
+// item with its version, which its handling is stored over.
 struct ArrearsFilter {
     int status = -1;         // -1: every status
     bool passedToo = false;  // "Lejártak is"
@@ -50,23 +52,33 @@ const QStringList& arrearsGridFields();
 
 // The main insurers with an arrears profile: name, short code; ordered by name.
 db::ResultSet insurersWithArrearsProfiles(db::Connection& conn);
-// The profile row of the insurer: its fourteen columns' texts; nothing when it has none.
-std::optional<QStringList> readArrearsProfile(db::Connection& conn, const QString& insurerCode);
-// Writes the fourteen boxes into the profile row of that insurer; the rows written.
-int saveArrearsProfile(db::Connection& conn, const QString& insurerCode, const QStringList& boxes);
+// The profile row of the insurer: its fourteen columns' texts, with the row's version; nothing when
+// it has none.
+std::optional<db::Versioned<QStringList>> readArrearsProfile(db::Connection& conn,
+                                                             const QString& insurerCode);
+// How a refusal names the insurer's profile.
+QString arrearsProfileRecord(const QString& insurerCode);
+// Writes the fourteen boxes into the profile row of that insurer over the version it was read at;
+// the version it leaves (-1: no insurer chosen, nothing written). When another workstation stored
+// the profile since, db::RowChanged and nothing is stored.
+qint64 saveArrearsProfile(db::Connection& conn, const QString& insurerCode,
+                          const db::Versioned<QStringList>& boxes);
 
 // The status-0 items of the insurer: how many, and their deletion (the count deleted).
 int deletableItems(db::Connection& conn, const QString& insurerCode);
 int deleteLoadedItems(db::Connection& conn, const QString& insurerCode);
 
-// The handling of one item: the message that refuses it, or nothing when it was stored.
+// The handling of one item, stored over the version the list read it at: the message that refuses
+// it, or nothing when it was stored. When another workstation stored the item since,
+// db::RowChanged and nothing is stored.
 struct Handling {
     QVariant id;
     QVariant agent;   // UKKOD; null: none chosen
     QString date;     // "yyyy.mm.dd"
     int status = -1;  // -1: none chosen
+    QString policy;   // the item's policy number as listed, for the refusal's text
 };
-std::optional<QString> storeHandling(db::Connection& conn, const Handling& handling);
+std::optional<QString> storeHandling(db::Connection& conn, const db::Versioned<Handling>& handling);
 
 // The agents whose name (byName) or visible code begins with the text, letter case aside, ordered
 // by it; only the active ones when `activeOnly`. Columns UKKOD, ÜkKódRégi, UKNEV, UKTITULUS.

@@ -77,7 +77,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
     }
     const QStringList& columns = arrearsProfileColumns();
     auto setting = [&](const char* name) {
-        return profile->value(columns.indexOf(QString::fromLatin1(name)));
+        return profile->record.value(columns.indexOf(QString::fromLatin1(name)));
     };
     const QString type = setting("FajlTipus_rsz").toLower();
     Form form;
@@ -192,7 +192,7 @@ ArrearsLoadOutcome loadArrearsList(db::Connection& conn, const ArrearsLoadReques
                 try {
                     for (int i = 0; i < 10; ++i) {
                         const QString& col = columns[i];
-                        const QString pointer = profile->value(i);
+                        const QString pointer = profile->record.value(i);
                         const bool policy = col == QLatin1String("KtvSzam");
                         if (form == Form::Text) {
                             bool ok = false;

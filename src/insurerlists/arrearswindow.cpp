@@ -4,6 +4,7 @@
 #include "insurerlists/loadcountlabel.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/keycodes.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
@@ -329,16 +330,27 @@ void FrmIntervencio::FGData_RowColChange() {
 
 void FrmIntervencio::CmdModosit_Click() {
     if (list_->recordCount() == 0 || list_->eof() || list_->bof()) return;
-    Handling h;
+    db::Versioned<Handling> v;
+    Handling& h = v.record;
     h.id = list_->value(QStringLiteral("id"));
     h.agent = Kiválasztott->listIndex() >= 0 ? Kiválasztott->value() : QVariant();
     h.date = TxtEDátum->text();
     h.status = KomboItemDataOlvas(CmbStatusz);
     if (CmbStatusz->currentIndex() < 0) h.status = -1;
+    h.policy = list_->value(QStringLiteral("bktv")).toString();
+    v.version = db::rowVersionOf(*list_);
+    // stored over the item as the list read it: when another workstation stored it since, Yes reads
+    // the list again and No keeps the handling as typed
     std::optional<QString> refusal;
+    bool stored = false;
     if (!guardAction(
             QStringLiteral("Hiba történt az intervenció rögzítése közben."),
-            [&] { refusal = storeHandling(munkamenet().fo(), h); }, caption()))
+            [&] {
+                stored = storeOrOfferReload([&] { refusal = storeHandling(munkamenet().fo(), v); },
+                                            [&] { IntervencioRacsTolt(); }, caption());
+            },
+            caption()) ||
+        !stored)
         return;
     if (refusal) {
         showMessage(*refusal, caption(), Icon::Critical);
@@ -391,18 +403,29 @@ void FrmIntervencio::openProfileEditor() {
         [&] {
             const auto row = readArrearsProfile(munkamenet().fo(), code);
             if (!row) return;
-            for (int i = 0; i < Text1.size(); ++i) Text1[i]->setText(row->value(i));
+            for (int i = 0; i < Text1.size(); ++i) Text1[i]->setText(row->record.value(i));
+            profileInsurer_ = code;
+            profileVersion_ = row->version;
             fraParameterek->show();
         },
         caption());
 }
 
 void FrmIntervencio::Command1_Click() {
-    QStringList boxes;
-    for (QLineEdit* t : Text1) boxes << t->text();
+    db::Versioned<QStringList> boxes{{}, profileVersion_};
+    for (QLineEdit* t : Text1) boxes.record << t->text();
+    // stored into the profile the boxes were read from, over the version they were read at: when
+    // another workstation stored it since, Yes reads it again and No keeps the boxes as typed
+    bool stored = false;
     if (!guardAction(
             QStringLiteral("Hiba történt a paraméterek rögzítése közben."),
-            [&] { saveArrearsProfile(munkamenet().fo(), chosenInsurer(), boxes); }, caption()))
+            [&] {
+                stored =
+                    storeOrOfferReload([&] { saveArrearsProfile(munkamenet().fo(), profileInsurer_, boxes); },
+                                       [&] { openProfileEditor(); }, caption());
+            },
+            caption()) ||
+        !stored)
         return;
     fraParameterek->hide();
 }

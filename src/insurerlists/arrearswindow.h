@@ -90,6 +90,9 @@ class FrmIntervencio : public QWidget {
     // The list the grid shows: its first screen until the rest is read.
     std::shared_ptr<db::ResultSet> list_ = std::make_shared<db::ResultSet>();
     int busy_ = 0;
+    // The insurer whose profile the boxes were read from, and the version they were read at.
+    QString profileInsurer_;
+    qint64 profileVersion_ = -1;
 };
 
 void registerArrearsWindow();

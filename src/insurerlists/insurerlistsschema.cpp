@@ -80,6 +80,7 @@ void registerInsurerListsSchema() {
                        "SzerzTelefon VARCHAR(255)", "FoBiztKod VARCHAR(20)", "Betoltve DATE",
                        "Kinyomtatva VARCHAR(50)", "ElintezesStatusz SMALLINT", "ElintezesDatum DATE",
                        "KiIntezte INTEGER", "BeszamolasiHI DATE"})});
+    db::versionTable(QStringLiteral("d_intervencio"));
     for (const char* c : {"NemFizNapok", "Betoltve", "ElintezesStatusz"})
         Schema::mendColumnType(QStringLiteral("d_intervencio"), QString::fromLatin1(c));
     Schema::addIndex({QStringLiteral("ix_d_intervencio_ktvszam"),
@@ -88,6 +89,7 @@ void registerInsurerListsSchema() {
     QStringList arrears;
     for (const QString& c : arrearsProfileColumns()) arrears << c + QStringLiteral(" VARCHAR(255)");
     Schema::addTable({QStringLiteral("D_intervencio_param"), arrears});
+    db::versionTable(QStringLiteral("D_intervencio_param"));
 
     // The reconciliation finds contracts by the proposal number as stored.
     Schema::addIndex(

@@ -231,8 +231,12 @@ void arrears(db::Connection& conn, const ReportParameters&, ReportCase& w) {
 // Every item still "Betöltve", of every insurer, as the database holds them when the print is
 // confirmed: items another workstation loaded after the report was prepared are marked too.
 int arrearsHandled(PaperworkContext& p) {
+    // the items' version moves where the arrears lists have given the table one (their handling is
+    // stored over the version its list read)
+    const bool versioned = p.conn.hasColumn(QStringLiteral("d_intervencio"), db::rowVersionColumn());
     return p.conn.execute(
-        QStringLiteral("UPDATE d_intervencio SET elintezesstatusz = 1 WHERE elintezesstatusz = 0"));
+        QStringLiteral("UPDATE d_intervencio SET elintezesstatusz = 1%1 WHERE elintezesstatusz = 0")
+            .arg(versioned ? QStringLiteral(", ") + db::rowVersionBump() : QString()));
 }
 
 void premiumTransfers(db::Connection& conn, const ReportParameters& r, ReportCase& w) {

@@ -4,6 +4,7 @@
 #include "commission/structures/mlmstructures.h"
 #include "commission/structures/mlmwindow.h"
 #include "common/widgets/grid.h"
+#include "db/rowversion.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
 #include "testdb.h"
@@ -79,7 +80,7 @@ class TestAgentStructures : public QObject {
         QFETCH(QString, uzenet);
         QFETCH(double, tarolt);
         test::addStructure(QStringLiteral("Alfa"), 1);
-        const MlmMentes m = mlmRendszerMentes(test::fo(), true, -1, nev, pont);
+        const MlmMentes m = mlmRendszerMentes(test::fo(), true, -1, nev, pont, -1);
         QCOMPARE(m.uzenet, uzenet);
         QCOMPARE(test::count(QStringLiteral("mlm_alap")), uzenet.isEmpty() ? 2 : 1);
         if (uzenet.isEmpty())
@@ -111,7 +112,7 @@ class TestAgentStructures : public QObject {
                 });
                 for (int i = 0; i < 20; ++i)
                     if (!mlmRendszerMentes(c, true, -1, QStringLiteral("Rendszer %1").arg(i),
-                                           QStringLiteral("5"))
+                                           QStringLiteral("5"), -1)
                              .rendben())
                         ++refused[n];
             };
@@ -124,10 +125,18 @@ class TestAgentStructures : public QObject {
     void renameKeepsOwnNameOnly() {
         const int a = test::addStructure(QStringLiteral("Alfa"), 1);
         test::addStructure(QStringLiteral("Béta"), 1);
-        QVERIFY(
-            mlmRendszerMentes(test::fo(), false, a, QStringLiteral("Alfa"), QStringLiteral("4")).rendben());
-        QCOMPARE(mlmRendszerMentes(test::fo(), false, a, QStringLiteral("Béta"), QStringLiteral("4")).uzenet,
-                 QStringLiteral("Már van ilyen nevű MLM rendszer!"));
+        const auto verzio = [&] {
+            const db::ResultSet rs = mlmRendszerek(test::fo());
+            for (int r = 0; r < rs.recordCount(); ++r)
+                if (rs.at(r, QStringLiteral("ID")).toInt() == a) return db::rowVersionOf(rs, r);
+            return qint64(-2);
+        };
+        QVERIFY(mlmRendszerMentes(test::fo(), false, a, QStringLiteral("Alfa"), QStringLiteral("4"), verzio())
+                    .rendben());
+        QCOMPARE(
+            mlmRendszerMentes(test::fo(), false, a, QStringLiteral("Béta"), QStringLiteral("4"), verzio())
+                .uzenet,
+            QStringLiteral("Már van ilyen nevű MLM rendszer!"));
         QCOMPARE(test::count(QStringLiteral("mlm_alap"), QStringLiteral("NEV = 'Alfa' AND PONT = 4")), 1);
     }
 
@@ -170,12 +179,13 @@ class TestAgentStructures : public QObject {
         const int b = test::addStructure(QStringLiteral("Béta"), 1);
         test::addLevel(a, 2, 10);
         test::addLevel(b, 3, 10);  // the same number in another structure does not count
-        const MlmMentes m = mlmSzintMentes(test::fo(), true, a, {}, szint, sajat, QStringLiteral("0"), ar);
+        const MlmMentes m =
+            mlmSzintMentes(test::fo(), true, a, {}, szint, sajat, QStringLiteral("0"), ar, -1);
         QCOMPARE(m.uzenet, uzenet);
         QCOMPARE(test::count(QStringLiteral("mlm_alap_sor"), QStringLiteral("MLM_AZON = ?"), {a}),
                  uzenet.isEmpty() ? 2 : 1);
         QCOMPARE(mlmSzintMentes(test::fo(), true, a, {}, QStringLiteral("7"), QStringLiteral("0"),
-                                QStringLiteral("-1"), QStringLiteral("1"))
+                                QStringLiteral("-1"), QStringLiteral("1"), -1)
                      .uzenet,
                  QStringLiteral("Érvénytelen összpont!"));
     }
@@ -355,6 +365,81 @@ class TestAgentStructures : public QObject {
         QCOMPARE(w.Allapot, 3);
         QCOMPARE(w.FGData[2]->row(), 1);
         QCOMPARE(w.CmbFelettes->currentIndex(), 1);
+    }
+    // Another workstation stores the structure, and its level, after this window read them: the
+    // window's store is refused with the shared question instead of storing over it; No keeps
+    // what was typed here, Yes reads the record as stored, and the next store goes through.
+    void windowOverAStructureStoredMeanwhile() {
+        const int a = test::addStructure(QStringLiteral("Alfa"), 1);
+        test::addLevel(a, 1, 10);
+        test::ScriptedPrompter prompter;
+        FrmMLM w;
+        w.show();
+        db::Connection other;
+        other.open(test::fo().connectionText());
+        const db::ResultSet rendszerek = mlmRendszerek(other);
+        QVERIFY(mlmRendszerMentes(other, false, a, QStringLiteral("Alfa"), QStringLiteral("3"),
+                                  db::rowVersionOf(rendszerek, 0))
+                    .rendben());
+        const auto pont = [&] {
+            return test::fo()
+                .scalar(QStringLiteral("SELECT PONT FROM mlm_alap WHERE ID = ?"), {a})
+                .toDouble();
+        };
+
+        const QStringList rendszerKerdes{db::rowChangedReloadQuestion(QStringLiteral("„Alfa” MLM rendszer"))};
+        QTest::mouseClick(w.CmdB[7], Qt::LeftButton);
+        w.TxtPont->setText(QStringLiteral("7"));
+        prompter.answer(Answer::No);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), rendszerKerdes);
+        QCOMPARE(pont(), 3.0);
+        QCOMPARE(w.Allapot, 1);  // still editing what was typed
+        QCOMPARE(w.TxtPont->text(), QStringLiteral("7"));
+        prompter.clear();
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), rendszerKerdes);
+        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(w.TxtPont->text(), QStringLiteral("3"));
+        prompter.clear();
+        QTest::mouseClick(w.CmdB[7], Qt::LeftButton);
+        w.TxtPont->setText(QStringLiteral("7"));
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(pont(), 7.0);
+
+        const db::ResultSet szintek = mlmSzintek(other, a);
+        QVERIFY(mlmSzintMentes(other, false, a, szintek.at(0, QStringLiteral("AZON")), QStringLiteral("1"),
+                               QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("10"),
+                               db::rowVersionOf(szintek, 0))
+                    .rendben());
+        const auto sajat = [&] {
+            return test::fo()
+                .scalar(QStringLiteral("SELECT SAJATPONT FROM mlm_alap_sor WHERE MLM_AZON = ?"), {a})
+                .toDouble();
+        };
+        const QStringList szintKerdes{db::rowChangedReloadQuestion(QStringLiteral("1. MLM szint"))};
+        QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+        w.TxtSpont->setText(QStringLiteral("30"));
+        prompter.answer(Answer::No);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), szintKerdes);
+        QCOMPARE(sajat(), 20.0);
+        QCOMPARE(w.Allapot, 2);
+        QCOMPARE(w.TxtSpont->text(), QStringLiteral("30"));
+        prompter.clear();
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), szintKerdes);
+        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(w.TxtSpont->text(), QStringLiteral("20"));
+        prompter.clear();
+        QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+        w.TxtSpont->setText(QStringLiteral("30"));
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(sajat(), 30.0);
     }
 };
 

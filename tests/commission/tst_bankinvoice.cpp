@@ -218,6 +218,42 @@ class TestBankInvoice : public QObject {
         QCOMPARE(w.grdJutalek->rows(), 1);
     }
 
+    // Another workstation stores the insurer after the candidates were listed: the link is refused
+    // with the shared question instead of storing over it; No leaves the list as it was read, Yes
+    // reads it again, and the link over what it read goes through.
+    void linkOverAnInsurerStoredMeanwhile() {
+        test::ScriptedPrompter p;
+        addItem(2, QDate(2024, 4, 3), 700, "Generali Zrt", "55555555");
+        frmCRM w;
+        w.grdSzerzodesek->setRow(1);
+        w.grdSzerzodesek_DblClick();
+        QCOMPARE(column(*w.grdUgyfelek, 3), QStringList{"11773016-1"});
+        db::Connection other;
+        other.open(test::fo().connectionText());
+        szamlaszamKapcsol(other, {{6, QStringLiteral("Generali"), QStringLiteral("99999999")},
+                                  db::rowVersionOf(biztositoJeloltek(other, QStringLiteral("Generali")), 0)});
+        const auto account = [] {
+            return test::fo().scalar("SELECT UGYNOKKOD FROM Biztosit WHERE BiztKod = 6").toString();
+        };
+        const QStringList question{db::rowChangedReloadQuestion(QStringLiteral("„Generali” biztosító"))};
+        p.answer(Answer::No);
+        w.grdUgyfelek->setRow(1);
+        w.grdUgyfelek_DblClick();
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(account(), QStringLiteral("99999999"));
+        QCOMPARE(column(*w.grdUgyfelek, 3), QStringList{"11773016-1"});
+        p.clear();
+        p.answer(Answer::Yes);
+        w.grdUgyfelek_DblClick();
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(column(*w.grdUgyfelek, 3), QStringList{"99999999"});
+        p.clear();
+        w.grdUgyfelek->setRow(1);
+        w.grdUgyfelek_DblClick();
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(account(), QStringLiteral("55555555"));
+    }
+
     void exportCoversBothDays() {
         test::ScriptedPrompter p;
         addItem(1, QDate(2024, 4, 1), 1, "A", "1");

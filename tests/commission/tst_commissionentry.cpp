@@ -451,6 +451,52 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("2400"));
     }
 
+    // Another workstation stores the mode after the entry read it: the key's rewrite is refused with
+    // the shared question instead of storing over it; No keeps the key typed for the commission,
+    // Yes reads the mode again and shows its stored key, and the next rewrite goes through.
+    void keyRewriteOverAModeStoredMeanwhile() {
+        test::ScriptedPrompter p;
+        Jutalekrogzites w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(test::waitActive(&w));
+        chooseRow(w, "KTV-1", 1);
+        db::Connection other;
+        other.open(test::fo().connectionText());
+        modozatKulcsCsere(
+            other, {{10, QStringLiteral("Casco"), false, 5.0}, db::rowVersionOf(modozatSor(other, 10), 0)});
+        const auto key = [](const char* column) {
+            return test::fo()
+                .scalar(QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 10").arg(QLatin1String(column)))
+                .toDouble();
+        };
+        const QString question = db::rowChangedReloadQuestion(QStringLiteral("„Casco” módozat"));
+        type(w.Jutalékkulcs, "12");
+        p.answer(Answer::Yes);  // rewrite the stored key
+        p.answer(Answer::No);   // not read again
+        w.JutalékAlap->setFocus();
+        QCOMPARE(p.requests().size(), 2);
+        QCOMPARE(p.lastText(), question);
+        QCOMPARE(key("MODJUTKPRI"), 10.0);
+        QCOMPARE(key("MODFENPRI"), 5.0);
+        QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("12"));
+        p.clear();
+        w.Jutalékkulcs->setFocus();
+        p.answer(Answer::Yes);
+        p.answer(Answer::Yes);  // read again
+        w.JutalékAlap->setFocus();
+        QCOMPARE(p.requests().size(), 2);
+        QCOMPARE(p.lastText(), question);
+        QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("10"));
+        p.clear();
+        type(w.Jutalékkulcs, "12");
+        p.answer(Answer::Yes);
+        w.JutalékAlap->setFocus();
+        QCOMPARE(p.requests().size(), 1);
+        QCOMPARE(key("MODJUTKPRI"), 12.0);
+        QCOMPARE(key("MODFENPRI"), 5.0);
+    }
+
     // The travel batch started on a second workstation while the first one's batch is still open:
     // the second waits for it, then finds every contract recorded and stores nothing.
     void travelBatchFromTwoWorkstations() {

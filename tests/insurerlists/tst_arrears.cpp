@@ -338,14 +338,15 @@ class TestArrears : public QObject {
         QCOMPARE(arrearsListLimit(true), 300);
 
         // the handling: each refusal in order, then the store
-        Handling h{first.value("id"), QVariant(), QString(), -1};
-        QCOMPARE(*storeHandling(c, h), QString("Dátum nincs megadva!"));
+        db::Versioned<Handling> v{{first.value("id"), QVariant(), QString(), -1}, db::rowVersionOf(first)};
+        Handling& h = v.record;
+        QCOMPARE(*storeHandling(c, v), QString("Dátum nincs megadva!"));
         h.date = later;
-        QCOMPARE(*storeHandling(c, h), QString("Elintéző nincs megadva!"));
+        QCOMPARE(*storeHandling(c, v), QString("Elintéző nincs megadva!"));
         h.agent = 6;
-        QCOMPARE(*storeHandling(c, h), QString("Státusz nincs megadva!"));
+        QCOMPARE(*storeHandling(c, v), QString("Státusz nincs megadva!"));
         h.status = 3;
-        QVERIFY(!storeHandling(c, h));
+        QVERIFY(!storeHandling(c, v));
         const auto handled = arrearsList(c, ArrearsFilter{3, true});
         QCOMPARE(handled.value("kintezonev").toString(), QString("Ügynök Hat"));
         QCOMPARE(handled.value("elintezesdatum").toDate(), kToday.addDays(10));

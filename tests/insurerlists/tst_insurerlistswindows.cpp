@@ -400,6 +400,99 @@ class TestInsurerListWindows : public QObject {
         QCOMPARE(prompter.lastText(), QString("A beszámolási idő nem lehet 30 napnál későbbi!"));
     }
 
+    // Another workstation stores the item's handling, and the insurer's profile, after this window
+    // read them: the window's store is refused with the shared question instead of storing over
+    // it; No keeps what was typed here, Yes reads the item (the profile) as stored, and the next
+    // store goes through.
+    void twoWorkstationsOnTheArrearsWindow() {
+        db::Connection& c = munkamenet().fo();
+        c.execute(
+            "INSERT INTO D_intervencio_param (KtvSzam, DijHatralek, SzerzNeve, FoBiztKod_rsz, FajlTipus_rsz, "
+            "Elvalaszto_rsz, elsosor_rsz) VALUES ('0', '1', '2', 'TA', 'txt', ';', '0')");
+        c.execute("INSERT INTO Uzkot (UKKOD, \"ÜkKódRégi\", UKNEV) VALUES (5, 'U5', 'Ügynök Öt')");
+        c.execute("INSERT INTO Uzkot (UKKOD, \"ÜkKódRégi\", UKNEV) VALUES (6, 'U6', 'Ügynök Hat')");
+        c.execute(
+            "INSERT INTO d_intervencio (KtvSzam, FoBiztKod, Betoltve, ElintezesStatusz, BeszamolasiHI) "
+            "VALUES ('K-1', 'TA', ?, 0, ?)",
+            {QDate::currentDate(), QDate::currentDate().addDays(25)});
+        db::Connection other;
+        other.open(c.connectionText());
+        test::ScriptedPrompter prompter;
+        auto* w = fromMenu<FrmIntervencio>(QStringLiteral("Intervencio"));
+        QVERIFY(w);
+        w->IntervencioRacsTolt();
+        QCOMPARE(w->FGData->rows(), 2);
+        ArrearsFilter listed;
+        listed.passedToo = true;
+        const db::ResultSet item = arrearsList(other, listed);
+        const QString otherDay = QDate::currentDate().addDays(-1).toString("yyyy.MM.dd");
+        QVERIFY(!storeHandling(
+            other, {{item.at(0, "id"), 6, otherDay, 0, QStringLiteral("K-1")}, db::rowVersionOf(item, 0)}));
+
+        const QString today = QDate::currentDate().toString("yyyy.MM.dd");
+        const auto typeHandling = [&] {
+            w->Kiválasztott->lineEdit()->setText(QStringLiteral("Ügynök Ö"));
+            w->searchAgents(*w->Kiválasztott);
+            w->TxtEDátum->setText(today);
+            w->CmbStatusz->setCurrentIndex(0);
+        };
+        typeHandling();
+        QCOMPARE(w->Kiválasztott->value().toInt(), 5);
+        const QStringList itemQuestion{
+            db::rowChangedReloadQuestion(QStringLiteral("„K-1” intervenciós tétel"))};
+        prompter.answer(Answer::No);
+        QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), itemQuestion);
+        QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 6);
+        QCOMPARE(w->TxtEDátum->text(), today);  // the handling stays as typed
+        QCOMPARE(w->Kiválasztott->value().toInt(), 5);
+        prompter.clear();
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), itemQuestion);
+        QCOMPARE(w->TxtEDátum->text(), otherDay);  // the item as stored
+        QCOMPARE(w->Kiválasztott->value().toInt(), 6);
+        prompter.clear();
+        typeHandling();
+        QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 5);
+
+        // the profile
+        w->FőBizt->setListIndex(0);
+        w->openProfileEditor();
+        QVERIFY(!w->fraParameterek->isHidden());
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("0"));
+        const auto stored = readArrearsProfile(other, QStringLiteral("TA"));
+        QVERIFY(stored);
+        QStringList boxes = stored->record;
+        boxes[0] = QStringLiteral("9");
+        saveArrearsProfile(other, QStringLiteral("TA"), {boxes, stored->version});
+        const auto column = [&] {
+            return c.scalar("SELECT KtvSzam FROM D_intervencio_param WHERE FoBiztKod_rsz = 'TA'").toString();
+        };
+        const QStringList profileQuestion{
+            db::rowChangedReloadQuestion(QStringLiteral("„TA” biztosító intervenciós paraméterei"))};
+        w->Text1[0]->setText(QStringLiteral("7"));
+        prompter.answer(Answer::No);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), profileQuestion);
+        QCOMPARE(column(), QStringLiteral("9"));
+        QVERIFY(!w->fraParameterek->isHidden());
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("7"));
+        prompter.clear();
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), profileQuestion);
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("9"));
+        prompter.clear();
+        w->Text1[0]->setText(QStringLiteral("7"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(column(), QStringLiteral("7"));
+        QVERIFY(w->fraParameterek->isHidden());
+    }
+
     // The arrears list comes in parts in the shown window: its first screen at once, the rest
     // once it is painted; then the grid and the list behind it are those of the list filled at
     // once, and the item chosen meanwhile stays chosen with its handling shown.

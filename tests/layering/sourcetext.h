@@ -205,6 +205,18 @@ inline QList<Function> functions(const QString& path, const QString& text) {
             continue;
         }
         if (c != QLatin1Char('{')) continue;
+        // a brace after "=" inside the parameter list opens a parameter's default, not the body
+        qsizetype before = i - 1;
+        while (before >= headStart && s.code[before].isSpace()) --before;
+        const QString open = s.code.mid(headStart, i - headStart);
+        if (before >= headStart && s.code[before] == QLatin1Char('=') &&
+            open.count(QLatin1Char('(')) > open.count(QLatin1Char(')'))) {
+            for (int depth = 0; i < s.code.size(); ++i) {
+                if (s.code[i] == QLatin1Char('{')) ++depth;
+                if (s.code[i] == QLatin1Char('}') && --depth == 0) break;
+            }
+            continue;
+        }
         const QString head = s.code.mid(headStart, i - headStart);
         if (namespaceHead.match(head).hasMatch()) {
             headStart = i + 1;

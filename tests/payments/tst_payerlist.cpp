@@ -15,6 +15,7 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/olderbankwindow.h"
@@ -276,6 +277,9 @@ class TestPayerList : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista"), 1);
         TypedPayment edit = entry(PayerEntryKind::Unreadable, item);
         edit.editedRow = one("SELECT ID FROM D_BefizetokOsszevontLista");
+        edit.editedVersion = db::readRowVersion(
+            test::fo(),
+            {QStringLiteral("D_BefizetokOsszevontLista"), {QStringLiteral("ID")}, {edit.editedRow}, {}});
         edit.amountText = QStringLiteral("6000");
         asked.clear();
         QVERIFY(recordTypedPayment(test::fo(), edit, no, kToday).recorded);
@@ -665,6 +669,64 @@ class TestPayerList : public QObject {
         prompts.answer(Answer::Yes);
         QTest::mouseClick(button("CmdB", 2), Qt::LeftButton);
         QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID = ?", {item}), 1);
+    }
+
+    // Another workstation changes a typed payment after this window listed it: the window's change
+    // is refused with the shared question instead of storing over it; No keeps the entry as typed,
+    // Yes reads the list again, and the next change goes through.
+    void typedPaymentChangedMeanwhile() {
+        const qint64 item = itemOf(10000);
+        QVERIFY(recordTypedPayment(test::fo(), entry(PayerEntryKind::Unreadable, item), {}, kToday).recorded);
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w =
+            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        w->tabs()->setCurrentIndex(1);
+        FieldForm& f = w->form();
+        const auto button = [&](const char* name, int index = -1) {
+            return f.as<QPushButton>(fieldKey(name, index));
+        };
+        QCOMPARE(w->grid(2)->rows(), 2);
+        const QVariant id = one("SELECT ID FROM D_BefizetokOsszevontLista");
+        db::Connection other;
+        other.open(test::fo().connectionText());
+        TypedPayment changed = entry(PayerEntryKind::Unreadable, item);
+        changed.editedRow = id;
+        changed.editedVersion = db::readRowVersion(
+            other, {QStringLiteral("D_BefizetokOsszevontLista"), {QStringLiteral("ID")}, {id}, {}});
+        changed.amountText = QStringLiteral("7000");
+        QVERIFY(recordTypedPayment(other, changed, {}, kToday).recorded);
+        const auto amount = [] { return one("SELECT dijeloleg FROM D_BefizetokOsszevontLista").toDouble(); };
+
+        test::ScriptedPrompter prompts;
+        const QStringList question{
+            db::rowChangedReloadQuestion(QStringLiteral("%1 számú befizetés").arg(id.toLongLong()))};
+        const auto change = [&] {
+            w->grid(2)->setRow(1);
+            QTest::mouseClick(button("CmdB", 1), Qt::LeftButton);
+            QCOMPARE(w->payerMode(), 2);
+            f.setValue(fieldKey("txtBefizOsszegAzonNelk"), QStringLiteral("6000"));
+        };
+        change();
+        prompts.answer(Answer::No);
+        QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(amount(), 7000.0);
+        QCOMPARE(w->payerMode(), 2);  // the entry stays as typed
+        QCOMPARE(f.value(fieldKey("txtBefizOsszegAzonNelk")).toString(), QStringLiteral("6000"));
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(w->payerMode(), 0);
+        QCOMPARE(amount(), 7000.0);
+        prompts.clear();
+        change();
+        QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(amount(), 6000.0);
     }
 
     // F2 in the identifier box offers the payer's open invoices or cheques: the chosen row's number

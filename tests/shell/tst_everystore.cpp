@@ -8,6 +8,10 @@
 // as one still stored without a version. A new store a window calls fails here until it is one.
 #include "../layering/sourcetext.h"
 #include "admin/userstore.h"
+#include "commission/checking/bankinvoice.h"
+#include "commission/entry/contractquery.h"
+#include "commission/entry/entryrecord.h"
+#include "commission/structures/mlmstructures.h"
 #include "commission/structures/salesgroups.h"
 #include "common/invoicing/codetables.h"
 #include "common/invoicing/commissioninvoices.h"
@@ -19,6 +23,7 @@
 #include "documents/types/documenttypes.h"
 #include "fleets/fleetgroups.h"
 #include "fleets/vehicles.h"
+#include "insurerlists/arrearsitems.h"
 #include "invoicing/articlestore.h"
 #include "invoicing/invoicestore.h"
 #include "invoicing/notices/noticestore.h"
@@ -33,7 +38,9 @@
 #include "payments/bank/breakdown.h"
 #include "payments/bank/items.h"
 #include "payments/bank/payermatching.h"
+#include "payments/bank/paymentlist.h"
 #include "payments/bank/statements.h"
+#include "payments/cheques/payerlist.h"
 #include "payments/settlement/refunditem.h"
 #include "shell/registration.h"
 #include "testdb.h"
@@ -216,6 +223,97 @@ void storeUser(db::Connection& c, const QString& login, const QString& email, qi
     f.group = 1;
     f.emailCim = email;
     admin::updateUser(c, userAsRead(v), f);
+}
+
+// Insurer 1 "Régi Biztosító", its paying account "Régi".
+void insurerWithAccount(db::Connection& c) {
+    ex(c, QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, UGYNOKKOD) VALUES (1, 'Régi Biztosító', "
+                         "'Régi')"));
+}
+
+// Arrears item 1 of policy "K-1", handled by agent 10 ("Régi") in status 2.
+void arrearsItem(db::Connection& c) {
+    ex(c,
+       QStringLiteral("INSERT INTO d_intervencio (KtvSzam, FoBiztKod, ElintezesStatusz, ElintezesDatum, "
+                      "KiIntezte, BeszamolasiHI) VALUES ('K-1', 'TA', 2, ?, 10, ?)"),
+       {QDate(2014, 3, 1), QDate(2014, 3, 20)});
+}
+
+qint64 arrearsItemVersion(db::Connection& c) {
+    insurerlists::ArrearsFilter f;
+    f.passedToo = true;
+    return test::listedVersion(insurerlists::arrearsList(c, f), QStringLiteral("id"));
+}
+
+void storeHandling(db::Connection& c, int agent, int status, qint64 v) {
+    const auto refused = insurerlists::storeHandling(
+        c, {{1, agent, QStringLiteral("2014.03.05"), status, QStringLiteral("K-1")}, v});
+    if (refused) throw db::DbError(*refused);
+}
+
+// The arrears profile of insurer "TA", its policy number column "Régi".
+void arrearsProfile(db::Connection& c) {
+    ex(c,
+       QStringLiteral("INSERT INTO D_intervencio_param (KtvSzam, EDij, FoBiztKod_rsz, FajlTipus_rsz) VALUES "
+                      "('Régi', 'B', 'TA', 'txt')"));
+}
+
+// The profile as the window read it, its first box (the policy number column) and second given.
+void storeArrearsProfile(db::Connection& c, const QString& policy, const QString& premium, qint64 v) {
+    QStringList boxes = insurerlists::readArrearsProfile(c, QStringLiteral("TA"))->record;
+    boxes[0] = policy;
+    boxes[1] = premium;
+    insurerlists::saveArrearsProfile(c, QStringLiteral("TA"), {boxes, v});
+}
+
+// Mode 1 "Régi" with the binding key 10 and the maintenance key 1.
+void modeWithKeys(db::Connection& c) {
+    ex(c, QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODBIZT, MODJUTKPRI, MODFENPRI) VALUES (1, "
+                         "'Régi', 7, 10, 1)"));
+}
+
+void storeModeKey(db::Connection& c, bool binding, double key, qint64 v) {
+    commission::modozatKulcsCsere(c, {{1, QStringLiteral("Régi"), binding, key}, v});
+}
+
+// MLM structure 1 "Régi" of 5 points a point, and its level 1.
+void mlmStructure(db::Connection& c) {
+    ex(c, QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES ('Régi', 5)"));
+    ex(c, QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR) VALUES "
+                         "(1, 1, 10, 0, 1)"));
+}
+
+void storedUnlessRefused(const commission::structures::MlmMentes& m) {
+    if (!m.rendben()) throw db::DbError(m.uzenet);
+}
+
+void storeMlmLevel(db::Connection& c, int ownPoints, const QString& unitPrice, qint64 v) {
+    storedUnlessRefused(commission::structures::mlmSzintMentes(
+        c, false, 1, 1, QStringLiteral("1"), QString::number(ownPoints), QStringLiteral("0"), unitPrice, v));
+}
+
+// Under bank item 1, payment row 1 typed with a readable payer identifier, of 1000 Ft.
+void typedPayment(db::Connection& c) {
+    bankStatementAndItem(c);
+    ex(c,
+       QStringLiteral(
+           "INSERT INTO D_BefizetokOsszevontLista (oszlop2, Tipus, dijeloleg, BANKKIVONATID, BANKDATUM) "
+           "VALUES ('1020100000014', 0, 1000, 1, ?)"),
+       {QDate(2014, 3, 1)});
+}
+
+// The payment row changed in the payer tab: its amount 100 Ft per name's number.
+void storeTypedPayment(db::Connection& c, const QString& name, qint64 v) {
+    payments::TypedPayment e;
+    e.kind = payments::PayerEntryKind::Unreadable;
+    e.identifier = QStringLiteral("1020100000014");
+    e.amountText = QString::number(100 * test::namedNumber(name));
+    e.date = QDate(2014, 3, 1);
+    e.item = 1;
+    e.editedRow = 1;
+    e.editedVersion = v;
+    const payments::TypedPaymentOutcome out = payments::recordTypedPayment(c, e, {});
+    if (!out.recorded) throw db::DbError(out.message);
 }
 
 // The table: one row per store, by the name the row is shown with.
@@ -805,6 +903,110 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE AZON = 1 AND FIZHAT IS NOT NULL"),
           QStringLiteral("1")}});
+    t.append({QStringLiteral("insurer's paying account"),
+              {insurerWithAccount,
+               [](db::Connection& c) {
+                   return listedVersion(commission::checking::biztositoJeloltek(c, QStringLiteral("Régi")),
+                                        QStringLiteral("BiztKod"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   commission::checking::szamlaszamKapcsol(c, {{1, QStringLiteral("Régi Biztosító"), n}, v});
+               },
+               QStringLiteral("SELECT UGYNOKKOD FROM Biztosit WHERE BiztKod = 1"),
+               QStringLiteral("„Régi Biztosító” biztosító"), QStringLiteral("szamlaszamKapcsol"),
+               QStringLiteral("Biztosit")}});
+    // the handling agent as the item's name: agent 10 .. 13 by the name's number; the other field
+    // its status
+    t.append(
+        {QStringLiteral("arrears item's handling"),
+         {arrearsItem, arrearsItemVersion,
+          [](db::Connection& c, const QString& n, qint64 v) { storeHandling(c, test::namedNumber(n), 2, v); },
+          QStringLiteral("SELECT %1 FROM d_intervencio WHERE id = 1")
+              .arg(test::numberName(QStringLiteral("KiIntezte"))),
+          QStringLiteral("„K-1” intervenciós tétel"), QStringLiteral("storeHandling"),
+          QStringLiteral("d_intervencio"), [](db::Connection& c, qint64 v) { storeHandling(c, 10, 5, v); },
+          QStringLiteral("SELECT ElintezesStatusz FROM d_intervencio WHERE id = 1"), QStringLiteral("5")}});
+    t.append({QStringLiteral("arrears profile"),
+              {arrearsProfile,
+               [](db::Connection& c) {
+                   const auto p = insurerlists::readArrearsProfile(c, QStringLiteral("TA"));
+                   return p ? p->version : -2;
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   storeArrearsProfile(c, n, QStringLiteral("B"), v);
+               },
+               QStringLiteral("SELECT KtvSzam FROM D_intervencio_param WHERE FoBiztKod_rsz = 'TA'"),
+               QStringLiteral("„TA” biztosító intervenciós paraméterei"),
+               QStringLiteral("saveArrearsProfile"), QStringLiteral("D_intervencio_param"),
+               [](db::Connection& c, qint64 v) {
+                   storeArrearsProfile(c, QStringLiteral("Régi"), QStringLiteral("C"), v);
+               },
+               QStringLiteral("SELECT EDij FROM D_intervencio_param WHERE FoBiztKod_rsz = 'TA'"),
+               QStringLiteral("C")}});
+    // the binding key as the mode's name: 10 .. 13 by the name's number; the other field the
+    // maintenance key
+    t.append({QStringLiteral("mode's key from the commission entry"),
+              {modeWithKeys,
+               [](db::Connection& c) {
+                   const db::ResultSet r = commission::modozatSor(c, 1);
+                   return r.recordCount() ? db::rowVersionOf(r, 0) : -2;
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   storeModeKey(c, true, test::namedNumber(n), v);
+               },
+               QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 1")
+                   .arg(test::numberName(QStringLiteral("MODJUTKPRI"))),
+               QStringLiteral("„Régi” módozat"), QStringLiteral("modozatKulcsCsere"),
+               QStringLiteral("Modozat"), [](db::Connection& c, qint64 v) { storeModeKey(c, false, 5, v); },
+               QStringLiteral("SELECT CASE WHEN MODFENPRI = 5 THEN 'öt' END FROM Modozat WHERE ModKod = 1"),
+               QStringLiteral("öt")}});
+    t.append({QStringLiteral("MLM structure"),
+              {mlmStructure,
+               [](db::Connection& c) {
+                   return listedVersion(commission::structures::mlmRendszerek(c), QStringLiteral("ID"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   storedUnlessRefused(
+                       commission::structures::mlmRendszerMentes(c, false, 1, n, QStringLiteral("5"), v));
+               },
+               QStringLiteral("SELECT NEV FROM mlm_alap WHERE ID = 1"), QStringLiteral("„%1” MLM rendszer"),
+               QStringLiteral("mlmRendszerMentes"), QStringLiteral("mlm_alap"),
+               [](db::Connection& c, qint64 v) {
+                   storedUnlessRefused(commission::structures::mlmRendszerMentes(
+                       c, false, 1, QStringLiteral("Régi"), QStringLiteral("7"), v));
+               },
+               QStringLiteral("SELECT CASE WHEN PONT = 7 THEN 'hét' END FROM mlm_alap WHERE ID = 1"),
+               QStringLiteral("hét")}});
+    // the own points as the level's name: 10 .. 13 by the name's number; the other field its unit
+    // price
+    t.append(
+        {QStringLiteral("MLM level"),
+         {mlmStructure,
+          [](db::Connection& c) {
+              return listedVersion(commission::structures::mlmSzintek(c, 1), QStringLiteral("AZON"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeMlmLevel(c, test::namedNumber(n), QStringLiteral("1"), v);
+          },
+          QStringLiteral("SELECT %1 FROM mlm_alap_sor WHERE AZON = 1")
+              .arg(test::numberName(QStringLiteral("SAJATPONT"))),
+          QStringLiteral("1. MLM szint"), QStringLiteral("mlmSzintMentes"), QStringLiteral("mlm_alap_sor"),
+          [](db::Connection& c, qint64 v) { storeMlmLevel(c, 10, QStringLiteral("3"), v); },
+          QStringLiteral("SELECT CASE WHEN EGYSEGAR = 3 THEN 'három' END FROM mlm_alap_sor WHERE AZON = 1"),
+          QStringLiteral("három")}});
+    t.append({QStringLiteral("payer tab's typed payment"),
+              {typedPayment,
+               [](db::Connection& c) {
+                   payments::PaymentListRequest r;
+                   r.item = 1;
+                   r.legalTitle = 40;
+                   return listedVersion(payments::paymentList(c, r), QStringLiteral("ID"));
+               },
+               storeTypedPayment,
+               QStringLiteral("SELECT %1 FROM D_BefizetokOsszevontLista WHERE ID = 1")
+                   .arg(test::numberName(QStringLiteral("dijeloleg / 100"))),
+               QStringLiteral("1 számú befizetés"), QStringLiteral("recordTypedPayment"),
+               QStringLiteral("D_BefizetokOsszevontLista")}});
     return t;
 }
 
@@ -870,6 +1072,19 @@ const QHash<QString, QString>& notEditorStores() {
         {QStringLiteral("deleteStatementWithItems"), QStringLiteral("a deletion (db::RowGone)")},
         {QStringLiteral("distributeOnWorkstation"), job},
         {QStringLiteral("exportInvoiceLedger"), job},
+        {QStringLiteral("SzkriptFrissitesFuttat"),
+         QStringLiteral("the administrator's update script, run at start-up")},
+        {QStringLiteral("belep"),
+         QStringLiteral("the login: a password's stored form renewed, moving the version")},
+        {QStringLiteral("completePayerList"), job},
+        {QStringLiteral("deleteBreakdownRow"), QStringLiteral("a deletion (db::RowGone)")},
+        {QStringLiteral("issueNotices"),
+         QStringLiteral("new cheques or invoices of the notices, under the job's lock")},
+        {QStringLiteral("loadPekFile"), job},
+        {QStringLiteral("markRecordedByText"), mark},
+        {QStringLiteral("saveLayout"),
+         QStringLiteral(
+             "the layout just stored here uploaded to the central database, as the clerk confirms")},
         {QStringLiteral("FrissitoSorokFuttat"),
          QStringLiteral("the schema update's row mends, by the administrator")},
         {QStringLiteral("SemaVerzioKapu"),
@@ -910,16 +1125,13 @@ const QHash<QString, QString>& notEditorStores() {
 // Stores of a record a window loaded that are still written without a version: each is a stale
 // save that reverts another workstation's change unseen, to be given a version and a row above.
 const QStringList& stillWithoutVersion() {
-    static const QStringList s = {
-        QStringLiteral("mlmRendszerMentes"), QStringLiteral("mlmSzintMentes"),
-        QStringLiteral("modozatKulcsCsere"), QStringLiteral("saveArrearsProfile"),
-        QStringLiteral("storeHandling"),     QStringLiteral("szamlaszamKapcsol"),
-    };
+    static const QStringList s = {};
     return s;
 }
 
 // The functions outside widget code that change stored rows (an UPDATE in their statements, or a
-// store over a version read) and that widget code calls.
+// store over a version read, in their own body or in a function of their file that they call) and
+// that widget code calls.
 QStringList storesWindowsCall() {
     static const QRegularExpression update(QStringLiteral("\"[^\"]*\\bUPDATE\\s"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -934,10 +1146,24 @@ QStringList storesWindowsCall() {
             windows += test::codeOnly(it.value());
             continue;
         }
-        for (const test::Function& f : test::functions(it.key(), it.value()))
-            if (!f.name.isEmpty() && !stores.contains(f.name) &&
+        // a function of the file that changes rows itself, or through another function of its file
+        // that does (a wrapper that checks and then calls the file's statement)
+        const QList<test::Function> functions = test::functions(it.key(), it.value());
+        QStringList writing;
+        for (const test::Function& f : functions)
+            if (!f.name.isEmpty() && !writing.contains(f.name) &&
                 (update.match(f.body).hasMatch() || guarded.match(f.code).hasMatch()))
-                stores << f.name;
+                writing << f.name;
+        for (bool grew = !writing.isEmpty(); grew;) {
+            grew = false;
+            for (const test::Function& f : functions)
+                if (!f.name.isEmpty() && !writing.contains(f.name) && test::callsAny(f.code, writing)) {
+                    writing << f.name;
+                    grew = true;
+                }
+        }
+        for (const QString& f : writing)
+            if (!stores.contains(f)) stores << f;
     }
     QStringList called;
     for (const QString& s : stores)

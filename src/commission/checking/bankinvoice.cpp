@@ -44,7 +44,8 @@ int kapcsoltBiztositokSzama(db::Connection& conn, const QString& szamlaszam) {
 }
 
 db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev) {
-    const QString sql = QStringLiteral("SELECT BiztKod, BiztNeve, levcim, UGYNOKKOD FROM biztosit WHERE %1");
+    const QString sql = QStringLiteral("SELECT BiztKod, BiztNeve, levcim, UGYNOKKOD, ") +
+                        db::rowVersionSelected() + QStringLiteral(" FROM biztosit WHERE %1");
     if (partnerNev.left(7) == QLatin1String("AHB ZRT"))
         return conn.query(sql.arg(conn.dialect().textPrefix(QStringLiteral("BiztNeve"))),
                           db::Dialect::prefixBounds(QStringLiteral("Allia")));
@@ -55,10 +56,13 @@ db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev)
                       {eleje});
 }
 
-void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QString& szamlaszam) {
-    conn.execute(
-        QStringLiteral("UPDATE biztosit SET UGYNOKKOD = ?, %1 WHERE BiztKod = ?").arg(db::rowVersionBump()),
-        {szamlaszam, biztKod});
+qint64 szamlaszamKapcsol(db::Connection& conn, const db::Versioned<SzamlaszamKapcsolas>& k) {
+    const db::VersionedRow row{QStringLiteral("Biztosit"),
+                               {QStringLiteral("BiztKod")},
+                               {k.record.biztKod},
+                               QStringLiteral("„%1” biztosító").arg(k.record.biztNev)};
+    return db::updateOverVersion(conn, row, QStringLiteral("UGYNOKKOD = ?"), {k.record.szamlaszam},
+                                 k.version);
 }
 
 db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig) {

@@ -7,6 +7,7 @@
 // invoices and the settlement are invoice rules: common/invoicing/invoicesettlement.h).
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QString>
@@ -30,10 +31,18 @@ db::ResultSet feldolgozatlanTetelek(db::Connection& conn);
 int kapcsoltBiztositokSzama(db::Connection& conn, const QString& szamlaszam);
 // The insurers a partner name may stand for: a name beginning "AHB ZRT" offers the "Allia..."
 // insurers, any other the insurers whose name's first four characters are the partner's (letter
-// case and trailing blanks not counted).
+// case and trailing blanks not counted). Each row with the insurer's version.
 db::ResultSet biztositoJeloltek(db::Connection& conn, const QString& partnerNev);
-// Links the account to the insurer (replacing its former paying account).
-void szamlaszamKapcsol(db::Connection& conn, const QVariant& biztKod, const QString& szamlaszam);
+// An account to be linked to an insurer of the candidate list, named as the list shows it.
+struct SzamlaszamKapcsolas {
+    QVariant biztKod;
+    QString biztNev;
+    QString szamlaszam;
+};
+// Links the account to the insurer (replacing its former paying account) over the version the
+// candidate list read; the version it leaves. When another workstation stored the insurer since,
+// db::RowChanged and nothing is stored.
+qint64 szamlaszamKapcsol(db::Connection& conn, const db::Versioned<SzamlaszamKapcsolas>& kapcsolas);
 
 // The bank items whose value date lies in the range (both days included), processed or not, by key.
 db::ResultSet tetelekIdoszakban(db::Connection& conn, const QDate& tol, const QDate& ig);

@@ -4,6 +4,7 @@
 #include "commission/checking/bankinvoicefields.h"
 #include "common/invoicing/invoicesettlement.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -197,7 +198,8 @@ void frmCRM::BiztositoJeloltListaTolt() {
     guardAction(
         QStringLiteral("Hiba történt a biztosítók keresése közben."),
         [&] {
-            tolt(*grdUgyfelek, kJeloltOszlopok, biztositoJeloltek(munkamenet().fo(), partner));
+            jeloltek_ = biztositoJeloltek(munkamenet().fo(), partner);
+            tolt(*grdUgyfelek, kJeloltOszlopok, jeloltek_);
             also_ = AlsoLista::Jeloltek;
         },
         caption());
@@ -208,11 +210,24 @@ void frmCRM::grdUgyfelek_DblClick() {
     if (also_ != AlsoLista::Jeloltek || felso_ != FelsoLista::Tetelek) return;
     const QVariant biztosito = aktualis(*grdUgyfelek, 0);
     if (!biztosito.isValid() || !aktualis(*grdSzerzodesek, 0).isValid()) return;
-    const QString szamla = grdSzerzodesek->textMatrix(grdSzerzodesek->row(), 5);
-    if (guardAction(
-            QStringLiteral("Hiba történt a bankszámlaszám rögzítésekor."),
-            [&] { szamlaszamKapcsol(munkamenet().fo(), biztosito.toLongLong(), szamla); }, caption()))
-        BiztositoJeloltListaTolt();
+    db::Versioned<SzamlaszamKapcsolas> k{
+        {biztosito.toLongLong(), QString(), grdSzerzodesek->textMatrix(grdSzerzodesek->row(), 5)}};
+    for (int r = 0; r < jeloltek_.recordCount(); ++r)
+        if (jeloltek_.at(r, QStringLiteral("BiztKod")).toLongLong() == biztosito.toLongLong()) {
+            k.record.biztNev = jeloltek_.at(r, QStringLiteral("BiztNeve")).toString();
+            k.version = db::rowVersionOf(jeloltek_, r);
+        }
+    // linked over the insurer as the list read it; when another workstation stored the insurer
+    // since, the list is read again on Yes
+    bool kapcsolva = false;
+    guardAction(
+        QStringLiteral("Hiba történt a bankszámlaszám rögzítésekor."),
+        [&] {
+            kapcsolva = storeOrOfferReload([&] { szamlaszamKapcsol(munkamenet().fo(), k); },
+                                           [&] { BiztositoJeloltListaTolt(); }, caption());
+        },
+        caption());
+    if (kapcsolva) BiztositoJeloltListaTolt();
 }
 
 void frmCRM::grdJutalek_DblClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/resultset.h"
+
 #include <QVariant>
 #include <QWidget>
 #include <memory>
@@ -66,6 +68,7 @@ class frmCRM : public QWidget {
     AlsoLista also_ = AlsoLista::Ures;
     FelsoLista felso_ = FelsoLista::Tetelek;
     QVariant szamlakTetele_;  // the bank item whose insurer's invoices the invoice list shows
+    db::ResultSet jeloltek_;  // the insurer candidates the lower list shows, with their versions
 };
 
 }  // namespace kelvora::commission::checking

@@ -2,6 +2,7 @@
 
 #include "common/rules/emptyvalue.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 namespace kelvora::commission {
 
@@ -63,17 +64,19 @@ db::ResultSet szerzodesTeljesNevekkel(db::Connection& conn, const QVariant& szer
 namespace {
 // The mode's columns of szerzodesKornyezete, after its key ModKodja.
 constexpr int kModozatElso = 7;
-constexpr int kModozatOszlopok = 7;
+constexpr int kModozatOszlopok = 8;
 }  // namespace
 
 db::ResultSet szerzodesKornyezete(db::Connection& conn, const QVariant& szerzodes, const QVariant& ugyfel,
                                   const QVariant& modozat, const QVariant& ukkod, bool legnagyobbReszesedes) {
-    QString sql = QStringLiteral(
-        "SELECT U.UGKOD, U.UGNEV, U.UGVAROS, U.UGUTCA, J.JutFizIg, J.OsszJut, M.ModKod AS ModKodja, "
-        "M.MODNEVE AS ModNeve, M.MODJALPRI AS ModJAlPri, M.MODJUTKPRI, M.MODFENPRI, M.MODTIP AS ModTip, "
-        "COALESCE(M.ModKotUt, CASE WHEN M.MODJALPRI > 3 THEN 0 ELSE M.MODJALPRI END) AS ModKotUt, "
-        "COALESCE(M.ModFentUt, CASE WHEN M.MODJALPRI > 3 THEN 0 ELSE M.MODJALPRI END) AS ModFentUt, "
-        "K.UKKOD AS UkKodja, K.UKNEV, K.\"ÜkKódRégi\"");
+    QString sql =
+        QStringLiteral(
+            "SELECT U.UGKOD, U.UGNEV, U.UGVAROS, U.UGUTCA, J.JutFizIg, J.OsszJut, M.ModKod AS ModKodja, "
+            "M.MODNEVE AS ModNeve, M.MODJALPRI AS ModJAlPri, M.MODJUTKPRI, M.MODFENPRI, M.MODTIP AS ModTip, "
+            "COALESCE(M.ModKotUt, CASE WHEN M.MODJALPRI > 3 THEN 0 ELSE M.MODJALPRI END) AS ModKotUt, "
+            "COALESCE(M.ModFentUt, CASE WHEN M.MODJALPRI > 3 THEN 0 ELSE M.MODJALPRI END) AS ModFentUt, %1, "
+            "K.UKKOD AS UkKodja, K.UKNEV, K.\"ÜkKódRégi\"")
+            .arg(db::rowVersionSelected(QStringLiteral("M")));
     if (legnagyobbReszesedes)
         sql += QStringLiteral(", N.UKKOD AS NagyKod, N.UKNEV AS NagyNev, N.\"ÜkKódRégi\" AS NagyRegi");
     sql += QStringLiteral(
@@ -107,8 +110,9 @@ db::ResultSet modozatSor(db::Connection& conn, const QVariant& modozat) {
         QStringLiteral("SELECT MODNEVE AS ModNeve, MODJALPRI AS ModJAlPri, MODJUTKPRI, MODFENPRI, "
                        "MODTIP AS ModTip, "
                        "COALESCE(ModKotUt, CASE WHEN MODJALPRI > 3 THEN 0 ELSE MODJALPRI END) AS ModKotUt, "
-                       "COALESCE(ModFentUt, CASE WHEN MODJALPRI > 3 THEN 0 ELSE MODJALPRI END) AS ModFentUt "
-                       "FROM Modozat WHERE ModKod = ?"),
+                       "COALESCE(ModFentUt, CASE WHEN MODJALPRI > 3 THEN 0 ELSE MODJALPRI END) AS ModFentUt, "
+                       "%1 FROM Modozat WHERE ModKod = ?")
+            .arg(db::rowVersionSelected()),
         {keyOrNull(modozat)});
 }
 

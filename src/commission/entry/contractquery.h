@@ -38,7 +38,7 @@ db::ResultSet szerzodesTeljesNevekkel(db::Connection& conn, const QVariant& szer
 // What the commission entry shows beside its contract row, in one read (always one row): the
 // policyholder (UGKOD, null when missing; UGNEV, UGVAROS, UGUTCA), the contract's received
 // commission (JutFizIg: the latest period end, OsszJut: the sum, 0 without rows), the mode as
-// modozatSor reads it (ModKodja, null when missing, then modozatSor's seven columns in its order),
+// modozatSor reads it (ModKodja, null when missing, then modozatSor's eight columns in its order),
 // the agent `ukkod` (UkKodja, null when missing; UKNEV, ÜkKódRégi) and, with `legnagyobbReszesedes`,
 // the agent with the largest share (NagyKod, null when none; NagyNev, NagyRegi).
 db::ResultSet szerzodesKornyezete(db::Connection& conn, const QVariant& szerzodes, const QVariant& ugyfel,
@@ -49,7 +49,8 @@ db::ResultSet kornyezetModozata(const db::ResultSet& kornyezet);
 // The policyholder: UGNEV, UGVAROS, UGUTCA, UGISZAM.
 db::ResultSet ugyfelSor(db::Connection& conn, const QVariant& ugyfel);
 // The mode of the entry: ModNeve, ModJAlPri, MODJUTKPRI, MODFENPRI, ModTip, and the two rhythms
-// ModKotUt, ModFentUt with their default (0 when ModJAlPri is above 3, else ModJAlPri).
+// ModKotUt, ModFentUt with their default (0 when ModJAlPri is above 3, else ModJAlPri), and the
+// mode's version, which the rewrite of its key is stored over.
 db::ResultSet modozatSor(db::Connection& conn, const QVariant& modozat);
 // The names of a mode and an insurer (empty when unknown).
 QString modozatNev(db::Connection& conn, const QVariant& modozat);

@@ -149,11 +149,16 @@ bool modozatKulcsCsereEngedelyezett(const UserRights& rights) {
     return rights.has(modozatKulcsJog());
 }
 
-void modozatKulcsCsere(db::Connection& conn, const QVariant& modozat, bool kotesi, double k) {
-    conn.execute(
-        QStringLiteral("UPDATE Modozat SET %1 = ?, %2 WHERE ModKod = ?")
-            .arg(kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI"), db::rowVersionBump()),
-        {k, kulcs(modozat)});
+qint64 modozatKulcsCsere(db::Connection& conn, const db::Versioned<ModozatKulcs>& csere) {
+    const ModozatKulcs& m = csere.record;
+    const db::VersionedRow row{QStringLiteral("Modozat"),
+                               {QStringLiteral("ModKod")},
+                               {kulcs(m.modozat)},
+                               QStringLiteral("„%1” módozat").arg(m.nev)};
+    return db::updateOverVersion(
+        conn, row,
+        (m.kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI")) + QStringLiteral(" = ?"),
+        {m.kulcs}, csere.version);
 }
 
 }  // namespace kelvora::commission

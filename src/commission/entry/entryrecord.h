@@ -4,6 +4,7 @@
 // with its displays, the checks and the 23 values of the save, and the rewrite of a mode's key.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QString>
@@ -71,7 +72,16 @@ QString modozatKulcsSzoveg(const db::ResultSet& modozat, bool kotesi);
 // of the mode editor may make it.
 QString modozatKulcsJog();
 bool modozatKulcsCsereEngedelyezett(const UserRights& rights);
-// Writes the key into MODJUTKPRI (binding) or MODFENPRI (maintenance) of the mode.
-void modozatKulcsCsere(db::Connection& conn, const QVariant& modozat, bool kotesi, double kulcs);
+// A rewrite of a mode's key: the mode (its key and name as the entry read them), the kind (binding
+// MODJUTKPRI, maintenance MODFENPRI) and the key typed.
+struct ModozatKulcs {
+    QVariant modozat;
+    QString nev;
+    bool kotesi = true;
+    double kulcs = 0;
+};
+// Writes the key into the mode over the version the entry read it at (modozatSor); the version it
+// leaves. When another workstation stored the mode since, db::RowChanged and nothing is stored.
+qint64 modozatKulcsCsere(db::Connection& conn, const db::Versioned<ModozatKulcs>& csere);
 
 }  // namespace kelvora::commission

@@ -5,6 +5,7 @@
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/recalculation.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/keycodes.h"
 #include "common/rules/legacy.h"
@@ -227,12 +228,25 @@ void Jutalekrogzites::Jutalekkulcs_LostFocus() {
             QStringLiteral("Jutalékkulcs-hiba")))
         return;
     const QVariant mod = szerzodes_.at(0, QStringLiteral("MODOZAT"));
+    // over the mode as it was read with the contract: when another workstation stored it since, Yes
+    // reads it again and shows its stored key, No keeps the key typed for this commission
+    const auto olvas = [&] {
+        modozat_ = modozatSor(munkamenet().fo(), mod);
+        munkamenet().MunkaRekordhalmaz4 = modozat_;
+    };
+    const db::Versioned<ModozatKulcs> csere{
+        {mod, modozat_.at(0, QStringLiteral("ModNeve")).toString(), kotesi, beirt},
+        db::rowVersionOf(modozat_, 0)};
     guardAction(
         QStringLiteral("Hiba történt a jutalékkulcs cseréje közben."),
         [&] {
-            modozatKulcsCsere(munkamenet().fo(), mod, kotesi, beirt);
-            modozat_ = modozatSor(munkamenet().fo(), mod);
-            munkamenet().MunkaRekordhalmaz4 = modozat_;
+            if (storeOrOfferReload([&] { modozatKulcsCsere(munkamenet().fo(), csere); },
+                                   [&] {
+                                       olvas();
+                                       Kotesi_Click(kotesi);
+                                   },
+                                   caption()))
+                olvas();
         },
         caption());
 }

@@ -55,14 +55,17 @@ bool nevFoglalt(db::Connection& c, const QString& nev, const std::optional<qint3
 }  // namespace
 
 db::ResultSet mlmRendszerek(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT ID, NEV, PONT FROM mlm_alap ORDER BY ") +
-                      conn.dialect().orderByText(QStringLiteral("NEV")) + QStringLiteral(", ID"));
+    return conn.query(
+        QStringLiteral("SELECT ID, NEV, PONT, %1 FROM mlm_alap ORDER BY ").arg(db::rowVersionSelected()) +
+        conn.dialect().orderByText(QStringLiteral("NEV")) + QStringLiteral(", ID"));
 }
 
 db::ResultSet mlmSzintek(db::Connection& conn, qint32 mlmId) {
-    return conn.query(QStringLiteral("SELECT AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR FROM mlm_alap_sor "
-                                     "WHERE MLM_AZON = ? ORDER BY SZINT"),
-                      {mlmId});
+    return conn.query(
+        QStringLiteral("SELECT AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR, %1 FROM mlm_alap_sor "
+                       "WHERE MLM_AZON = ? ORDER BY SZINT")
+            .arg(db::rowVersionSelected()),
+        {mlmId});
 }
 
 db::ResultSet mlmUzletkotok(db::Connection& conn, qint32 mlmId, bool csakAktiv) {
@@ -99,27 +102,32 @@ MlmFaCsomopont mlmFa(const db::ResultSet& sorok) {
 }
 
 MlmMentes mlmRendszerMentes(db::Connection& conn, bool uj, qint32 aktualisId, const QString& nev,
-                            const QString& pont) {
+                            const QString& pont, qint64 verzio) {
     if (nev.trimmed().isEmpty()) return {QStringLiteral("Érvénytelen név!"), {}};
     const double p = beolvas(pont);
     if (p <= 0) return {QStringLiteral("Érvénytelen pont összeg!"), {}};
     // the name is checked and stored in one repeatable transaction: two workstations storing one new
-    // name at once store it once, and the second is told that it is taken
+    // name at once store it once, and the second is told that it is taken; a structure is stored
+    // over the version its list read
     return db::repeatable(conn, [&]() -> MlmMentes {
         if (nevFoglalt(conn, nev, uj ? std::nullopt : std::optional<qint32>(aktualisId)))
             return {QStringLiteral("Már van ilyen nevű MLM rendszer!"), {}};
         if (uj)
             conn.execute(QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES (?, ?)"), {nev, p});
         else
-            conn.execute(QStringLiteral("UPDATE mlm_alap SET NEV = ?, PONT = ? WHERE ID = ?"),
-                         {nev, p, aktualisId});
+            db::updateOverVersion(conn,
+                                  {QStringLiteral("mlm_alap"),
+                                   {QStringLiteral("ID")},
+                                   {aktualisId},
+                                   QStringLiteral("„%1” MLM rendszer").arg(nev)},
+                                  QStringLiteral("NEV = ?, PONT = ?"), {nev, p}, verzio);
         return {{}, nev};
     });
 }
 
 MlmMentes mlmSzintMentes(db::Connection& conn, bool uj, qint32 mlmId, const QVariant& aktualisAzon,
                          const QString& szint, const QString& sajatPont, const QString& totalPont,
-                         const QString& egysegar) {
+                         const QString& egysegar, qint64 verzio) {
     // a level number is whole: the leading number's whole part
     const double sz = beolvas(szint);
     const qint32 szam = static_cast<qint32>(sz);
@@ -147,10 +155,13 @@ MlmMentes mlmSzintMentes(db::Connection& conn, bool uj, qint32 mlmId, const QVar
                                "VALUES (?, ?, ?, ?, ?)"),
                 {mlmId, szam, sajat, total, ar});
         else
-            conn.execute(QStringLiteral(
-                             "UPDATE mlm_alap_sor SET SZINT = ?, SAJATPONT = ?, TOTALPONT = ?, EGYSEGAR = ? "
-                             "WHERE AZON = ?"),
-                         {szam, sajat, total, ar, aktualisAzon.toInt()});
+            db::updateOverVersion(conn,
+                                  {QStringLiteral("mlm_alap_sor"),
+                                   {QStringLiteral("AZON")},
+                                   {aktualisAzon.toInt()},
+                                   QStringLiteral("%1. MLM szint").arg(szam)},
+                                  QStringLiteral("SZINT = ?, SAJATPONT = ?, TOTALPONT = ?, EGYSEGAR = ?"),
+                                  {szam, sajat, total, ar}, verzio);
         return {{}, szam};
     });
 }

@@ -17,9 +17,10 @@ class Connection;
 
 namespace kelvora::commission::structures {
 
-// Every structure (ID, NEV, PONT) by name.
+// Every structure (ID, NEV, PONT and its version) by name.
 db::ResultSet mlmRendszerek(db::Connection& conn);
-// The levels of a structure (AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR) by level number.
+// The levels of a structure (AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR and its version) by level
+// number.
 db::ResultSet mlmSzintek(db::Connection& conn, qint32 mlmId);
 // The agents without a structure or in this one (ukkod, uknev, ukmlm, ukmlm_szint, felettes) by
 // name; `csakAktiv` leaves out the agents who have left.
@@ -45,13 +46,15 @@ struct MlmMentes {
     bool rendben() const { return uzenet.isEmpty(); }
 };
 
-// "OK" on a structure: a new one when `uj`, otherwise the structure `aktualisId`.
+// "OK" on a structure: a new one when `uj`, otherwise the structure `aktualisId` over the version
+// `verzio` its list read (db::RowChanged, nothing stored, when another workstation stored it since).
 MlmMentes mlmRendszerMentes(db::Connection& conn, bool uj, qint32 aktualisId, const QString& nev,
-                            const QString& pont);
-// "OK" on a level of the structure `mlmId`: a new one when `uj`, otherwise the level `aktualisAzon`.
+                            const QString& pont, qint64 verzio);
+// "OK" on a level of the structure `mlmId`: a new one when `uj`, otherwise the level `aktualisAzon`
+// over the version `verzio` its list read (db::RowChanged as above).
 MlmMentes mlmSzintMentes(db::Connection& conn, bool uj, qint32 mlmId, const QVariant& aktualisAzon,
                          const QString& szint, const QString& sajatPont, const QString& totalPont,
-                         const QString& egysegar);
+                         const QString& egysegar, qint64 verzio);
 
 // An agent's place: the superior chosen (nothing or "(Nincs)": none; 0 the company) and the level.
 struct MlmHely {

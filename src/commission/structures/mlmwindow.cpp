@@ -3,6 +3,7 @@
 #include "commission/structures/mlmstructures.h"
 #include "commission/structures/structurecells.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
@@ -11,6 +12,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
+#include "db/rowversion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -411,9 +413,39 @@ void FrmMLM::ok() {
     if (Allapot == 3) helyOk();
 }
 
+void FrmMLM::ujraOlvas(int index, const QVariant& kulcs) {
+    Allapot = 0;
+    UjRekord = false;
+    if (index == 0) {
+        MlmRendszerekTolt();
+        if (RsRendszerek.recordCount() > 0 && RsRendszerek.findEqual(QStringLiteral("ID"), kulcs, true))
+            sortKivalaszt(0, RsRendszerek.position());
+        else
+            MlmSzintekTolt();
+    } else {
+        MlmSzintekTolt();
+        if (RsSzintek.recordCount() > 0 && RsSzintek.findEqual(QStringLiteral("AZON"), kulcs, true))
+            sortKivalaszt(1, RsSzintek.position());
+    }
+    MlmRendszerMezokTolt();
+    MlmSzintMezokTolt();
+    MlmGombAllapot();
+}
+
 void FrmMLM::rendszerOk() {
-    const MlmMentes m = mlmRendszerMentes(munkamenet().fo(), UjRekord, aktualisRendszer(), TxtMLMNév->text(),
-                                          TxtPont->text());
+    // a structure is stored over the version its list read: when another workstation stored it
+    // since, Yes reads it again and No keeps what was typed
+    const bool meglevo = !UjRekord && RsRendszerek.recordCount() > 0;
+    const qint64 verzio = meglevo ? db::rowVersionOf(RsRendszerek) : -1;
+    const qint32 id = aktualisRendszer();
+    MlmMentes m;
+    if (!storeOrOfferReload(
+            [&] {
+                m = mlmRendszerMentes(munkamenet().fo(), UjRekord, id, TxtMLMNév->text(), TxtPont->text(),
+                                      verzio);
+            },
+            [&] { ujraOlvas(0, id); }, caption()))
+        return;
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmRendszerekTolt();
     if (RsRendszerek.recordCount() == 0) {
@@ -432,10 +464,17 @@ void FrmMLM::rendszerOk() {
 }
 
 void FrmMLM::szintOk() {
-    const QVariant azon =
-        (UjRekord || RsSzintek.recordCount() == 0) ? QVariant() : RsSzintek.value(QStringLiteral("AZON"));
-    const MlmMentes m = mlmSzintMentes(munkamenet().fo(), UjRekord, aktualisRendszer(), azon,
-                                       TxtSzint->text(), TxtSpont->text(), TxtTpont->text(), TxtEAr->text());
+    const bool meglevo = !UjRekord && RsSzintek.recordCount() > 0;
+    const QVariant azon = meglevo ? RsSzintek.value(QStringLiteral("AZON")) : QVariant();
+    const qint64 verzio = meglevo ? db::rowVersionOf(RsSzintek) : -1;
+    MlmMentes m;
+    if (!storeOrOfferReload(
+            [&] {
+                m = mlmSzintMentes(munkamenet().fo(), UjRekord, aktualisRendszer(), azon, TxtSzint->text(),
+                                   TxtSpont->text(), TxtTpont->text(), TxtEAr->text(), verzio);
+            },
+            [&] { ujraOlvas(1, azon); }, caption()))
+        return;
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmSzintekTolt();
     if (RsSzintek.recordCount() > 0 && RsSzintek.findEqual(QStringLiteral("SZINT"), m.kulcs, true))

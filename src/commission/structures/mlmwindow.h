@@ -80,6 +80,9 @@ class FrmMLM : public QWidget {
     void szintOk();
     void helyOk();
     void elutasit(const QString& uzenet);
+    // After a store refused because another workstation stored the record since: the list of
+    // `index` (0 structures, 1 levels) read again with the record of `kulcs` chosen, nothing edited.
+    void ujraOlvas(int index, const QVariant& kulcs);
     void faAg(const MlmFaCsomopont& cs, QTreeWidgetItem* szulo);
 };
 

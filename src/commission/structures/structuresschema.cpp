@@ -12,11 +12,13 @@ void registerStructuresSchema() {
     // A multi-level structure: its unique name and the value of one point.
     Schema::addTable({QStringLiteral("mlm_alap"),
                       db::utf8List({"ID IDENTITY", "NEV VARCHAR(255)", "PONT DOUBLE PRECISION"})});
+    db::versionTable(QStringLiteral("mlm_alap"));
     // Its levels: a level number unique within the structure, the points and the unit price.
     Schema::addTable(
         {QStringLiteral("mlm_alap_sor"),
          db::utf8List({"AZON IDENTITY", "MLM_AZON INTEGER", "SZINT INTEGER", "SAJATPONT DOUBLE PRECISION",
                        "TOTALPONT DOUBLE PRECISION", "EGYSEGAR DOUBLE PRECISION"})});
+    db::versionTable(QStringLiteral("mlm_alap_sor"));
     Schema::addIndex({QStringLiteral("ix_mlm_alap_sor_mlm"),
                       QStringLiteral("mlm_alap_sor"),
                       {QStringLiteral("MLM_AZON"), QStringLiteral("SZINT")}});

@@ -2,6 +2,7 @@
 
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
 
 namespace kelvora::payments {
@@ -16,12 +17,12 @@ int closeForwardingBatch(db::Connection& conn) {
     const int batch =
         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(tovabbutal), 0) + 1 FROM D_BefizetokOsszevontLista"))
             .toInt();
-    db::claimAll(
-        conn,
-        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET tovabbutal = ?, tovabbutaldatum = %1 WHERE "
-                       "tovabbutal IS NULL AND Tipus > 1 AND %2")
-            .arg(conn.dialect().now(), QStringLiteral("%1")),
-        QStringLiteral("ID"), keys, {batch});
+    db::claimAll(conn,
+                 QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                     QStringLiteral(", tovabbutal = ?, tovabbutaldatum = %1 WHERE "
+                                    "tovabbutal IS NULL AND Tipus > 1 AND %2")
+                         .arg(conn.dialect().now(), QStringLiteral("%1")),
+                 QStringLiteral("ID"), keys, {batch});
     tx.commit();
     return batch;
 }

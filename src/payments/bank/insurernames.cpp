@@ -2,6 +2,7 @@
 
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
 
 #include <QDate>
@@ -50,8 +51,8 @@ int unifyInsurerNames(db::Connection& conn, const std::function<void(int done)>&
             any << QStringLiteral("Biztosito = ?");
             params << c;
         }
-        QString sql = QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Biztosito = ? WHERE (%1)")
-                          .arg(any.join(QStringLiteral(" OR ")));
+        QString sql = QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                      QStringLiteral(", Biztosito = ? WHERE (%1)").arg(any.join(QStringLiteral(" OR ")));
         if (!s.since.isEmpty()) {
             sql += QStringLiteral(" AND kitoltesdatuma > ?");
             params << QDateTime(QDate::fromString(s.since, Qt::ISODate), QTime(0, 0));

@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/bank/breakdown.h"
 
@@ -207,10 +208,10 @@ Refusal itemDeleteRefusal(db::Connection& conn, qint64 item) {
 void deleteItem(db::Connection& conn, qint64 item) {
     db::JobTransaction tx(conn, kItemJob);
     if (Refusal r = itemDeleteRefusal(conn, item)) throw db::DbError(*r);
-    conn.execute(
-        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
-                       "WHERE Jbankkivonatid = ?"),
-        {item});
+    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                     QStringLiteral(", Jbankkivonatid = NULL, JutalekElutalva = NULL "
+                                    "WHERE Jbankkivonatid = ?"),
+                 {item});
     db::claimOne(conn, QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item},
                  db::RowLost::Gone);
     tx.commit();

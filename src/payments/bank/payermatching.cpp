@@ -92,9 +92,10 @@ void rewriteToClient(db::Connection& conn, const PayerClient& c, const QVector<M
     const QString none = QStringLiteral("(nincs)");
     for (const MarkedPayer& m : marked)
         conn.execute(
-            QStringLiteral("UPDATE D_BefizetokOsszevontLista SET biztosito = ?, modozat = ?, "
-                           "rendszam = ?, szerzodoneve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, "
-                           "SzerzCimUtca = ? WHERE oszlop2 = ?"),
+            QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                QStringLiteral(", biztosito = ?, modozat = ?, "
+                               "rendszam = ?, szerzodoneve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, "
+                               "SzerzCimUtca = ? WHERE oszlop2 = ?"),
             {none, none, none, c.name, number ? QVariant(postcode) : QVariant(QMetaType::fromType<int>()),
              c.address.mid(5), c.street, m.identifier});
 }
@@ -167,7 +168,8 @@ qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item,
                      isNew ? 0 : 1, p.item.key, p.item.legalTitle});
     const qint64 key = isNew ? stored.at(0, 0).toLongLong() : p.item.key;
     if (!isNew && p.titleClass != 2 && p.titleClass != 3)
-        conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET FELAD = NULL WHERE FELAD = ?"),
+        conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                         QStringLiteral(", FELAD = NULL WHERE FELAD = ?"),
                      {key});
     switch (p.titleClass) {
         case 2:
@@ -179,9 +181,9 @@ qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item,
                     copyPayerRow(conn, first.toLongLong(), QStringLiteral("elutaltosszeg"), amount,
                                  QStringLiteral("FELAD"), key, nullptr);
             } else {
-                conn.execute(QStringLiteral(
-                                 "UPDATE D_BefizetokOsszevontLista SET elutaltosszeg = ?, oszlop2 = ? WHERE "
-                                 "FELAD = ?"),
+                conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                                 QStringLiteral(", elutaltosszeg = ?, oszlop2 = ? WHERE "
+                                                "FELAD = ?"),
                              {amount, p.cheque, key});
             }
             break;
@@ -190,10 +192,9 @@ qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item,
                 copyPayerRow(conn, p.chosenPayer, QStringLiteral("dijeloleg"), amount,
                              QStringLiteral("BANKKIVONATID"), key, nullptr);
             else
-                conn.execute(
-                    QStringLiteral(
-                        "UPDATE D_BefizetokOsszevontLista SET dijeloleg = ? WHERE BANKKIVONATID = ?"),
-                    {amount, key});
+                conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                                 QStringLiteral(", dijeloleg = ? WHERE BANKKIVONATID = ?"),
+                             {amount, key});
             break;
         case 1:
         case 4:
@@ -209,10 +210,10 @@ qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item,
             QVector<qint64> rows;
             for (const MarkedPayer& m : p.marked) rows << m.payerRow;
             db::claimAll(conn,
-                         QStringLiteral(
-                             "UPDATE D_BefizetokOsszevontLista SET JutalekElutalva = %1, Jbankkivonatid = ? "
-                             "WHERE JutalekElutalva IS NULL AND %2")
-                             .arg(conn.dialect().now(), QStringLiteral("%1")),
+                         QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                             QStringLiteral(", JutalekElutalva = %1, Jbankkivonatid = ? "
+                                            "WHERE JutalekElutalva IS NULL AND %2")
+                                 .arg(conn.dialect().now(), QStringLiteral("%1")),
                          QStringLiteral("ID"), rows, {key});
             break;
         }
@@ -226,11 +227,13 @@ qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item,
 void deletePayerItem(db::Connection& conn, qint64 item) {
     db::JobTransaction tx(conn, kItemJob);
     conn.execute(QStringLiteral("DELETE FROM D_BefizetokOsszevontLista WHERE BANKKIVONATID = ?"), {item});
-    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET FELAD = NULL WHERE FELAD = ?"), {item});
-    conn.execute(
-        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
-                       "WHERE Jbankkivonatid = ?"),
-        {item});
+    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                     QStringLiteral(", FELAD = NULL WHERE FELAD = ?"),
+                 {item});
+    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                     QStringLiteral(", Jbankkivonatid = NULL, JutalekElutalva = NULL "
+                                    "WHERE Jbankkivonatid = ?"),
+                 {item});
     db::claimOne(conn, QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item},
                  db::RowLost::Gone);
     tx.commit();

@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/bank/bankprocedures.h"
@@ -108,13 +109,14 @@ Refusal deleteStatementWithItems(db::Connection& conn, qint64 statement) {
     const QString items = QStringLiteral("(SELECT ID FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?)");
     conn.execute(QStringLiteral("DELETE FROM D_BefizetokOsszevontLista WHERE BANKKIVONATID IN ") + items,
                  {statement});
-    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET FELAD = NULL WHERE FELAD IN ") + items,
+    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                     QStringLiteral(", FELAD = NULL WHERE FELAD IN ") + items,
                  {statement});
-    conn.execute(
-        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET Jbankkivonatid = NULL, JutalekElutalva = NULL "
-                       "WHERE Jbankkivonatid IN ") +
-            items,
-        {statement});
+    conn.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                     QStringLiteral(", Jbankkivonatid = NULL, JutalekElutalva = NULL "
+                                    "WHERE Jbankkivonatid IN ") +
+                     items,
+                 {statement});
     conn.execute(QStringLiteral("DELETE FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?"), {statement});
     db::claimOne(conn, QStringLiteral("DELETE FROM D_Bank_Kivonat WHERE ID = ?"), {statement},
                  db::RowLost::Gone);

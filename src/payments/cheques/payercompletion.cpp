@@ -4,6 +4,7 @@
 #include "contracts/offers/onlinesalesdb.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "db/utf8list.h"
@@ -36,8 +37,9 @@ int completePayersFromContracts(db::Connection& conn) {
         "ELSE 'hibás' END");
     db::JobTransaction tx(conn, kPayerListJob);
     const int n = conn.execute(
+        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
         QStringLiteral(
-            "UPDATE D_BefizetokOsszevontLista SET biztosito = s.biztneve, modozat = %1, rendszam = "
+            ", biztosito = s.biztneve, modozat = %1, rendszam = "
             "s.rendszam, "
             "szerzodoneve = s.ugnev, szerzcimirszam = s.ugiszam, szerzcimvaros = s.ugvaros, szerzcimutca = "
             "s.ugutca, DijElolegKelvoraban = s.dijeloleg, ajanlatszam = s.ajszam, MABISZdij = s.mabiszdij, "
@@ -111,12 +113,13 @@ int completePayersFromOffers(db::Connection& conn, db::Connection* first, db::Co
             const int pc = f->postcode.toString().toInt(&ok);
             if (ok) postcode = pc;
             done += conn.execute(
-                QStringLiteral(
-                    "UPDATE D_BefizetokOsszevontLista SET biztosito = ?, modozat = 'GFB', rendszam = ?, "
-                    "szerzodoneve = ?, szerzcimirszam = ?, szerzcimvaros = ?, szerzcimutca = ?, "
-                    "DijElolegKelvoraban = ?, ajanlatszam = ?, kitoltesdatuma = %1, lezart = 1, "
-                    "MABISZdij = ?, UgyintezesiDij = ? WHERE ID = ? AND kitoltesdatuma IS NULL")
-                    .arg(conn.dialect().now()),
+                QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                    QStringLiteral(
+                        ", biztosito = ?, modozat = 'GFB', rendszam = ?, "
+                        "szerzodoneve = ?, szerzcimirszam = ?, szerzcimvaros = ?, szerzcimutca = ?, "
+                        "DijElolegKelvoraban = ?, ajanlatszam = ?, kitoltesdatuma = %1, lezart = 1, "
+                        "MABISZdij = ?, UgyintezesiDij = ? WHERE ID = ? AND kitoltesdatuma IS NULL")
+                        .arg(conn.dialect().now()),
                 {f->insurer, f->plate, f->name, postcode, f->town, f->street, f->advance, f->proposal,
                  f->mabisz, f->fee, rows.at(i, 1)});
             tx.commit();
@@ -224,8 +227,8 @@ int unifyPayerInsurerNames(db::Connection& conn, const std::function<void(int do
             any << folded + QStringLiteral(" LIKE ?");
             params << db::foldText(QString::fromUtf8(n.prefix)) + QStringLiteral("%");
         }
-        QString sql = QStringLiteral("UPDATE D_BefizetokOsszevontLista SET biztosito = ? WHERE (%1)")
-                          .arg(any.join(QStringLiteral(" OR ")));
+        QString sql = QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                      QStringLiteral(", biztosito = ? WHERE (%1)").arg(any.join(QStringLiteral(" OR ")));
         if (n.since2009) {
             // completed after the start of that day: a completion at its midnight is not
             sql += QStringLiteral(" AND kitoltesdatuma > ?");

@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/cheques/payeridentifier.h"
 
@@ -45,8 +46,15 @@ int payerStoredKind(PayerEntryKind k) {
     return 1;
 }
 
-void recordPayerRow(db::Connection& conn, const TypedPayment& e, const QVariant& document = {}) {
+void recordPayerRow(db::Connection& conn, const TypedPayment& e, const QVariant& document = QVariant()) {
     db::JobTransaction tx(conn, kPayerListJob);
+    if (!e.editedRow.isNull())
+        db::claimRowVersion(conn,
+                            {QStringLiteral("D_BefizetokOsszevontLista"),
+                             {QStringLiteral("ID")},
+                             {e.editedRow.toLongLong()},
+                             QStringLiteral("%1 számú befizetés").arg(e.editedRow.toLongLong())},
+                            e.editedVersion);
     db::Procedures::call(conn, QStringLiteral("D_BefListaModosit"), befListaModositArguments(e, document));
     tx.commit();
 }
@@ -324,11 +332,11 @@ void deletePayerRow(db::Connection& conn, qint64 id) {
 
 void linkPayerRows(db::Connection& conn, qint64 item, const QVector<qint64>& ids) {
     db::JobTransaction tx(conn, kPayerListJob);
-    db::claimAll(
-        conn,
-        QStringLiteral("UPDATE D_BefizetokOsszevontLista SET BANKKIVONATID = ? WHERE BANKKIVONATID IS "
-                       "NULL AND %1"),
-        QStringLiteral("ID"), ids, {item});
+    db::claimAll(conn,
+                 QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                     QStringLiteral(", BANKKIVONATID = ? WHERE BANKKIVONATID IS "
+                                    "NULL AND %1"),
+                 QStringLiteral("ID"), ids, {item});
     tx.commit();
 }
 

@@ -35,10 +35,11 @@ struct TypedPayment {
     QString payerName;         // the picker row's columns 0, 1 (postcode, town, street) and 2
     QVariant payerAddress;
     QString payerHidden;
-    QVariant payerCode;  // the picker's value, the client's code
-    qint64 item = 0;     // the chosen bank item; 0 when none
-    QString itemNumber;  // its kivonatszam
-    QVariant editedRow;  // the payer row being changed; null for a new one
+    QVariant payerCode;         // the picker's value, the client's code
+    qint64 item = 0;            // the chosen bank item; 0 when none
+    QString itemNumber;         // its kivonatszam
+    QVariant editedRow;         // the payer row being changed; null for a new one
+    qint64 editedVersion = -1;  // the version of that row as the list read it
 };
 
 struct TypedPaymentOutcome {
@@ -52,7 +53,9 @@ QString duplicateIdentifierQuestion();
 
 // Checks the entry in the order its kind prescribes and records it through D_BefListaModosit,
 // in one job transaction. An identifier that another workstation stored meanwhile (after the
-// duplicate question was or was not asked) refuses the entry with db::claimLostText(). `ask`
+// duplicate question was or was not asked) refuses the entry with db::claimLostText(). A changed
+// row is stored only over the version its list read: when another workstation stored it since,
+// db::RowChanged and nothing is stored. `ask`
 // answers the duplicate question; `today` is the day the date range is measured from.
 TypedPaymentOutcome recordTypedPayment(db::Connection& conn, const TypedPayment& entry,
                                        const std::function<bool(const QString&)>& ask,

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -88,8 +89,8 @@ db::ResultSet befListaModosit(db::Connection& c, QVariantList& a) {
         for (const QString& n : names) sets << n + QStringLiteral(" = ?");
         QVariantList p = values;
         p << payerArg(a, 16).toLongLong();
-        c.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET %1 WHERE ID = ?")
-                      .arg(sets.join(QStringLiteral(", "))),
+        c.execute(QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                      QStringLiteral(", %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
                   p);
     }
     return {};
@@ -103,6 +104,8 @@ void registerPayerListSchema() {
     Schema::addTable({QStringLiteral("D_BefizetokOsszevontLista"),
                       db::utf8List({"BankkivonatDatum DATE", "DijElolegKelvoraban DOUBLE PRECISION",
                                     "MABISZdij DOUBLE PRECISION"})});
+    // a typed payment the tab changes is stored over the version its list read
+    db::versionTable(QStringLiteral("D_BefizetokOsszevontLista"));
     Schema::addIndex({QStringLiteral("ix_d_befizetokosszevontlista_oszlop2"),
                       QStringLiteral("D_BefizetokOsszevontLista"),
                       {QStringLiteral("oszlop2")}});

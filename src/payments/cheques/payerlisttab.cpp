@@ -1,6 +1,7 @@
 #include "payments/cheques/payerlisttab.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -15,6 +16,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "payments/bank/olderbankwindow.h"
 #include "payments/cheques/payercompletion.h"
 #include "payments/cheques/payerlist.h"
@@ -419,9 +421,25 @@ void PayerListTab::saveEntry() {
     e.item = item.isNull() ? 0 : item.toLongLong();
     e.itemNumber = w_.chosenItemValue(QStringLiteral("kivonatszam")).toString();
     const int r = currentPayerRow();
-    if (ujFelvitel_ != -1 && r >= 0) e.editedRow = w_.payerRows().at(r, QStringLiteral("ID"));
-    const TypedPaymentOutcome out =
-        recordTypedPayment(munkamenet().fo(), e, [this](const QString& q) { return askYesNo(q, caption()); });
+    if (ujFelvitel_ != -1 && r >= 0) {
+        e.editedRow = w_.payerRows().at(r, QStringLiteral("ID"));
+        e.editedVersion = db::rowVersionOf(w_.payerRows(), r);
+    }
+    // a changed row over the version its list read: when another workstation stored it since, Yes
+    // reads the list again and No keeps the entry as typed
+    TypedPaymentOutcome out;
+    if (!storeOrOfferReload(
+            [&] {
+                out = recordTypedPayment(munkamenet().fo(), e,
+                                         [this](const QString& q) { return askYesNo(q, caption()); });
+            },
+            [&] {
+                w_.setPayerMode(0, false);
+                ujFelvitel_ = 0;
+                reload();
+            },
+            caption()))
+        return;
     if (!out.message.isEmpty()) showMessage(out.message, caption());
     if (out.refused) {
         KivonatOsszegMutat();

@@ -3,6 +3,7 @@
 #include "common/rules/legacy.h"
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
 
 namespace kelvora::payments {
@@ -57,9 +58,10 @@ RefundOutcome saveRefundItem(db::Connection& conn, const db::Versioned<RefundIte
         const int postcode = c.address.left(4).toInt(&number);
         for (const MarkedPayer& m : r.ticked)
             conn.execute(
-                QStringLiteral("UPDATE D_BefizetokOsszevontLista SET biztosito = CASE WHEN biztosito LIKE ? "
-                               "THEN biztosito ELSE COALESCE(biztosito, '') || ? END, szerzodoneve = ?, "
-                               "szerzcimirszam = ?, szerzcimvaros = ?, szerzcimutca = ? WHERE ID = ?"),
+                QStringLiteral("UPDATE D_BefizetokOsszevontLista SET ") + db::rowVersionBump() +
+                    QStringLiteral(", biztosito = CASE WHEN biztosito LIKE ? "
+                                   "THEN biztosito ELSE COALESCE(biztosito, '') || ? END, szerzodoneve = ?, "
+                                   "szerzcimirszam = ?, szerzcimvaros = ?, szerzcimutca = ? WHERE ID = ?"),
                 {QStringLiteral("% - visszautalás"), QStringLiteral(" - visszautalás"), c.name,
                  number ? QVariant(postcode) : QVariant(QMetaType::fromType<int>()), c.address.mid(5),
                  c.street, m.payerRow});
