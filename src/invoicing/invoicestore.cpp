@@ -145,20 +145,103 @@ QString clientAddress(const QVariant& irsz, const QString& varos, const QString&
     return line;
 }
 
-BuyerChoices buyerChoices(db::Connection& conn, int kind) {
-    const QString sql = kind == 0
-                            ? QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit ORDER BY ") +
-                                  conn.dialect().orderByText(QStringLiteral("BiztNeve"))
-                            : QStringLiteral("SELECT UGNEV, -UGKOD FROM UGYFEL ORDER BY ") +
-                                  conn.dialect().orderByText(db::IndexedColumn{QStringLiteral("UGNEV")});
+namespace {
+// The buyer list's table and columns, and its order: the name's Hungarian order keys (the name's
+// key, the name by its characters; nulls first), then the buyer's key, as the index of the
+// clients' order holds them.
+struct BuyerOrder {
+    QString table, name, key;
+    QStringList nameKeys;
+    QString orderBy;
+};
+
+BuyerOrder buyerOrder(const db::Connection& conn, int kind) {
+    const db::Dialect& d = conn.dialect();
+    BuyerOrder o;
+    if (kind == 0) {
+        o = {QStringLiteral("Biztosit"),
+             QStringLiteral("BiztNeve"),
+             QStringLiteral("BiztKod"),
+             d.orderKeys(QStringLiteral("BiztNeve")),
+             {}};
+    } else {
+        o = {QStringLiteral("UGYFEL"),
+             QStringLiteral("UGNEV"),
+             QStringLiteral("UGKOD"),
+             d.orderKeys(db::IndexedColumn{QStringLiteral("UGNEV")}),
+             {}};
+    }
+    o.orderBy = d.orderByKeys(o.nameKeys) + QStringLiteral(", ") + o.key;
+    return o;
+}
+
+BuyerChoices readBuyers(db::Connection& conn, int kind, const QString& sql, const QVariantList& params) {
     BuyerChoices out;
     const QString noName = QStringLiteral("???");
-    db::forEachRow(conn, sql, {}, [&](const QSqlQuery& q) {
+    db::forEachRow(conn, sql, params, [&](const QSqlQuery& q) {
         const QVariant name = q.value(0);
         out.names.append(name.isNull() ? noName : name.toString());
-        out.keys.append(q.value(1).toInt());
+        out.keys.append(kind == 0 ? q.value(1).toInt() : -q.value(1).toInt());
     });
     return out;
+}
+
+QString buyerSelect(const BuyerOrder& o) {
+    return QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(o.name, o.key, o.table, o.orderBy);
+}
+}  // namespace
+
+BuyerChoices buyerChoices(db::Connection& conn, int kind) {
+    return readBuyers(conn, kind, buyerSelect(buyerOrder(conn, kind)), {});
+}
+
+int buyerCount(db::Connection& conn, int kind) {
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + buyerOrder(conn, kind).table).toInt();
+}
+
+BuyerChoices buyerChoicesAt(db::Connection& conn, int kind, int from, int rows) {
+    if (rows <= 0) return {};
+    return readBuyers(conn, kind, buyerSelect(buyerOrder(conn, kind)) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                      {rows, std::max(0, from)});
+}
+
+int buyerPrefixPosition(db::Connection& conn, int kind, const QString& prefix) {
+    const BuyerOrder o = buyerOrder(conn, kind);
+    const QString key = o.nameKeys.value(0);
+    // The key of a name that begins with the prefix begins with the prefix's key, and the marks of
+    // an accented letter that could follow it sort after every other character: such names come
+    // first among those whose key is not below the prefix's.
+    const QString prefixKey = conn.dialect().orderKeys(QStringLiteral("CAST(? AS TEXT)")).value(0);
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL OR %2 < %3")
+                    .arg(o.table, key, prefixKey),
+                {prefix})
+        .toInt();
+}
+
+std::optional<int> buyerPosition(db::Connection& conn, int kind, int key) {
+    const BuyerOrder o = buyerOrder(conn, kind);
+    const int stored = kind == 0 ? key : -key;
+    const QString first = o.nameKeys.value(0);
+    const QString second = o.nameKeys.value(1);
+    const db::ResultSet r = conn.query(
+        QStringLiteral("SELECT %1 AS k1, %2 AS k2 FROM %3 WHERE %4 = ?").arg(first, o.name, o.table, o.key),
+        {stored});
+    if (r.recordCount() == 0) return std::nullopt;
+    if (r.at(0, 1).isNull())
+        return conn
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL AND %3 < ?")
+                        .arg(o.table, first, o.key),
+                    {stored})
+            .toInt();
+    // before it: the buyers without a name, those of a lower order key, of the same key a lower
+    // name by its characters, of the same name a lower key
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL OR %2 < ? OR (%2 = ? AND (%3 < ? OR "
+                               "(%3 = ? AND %4 < ?)))")
+                    .arg(o.table, first, second, o.key),
+                {r.at(0, 0), r.at(0, 0), r.at(0, 1), r.at(0, 1), stored})
+        .toInt();
 }
 
 db::ResultSet bankAccountChoices(db::Connection& conn) {

@@ -402,9 +402,9 @@ void FrmInvoice::betolt() {
 }
 
 void FrmInvoice::partnerListaTolt() {
-    BuyerChoices choices = buyerChoices(munkamenet().fo(), CmbTípus->currentIndex() == 1 ? 1 : 0);
     const QSignalBlocker csend(cmbPartner);
-    cmbPartner->setModel(new BuyerListModel(std::move(choices), cmbPartner));
+    setBuyerList(cmbPartner,
+                 new BuyerListModel(munkamenet().fo(), CmbTípus->currentIndex() == 1 ? 1 : 0, cmbPartner));
     cmbPartner->setCurrentIndex(-1);
 }
 
