@@ -105,6 +105,14 @@ void run(const QString& title, const QString& text, bool create) {
     });
     bench::sor(QStringLiteral("backup of %1 contracts").arg(kContracts), backup, bareCopy,
                QStringLiteral("bare copy"));
+    if (!pg) {
+        // the copy the embedded backup made before: every page rebuilt by VACUUM INTO
+        const bench::Eredmeny vacuum = bench::mer(3, [&](int i) {
+            c.execute(QStringLiteral("VACUUM INTO ?"), {dir.filePath(QStringLiteral("v%1.sqlite").arg(i))});
+        });
+        bench::sor(QStringLiteral("VACUUM INTO of the same file"), vacuum, bareCopy,
+                   QStringLiteral("bare copy"));
+    }
 
     MemorySampler memory;
     const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek")).toInt() + 2 * kUsers;
