@@ -13,15 +13,23 @@ int BuyerListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count_;
 }
 
+const BuyerListModel::Part* BuyerListModel::partOf(int r) const {
+    auto it = parts_.upperBound(r);
+    if (it == parts_.begin()) return nullptr;
+    --it;
+    return r < it->from + it->rows.names.size() ? &*it : nullptr;
+}
+
 std::pair<QString, int> BuyerListModel::row(int r) const {
-    const int part = r / kPartRows;
-    auto it = parts_.find(part);
-    if (it == parts_.end())
-        it = parts_.insert(part, buyerChoicesAt(*conn_, kind_, part * kPartRows, kPartRows));
-    const int i = r - part * kPartRows;
+    const Part* part = partOf(r);
+    if (!part) {
+        const int from = r - r % kPartRows;
+        part = &*parts_.insert(from, {from, buyerChoicesAt(*conn_, kind_, from, kPartRows)});
+    }
+    const int i = r - part->from;
     // a buyer removed by another workstation since the length was read leaves the list's end empty
-    if (i >= it->names.size()) return {QString(), 0};
-    return {it->names[i], it->keys[i]};
+    if (i >= part->rows.names.size()) return {QString(), 0};
+    return {part->rows.names[i], part->rows.keys[i]};
 }
 
 QVariant BuyerListModel::data(const QModelIndex& index, int role) const {
@@ -34,10 +42,14 @@ QVariant BuyerListModel::data(const QModelIndex& index, int role) const {
 int BuyerListModel::firstRowStartingWith(const QString& text, int from) const {
     if (text.isEmpty()) return from < count_ ? std::max(from, 0) : -1;
     // the first row itself (the buyers without a name, "???", stand first and have no key to seek)
-    const int first = count_ > 0 && row(0).first.startsWith(text, Qt::CaseInsensitive)
-                          ? 0
-                          : buyerPrefixPosition(*conn_, kind_, text);
-    if (first >= count_ || !row(first).first.startsWith(text, Qt::CaseInsensitive)) return -1;
+    int first = 0;
+    if (count_ == 0 || !row(0).first.startsWith(text, Qt::CaseInsensitive)) {
+        first = buyerPrefixPosition(*conn_, kind_, text);
+        if (first >= count_) return -1;
+        if (!partOf(first))
+            parts_.insert(first, {first, buyerChoicesFromPrefix(*conn_, kind_, text, kPartRows)});
+    }
+    if (!row(first).first.startsWith(text, Qt::CaseInsensitive)) return -1;
     // from a later row of the same beginning on, when one is asked for
     if (from > first && from < count_ && row(from).first.startsWith(text, Qt::CaseInsensitive)) return from;
     return first;
@@ -79,7 +91,9 @@ QModelIndexList BuyerListModel::match(const QModelIndex& start, int role, const 
 
 int BuyerListModel::rowOfKey(int key) const {
     const std::optional<int> r = buyerPosition(*conn_, kind_, key);
-    if (!r || *r >= count_ || row(*r).second != key) return -1;
+    if (!r || *r >= count_) return -1;
+    if (!partOf(*r)) parts_.insert(*r, {*r, buyerChoicesFromBuyer(*conn_, kind_, key, kPartRows)});
+    if (row(*r).second != key) return -1;
     return *r;
 }
 
@@ -94,7 +108,7 @@ bool BuyerListModel::removeRows(int row, int count, const QModelIndex& parent) {
 
 int BuyerListModel::rowsRead() const {
     int n = 0;
-    for (const BuyerChoices& part : parts_) n += int(part.names.size());
+    for (const Part& part : parts_) n += int(part.rows.names.size());
     return n;
 }
 

@@ -3,7 +3,7 @@
 #include "invoicing/invoicestore.h"
 
 #include <QAbstractListModel>
-#include <QHash>
+#include <QMap>
 
 class QComboBox;
 
@@ -39,12 +39,20 @@ class BuyerListModel : public QAbstractListModel {
   private:
     // The row's name and key, its part read first when it has not been.
     std::pair<QString, int> row(int r) const;
+    struct Part {
+        int from = 0;
+        BuyerChoices rows;
+    };
+    // The part that holds row r, or null.
+    const Part* partOf(int r) const;
     int firstRowStartingWith(const QString& text, int from) const;
 
     db::Connection* conn_;
     int kind_;
     int count_;
-    mutable QHash<int, BuyerChoices> parts_;
+    // the parts read, by their first row: those the list reaches by their position, at whole
+    // multiples of kPartRows, and those sought from a typed beginning or a buyer
+    mutable QMap<int, Part> parts_;
 };
 
 // Puts a new list into the drop-down: its width follows a few dozen characters rather than every

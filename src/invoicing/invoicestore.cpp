@@ -219,6 +219,42 @@ int buyerPrefixPosition(db::Connection& conn, int kind, const QString& prefix) {
         .toInt();
 }
 
+BuyerChoices buyerChoicesFromPrefix(db::Connection& conn, int kind, const QString& prefix, int rows) {
+    if (rows <= 0) return {};
+    const BuyerOrder o = buyerOrder(conn, kind);
+    const QString prefixKey = conn.dialect().orderKeys(QStringLiteral("CAST(? AS TEXT)")).value(0);
+    return readBuyers(conn, kind,
+                      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 >= %5 ORDER BY %6 LIMIT ?")
+                          .arg(o.name, o.key, o.table, o.nameKeys.value(0), prefixKey, o.orderBy),
+                      {prefix, rows});
+}
+
+BuyerChoices buyerChoicesFromBuyer(db::Connection& conn, int kind, int key, int rows) {
+    if (rows <= 0) return {};
+    const BuyerOrder o = buyerOrder(conn, kind);
+    const int stored = kind == 0 ? key : -key;
+    const QString first = o.nameKeys.value(0);
+    const QString second = o.nameKeys.value(1);
+    const db::ResultSet r = conn.query(
+        QStringLiteral("SELECT %1 AS k1, %2 AS k2 FROM %3 WHERE %4 = ?").arg(first, o.name, o.table, o.key),
+        {stored});
+    if (r.recordCount() == 0) return {};
+    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(o.name, o.key, o.table);
+    const QString tail = QStringLiteral(" ORDER BY %1 LIMIT ?").arg(o.orderBy);
+    // the buyers without a name stand first, by their key
+    if (r.at(0, 1).isNull())
+        return readBuyers(
+            conn, kind,
+            select + QStringLiteral("(%1 IS NULL AND %2 >= ?) OR %1 IS NOT NULL").arg(first, o.key) + tail,
+            {stored, rows});
+    return readBuyers(conn, kind,
+                      select +
+                          QStringLiteral("%1 > ? OR (%1 = ? AND (%2 > ? OR (%2 = ? AND %3 >= ?)))")
+                              .arg(first, second, o.key) +
+                          tail,
+                      {r.at(0, 0), r.at(0, 0), r.at(0, 1), r.at(0, 1), stored, rows});
+}
+
 std::optional<int> buyerPosition(db::Connection& conn, int kind, int key) {
     const BuyerOrder o = buyerOrder(conn, kind);
     const int stored = kind == 0 ? key : -key;

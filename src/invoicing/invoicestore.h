@@ -108,6 +108,12 @@ BuyerChoices buyerChoicesAt(db::Connection& conn, int kind, int from, int rows);
 int buyerPrefixPosition(db::Connection& conn, int kind, const QString& prefix);
 // The position of the buyer whose key (as the list holds it) is given; none when it is not listed.
 std::optional<int> buyerPosition(db::Connection& conn, int kind, int key);
+// `rows` buyers of the list from those positions on, sought by their order keys (a part far down
+// the list is not reached by counting the rows before it): from the first name not below the
+// prefix (whose position buyerPrefixPosition() gives), and from the buyer of the key (none when it
+// is not listed).
+BuyerChoices buyerChoicesFromPrefix(db::Connection& conn, int kind, const QString& prefix, int rows);
+BuyerChoices buyerChoicesFromBuyer(db::Connection& conn, int kind, int key, int rows);
 // The company's bank accounts: AZON, NEV (the account number), SZNEV (the bank's name).
 db::ResultSet bankAccountChoices(db::Connection& conn);
 

@@ -976,6 +976,20 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(
             val(QStringLiteral("SELECT PNEV FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon}).toString(),
             QStringLiteral("Zsótér 3"));
+
+        // the invoice continued in a new window shows its buyer, sought by the key
+        const int invoice = f->editor().SzamlaAzon;
+        w.reset();
+        p.answer(Answer::Yes);  // "Félbeszakadt számla van a rendszerben ..."
+        std::unique_ptr<QWidget> w2(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f2 = qobject_cast<FrmInvoice*>(w2.get());
+        QVERIFY(f2);
+        QCOMPARE(f2->editor().SzamlaAzon, invoice);
+        QCOMPARE(f2->cmbPartner->currentText(), QStringLiteral("Zsótér 3"));
+        auto* again = dynamic_cast<BuyerListModel*>(f2->cmbPartner->model());
+        QVERIFY(again);
+        QVERIFY2(again->rowsRead() <= 2 * BuyerListModel::kPartRows,
+                 qPrintable(QString::number(again->rowsRead())));
     }
 
     // The invoice window is built from its field table: every field made, named and tagged as the
