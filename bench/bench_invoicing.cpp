@@ -19,6 +19,7 @@
 #include "common/procedures/commonregistration.h"
 #include "common/widgets/contentcombo.h"
 #include "db/coreschema.h"
+#include "firstscreen.h"
 #include "invoicing/buyerlistmodel.h"
 #include "invoicing/invoicestore.h"
 #include "invoicing/invoicingjobs.h"
@@ -28,7 +29,6 @@
 #include "reports/reportsregistration.h"
 
 #include <QApplication>
-#include <QModelIndex>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -151,6 +151,23 @@ void run(const QString& title, const QString& text, bool create) {
                  {typed[i % typed.size()]});
     });
     bench::sor(QStringLiteral("typed beginning sought in the list"), sought, soughtBare);
+    // the part from a typed beginning and from an invoice's buyer, sought by the order keys,
+    // beside one row read by its key
+    const bench::Eredmeny fromPrefix = bench::mer(
+        9, [&](int i) { buyerChoicesFromPrefix(c, 1, typed[i % typed.size()], BuyerListModel::kPartRows); });
+    const bench::Eredmeny fromBuyer = bench::mer(
+        9, [&](int i) { buyerChoicesFromBuyer(c, 1, -(kClients - 1000 * i), BuyerListModel::kPartRows); });
+    const bench::Eredmeny byKey = bench::mer(9, [&](int i) {
+        c.query(QStringLiteral("SELECT UGNEV FROM UGYFEL WHERE UGKOD = ?"), {kClients - 1000 * i});
+    });
+    bench::sor(QStringLiteral("list part from a typed beginning"), fromPrefix, byKey,
+               QStringLiteral("one row by its key"));
+    bench::sor(QStringLiteral("list part from an invoice's buyer"), fromBuyer, byKey,
+               QStringLiteral("one row by its key"));
+    bench::printPlan(c, QStringLiteral("list part from a typed beginning"),
+                     bench::lastStatement(c, [&] { buyerChoicesFromPrefix(c, 1, typed[0], 256); }));
+    bench::printPlan(c, QStringLiteral("list part from a buyer"),
+                     bench::lastStatement(c, [&] { buyerChoicesFromBuyer(c, 1, -(kClients / 2), 256); }));
     box.hide();
 
     const int small = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
