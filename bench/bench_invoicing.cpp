@@ -19,7 +19,6 @@
 #include "common/procedures/commonregistration.h"
 #include "common/widgets/contentcombo.h"
 #include "db/coreschema.h"
-#include "firstscreen.h"
 #include "invoicing/buyerlistmodel.h"
 #include "invoicing/invoicestore.h"
 #include "invoicing/invoicingjobs.h"
@@ -164,10 +163,6 @@ void run(const QString& title, const QString& text, bool create) {
                QStringLiteral("one row by its key"));
     bench::sor(QStringLiteral("list part from an invoice's buyer"), fromBuyer, byKey,
                QStringLiteral("one row by its key"));
-    bench::printPlan(c, QStringLiteral("list part from a typed beginning"),
-                     bench::lastStatement(c, [&] { buyerChoicesFromPrefix(c, 1, typed[0], 256); }));
-    bench::printPlan(c, QStringLiteral("list part from a buyer"),
-                     bench::lastStatement(c, [&] { buyerChoicesFromBuyer(c, 1, -(kClients / 2), 256); }));
     box.hide();
 
     const int small = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));

@@ -229,54 +229,59 @@ BuyerChoices buyerChoicesFromPrefix(db::Connection& conn, int kind, const QStrin
                       {prefix, rows});
 }
 
+namespace {
+// The order keys of a listed buyer (the name's key, the name), read by the buyer's stored key; none
+// when it is not listed.
+std::optional<std::pair<QVariant, QVariant>> buyerOrderKeys(db::Connection& conn, const BuyerOrder& o,
+                                                            int stored) {
+    const db::ResultSet r = conn.query(QStringLiteral("SELECT %1 AS k1, %2 AS k2 FROM %3 WHERE %4 = ?")
+                                           .arg(o.nameKeys.value(0), o.name, o.table, o.key),
+                                       {stored});
+    if (r.recordCount() == 0) return std::nullopt;
+    return std::pair{r.at(0, 0), r.at(0, 1)};
+}
+
+// The condition of the buyers from a listed buyer on (`before`: of those listed before it): the
+// name's keys and the key compared as one row value, which the index of the list's order serves as
+// a range; the buyers without a name stand first, by their key.
+QString fromBuyerCondition(const BuyerOrder& o, bool noName, bool before) {
+    const QString first = o.nameKeys.value(0);
+    if (noName)
+        return before ? QStringLiteral("%1 IS NULL AND %2 < ?").arg(first, o.key)
+                      : QStringLiteral("(%1 IS NULL AND %2 >= ?) OR %1 IS NOT NULL").arg(first, o.key);
+    const QString row = QStringLiteral("(%1, %2, %3)").arg(first, o.nameKeys.value(1), o.key);
+    return before ? QStringLiteral("%1 IS NULL OR %2 < (?, ?, ?)").arg(first, row)
+                  : QStringLiteral("%1 >= (?, ?, ?)").arg(row);
+}
+}  // namespace
+
 BuyerChoices buyerChoicesFromBuyer(db::Connection& conn, int kind, int key, int rows) {
     if (rows <= 0) return {};
     const BuyerOrder o = buyerOrder(conn, kind);
     const int stored = kind == 0 ? key : -key;
-    const QString first = o.nameKeys.value(0);
-    const QString second = o.nameKeys.value(1);
-    const db::ResultSet r = conn.query(
-        QStringLiteral("SELECT %1 AS k1, %2 AS k2 FROM %3 WHERE %4 = ?").arg(first, o.name, o.table, o.key),
-        {stored});
-    if (r.recordCount() == 0) return {};
-    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(o.name, o.key, o.table);
-    const QString tail = QStringLiteral(" ORDER BY %1 LIMIT ?").arg(o.orderBy);
-    // the buyers without a name stand first, by their key
-    if (r.at(0, 1).isNull())
-        return readBuyers(
-            conn, kind,
-            select + QStringLiteral("(%1 IS NULL AND %2 >= ?) OR %1 IS NOT NULL").arg(first, o.key) + tail,
-            {stored, rows});
+    const auto keys = buyerOrderKeys(conn, o, stored);
+    if (!keys) return {};
+    const bool noName = keys->second.isNull();
+    const QVariantList values =
+        noName ? QVariantList{stored, rows} : QVariantList{keys->first, keys->second, stored, rows};
     return readBuyers(conn, kind,
-                      select +
-                          QStringLiteral("%1 > ? OR (%1 = ? AND (%2 > ? OR (%2 = ? AND %3 >= ?)))")
-                              .arg(first, second, o.key) +
-                          tail,
-                      {r.at(0, 0), r.at(0, 0), r.at(0, 1), r.at(0, 1), stored, rows});
+                      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5 LIMIT ?")
+                          .arg(o.name, o.key, o.table, fromBuyerCondition(o, noName, false), o.orderBy),
+                      values);
 }
 
 std::optional<int> buyerPosition(db::Connection& conn, int kind, int key) {
     const BuyerOrder o = buyerOrder(conn, kind);
     const int stored = kind == 0 ? key : -key;
-    const QString first = o.nameKeys.value(0);
-    const QString second = o.nameKeys.value(1);
-    const db::ResultSet r = conn.query(
-        QStringLiteral("SELECT %1 AS k1, %2 AS k2 FROM %3 WHERE %4 = ?").arg(first, o.name, o.table, o.key),
-        {stored});
-    if (r.recordCount() == 0) return std::nullopt;
-    if (r.at(0, 1).isNull())
-        return conn
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL AND %3 < ?")
-                        .arg(o.table, first, o.key),
-                    {stored})
-            .toInt();
-    // before it: the buyers without a name, those of a lower order key, of the same key a lower
-    // name by its characters, of the same name a lower key
+    const auto keys = buyerOrderKeys(conn, o, stored);
+    if (!keys) return std::nullopt;
+    const bool noName = keys->second.isNull();
+    const QVariantList values =
+        noName ? QVariantList{stored} : QVariantList{keys->first, keys->second, stored};
     return conn
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL OR %2 < ? OR (%2 = ? AND (%3 < ? OR "
-                               "(%3 = ? AND %4 < ?)))")
-                    .arg(o.table, first, second, o.key),
-                {r.at(0, 0), r.at(0, 0), r.at(0, 1), r.at(0, 1), stored})
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                    .arg(o.table, fromBuyerCondition(o, noName, true)),
+                values)
         .toInt();
 }
 
