@@ -145,9 +145,11 @@ void run(const QString& title, const QString& text, bool create) {
     });
     const bench::Eredmeny soughtBare = bench::mer(9, [&](int i) {
         const QString key = c.dialect().orderKeys(db::IndexedColumn{QStringLiteral("UGNEV")}).value(0);
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM UGYFEL WHERE %1 IS NULL OR %1 < %2")
-                     .arg(key, c.dialect().orderKeys(QStringLiteral("CAST(? AS TEXT)")).value(0)),
-                 {typed[i % typed.size()]});
+        c.scalar(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM UGYFEL WHERE %1 IS NULL) + (SELECT COUNT(*) FROM "
+                           "UGYFEL WHERE %1 < %2)")
+                .arg(key, c.dialect().orderKeys(QStringLiteral("CAST(? AS TEXT)")).value(0)),
+            {typed[i % typed.size()]});
     });
     bench::sor(QStringLiteral("typed beginning sought in the list"), sought, soughtBare);
     // the part from a typed beginning and from an invoice's buyer, sought by the order keys,

@@ -186,6 +186,14 @@ BuyerChoices readBuyers(db::Connection& conn, int kind, const QString& sql, cons
     return out;
 }
 
+// The number of buyers without a name (who stand first) and of those that meet `condition`, each
+// counted apart from the index of the list's order.
+QString countBefore(const BuyerOrder& o, const QString& condition) {
+    return QStringLiteral(
+               "SELECT (SELECT COUNT(*) FROM %1 WHERE %2 IS NULL) + (SELECT COUNT(*) FROM %1 WHERE %3)")
+        .arg(o.table, o.nameKeys.value(0), condition);
+}
+
 QString buyerSelect(const BuyerOrder& o) {
     return QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(o.name, o.key, o.table, o.orderBy);
 }
@@ -212,11 +220,7 @@ int buyerPrefixPosition(db::Connection& conn, int kind, const QString& prefix) {
     // an accented letter that could follow it sort after every other character: such names come
     // first among those whose key is not below the prefix's.
     const QString prefixKey = conn.dialect().orderKeys(QStringLiteral("CAST(? AS TEXT)")).value(0);
-    return conn
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL OR %2 < %3")
-                    .arg(o.table, key, prefixKey),
-                {prefix})
-        .toInt();
+    return conn.scalar(countBefore(o, QStringLiteral("%1 < %2").arg(key, prefixKey)), {prefix}).toInt();
 }
 
 BuyerChoices buyerChoicesFromPrefix(db::Connection& conn, int kind, const QString& prefix, int rows) {
@@ -241,17 +245,16 @@ std::optional<std::pair<QVariant, QVariant>> buyerOrderKeys(db::Connection& conn
     return std::pair{r.at(0, 0), r.at(0, 1)};
 }
 
-// The condition of the buyers from a listed buyer on (`before`: of those listed before it): the
-// name's keys and the key compared as one row value, which the index of the list's order serves as
-// a range; the buyers without a name stand first, by their key.
+// The condition of the buyers from a listed buyer on (`before`: of the named ones listed before
+// it): the name's keys and the key compared as one row value, which the index of the list's order
+// serves as a range; the buyers without a name stand first, by their key.
 QString fromBuyerCondition(const BuyerOrder& o, bool noName, bool before) {
     const QString first = o.nameKeys.value(0);
     if (noName)
         return before ? QStringLiteral("%1 IS NULL AND %2 < ?").arg(first, o.key)
                       : QStringLiteral("(%1 IS NULL AND %2 >= ?) OR %1 IS NOT NULL").arg(first, o.key);
     const QString row = QStringLiteral("(%1, %2, %3)").arg(first, o.nameKeys.value(1), o.key);
-    return before ? QStringLiteral("%1 IS NULL OR %2 < (?, ?, ?)").arg(first, row)
-                  : QStringLiteral("%1 >= (?, ?, ?)").arg(row);
+    return QStringLiteral("%1 %2 (?, ?, ?)").arg(row, before ? QStringLiteral("<") : QStringLiteral(">="));
 }
 }  // namespace
 
@@ -276,12 +279,15 @@ std::optional<int> buyerPosition(db::Connection& conn, int kind, int key) {
     const auto keys = buyerOrderKeys(conn, o, stored);
     if (!keys) return std::nullopt;
     const bool noName = keys->second.isNull();
-    const QVariantList values =
-        noName ? QVariantList{stored} : QVariantList{keys->first, keys->second, stored};
+    if (noName)
+        return conn
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                        .arg(o.table, fromBuyerCondition(o, true, true)),
+                    {stored})
+            .toInt();
+    // the buyers without a name, and the named ones before it
     return conn
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                    .arg(o.table, fromBuyerCondition(o, noName, true)),
-                values)
+        .scalar(countBefore(o, fromBuyerCondition(o, false, true)), {keys->first, keys->second, stored})
         .toInt();
 }
 
