@@ -3,8 +3,9 @@
 // (100,000 contracts, 500 agents, override links), each beside a bare set-based SQL baseline of the
 // same reads, checks and writes, on the embedded database and, when KELVORA_TEST_PG holds a connection text,
 // on PostgreSQL in a database this program creates and drops. Prints seconds (with the processor time of this
-// process) and the ratio to the baseline; not a test. The argument "posting" or "closing" runs only that
-// half.
+// process), the ratio to the baseline and the retries of the program's work (Connection::retries(): waits
+// for a lock and transactions run again after a conflict); not a test. The argument "posting" or "closing"
+// runs only that half.
 #include "benchbackends.h"
 #include "benchsetup.h"
 #include "clients/clientsregistration.h"
@@ -257,11 +258,13 @@ void postingHalf(db::Connection& c) {
     clearWrites(c);
     loadedItems(c);
     commission::closing::PostingOutcome po;
+    const int retriesBefore = c.retries();
     timed(
         "posting of 200,000 loaded items",
         [&] { po = commission::closing::postLoadedCommission(c, 7, QDate::currentDate()); }, &posting,
         &postingCpu);
-    out() << "    posted " << po.posted << ", agent items " << po.agentItems << "; ratio to bare "
+    out() << "    posted " << po.posted << ", agent items " << po.agentItems << "; "
+          << c.retries() - retriesBefore << " retries; ratio to bare "
           << QString::number(posting / std::max(bare, 0.001), 'f', 1);
     if (c.backend() == db::Backend::SQLite)
         out() << " (processor time " << QString::number(postingCpu / std::max(bareCpu, 0.001), 'f', 1) << ")";
@@ -277,6 +280,7 @@ void closingHalf(db::Connection& c) {
         &bareClose);
     clearWrites(c);
     receivedRows(c);
+    const int retriesBefore = c.retries();
     timed(
         "period closing distribution (D_JutalekKiosztas, 1,000,000 received rows, 500 agents)",
         [&] {
@@ -284,9 +288,10 @@ void closingHalf(db::Connection& c) {
                                  QVariantList{QDate(2024, 1, 31), QStringLiteral("2024.01")});
         },
         &closing);
+    const int retried = c.retries() - retriesBefore;
     out() << "    agent items " << c.scalar(QStringLiteral("SELECT COUNT(*) FROM Jutalek")).toLongLong()
-          << "; ratio to bare " << QString::number(closing / std::max(bareClose, 0.001), 'f', 1)
-          << "; goal: under 60 s\n";
+          << "; " << retried << " retries; ratio to bare "
+          << QString::number(closing / std::max(bareClose, 0.001), 'f', 1) << "; goal: under 60 s\n";
     out().flush();
 }
 

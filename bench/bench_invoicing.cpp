@@ -5,11 +5,11 @@
 // hand: the totals stored, the number drawn, the rows read and both copies painted as the form
 // lays them out; median of five), and eight workstations
 // numbering at once (>= 300 numbers/s on PostgreSQL; KELVORA_BENCH_NUMBERS_EACH per workstation,
-// 1,000; timed with the invoices made alongside and the numbering alone; the numbers checked for
-// gaps and duplicates). Sizes: KELVORA_BENCH_INVOICES (10^6),
-// KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). The filled tables are vacuumed
-// and analysed before anything is timed, as the server's maintenance would have done. On the
-// embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
+// 1,000; timed with the invoices made alongside and the numbering alone, with the workstations'
+// retries, Connection::retries(); the numbers checked for gaps and duplicates). Sizes: KELVORA_BENCH_INVOICES
+// (10^6), KELVORA_BENCH_LINES (3 * 10^6), KELVORA_BENCH_CLIENTS (300,000). The filled tables are vacuumed and
+// analysed before anything is timed, as the server's maintenance would have done. On the embedded database
+// and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test.
 #include "bareinvoiceprint.h"
 #include "benchbackends.h"
 #include "benchsetup.h"
@@ -28,6 +28,7 @@
 #include "reports/reportsregistration.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -250,6 +251,9 @@ void run(const QString& title, const QString& text, bool create) {
     // many times its connection had begun a transaction again or repeated one after a conflict.
     QStringList failures;
     std::mutex failuresLock;
+    // how many times the workstations of each run waited for a lock or repeated a transaction after a
+    // conflict (Connection::retries()), beside its figures
+    QHash<QString, int> retried;
     // Eight workstations at once, twice: each making its invoices and numbering each at once, then
     // each numbering invoices made beforehand (the numbering alone).
     const auto together = [&](const QString& what,
@@ -281,6 +285,8 @@ void run(const QString& title, const QString& text, bool create) {
                                         .arg(own.retries())
                                         .arg(step);
                     }
+                    const std::lock_guard<std::mutex> held(failuresLock);
+                    retried[what] += own.retries();
                 });
             for (std::thread& th : threads) th.join();
         });
@@ -313,11 +319,13 @@ void run(const QString& title, const QString& text, bool create) {
         });
     for (const auto& [what, e] : {std::pair{QStringLiteral("made and numbered"), made},
                                   std::pair{QStringLiteral("numbered"), numbered}})
-        bench::out() << QStringLiteral("  eight workstations, %1: %2 numbers in %3 ms, %4 numbers/s\n")
+        bench::out() << QStringLiteral(
+                            "  eight workstations, %1: %2 numbers in %3 ms, %4 numbers/s, %5 retries\n")
                             .arg(what)
                             .arg(kStations * kEach)
                             .arg(e.median, 0, 'f', 1)
-                            .arg(kStations * kEach * 1000.0 / qMax(1.0, e.median), 0, 'f', 0);
+                            .arg(kStations * kEach * 1000.0 / qMax(1.0, e.median), 0, 'f', 0)
+                            .arg(retried.value(what));
     bench::out() << QStringLiteral("  eight workstations: %1 failed\n").arg(failures.size());
     for (const QString& failure : failures) bench::out() << QStringLiteral("    %1\n").arg(failure);
     const int distinct =

@@ -2,7 +2,8 @@
 // loaded by its layout into D_BiztJutalek (reading, converting, the batched prepared inserts, one
 // transaction), beside the same items stored by a hand-written program (a typed prepared insert of
 // 64 rows on the embedded database, one COPY on PostgreSQL) in one transaction.
-// Prints lines per second of both and their ratio, the growth of the resident memory during the
+// Prints lines per second of both and their ratio, the load's retries (Connection::retries(): waits
+// for a lock and transactions run again after a conflict), the growth of the resident memory during the
 // load beside the file's size, and the load of half, the whole and double the lines with the time
 // per line of each (linear cost: the same time per line). On the embedded database and, when
 // KELVORA_TEST_PG holds a connection text, on PostgreSQL. Not a test.
@@ -183,7 +184,9 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     t.start();
     const double cpuBefore = processCpuSeconds();
     const double serverBefore = bench::serverCpuSeconds(c);
+    const int retriesBefore = c.retries();
     const auto o = loadStatement(c, req, ui);
+    const int loadRetries = c.retries() - retriesBefore;
     const double loadServer = bench::serverCpuSeconds(c) - serverBefore;
     const double loadSec = t.elapsed() / 1000.0;
     const double loadCpu = processCpuSeconds() - cpuBefore;
@@ -273,10 +276,11 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     const double bareServer = bench::serverCpuSeconds(c) - bareServerBefore;
     if (storedItems(c) != loaded) qFatal("the bare store stored other items than the load");
     const double loadRate = kLines / loadSec, bareRate = kLines / bareSec;
-    out() << QStringLiteral("  statement load: %1 lines in %2 s = %3 lines/s\n")
+    out() << QStringLiteral("  statement load: %1 lines in %2 s = %3 lines/s, %4 retries\n")
                  .arg(kLines)
                  .arg(loadSec, 0, 'f', 2)
-                 .arg(loadRate, 0, 'f', 0);
+                 .arg(loadRate, 0, 'f', 0)
+                 .arg(loadRetries);
     out() << QStringLiteral(
                  "  processor time of the load in this process: %1 s = %2 lines per processor second\n")
                  .arg(loadCpu, 0, 'f', 2)

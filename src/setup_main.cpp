@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
             // an older database gets the keys the setting's store relies on first
-            kelvora::updateExistingSchema(conn);
+            const QStringList notices = kelvora::updateExistingSchema(conn);
+            if (!notices.isEmpty())
+                std::fprintf(stderr, "%s\n", qPrintable(kelvora::schemaNoticesText(notices)));
             const QString value = parser.value(QStringLiteral("value"));
             kelvora::InstallationSettings::store(
                 conn, setting, value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value),
@@ -90,7 +92,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (conn.hasTable(QStringLiteral("alap"))) {
-            kelvora::updateExistingSchema(conn);
+            const QStringList notices = kelvora::updateExistingSchema(conn);
+            if (!notices.isEmpty()) {
+                // the rows stay as they are until the administrator settles them
+                std::fprintf(stderr, "%s\n", qPrintable(kelvora::schemaNoticesText(notices)));
+                return 2;
+            }
             std::printf("Az adatbázis szerkezete naprakész: %s\n", qPrintable(ct.redacted()));
             return 0;
         }

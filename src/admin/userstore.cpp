@@ -6,6 +6,8 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "db/repeatable.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::admin {
@@ -21,15 +23,35 @@ int whole(const db::ResultSet& rs, int r, const QString& field) {
     return qRound(rs.at(r, field).toDouble());
 }
 
+QString loginTakenText() {
+    return QStringLiteral("A felhasználónév már foglalt!");
+}
+
+// Runs a store that gives a user a login name, as one repeatable transaction that checks the name
+// before it writes. A name that another workstation took meanwhile and the schema's unique key
+// refused (the key ignores letter case as the check does) is told as taken.
+template <typename Store>
+void storingLogin(db::Connection& conn, const QString& login, int ukkod, Store&& store) {
+    try {
+        db::repeatable(conn, store);
+    } catch (const db::RowChanged&) {
+        throw;
+    } catch (const db::DbError&) {
+        if (!conn.inTransaction() && loginTaken(conn, login, ukkod)) throw db::DbError(loginTakenText());
+        throw;
+    }
+}
+
 }  // namespace
 
 QVector<UserRow> loadUsers(db::Connection& conn) {
     const db::ResultSet rs = conn.query(
         QStringLiteral(
             "SELECT F.UKKOD, U.UKNEV AS NEV, F.FNEVE, F.UkUserID, F.UkJogSzint, F.\"CsakSaját\", F.CTarifa, "
-            "F.EMailNev, F.EmailCim, F.row_version FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE "
-            "F.UkJogSzint > 0 "
-            "ORDER BY ") +
+            "F.EMailNev, F.EmailCim, ") +
+        db::rowVersionSelected(QStringLiteral("F")) +
+        QStringLiteral(
+            " FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE F.UkJogSzint > 0 ORDER BY ") +
         conn.dialect().orderByText(QStringLiteral("F.FNEVE")) + QStringLiteral(", F.UKKOD"));
     QVector<UserRow> out;
     out.reserve(rs.recordCount());
@@ -38,21 +60,19 @@ QVector<UserRow> loadUsers(db::Connection& conn) {
                     text(rs, r, QStringLiteral("FNEVE")), text(rs, r, QStringLiteral("UkUserID")),
                     whole(rs, r, QStringLiteral("UkJogSzint")), whole(rs, r, QStringLiteral("CsakSaját")),
                     whole(rs, r, QStringLiteral("CTarifa")), text(rs, r, QStringLiteral("EMailNev")),
-                    text(rs, r, QStringLiteral("EmailCim")),
-                    rs.at(r, QStringLiteral("row_version")).toLongLong()});
+                    text(rs, r, QStringLiteral("EmailCim")), db::rowVersionOf(rs, r)});
     return out;
 }
 
 QVector<GroupRow> loadGroups(db::Connection& conn) {
-    const db::ResultSet rs = conn.query(
-        QStringLiteral(
-            "SELECT UkJogSzint, FNEVE, row_version FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint "
-            "DESC, ") +
-        conn.dialect().orderByText(QStringLiteral("FNEVE")));
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT UkJogSzint, FNEVE, ") + db::rowVersionSelected() +
+                   QStringLiteral(" FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint DESC, ") +
+                   conn.dialect().orderByText(QStringLiteral("FNEVE")));
     QVector<GroupRow> out;
     for (int r = 0; r < rs.recordCount(); ++r)
         out.append({whole(rs, r, QStringLiteral("UkJogSzint")), text(rs, r, QStringLiteral("FNEVE")),
-                    rs.at(r, QStringLiteral("row_version")).toLongLong()});
+                    db::rowVersionOf(rs, r)});
     return out;
 }
 
@@ -126,18 +146,20 @@ UserFields keptUnlessChanged(const UserRow& stored, const UserFields& shown, con
 
 void insertUser(db::Connection& conn, int ukkod, const QString& displayName, const UserFields& f,
                 const QString& password) {
-    db::Transaction tx(conn);
-    if (loginTaken(conn, f.login, ukkod)) throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UKKOD = ? OR FKODJA = ?"),
-                    {ukkod, ukkod})
-            .toInt() > 0)
-        throw db::DbError(QStringLiteral("Az üzletkötőnek már van felhasználója."));
-    conn.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkPSW, UkJogSzint, "
-                                "\"CsakSaját\", CTarifa, \"EMAILBENKÜLD\", EmailCim, EMailNev, Dok_tarol) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
-                 {ukkod, ukkod, displayName, f.login, JelszoTaroltForma(password), f.group, f.csakSajat,
-                  f.ctarifa, f.emailCim, f.emailNev});
-    tx.commit();
+    const QString stored = JelszoTaroltForma(password);  // hashed once, not at each run of the store
+    storingLogin(conn, f.login, ukkod, [&] {
+        if (loginTaken(conn, f.login, ukkod)) throw db::DbError(loginTakenText());
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UKKOD = ? OR FKODJA = ?"),
+                        {ukkod, ukkod})
+                .toInt() > 0)
+            throw db::DbError(QStringLiteral("Az üzletkötőnek már van felhasználója."));
+        conn.execute(
+            QStringLiteral("INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkPSW, UkJogSzint, "
+                           "\"CsakSaját\", CTarifa, \"EMAILBENKÜLD\", EmailCim, EMailNev, Dok_tarol) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
+            {ukkod, ukkod, displayName, f.login, stored, f.group, f.csakSajat, f.ctarifa, f.emailCim,
+             f.emailNev});
+    });
 }
 
 db::VersionedRow userVersionRow(const UserRow& user) {
@@ -155,14 +177,14 @@ db::VersionedRow groupVersionRow(const GroupRow& group) {
 }
 
 void updateUser(db::Connection& conn, const UserRow& user, const UserFields& f) {
-    db::Transaction tx(conn);
-    if (loginTaken(conn, f.login, user.ukkod))
-        throw db::DbError(QStringLiteral("A felhasználónév már foglalt!"));
-    db::updateOverVersion(conn, userVersionRow(user),
-                          QStringLiteral("EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
-                                         "CTarifa = ?, EmailCim = ?"),
-                          {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim}, user.version);
-    tx.commit();
+    storingLogin(conn, f.login, user.ukkod, [&] {
+        if (loginTaken(conn, f.login, user.ukkod)) throw db::DbError(loginTakenText());
+        db::updateOverVersion(conn, userVersionRow(user),
+                              QStringLiteral("EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
+                                             "CTarifa = ?, EmailCim = ?"),
+                              {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim},
+                              user.version);
+    });
 }
 
 void setUserPassword(db::Connection& conn, const UserRow& user, const QString& password) {

@@ -6,6 +6,7 @@
 
 #include "clients/clientfields.h"
 #include "clients/clientload.h"
+#include "clients/clientoverwrite.h"
 #include "clients/clientsave.h"
 #include "clients/hourglass.h"
 #include "common/rules/keycodes.h"
@@ -276,6 +277,11 @@ void frmUjUgyfelModosito::CmdB_Click(int index) {
 
 void frmUjUgyfelModosito::Command1_Click() {
     UgyfelUrlap u = urlap();
+    // a stored client's new name or kind is overwritten only when the user says so
+    if (!UjUgyfel)
+        if (const auto kerdes = felulirasKerdes(u);
+            kerdes && !askYesNo(*kerdes, windowTitle(), Icon::Question))
+            return;
     const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
     db::Connection& conn = munkamenet().fo();
     const bool rendben = UjUgyfel ? UjUgyfelMent(conn, u, b) : UgyfelModositasMent(conn, u, b);

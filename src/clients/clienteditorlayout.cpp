@@ -36,10 +36,16 @@ QLineEdit* mezo(const QString& name) {
     return nevezett(new QLineEdit, name);
 }
 
-QToolButton* gomb(const QString& name, const QString& tooltip, QStyle::StandardPixmap icon, QWidget* owner) {
+// A command button that says what it does: its caption beside its picture, and the same as its
+// tooltip and as the status line's text while the pointer is over it, so that a button shown or
+// hidden beside it never leaves a picture alone to be guessed at.
+QToolButton* gomb(const QString& name, const QString& felirat, QStyle::StandardPixmap icon, QWidget* owner) {
     auto* b = nevezett(new QToolButton, name);
     b->setIcon(owner->style()->standardIcon(icon));
-    b->setToolTip(tooltip);
+    b->setText(felirat);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setToolTip(felirat);
+    b->setStatusTip(felirat);
     b->setAutoRaise(true);
     return b;
 }
@@ -84,9 +90,10 @@ void frmUjUgyfelModosito::felepit() {
                        static_cast<QWidget*>(ÜgyfKód), static_cast<QWidget*>(MegbSorsz_Ker)})
         setTag(w, QStringLiteral("<0>"));
     CmdB[0] = gomb(QStringLiteral("CmdB"), QStringLiteral("Új ügyfél"), QStyle::SP_FileIcon, this);
-    CmdB[1] =
-        gomb(QStringLiteral("CmdB"), QStringLiteral("Módosítás"), QStyle::SP_FileDialogDetailedView, this);
-    Command1 = gomb(QStringLiteral("Command1"), QStringLiteral("Mentés"), QStyle::SP_DialogSaveButton, this);
+    CmdB[1] = gomb(QStringLiteral("CmdB"), QStringLiteral("A kiválasztott ügyfél módosítása"),
+                   QStyle::SP_FileDialogDetailedView, this);
+    Command1 =
+        gomb(QStringLiteral("Command1"), QStringLiteral("Ügyfél mentése"), QStyle::SP_DialogSaveButton, this);
     Command2 =
         gomb(QStringLiteral("Command2"), QStringLiteral("Mégsem"), QStyle::SP_DialogCancelButton, this);
     for (int i = 0; i < 2; ++i) {
@@ -210,12 +217,12 @@ void frmUjUgyfelModosito::felepit() {
         auto* v = new QVBoxLayout(lap1);
         auto* h = new QHBoxLayout;
         h->addWidget(m.group(1, QStringLiteral("ukValaszto")), 1);
-        cmbRogzit =
-            gomb(QStringLiteral("cmbRogzit"), QStringLiteral("Hozzáadás"), QStyle::SP_ArrowDown, this);
-        CmdModosit =
-            gomb(QStringLiteral("CmdModosit"), QStringLiteral("Módosítás"), QStyle::SP_BrowserReload, this);
-        cmbMegsem =
-            gomb(QStringLiteral("cmbMegsem"), QStringLiteral("Eltávolítás"), QStyle::SP_TrashIcon, this);
+        cmbRogzit = gomb(QStringLiteral("cmbRogzit"), QStringLiteral("Üzletkötő hozzáadása"),
+                         QStyle::SP_ArrowDown, this);
+        CmdModosit = gomb(QStringLiteral("CmdModosit"), QStringLiteral("Üzletkötő módosítása"),
+                          QStyle::SP_BrowserReload, this);
+        cmbMegsem = gomb(QStringLiteral("cmbMegsem"), QStringLiteral("Üzletkötő eltávolítása"),
+                         QStyle::SP_TrashIcon, this);
         h->addWidget(cmbRogzit);
         h->addWidget(CmdModosit);
         h->addWidget(cmbMegsem);

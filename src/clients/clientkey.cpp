@@ -6,10 +6,7 @@
 namespace kelvora::clients {
 
 void ugyfelTablaZarol(db::Connection& conn) {
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE Ugyfel IN SHARE ROW EXCLUSIVE MODE"));
-    else
-        conn.execute(QStringLiteral("UPDATE Ugyfel SET UGKOD = UGKOD WHERE 1 = 0"));
+    conn.lockTable(QStringLiteral("Ugyfel"));
 }
 
 int ujUgyfelKod(db::Connection& conn) {

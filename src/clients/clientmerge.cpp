@@ -4,9 +4,9 @@
 #include "common/procedures/searchrestriction.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/repeatable.h"
 #include "db/rowversion.h"
 #include "db/textfunctions.h"
-#include "db/transaction.h"
 
 #include <QSet>
 
@@ -109,49 +109,54 @@ QString osszevonasKerdes(const QString& leiras) {
 
 int ugyfelekOsszevonasa(db::Connection& conn, int megtartott, const QList<int>& osszevonandok,
                         const QString& felhasznalo, const QVariant& felhasznaloKod) {
-    db::Transaction tx(conn);
-    const db::ResultSet kept =
-        conn.query(QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = ?"), {megtartott});
-    if (kept.recordCount() == 0 || kept.at(0, 0).toInt() != 0)
-        throw db::DbError(
-            QStringLiteral("A megtartandó ügyfél (kódja: %1) már nem szerepel az élő ügyfelek között, az "
-                           "összevonás nem történt meg.")
-                .arg(megtartott));
+    // The kept client is read in the transaction that moves the contracts onto it, which the server
+    // refuses and runs again when another workstation merged it away meanwhile: the contracts would
+    // otherwise end on a deleted client.
+    return db::repeatable(conn, [&] {
+        const db::ResultSet kept = conn.query(
+            QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = ?"), {megtartott});
+        if (kept.recordCount() == 0 || kept.at(0, 0).toInt() != 0)
+            throw db::DbError(
+                QStringLiteral("A megtartandó ügyfél (kódja: %1) már nem szerepel az élő ügyfelek között, az "
+                               "összevonás nem történt meg.")
+                    .arg(megtartott));
 
-    QList<std::pair<QString, QString>> kovetok;
-    for (const Hivatkozas& h : kKovetoHivatkozasok)
-        if (conn.hasTable(QString::fromUtf8(h.tabla)) &&
-            conn.hasColumn(QString::fromUtf8(h.tabla), QString::fromUtf8(h.oszlop)))
-            kovetok.append({azonosito(h.tabla), azonosito(h.oszlop)});
+        QList<std::pair<QString, QString>> kovetok;
+        for (const Hivatkozas& h : kKovetoHivatkozasok)
+            if (conn.hasTable(QString::fromUtf8(h.tabla)) &&
+                conn.hasColumn(QString::fromUtf8(h.tabla), QString::fromUtf8(h.oszlop)))
+                kovetok.append({azonosito(h.tabla), azonosito(h.oszlop)});
 
-    QSet<int> lattuk;
-    QStringList osszevontak;
-    for (int d : osszevonandok) {
-        if (d == megtartott || lattuk.contains(d)) continue;
-        lattuk.insert(d);
-        const int elo = conn.execute(QStringLiteral("UPDATE Ugyfel SET torolt = 1, %1 WHERE UGKOD = ? AND %2")
-                                         .arg(db::rowVersionBump(), kElo),
-                                     {d});
-        if (elo == 0) continue;  // no such client, or merged already
-        conn.execute(QStringLiteral("UPDATE szerzek SET SZERZODO = ?, %1 WHERE SZERZODO = ?")
-                         .arg(db::rowVersionBump()),
-                     {megtartott, d});
-        conn.execute(
-            QStringLiteral("UPDATE szerzek SET BIZTOTT = ?, %1 WHERE BIZTOTT = ?").arg(db::rowVersionBump()),
-            {megtartott, d});
-        for (const auto& k : kovetok)
-            conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(k.first, k.second),
+        QSet<int> lattuk;
+        QStringList osszevontak;
+        for (int d : osszevonandok) {
+            if (d == megtartott || lattuk.contains(d)) continue;
+            lattuk.insert(d);
+            const int elo =
+                conn.execute(QStringLiteral("UPDATE Ugyfel SET torolt = 1, %1 WHERE UGKOD = ? AND %2")
+                                 .arg(db::rowVersionBump(), kElo),
+                             {d});
+            if (elo == 0) continue;  // no such client, or merged already
+            conn.execute(QStringLiteral("UPDATE szerzek SET SZERZODO = ?, %1 WHERE SZERZODO = ?")
+                             .arg(db::rowVersionBump()),
                          {megtartott, d});
-        osszevontak << QString::number(d);
-    }
-    if (!osszevontak.isEmpty()) {
-        naploSorIr(conn, felhasznalo, felhasznaloKod,
-                   QStringLiteral("Ügyfélpártalanítás: a(z) %1 kódú ügyfél megmaradt, összevonva vele: %2")
-                       .arg(megtartott)
-                       .arg(osszevontak.join(QStringLiteral(", "))));
-    }
-    tx.commit();
-    return int(osszevontak.size());
+            conn.execute(QStringLiteral("UPDATE szerzek SET BIZTOTT = ?, %1 WHERE BIZTOTT = ?")
+                             .arg(db::rowVersionBump()),
+                         {megtartott, d});
+            for (const auto& k : kovetok)
+                conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(k.first, k.second),
+                             {megtartott, d});
+            osszevontak << QString::number(d);
+        }
+        if (!osszevontak.isEmpty()) {
+            naploSorIr(
+                conn, felhasznalo, felhasznaloKod,
+                QStringLiteral("Ügyfélpártalanítás: a(z) %1 kódú ügyfél megmaradt, összevonva vele: %2")
+                    .arg(megtartott)
+                    .arg(osszevontak.join(QStringLiteral(", "))));
+        }
+        return int(osszevontak.size());
+    });
 }
 
 }  // namespace kelvora::clients

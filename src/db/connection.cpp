@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/derivedcolumns.h"
 #include "db/drivererror.h"
+#include "db/embeddedlocks.h"
 #include "db/embeddedstatement.h"
 #include "db/logcheckpoint.h"
 #include "db/paths.h"
@@ -17,6 +18,7 @@
 #include "db/servercopy.h"
 #include "db/servercursor.h"
 #include "db/textfunctions.h"
+#include "db/transactionform.h"
 
 #include <sqlite3.h>
 #include <QAtomicInt>
@@ -250,10 +252,14 @@ int waitForLock(void* conn, int steps) {
 // a statement journal; past 64 KiB the library writes that journal to a temporary file, once per
 // statement. It is kept in memory instead, in small pieces (no limit: a larger limit makes the
 // library take the memory for it in one piece of that size, for every such statement).
+// The library's locks are then taken over (db/embeddedlocks.h) before it opens any file, so that
+// no other open and close of the database file in this process releases them.
 void configureEmbeddedLibrary() {
     static const int once = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+        const int spill = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+        keepEmbeddedLocks();
+        return spill;
     }();
     Q_UNUSED(once);
 }
@@ -555,6 +561,7 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     if (copying_)
         throw DbError(QStringLiteral("A kapcsolaton még tart a sorok küldése."), QStringLiteral("55000"));
     if (observer_) observer_(sql, params);
+    noteRowAccess(sql);
     const StatementKind kind = statementKind(sql);
     ResultSet rs = keepingFirstFailure([&] {
         return namingTable(sql, [&] {
@@ -579,6 +586,7 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     if (copying_)
         throw DbError(QStringLiteral("A kapcsolaton még tart a sorok küldése."), QStringLiteral("55000"));
     if (observer_) observer_(sql, params);
+    noteRowAccess(sql);
     const StatementKind kind = statementKind(sql);
     const int n = keepingFirstFailure([&] {
         return namingTable(sql, [&] {
@@ -604,6 +612,7 @@ std::unique_ptr<QSqlQuery> Connection::openCursor(RowCursor& cursor, const QStri
     if (copying_)
         throw DbError(QStringLiteral("A kapcsolaton még tart a sorok küldése."), QStringLiteral("55000"));
     if (observer_) observer_(sql, params);
+    noteRowAccess(sql);
     auto q = keepingFirstFailure([&] {
         return namingTable(sql, [&] {
             return withReopen(*this, true, [&] {
@@ -727,6 +736,7 @@ void Connection::runEmbedded(EmbeddedStatement& statement, const QString& sql, c
     requireOpen();
     settleCursor();
     if (observer_) observer_(sql, QVariantList(values, values + count));
+    noteRowAccess(sql);
     namingTable(sql, [&] { statement.run(values, count, firstColumn); });
 }
 
@@ -740,6 +750,7 @@ void Connection::runCopy(const QString& sql, const QByteArray& data, const QVari
     requireOpen();
     settleCursor();
     if (observer_) observer_(sql, QVariantList(values, values + count));
+    noteRowAccess(sql);
     keepingFirstFailure(
         [&] { namingTable(sql, [&] { runServerCopy(database().driver()->handle(), sql, data); }); });
 }
@@ -750,6 +761,7 @@ void Connection::sendCopy(std::unique_ptr<ServerCopyStream>& stream, const QStri
     // the rows of a cursor still being read go first: the COPY takes the server's connection
     if (!stream) settleCursor();
     if (observer_) observer_(sql, QVariantList(values, values + count));
+    if (!stream) noteRowAccess(sql);
     if (!stream)
         stream = keepingFirstFailure([&] {
             return namingTable(sql, [&] {
@@ -804,14 +816,51 @@ void Connection::begin() {
             });
         }
         rollbackOnly_ = false;
+        startForm(Form::Plain);
     }
     ++depth_;
+}
+
+void Connection::startForm(Form form) {
+    form_ = form;
+    firstRead_.clear();
+    wrote_ = false;
+}
+
+// A plain transaction's statement: the first read before its first write is noted, and a write
+// after it is reported (strict: refused before it runs).
+void Connection::noteRowAccess(const QString& sql) {
+    if (depth_ == 0 || form_ != Form::Plain || wrote_ || ownLookups_ > 0) return;
+    const RowAccess access = rowAccess(sql);
+    if (access == RowAccess::Read) {
+        if (firstRead_.isEmpty()) firstRead_ = sql;
+    } else if (access == RowAccess::Write) {
+        noteWrite(sql);
+    }
+}
+
+void Connection::lockTable(const QString& table) {
+    if (depth_ == 0)
+        throw DbError(QStringLiteral("Belső hiba: tábla zárolása csak nyitott tranzakcióban kérhető."));
+    const QString lock = QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+    if (backend() == Backend::PostgreSQL)
+        execute(lock);
+    else
+        noteWrite(lock);
+}
+
+void Connection::noteWrite(const QString& sql) {
+    if (depth_ == 0 || form_ != Form::Plain || wrote_) return;
+    wrote_ = true;
+    if (!firstRead_.isEmpty()) reportReadThenWrite(firstRead_, sql);
 }
 
 void Connection::beginSerializable() {
     const bool outermost = depth_ == 0;
     begin();
-    if (!outermost || backend() != Backend::PostgreSQL) return;
+    if (!outermost) return;
+    startForm(Form::Serializable);
+    if (backend() != Backend::PostgreSQL) return;
     QSqlQuery q(database());
     if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"))) {
         const DbError why = driverError(backend(), q.lastError());
@@ -821,8 +870,14 @@ void Connection::beginSerializable() {
 }
 
 void Connection::beginWrite() {
+    // Nested, the job's lock is taken from here on (its advisory lock on PostgreSQL, the write lock
+    // the open transaction holds on the embedded database): for the open transaction's form, the
+    // point of its first write.
+    if (depth_ > 0) noteWrite(QStringLiteral("(a munka zárolása)"));
     if (backend() != Backend::SQLite) {
+        const bool outermost = depth_ == 0;
         begin();
+        if (outermost) startForm(Form::Write);
         return;
     }
     if (depth_ > 0) {
@@ -832,6 +887,7 @@ void Connection::beginWrite() {
         ++depth_;
         return;
     }
+    startForm(Form::Write);
     requireOpen();
     settleCursor();
     forgetStatements();
@@ -885,7 +941,17 @@ void Connection::rollback() {
     rollbackOnly_ = false;
 }
 
+namespace {
+// The connection's own look-up of the catalogue, not a read the caller decides from.
+struct OwnLookup {
+    explicit OwnLookup(int& depth) : depth_(depth) { ++depth_; }
+    ~OwnLookup() { --depth_; }
+    int& depth_;
+};
+}  // namespace
+
 QStringList Connection::tables() {
+    const OwnLookup own(ownLookups_);
     QStringList out;
     if (backend() == Backend::SQLite) {
         const ResultSet rs = query(
@@ -907,6 +973,7 @@ QStringList Connection::tables() {
 }
 
 QStringList Connection::columns(const QString& table) {
+    const OwnLookup own(ownLookups_);
     QStringList out;
     if (backend() == Backend::SQLite) {
         const ResultSet rs = query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
@@ -945,6 +1012,7 @@ QStringList Connection::columns(const QString& table) {
 }
 
 bool Connection::hasTable(const QString& table) {
+    const OwnLookup own(ownLookups_);
     // On the embedded database a name as stored, or differing from it only in the letter case of
     // its ASCII letters, is found without listing every table (the schema's update asks for many);
     // another spelling ("ü" for "Ü") through the list.

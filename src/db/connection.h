@@ -88,6 +88,18 @@ class Connection {
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
+    // The form of the open outermost transaction: Plain from begin(), Serializable from
+    // beginSerializable(), Write from beginWrite(). A plain transaction that writes after it read
+    // rows is reported (db/transactionform.h; db/transaction.h says which form a store takes).
+    enum class Form { Plain, Serializable, Write };
+    Form transactionForm() const { return form_; }
+    // Inside a transaction, keeps every other workstation's transaction that takes the same lock
+    // out of `table` until this one ends, for work that decides from the table's rows as a whole
+    // (the highest key, for the next one): on PostgreSQL LOCK TABLE ... IN SHARE ROW EXCLUSIVE MODE
+    // (plain reads of the table go on), on the embedded database the write lock that the
+    // transaction's IMMEDIATE begin holds already. For the check of the transaction's form it is
+    // the transaction's first write.
+    void lockTable(const QString& table);
     // How many steps this connection has waited for a lock of the embedded database that another
     // workstation held, and how many times it ran a transaction again after a conflict
     // (db::repeatable), since it was made: how long a workstation had to wait, and what a failure
@@ -195,6 +207,16 @@ class Connection {
     QString databaseName_;
     Dialect dialect_;
     int depth_ = 0;
+    // The open transaction's form, and for a plain one the first statement that read rows before
+    // its first write, and whether it wrote (or locked) yet (noteRowAccess).
+    Form form_ = Form::Plain;
+    QString firstRead_;
+    bool wrote_ = false;
+    // The connection's own look-ups of the catalogue (tables(), columns()) are not the caller's reads.
+    int ownLookups_ = 0;
+    void noteRowAccess(const QString& sql);
+    void noteWrite(const QString& sql);
+    void startForm(Form form);
     bool opened_ = false;  // opened and not closed on purpose since (a lost session keeps it)
     bool rollbackOnly_ = false;
     bool writeLocked_ = false;     // the open embedded transaction began IMMEDIATE

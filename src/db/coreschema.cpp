@@ -33,6 +33,28 @@ void registerCoreSchema() {
     versionTable(QStringLiteral("felhaszn"));
     Schema::addIndex(
         {QStringLiteral("ix_felhaszn_user"), QStringLiteral("felhaszn"), {QStringLiteral("UkUserID")}, true});
+    // A login name is one user's whatever its letter case, accented letters included (the folded
+    // column the embedded database keeps beside the name). An older database in which two users'
+    // names differ in letter case only keeps both, and each schema update names them until an
+    // administrator renames one.
+    Schema::addUniqueKeyOverKeptRows(
+        {QStringLiteral("ux_felhaszn_login"),
+         QStringLiteral("felhaszn"),
+         {QStringLiteral("hu_fold(UkUserID)")},
+         false,
+         true,
+         QStringLiteral("UkUserID <> ''")},
+        QStringLiteral("UkUserID"), [](const QStringList& names) {
+            QStringList quoted;
+            for (const QString& n : names) quoted << QStringLiteral("„%1”").arg(n);
+            const QString last = quoted.takeLast();
+            return QStringLiteral(
+                       "A(z) %1 és %2 felhasználónév csak a betűk méretében tér el, ezért a felhasználónevek "
+                       "egyedi kulcsa nem készült el. Mindegyik felhasználó megmaradt; a rendszergazda a "
+                       "jogosultságok ablakában nevezze át őket úgy, hogy a nevek ne csak a betűk "
+                       "méretében különbözzenek.")
+                .arg(quoted.join(QStringLiteral(", ")), last);
+        });
     Schema::addTable(
         {QStringLiteral("JOGALAP"), {QStringLiteral("CSOPORT INTEGER"), QStringLiteral("JOG VARCHAR(50)")}});
     Schema::addIndex(

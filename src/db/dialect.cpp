@@ -214,4 +214,9 @@ bool Dialect::isMissingColumn(const QString& error) const {
     return error.startsWith(QStringLiteral("Nem létező mező: "));
 }
 
+QString Dialect::lockingRead() const {
+    return backend_ == Backend::PostgreSQL ? QStringLiteral(" FOR UPDATE")
+                                           : QStringLiteral(" /* FOR UPDATE */");
+}
+
 }  // namespace kelvora::db

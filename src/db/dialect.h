@@ -93,6 +93,12 @@ class Dialect {
     // The clause that ends a SELECT (also one inside parentheses) after its first rows; a count
     // below one gives no clause, so every row is read.
     QString firstRows(int rows) const;
+    // The clause that ends a SELECT whose rows the transaction decides from and then writes: on
+    // PostgreSQL " FOR UPDATE" (the rows read stay this transaction's until it ends); on the embedded
+    // database, whose every transaction holds the write lock from its begin, the same words as a
+    // comment, so that the connection's check of the transaction's form (db/transactionform.h)
+    // sees the read lock its rows on both backends.
+    QString lockingRead() const;
 
     // Whether a driver error text means "no such column" / "no such table".
     bool isMissingColumn(const QString& error) const;

@@ -1,5 +1,7 @@
 #include "db/drivererror.h"
 
+#include "db/dberror.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -103,6 +105,14 @@ QString embedded(const QString& code) {
 }
 
 }  // namespace
+
+bool isUniqueRefusal(const DbError& failure) {
+    const QString code = failure.nativeCode().trimmed();
+    if (code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555"))
+        return true;
+    // the embedded driver's primary code alone: the kind is in the description made from its text
+    return code == QLatin1String("19") && failure.description().startsWith(embedded(QStringLiteral("2067")));
+}
 
 QString lostConnectionText() {
     return QStringLiteral(

@@ -10,6 +10,8 @@ class QSqlQuery;
 
 namespace kelvora::db {
 
+class DbError;
+
 // What the user is told of a failed statement: a Hungarian description by the kind of the
 // failure (the server's SQLSTATE on PostgreSQL, the result code on the embedded database), never
 // the driver's own English text, which may also repeat stored values. The native code is kept.
@@ -24,6 +26,10 @@ QString driverErrorDescription(Backend backend, const QString& nativeCode);
 // the column holds unless those beyond it are all spaces (it cuts them off); the embedded
 // database keeps any text whole.
 std::optional<QString> textRefusal(Backend backend, const QString& text, int length);
+
+// Whether a failed statement was refused by a unique key (a primary key among them): another row
+// holds the key it would store.
+bool isUniqueRefusal(const DbError& failure);
 
 // The description of a lost server session (the server restarted or the network dropped): the
 // action's transaction went with the session, so it says that nothing was done and that the action

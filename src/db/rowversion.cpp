@@ -35,6 +35,18 @@ QString rowVersionColumn() {
     return QStringLiteral("row_version");
 }
 
+QString rowVersionSelected(const QString& alias) {
+    return alias.isEmpty() ? rowVersionColumn() : alias + QLatin1Char('.') + rowVersionColumn();
+}
+
+qint64 rowVersionOf(const ResultSet& rs, int row) {
+    return rs.at(row, rowVersionColumn()).toLongLong();
+}
+
+qint64 rowVersionOf(const ResultSet& rs) {
+    return rs.value(rowVersionColumn()).toLongLong();
+}
+
 void versionTable(const QString& table, SourcePlace where) {
     {
         QMutexLocker lock(&registry().mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/dberror.h"
+#include "db/resultset.h"
 #include "db/sourceplace.h"
 
 #include <QString>
@@ -32,13 +33,36 @@ class Connection;
 // workstation's until its transaction ends (PostgreSQL's row lock, the embedded database's write
 // lock), so the statements after it cannot be interleaved.
 //
+// The editor's shape: its load gives the record with the version it was read at (Versioned<T>; a
+// list gives each row's version through rowVersionOf), and its store takes both back,
+//   Versioned<Fields> load(Connection&, key);  qint64 store(Connection&, const Versioned<Fields>&);
+// A list a window stores as a whole (a fleet's contracts) is versioned through the row that owns it:
+// its load reads the owner's version first, its store claims it.
+//
 // Every other statement that changes a versioned row (a stored procedure's body, a job, a merge)
 // moves the version as well (rowVersionBump()), so that an editor which read the row before is
 // refused instead of storing over the change; tests/layering/tst_rowversions finds an UPDATE of a
 // versioned table that does neither.
 
-// The version column of a versioned table: a counter, 0 for rows stored before it existed.
-QString rowVersionColumn();  // "row_version"
+// The version column of a versioned table: a counter, 0 for rows stored before it existed. The
+// column's name is spelt here only: a statement selects it with rowVersionSelected(), a listed or
+// loaded row gives it through rowVersionOf() (tests/layering/tst_rowversions fails on the name
+// anywhere else in src/).
+QString rowVersionColumn();
+// The column in a select list: bare, or of the table of `alias` ("F" gives the column of F).
+QString rowVersionSelected(const QString& alias = QString());
+// The version of row `row` of a result set that selected the column (the first column of that
+// name, when a join selects two); the version of the current record without a row.
+qint64 rowVersionOf(const ResultSet& rs, int row);
+qint64 rowVersionOf(const ResultSet& rs);
+
+// One editor shape: the load gives the record with the version it was read at, the store takes
+// both back and gives the version it left (which the editor keeps for its next store).
+template <class T>
+struct Versioned {
+    T record{};
+    qint64 version = -1;  // -1: no stored row read (a new record)
+};
 
 // Declares the version column of `table` through the schema (an older database gets it on its next
 // schema update, its rows at version 0) and lists the table among the versioned ones. Called from

@@ -1,5 +1,6 @@
 #include "db/schema.h"
 
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
@@ -20,6 +21,12 @@ struct ColumnRead {
     QString column;
     QString where;
 };
+// A unique key made only once no two rows share it (Schema::addUniqueKeyOverKeptRows).
+struct KeptRowsKey {
+    QString index;
+    QString rowText;
+    std::function<QString(const QStringList&)> notice;
+};
 struct Registry {
     QVector<TableDef> tables;
     QHash<QString, QString> declaredAt;  // "table\ncolumn" (lower case) -> file:line of the owner
@@ -30,6 +37,7 @@ struct Registry {
     QVector<QPair<QString, std::function<void(Connection&)>>> seeds;
     QVector<QPair<QString, std::function<void(Connection&)>>> rowMends;
     QVector<QPair<QString, QString>> views;
+    QVector<KeptRowsKey> keptKeys;
 };
 Registry& reg() {
     static Registry r;
@@ -527,7 +535,7 @@ void Schema::checkDeclarations() {
 namespace {
 bool sameIndex(const IndexDef& a, const IndexDef& b) {
     if (a.table.compare(b.table, Qt::CaseInsensitive) != 0 || a.folded != b.folded || a.unique != b.unique ||
-        a.columns.size() != b.columns.size())
+        a.columns.size() != b.columns.size() || a.where.simplified() != b.where.simplified())
         return false;
     for (qsizetype i = 0; i < a.columns.size(); ++i)
         if (a.columns[i].compare(b.columns[i], Qt::CaseInsensitive) != 0) return false;
@@ -535,9 +543,10 @@ bool sameIndex(const IndexDef& a, const IndexDef& b) {
 }
 
 QString indexText(const IndexDef& i) {
-    return QStringLiteral("%1%2 %3(%4)")
+    return QStringLiteral("%1%2 %3(%4)%5")
         .arg(i.unique ? QStringLiteral("egyedi ") : QString(), i.table,
-             i.folded ? QStringLiteral("hu_fold ") : QString(), i.columns.join(QStringLiteral(", ")));
+             i.folded ? QStringLiteral("hu_fold ") : QString(), i.columns.join(QStringLiteral(", ")),
+             i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where);
 }
 }  // namespace
 
@@ -589,6 +598,16 @@ void Schema::addUniqueKey(const QString& name, const QString& table, const QStri
     addIndex({name, table, columns, false, true});
 }
 
+void Schema::addUniqueKeyOverKeptRows(const IndexDef& index, const QString& rowText,
+                                      std::function<QString(const QStringList&)> notice) {
+    IndexDef unique = index;
+    unique.unique = true;
+    addIndex(unique);
+    for (const KeptRowsKey& k : reg().keptKeys)
+        if (k.index.compare(index.name, Qt::CaseInsensitive) == 0) return;
+    reg().keptKeys.append({index.name, rowText, std::move(notice)});
+}
+
 void Schema::addStartingRows(const QString& name, std::function<void(Connection&)> seed) {
     for (const auto& s : reg().seeds)
         if (s.first == name) return;
@@ -629,8 +648,9 @@ QByteArray Schema::fingerprint() {
     }
     for (const auto& i : reg().indexes) {
         add(i.name + i.table + i.columns.join(QLatin1Char(',')) + (i.folded ? u'f' : u'-') +
-            (i.unique ? u'u' : u'-'));
+            (i.unique ? u'u' : u'-') + i.where);
     }
+    for (const KeptRowsKey& k : reg().keptKeys) add(k.index + k.rowText);
     for (const DerivedColumn& d : derived::all()) add(d.table + d.name + d.expression);
     for (const auto& v : reg().views) add(v.first + v.second);
     for (const auto& s : reg().seeds) add(s.first);
@@ -705,6 +725,42 @@ void rebuildSoundCodeIndexes(Connection& conn) {
     conn.execute(QStringLiteral("INSERT INTO db_rule_versions (rule, version) VALUES ('soundex', ?)"),
                  {kSoundexRule});
 }
+// The notices of a unique key that rows of the table share (addUniqueKeyOverKeptRows): one per
+// key value held more than once, naming its rows; none when the index can be made.
+QStringList sharedKeys(Connection& conn, const IndexDef& index, const KeptRowsKey& kept) {
+    if (!conn.hasTable(index.table)) return {};
+    QStringList keys;
+    QStringList conditions;
+    if (!index.where.isEmpty()) conditions << QStringLiteral("(%1)").arg(index.where);
+    for (const QString& c : index.columns) {
+        keys << indexColumn(conn, c);
+        conditions << QStringLiteral("%1 IS NOT NULL").arg(keys.last());
+    }
+    const QString table = Schema::quoteIdent(index.table);
+    const QString condition = conditions.join(QStringLiteral(" AND "));
+    const ResultSet shared =
+        conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1")
+                       .arg(keys.join(QStringLiteral(", ")), table, condition));
+    QStringList notices;
+    for (int g = 0; g < shared.recordCount(); ++g) {
+        QStringList same;
+        QVariantList values;
+        for (int k = 0; k < keys.size(); ++k) {
+            same << QStringLiteral("%1 = ?").arg(keys[k]);
+            values << shared.at(g, k);
+        }
+        const ResultSet rows =
+            conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4")
+                           .arg(kept.rowText, table, condition, same.join(QStringLiteral(" AND "))),
+                       values);
+        QStringList texts;
+        for (int r = 0; r < rows.recordCount(); ++r) texts << rows.at(r, 0).toString();
+        texts.sort();  // by their characters, alike on both backends
+        notices << kept.notice(texts);
+    }
+    return notices;
+}
+
 // The names of the indexes the database has, in lower case.
 QSet<QString> indexNames(Connection& conn) {
     const ResultSet rs = conn.query(
@@ -717,7 +773,7 @@ QSet<QString> indexNames(Connection& conn) {
 }
 }  // namespace
 
-void Schema::ensure(Connection& conn) {
+QStringList Schema::ensure(Connection& conn) {
     checkDeclarations();
     ensureBackendFunctions(conn);
     conn.findOwnFunctions();
@@ -765,16 +821,28 @@ void Schema::ensure(Connection& conn) {
     // Only what is missing is made: a login that may work with the rows but not change the
     // schema goes through an update that finds nothing to do.
     const QSet<QString> indexes = indexNames(conn);
+    QStringList notices;
     for (const IndexDef& i : reg().indexes) {
         if (indexes.contains(i.name.toLower())) continue;
+        const auto kept = std::find_if(
+            reg().keptKeys.cbegin(), reg().keptKeys.cend(),
+            [&](const KeptRowsKey& k) { return k.index.compare(i.name, Qt::CaseInsensitive) == 0; });
+        if (kept != reg().keptKeys.cend()) {
+            const QStringList shared = sharedKeys(conn, i, *kept);
+            if (!shared.isEmpty()) {
+                notices << shared;
+                continue;
+            }
+        }
         if (i.folded) {
             conn.execute(conn.dialect().foldIndex(i.name, i.table, i.columns.value(0)));
         } else {
             QStringList cols;
             for (const QString& c : i.columns) cols << indexColumn(conn, c);
-            conn.execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+            conn.execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
                              .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(i.name),
-                                  quoteIdent(i.table), cols.join(QStringLiteral(", "))));
+                                  quoteIdent(i.table), cols.join(QStringLiteral(", ")),
+                                  i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where));
         }
     }
     rebuildSoundCodeIndexes(conn);
@@ -794,6 +862,7 @@ void Schema::ensure(Connection& conn) {
                 QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(quoteIdent(v.first), v.second));
         }
     }
+    return notices;
 }
 
 bool Schema::mayChangeSchema(Connection& conn) {
@@ -807,7 +876,8 @@ bool Schema::mayChangeSchema(Connection& conn) {
 }
 
 void Schema::createNew(Connection& conn) {
-    Transaction tx(conn);
+    // one workstation at a time makes the tables and their starting rows, each from what it finds
+    JobTransaction tx(conn, kSchemaJob);
     ensure(conn);
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM alap")).toInt() == 0) {
         const QString v = QString::number(kScriptVersion);

@@ -15,6 +15,9 @@ class Connection;
 // The schema version a new database starts at, and that the program expects.
 inline constexpr int kScriptVersion = 227;  // alap.DBVER "v2.2.7"
 inline constexpr int kUpdateLevel = 215;    // alap.dbver2
+// The job lock (db::JobTransaction) under which one workstation at a time makes or updates the
+// schema and its starting rows, each step from what it finds.
+inline const QString kSchemaJob = QStringLiteral("schema-update");
 
 // A table of the schema. Column definitions use types both backends read alike (INTEGER,
 // BIGINT, SMALLINT, VARCHAR(n), TEXT, NUMERIC(p,s), DOUBLE PRECISION, DATE, TIMESTAMP) and the
@@ -38,6 +41,9 @@ struct IndexDef {
     QStringList columns;
     bool folded = false;  // an index on the Hungarian folded form of the single column
     bool unique = false;
+    // A condition that limits the index to some rows (a partial index), in SQL both backends read
+    // alike and without the program's functions; empty: every row.
+    QString where;
 };
 
 // A declaration that contradicts another: two different typed declarations of one column, or a
@@ -85,6 +91,14 @@ class Schema {
     // that was not unique (`replaces`) is dropped.
     static void addUniqueKey(const QString& name, const QString& table, const QStringList& columns,
                              const QString& replaces = {});
+    // A unique key over rows that an older database may already hold twice (stored by two
+    // workstations at once before the key existed), where neither row may be dropped unseen: the
+    // index is made only once no two rows share the key. Until then each schema update keeps the
+    // rows, leaves the index out and gives among its notices (ensure()) one text per key that rows
+    // share: `notice` of those rows' `rowText` (an SQL expression over the row that names it for
+    // the person who settles it, e.g. the login name).
+    static void addUniqueKeyOverKeptRows(const IndexDef& index, const QString& rowText,
+                                         std::function<QString(const QStringList& rows)> notice);
     // Starting rows of a new database, run in the order added (after every table exists).
     static void addStartingRows(const QString& name, std::function<void(Connection&)> seed);
     // A view, created by ensure() after every table and index from the same SELECT text on both
@@ -92,7 +106,9 @@ class Schema {
     static void addView(const QString& name, const QString& select);
 
     // Creates what is missing: the backend functions, the tables, the missing columns, the indexes.
-    static void ensure(Connection& conn);
+    // Gives what an administrator has to settle before the update can be completed (the notices of
+    // addUniqueKeyOverKeptRows), empty when nothing is left.
+    static QStringList ensure(Connection& conn);
     // Whether the connection's login may change the schema: always on the embedded database; on
     // PostgreSQL a login that may create in the schema and acts as the owner of the version table
     // (alap), not the office's login role that may only work with the rows.

@@ -1,5 +1,6 @@
 #include "documents/documentsschema.h"
 
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 
@@ -9,7 +10,15 @@ void registerDocumentsSchema() {
     using db::Schema;
     Schema::readsColumns(QStringLiteral("D_DokumentumTipusok"),
                          db::utf8List({"ID", "Tipus", "TipusKod", "Leiras", "Aktiv"}));
-    // the attachment catalogue and the missing list
+    // The list of one main type's document types, as the types window stores its active marks
+    // whole: one row per main type, whose version the marks are stored over.
+    Schema::addTable({QStringLiteral("document_type_lists"), {QStringLiteral("Tipus INTEGER NOT NULL")}});
+    Schema::addUniqueKey(QStringLiteral("ux_document_type_lists_tipus"),
+                         QStringLiteral("document_type_lists"), {QStringLiteral("Tipus")});
+    db::versionTable(QStringLiteral("document_type_lists"));
+    // the attachment catalogue and the missing list; the catalogue window stores an entry back over
+    // the version it listed
+    db::versionTable(QStringLiteral("D_Mellekletek"));
     Schema::readsColumns(
         QStringLiteral("D_Mellekletek"),
         db::utf8List({"ID", "Megnevezes", "FoBiztosito", "FoModozat", "Kotelezo", "MindenModozat"}));

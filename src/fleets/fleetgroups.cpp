@@ -23,11 +23,11 @@ QVariant orMinusOne(const QVariant& v) {
 }  // namespace
 
 db::ResultSet clientFleets(db::Connection& conn, const QVariant& client) {
-    return conn.query(
-        QStringLiteral(
-            "SELECT F.ID, F.UGYFEL, F.NEV, F.BIZTOSITO, B.BiztNeve, F.row_version FROM D_FLOTTA F JOIN "
-            "Biztosit B ON F.BIZTOSITO = B.BiztKod WHERE F.UGYFEL = ? ORDER BY F.ID"),
-        {orMinusOne(client)});
+    return conn.query(QStringLiteral("SELECT F.ID, F.UGYFEL, F.NEV, F.BIZTOSITO, B.BiztNeve, ") +
+                          db::rowVersionSelected(QStringLiteral("F")) +
+                          QStringLiteral(" FROM D_FLOTTA F JOIN Biztosit B ON F.BIZTOSITO = B.BiztKod WHERE "
+                                         "F.UGYFEL = ? ORDER BY F.ID"),
+                      {orMinusOne(client)});
 }
 
 db::ResultSet fleetContracts(db::Connection& conn, const QVariant& fleet) {
@@ -65,15 +65,16 @@ int createFleet(db::Connection& conn, const QVariant& client, const QString& nam
     return id;
 }
 
+db::VersionedRow fleetVersionRow(const QVariant& fleet, const QString& name) {
+    return {
+        QStringLiteral("D_FLOTTA"), {QStringLiteral("ID")}, {fleet}, QStringLiteral("„%1” flotta").arg(name)};
+}
+
 void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name, qint64 readVersion,
                  const QString& readName) {
     db::Transaction tx(conn);
-    db::updateOverVersion(conn,
-                          {QStringLiteral("D_FLOTTA"),
-                           {QStringLiteral("ID")},
-                           {fleet},
-                           QStringLiteral("„%1” flotta").arg(readName)},
-                          QStringLiteral("NEV = ?"), {name}, readVersion);
+    db::updateOverVersion(conn, fleetVersionRow(fleet, readName), QStringLiteral("NEV = ?"), {name},
+                          readVersion);
     tx.commit();
 }
 
@@ -84,8 +85,20 @@ void deleteFleet(db::Connection& conn, const QVariant& fleet) {
     tx.commit();
 }
 
-void saveFleetContracts(db::Connection& conn, const QVariant& fleet, const QVector<qint64>& contracts) {
+db::Versioned<db::ResultSet> loadFleetContracts(db::Connection& conn, const QVariant& fleet) {
+    // the version first: a change stored between the two reads refuses the store, never hides in it
+    const qint64 version = db::readRowVersion(conn, fleetVersionRow(orMinusOne(fleet), QString()));
+    return {fleetContracts(conn, fleet), version};
+}
+
+qint64 saveFleetContracts(db::Connection& conn, const QVariant& fleet,
+                          const db::Versioned<QVector<qint64>>& list) {
+    const QVector<qint64>& contracts = list.record;
+    // the fleet's name only words a refusal: read before the claim that holds the fleet's row
+    const QString name =
+        conn.scalar(QStringLiteral("SELECT NEV FROM D_FLOTTA WHERE ID = ?"), {orMinusOne(fleet)}).toString();
     db::Transaction tx(conn);
+    const qint64 version = db::claimRowVersion(conn, fleetVersionRow(fleet, name), list.version);
     const db::ResultSet linked =
         conn.query(QStringLiteral("SELECT szerz FROM d_flotta_szerz WHERE flotta = ?"), {fleet});
     QSet<qint64> have;
@@ -105,6 +118,7 @@ void saveFleetContracts(db::Connection& conn, const QVariant& fleet, const QVect
                                           "\"Szerződéssorszám\", ? FROM Szerzek WHERE %1"),
                            QStringLiteral("\"Szerződéssorszám\""), added, {fleet});
     tx.commit();
+    return version;
 }
 
 QString deleteFleetQuestion() {

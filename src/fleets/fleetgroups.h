@@ -3,6 +3,7 @@
 // Fleets (D_FLOTTA): a client's contracts with one insurer grouped under a name (d_flotta_szerz).
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -15,7 +16,8 @@ class Connection;
 
 namespace kelvora::fleets {
 
-// The client's fleets with their insurer's name: ID, UGYFEL, NEV, BIZTOSITO, BiztNeve.
+// The client's fleets with their insurer's name and the row version: ID, UGYFEL, NEV, BIZTOSITO,
+// BiztNeve.
 db::ResultSet clientFleets(db::Connection& conn, const QVariant& client);
 // The contracts of a fleet, and the client's contracts with the insurer outside it, each with the
 // list columns Szerződéssorszám, ktvszam, edij, rendszam, kezdet, storno, melleklet.
@@ -33,8 +35,16 @@ void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& nam
                  const QString& readName);
 // Deletes the fleet and its links, all or nothing.
 void deleteFleet(db::Connection& conn, const QVariant& fleet);
-// The fleet's contracts become exactly the listed ones that exist, all or nothing.
-void saveFleetContracts(db::Connection& conn, const QVariant& fleet, const QVector<qint64>& contracts);
+// The fleet's contracts as its window edits them: the list, with the version of the fleet's row read
+// before it (the list is stored as a whole and versioned through the fleet that owns it).
+db::Versioned<db::ResultSet> loadFleetContracts(db::Connection& conn, const QVariant& fleet);
+// The fleet's contracts become exactly the listed ones that exist, all or nothing, over the fleet's
+// version the list was loaded with: db::RowChanged, nothing stored, when another workstation stored
+// the fleet or its list since. Gives the fleet's version the store left.
+qint64 saveFleetContracts(db::Connection& conn, const QVariant& fleet,
+                          const db::Versioned<QVector<qint64>>& contracts);
+// The stored fleet as the row-version guard names it.
+db::VersionedRow fleetVersionRow(const QVariant& fleet, const QString& name);
 QString deleteFleetQuestion();
 
 }  // namespace kelvora::fleets

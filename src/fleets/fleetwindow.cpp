@@ -182,7 +182,9 @@ void FrmFlotta::FlottaFejlecMutat() {
 }
 
 void FrmFlotta::FlottaSzerzodesekTolt() {
-    sorok_[0] = rowsOf(fleetContracts(munkamenet().fo(), flottaId()));
+    const db::Versioned<db::ResultSet> lista = loadFleetContracts(munkamenet().fo(), flottaId());
+    sorok_[0] = rowsOf(lista.record);
+    szerzodesekVerzio_ = lista.version;
     listaRajzol(0);
     FlottanKivuliSzerzodesekTolt();
 }
@@ -293,8 +295,7 @@ void FrmFlotta::fejlecMentes() {
             }
             kesz = storeOrOfferReload(
                 [&] {
-                    renameFleet(conn, flottaId(), nev,
-                                flottak_.at(aktualis_, QStringLiteral("row_version")).toLongLong(),
+                    renameFleet(conn, flottaId(), nev, db::rowVersionOf(flottak_, aktualis_),
                                 flottak_.at(aktualis_, QStringLiteral("NEV")).toString());
                 },
                 [&] {
@@ -342,9 +343,23 @@ void FrmFlotta::torles() {
 void FrmFlotta::szerzodesMentes() {
     QVector<qint64> kulcsok;
     for (const auto& sor : sorok_[0]) kulcsok << sor.value(0).toLongLong();
-    const bool kesz = guardAction(
+    bool kesz = false;
+    guardAction(
         QStringLiteral("Hiba történt a flotta szerződéseinek mentésekor."),
-        [&] { saveFleetContracts(munkamenet().fo(), flottaId(), kulcsok); }, caption());
+        [&] {
+            kesz = storeOrOfferReload(
+                [&] {
+                    saveFleetContracts(munkamenet().fo(), flottaId(), {kulcsok, szerzodesekVerzio_});
+                },
+                [&] {
+                    // the list as the other workstation stored it, the moves made here dropped
+                    SzerkesztesiAllapot = 0;
+                    FlottaSzerzodesekTolt();
+                    FlottaGombAllapot();
+                },
+                caption());
+        },
+        caption());
     if (!kesz) return;
     SzerkesztesiAllapot = 0;
     guardAction(

@@ -70,6 +70,7 @@ class FrmFlotta : public QWidget {
     db::ResultSet flottak_;
     int aktualis_ = -1;
     QVector<QVector<QVariant>> sorok_[2];
+    qint64 szerzodesekVerzio_ = -1;  // the fleet's version its contract list was loaded with
 };
 
 }  // namespace kelvora::fleets

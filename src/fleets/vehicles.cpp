@@ -55,7 +55,8 @@ db::ResultSet vehiclesByPlate(db::Connection& conn, const QString& prefix) {
 db::ResultSet vehicleRow(db::Connection& conn, const QVariant& id) {
     return conn.query(
         QStringLiteral("SELECT id, uzembentarto, rendszam, alvazszam, fajta, tipus, ertek, ccm, "
-                       "szszem, gyev, teherbiras, megj, forghely, row_version FROM d_gepj WHERE id = ?"),
+                       "szszem, gyev, teherbiras, megj, forghely, ") +
+            db::rowVersionSelected() + QStringLiteral(" FROM d_gepj WHERE id = ?"),
         {id.isNull() ? QVariant(-1) : id});
 }
 

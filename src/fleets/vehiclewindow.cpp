@@ -282,7 +282,7 @@ void FrmGepj::mentes() {
     }
     const QVariant sajatId =
         UjGepjarmu || aktualis_.recordCount() == 0 ? QVariant() : aktualis_.at(0, QStringLiteral("id"));
-    const qint64 verzio = sajatId.isNull() ? -1 : aktualis_.at(0, QStringLiteral("row_version")).toLongLong();
+    const qint64 verzio = sajatId.isNull() ? -1 : db::rowVersionOf(aktualis_, 0);
     bool kesz = false;
     QVariant id;
     guardAction(

@@ -136,8 +136,11 @@ ProfileVersion readProfileVersion(db::Connection& conn, const ProfileTarget& tar
         where += QStringLiteral(" AND COALESCE(fobiztkod_rsz, '') = ?");
         key << target.typeName;
     }
-    const db::ResultSet rs = conn.query(
-        QStringLiteral("SELECT COALESCE(SUM(row_version), 0), COUNT(*) FROM allomany_param") + where, key);
+    const db::ResultSet rs =
+        conn.query(QStringLiteral("SELECT COALESCE(SUM(%1), 0), COUNT(*) FROM allomany_param")
+                           .arg(db::rowVersionSelected()) +
+                       where,
+                   key);
     return {rs.at(0, 0).toLongLong(), rs.at(0, 1).toInt()};
 }
 

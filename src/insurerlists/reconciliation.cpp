@@ -398,7 +398,8 @@ class Applier {
         if (holds(QStringLiteral("d_gepj_szerz"), QStringLiteral("id"), key,
                   set.section(QLatin1Char(' '), 0, 0), values.value(0)))
             return false;
-        return conn_.execute(QStringLiteral("UPDATE d_gepj_szerz SET %1 WHERE id = ?").arg(set),
+        return conn_.execute(QStringLiteral("UPDATE d_gepj_szerz SET %1, %2 WHERE id = ?")
+                                 .arg(set, db::rowVersionBump()),
                              values + QVariantList{key}) > 0;
     }
     // The value goes in front of the client's text unless the text already holds it.

@@ -14,8 +14,8 @@ namespace {}
 
 db::ResultSet articleList(db::Connection& conn) {
     return conn.query(
-        QStringLiteral("SELECT AZON, MEGN, CIKKCSOP, me AS ME, AFA, AR, SZJ, tipus AS TIPUS, row_version "
-                       "FROM d_cikk ORDER BY ") +
+        QStringLiteral("SELECT AZON, MEGN, CIKKCSOP, me AS ME, AFA, AR, SZJ, tipus AS TIPUS, ") +
+        db::rowVersionSelected() + QStringLiteral(" FROM d_cikk ORDER BY ") +
         conn.dialect().orderByText(QStringLiteral("MEGN")) + QStringLiteral(", AZON"));
 }
 

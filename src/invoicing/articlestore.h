@@ -31,7 +31,7 @@ struct ArticleCheck {
     bool ok() const { return message.isEmpty(); }
 };
 
-// Every article by name: AZON, MEGN, CIKKCSOP, ME, AFA, AR, SZJ, TIPUS, row_version.
+// Every article by name: AZON, MEGN, CIKKCSOP, ME, AFA, AR, SZJ, TIPUS, and the row version.
 db::ResultSet articleList(db::Connection& conn);
 db::ResultSet articleRow(db::Connection& conn, int azon);
 

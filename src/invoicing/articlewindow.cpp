@@ -97,7 +97,10 @@ FrmCikkSzolg::FrmCikkSzolg(QWidget* parent) : QWidget(parent) {
     jobb->addLayout(gombSor);
     jobb->addStretch(1);
     fo->addWidget(adatKeret, 1);
-    escBezarja(this);
+    // Esc closes the window while browsing and does nothing during an edit; the close box and the
+    // end of the program ask before an edit is lost
+    escBezarja(
+        this, [this] { return mod_ == 1; }, EscMentetlen::Semmi);
     // Enter in a box of an edit stores it, as "OK" does
     setDialogCommands(this, CmdB[0], nullptr);
 
@@ -202,7 +205,7 @@ void FrmCikkSzolg::parancs(int index) {
                     a.afa = CmbÁFA->currentIndex() < 0 ? 0 : KomboItemDataOlvas(CmbÁFA);
                     a.cikkcsop = CmbCikkCsoport->currentIndex() < 0 ? -1 : KomboItemDataOlvas(CmbCikkCsoport);
                     a.tipus = qMax(0, CmbTípus->currentIndex());
-                    if (a.azon > 0) a.rowVersion = lista_.at(r, QStringLiteral("row_version")).toLongLong();
+                    if (a.azon > 0) a.rowVersion = db::rowVersionOf(lista_, r);
                     int stored = 0;
                     ArticleCheck c;
                     bool ujraOlvas = false;

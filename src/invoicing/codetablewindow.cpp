@@ -124,8 +124,11 @@ FrmSzotar::FrmSzotar(QWidget* parent) : QWidget(parent) {
     }
     gombsor->addStretch(1);
     racs->addLayout(gombsor, 5, 0, 1, 2);
-    escBezarja(this);
-    // Enter in a box of an edit stores it, as "OK" does; Esc closes the window (above)
+    // Esc closes the window and drops an edit in progress, as the window's rule says; its close box
+    // and the end of the program ask first
+    escBezarja(
+        this, [this] { return Uzemmod == 1 || Uzemmod == 2; }, EscMentetlen::Elvet);
+    // Enter in a box of an edit stores it, as "OK" does
     setDialogCommands(this, CmdB[3], nullptr);
 
     // Opening.
@@ -354,7 +357,7 @@ void FrmSzotar::mentes() {
         const auto eredmeny = szotarTetelEllenoriz(tkod, b);
         if (const auto* h = std::get_if<SzotarHiba>(&eredmeny)) return hiba(*h);
         const qint32 azon = UjRekord ? 0 : tetelek_.value(QStringLiteral("AZON")).toInt();
-        if (!UjRekord) b.rowVersion = tetelek_.value(QStringLiteral("row_version")).toLongLong();
+        if (!UjRekord) b.rowVersion = db::rowVersionOf(tetelek_);
         if (!guardAction(
                 QStringLiteral("A szótár tételének mentése közben hiba történt."),
                 [&] {
@@ -370,7 +373,7 @@ void FrmSzotar::mentes() {
     } else {
         if (const auto h = szotarTipusEllenoriz(TxtNév->text())) return hiba(*h);
         const qint32 azon = UjRekord ? 0 : tkod;
-        const qint64 verzio = UjRekord ? -1 : tipusok_.value(QStringLiteral("row_version")).toLongLong();
+        const qint64 verzio = UjRekord ? -1 : db::rowVersionOf(tipusok_);
         const QString nev = TxtNév->text();
         if (!guardAction(
                 QStringLiteral("A szótár típusának mentése közben hiba történt."),

@@ -160,8 +160,11 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
     alsoGombok->addStretch(1);
     alsoGombok->addWidget(mezok_->group(0, QStringLiteral("gombok")));
     fo->addLayout(alsoGombok);
-    escBezarja(this);
-    // Enter in a box of an edit stores it, as "OK" does; Esc closes the window (above)
+    // Esc closes the window and drops an edit in progress, as the window's rule says; its close box
+    // and the end of the program ask first
+    escBezarja(
+        this, [this] { return Uzemmod == 1 || Uzemmod == 2; }, EscMentetlen::Elvet);
+    // Enter in a box of an edit stores it, as "OK" does
     setDialogCommands(this, CmdB[1], nullptr);
 
     // Opening.
@@ -354,7 +357,7 @@ void FrmCeg::cegMentes() {
     }
     if (ceg_.recordCount() > 0) {
         ceg_.moveFirst();
-        a.rowVersion = ceg_.value(QStringLiteral("row_version")).toLongLong();
+        a.rowVersion = db::rowVersionOf(ceg_);
     }
     bool tarolva = false;
     bool ujraOlvas = false;
@@ -387,7 +390,7 @@ void FrmCeg::szamlaMentes() {
     const qint32 bank = bankok_.value(QStringLiteral("AZON")).toInt();
     const QString szam = TxtBszla->text();
     const QString hitel = TxtHitel->text();
-    const qint64 verzio = UjRekord ? -1 : szamlak_.value(QStringLiteral("row_version")).toLongLong();
+    const qint64 verzio = UjRekord ? -1 : db::rowVersionOf(szamlak_);
     bool tarolva = false;
     bool ujraOlvas = false;
     if (!guardAction(

@@ -28,7 +28,7 @@ db::ResultSet InvoiceEditor::row() const {
 
 db::ResultSet InvoiceEditor::shownRow() {
     db::ResultSet r = row();
-    rowVersion = r.recordCount() ? r.at(0, db::rowVersionColumn()).toLongLong() : -1;
+    rowVersion = r.recordCount() ? db::rowVersionOf(r, 0) : -1;
     return r;
 }
 
@@ -113,7 +113,8 @@ InvoiceEditor::IssueDateOutcome InvoiceEditor::leaveIssueDate(const QDate& typed
     }
     if (editing && o.message.isEmpty() && ElozoKelt.isValid()) o.dueShift = int(ElozoKelt.daysTo(o.kelt));
     ElozoKelt = o.kelt;
-    if (SzamlaAzon > 0) storeHeader(HeaderField::Kelt, o.kelt);
+    // a numbered invoice's date is shown, not stored: leaving it changes nothing
+    if (datesStored()) storeHeader(HeaderField::Kelt, o.kelt);
     return o;
 }
 

@@ -101,7 +101,8 @@ class InvoiceEditor {
     // The issue date the user left. In an editing mode a date before the block's last numbered
     // invoice is refused: the message, the field limited to that invoice's date and the date set back
     // to today (or to that date when later). Otherwise the due date moves by as many days as the
-    // issue date moved. Either way the date is stored (nothing is written to a numbered invoice).
+    // issue date moved. Either way the date is stored, unless the invoice has its number: then it is
+    // only shown, and leaving it stores nothing.
     struct IssueDateOutcome {
         QDate kelt;
         int dueShift = 0;

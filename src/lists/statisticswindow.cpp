@@ -59,6 +59,8 @@ FrmStatisztika::FrmStatisztika(QWidget* parent) : QWidget(parent) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     crv = new QPrintPreviewWidget(printer_.get(), this);
     crv->setObjectName(QStringLiteral("crv"));
+    // the viewer has room for a chart from the start, so the window opens tall enough to show it
+    crv->setMinimumSize(charsWidth(crv, 90), linesHeight(crv, 24));
     main->addWidget(crv, 1);
     connect(crv, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
         if (!shown_) return;

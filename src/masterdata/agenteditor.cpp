@@ -6,6 +6,7 @@
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "masterdata/agentcommission.h"
 #include "masterdata/agenteditorfields.h"
 #include "masterdata/agentsearch.h"
@@ -155,7 +156,9 @@ void UkModosit::felepites() {
     auto* jutalek = new QGroupBox(this);
     auto* jg = new QGridLayout(jutalek);
     JTábla = new QButtonGroup(this);
-    auto* opciok = new QVBoxLayout;
+    // the systems in two columns above the rates: the panel stays narrow enough for the data beside it
+    auto* opciok = new QGridLayout;
+    constexpr int kOpcioSorok = (kJutRendszerekSzama + 1) / 2;
     for (int i = 0; i < kJutRendszerekSzama; ++i) {
         auto* o = new QRadioButton(jutRendszerFeliratok().at(i), jutalek);
         setControlName(o, QStringLiteral("JTábla"));
@@ -163,9 +166,9 @@ void UkModosit::felepites() {
         setTag(o, QStringLiteral("<1>"));
         JTábla->addButton(o, i);
         JTáblaOpciok << o;
-        opciok->addWidget(o);
+        opciok->addWidget(o, i % kOpcioSorok, i / kOpcioSorok);
     }
-    jg->addLayout(opciok, 0, 0, 8, 1);
+    jg->addLayout(opciok, 0, 0, 1, 3);
     Label8 = cimke("Kötési:", jutalek, "Label8");
     Label9 = cimke("Casco:", jutalek, "Label9");
     Label10 = cimke("Kötelező:", jutalek, "Label10");
@@ -191,21 +194,21 @@ void UkModosit::felepites() {
     for (QWidget* h : {altHely, fentHely, cascoHely, ujCascoHely, kgfbHely, ujKgfbHely, ujJutHely})
         h->setParent(jutalek);
     for (QLineEdit* e : {ÁltJut, CascoJut, KgfbJut, ÚjCasco, ÚjKgfb}) wireNumberTextFilter(e);
-    jg->addWidget(Label13, 0, 2);
-    jg->addWidget(Label14, 0, 3);
-    jg->addWidget(Label9, 1, 1);
-    jg->addWidget(cascoHely, 1, 2);
-    jg->addWidget(ujCascoHely, 1, 3);
-    jg->addWidget(Label10, 2, 1);
-    jg->addWidget(kgfbHely, 2, 2);
-    jg->addWidget(ujKgfbHely, 2, 3);
-    jg->addWidget(Label8, 3, 1);
-    jg->addWidget(altHely, 3, 2);
-    jg->addWidget(Label29, 4, 1);
-    jg->addWidget(fentHely, 4, 2);
-    jg->addWidget(Label11, 5, 1);
-    jg->addWidget(ujJutHely, 5, 2);
-    jg->addWidget(Label12, 5, 3);
+    jg->addWidget(Label13, 1, 1);
+    jg->addWidget(Label14, 1, 2);
+    jg->addWidget(Label9, 2, 0);
+    jg->addWidget(cascoHely, 2, 1);
+    jg->addWidget(ujCascoHely, 2, 2);
+    jg->addWidget(Label10, 3, 0);
+    jg->addWidget(kgfbHely, 3, 1);
+    jg->addWidget(ujKgfbHely, 3, 2);
+    jg->addWidget(Label8, 4, 0);
+    jg->addWidget(altHely, 4, 1);
+    jg->addWidget(Label29, 5, 0);
+    jg->addWidget(fentHely, 5, 1);
+    jg->addWidget(Label11, 6, 0);
+    jg->addWidget(ujJutHely, 6, 1);
+    jg->addWidget(Label12, 6, 2);
     Visszairas = nevvel(new QCheckBox(QStringLiteral("Visszaírásokkal"), jutalek), "Visszairas");
     chkBiztJutKulcs =
         nevvel(new QCheckBox(QStringLiteral("Biztosítónként változó %-ok"), jutalek), "chkBiztJutKulcs");
@@ -213,20 +216,21 @@ void UkModosit::felepites() {
     chkEletCsoport = nevvel(new QCheckBox(jutalek), "chkEletCsoport");
     for (QCheckBox* c : {Visszairas, chkBiztJutKulcs, chkDarabJut, chkEletCsoport})
         setTag(c, QStringLiteral("<1>"));
-    jg->addWidget(Label34, 6, 1);
-    jg->addWidget(Visszairas, 6, 2);
-    jg->addWidget(Label35, 7, 1);
-    jg->addWidget(chkBiztJutKulcs, 7, 2);
-    jg->addWidget(Label36, 8, 1);
-    jg->addWidget(chkDarabJut, 8, 2);
-    jg->addWidget(Label22, 9, 1);
-    jg->addWidget(chkEletCsoport, 9, 2);
-    jg->addWidget(Label33, 10, 0, 1, 4);
+    // the boxes take both rate columns: the panel is no wider for their texts
+    jg->addWidget(Label34, 7, 0);
+    jg->addWidget(Visszairas, 7, 1, 1, 2);
+    jg->addWidget(Label35, 8, 0);
+    jg->addWidget(chkBiztJutKulcs, 8, 1, 1, 2);
+    jg->addWidget(Label36, 9, 0);
+    jg->addWidget(chkDarabJut, 9, 1, 1, 2);
+    jg->addWidget(Label22, 10, 0);
+    jg->addWidget(chkEletCsoport, 10, 1, 1, 2);
+    jg->addWidget(Label33, 11, 0, 1, 3);
     cmbBiztFuggoJutalek =
         nevvel(new QPushButton(QStringLiteral("Biztosítónkénti jutalékok"), jutalek), "cmbBiztFuggoJutalek");
     cmbBiztFuggoJutalek->setAutoDefault(false);
     setTag(cmbBiztFuggoJutalek, QStringLiteral("!<0>"));
-    jg->addWidget(cmbBiztFuggoJutalek, 11, 0, 1, 4);
+    jg->addWidget(cmbBiztFuggoJutalek, 12, 0, 1, 3);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              Label8,          ÁltJut,  Label9,     Label10,     CascoJut,       KgfbJut, Label11,
@@ -255,6 +259,8 @@ void UkModosit::felepites() {
     connect(cmbBesorol, &QComboBox::currentIndexChanged, this, [this] { cmbBesorol_Click(); });
     IrSzám->installEventFilter(this);
     Kilépés->installEventFilter(this);
+    // an agent being entered or changed is not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return Allapot == 1; });
 }
 
 bool UkModosit::eventFilter(QObject* watched, QEvent* event) {

@@ -161,7 +161,7 @@ void UkModosit::UkUjRogzites() {
 
 void UkModosit::UkModositasMentes() {
     const QVariant verzio =
-        mutatottSor_.recordCount() > 0 ? mutatottSor_.at(0, QStringLiteral("row_version")) : QVariant();
+        mutatottSor_.recordCount() > 0 ? mutatottSor_.at(0, db::rowVersionColumn()) : QVariant();
     MentesEredmeny e;
     bool ujraOlvas = false;
     if (!storeOrOfferReload(

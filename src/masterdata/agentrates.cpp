@@ -168,9 +168,10 @@ BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const BiztJutUjSo
     }
     try {
         const qint32 fo = legacy::toInt32(sor.foBiztosito);
+        // the agent's name, for a refusal, read before the store: its claim is the store's first statement
+        const db::VersionedRow uzletkoto = uzletkotoSor(conn, ukkod);
         db::Transaction tx(conn);
-        if (sor.uzletkotoVerzio >= 0)
-            db::claimRowVersion(conn, uzletkotoSor(conn, ukkod), sor.uzletkotoVerzio);
+        if (sor.uzletkotoVerzio >= 0) db::claimRowVersion(conn, uzletkoto, sor.uzletkotoVerzio);
         db::Procedures::call(conn, QStringLiteral("D_BiztositonkentiJutSzazalekok1"), {ukkod, fo, *tol});
         db::Procedures::call(conn, QStringLiteral("D_BiztositonkentiJutSzazalekok2"),
                              {ukkod, sz[0], sz[1], *tol, fo, sz[2], sz[3], sor.befolyt ? 1 : 0, sz[4], sz[5],

@@ -50,7 +50,7 @@ struct BiztJutUjSor {
     bool befolyt = false;
     int jutalap = 0;  // 0 the commission received, 1 the premium paid
     QString ervTol;
-    // the agent's version (Uzkot.row_version) read when the rows were listed; -1: no agent row
+    // the agent's version (its row version) read when the rows were listed; -1: no agent row
     qint64 uzletkotoVerzio = -1;
 };
 

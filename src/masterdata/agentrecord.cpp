@@ -42,10 +42,7 @@ QVariant ertekVagyUres(const QVariant& v) {
 // Keeps other new-agent saves out until the transaction ends, so that the highest key and the
 // code check stay true until the insert.
 void uzkotZarolas(db::Connection& conn) {
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE Uzkot IN SHARE ROW EXCLUSIVE MODE"));
-    else
-        conn.execute(QStringLiteral("UPDATE Uzkot SET UKKOD = UKKOD WHERE 1 = 0"));
+    conn.lockTable(QStringLiteral("Uzkot"));
 }
 }  // namespace
 
@@ -266,8 +263,13 @@ MentesEredmeny uzletkotoModositas(db::Connection& conn, const UzletkotoMezok& m,
                                    {QStringLiteral("UKKOD")},
                                    {legacy::toInt32(ukkod)},
                                    QStringLiteral("„%1” üzletkötő").arg(m.ukNev.trimmed())};
-        if (db::readRowVersion(conn, sor) < 0) throw db::DbError(QStringLiteral("Nem létező üzletkötő!"));
-        db::claimRowVersion(conn, sor, rowVersion);
+        // the claim first: an agent deleted meanwhile is told as such
+        try {
+            db::claimRowVersion(conn, sor, rowVersion);
+        } catch (const db::RowChanged&) {
+            if (db::readRowVersion(conn, sor) < 0) throw db::DbError(QStringLiteral("Nem létező üzletkötő!"));
+            throw;
+        }
         db::Procedures::call(conn, QStringLiteral("UkAdatmodositas"), ertekek);
         tx.commit();
         e.ukkod = legacy::toInt32(ukkod);

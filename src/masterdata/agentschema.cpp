@@ -150,6 +150,28 @@ void registerAgentSchema() {
     Schema::addIndex({QStringLiteral("ix_d_feluljutszazalekok_kap"),
                       QStringLiteral("D_FelulJutSzazalekok"),
                       {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd")}});
+    // One override rate of a pair from a date: a rate entered again from the same date replaces it
+    // (the earlier one is ended on its first day and no longer counts). An older database in which
+    // two workstations stored two rates of a pair from one date keeps both, and each schema update
+    // names them until one is entered again from that date.
+    Schema::addUniqueKeyOverKeptRows(
+        {QStringLiteral("ux_d_feluljutszazalekok_nap"),
+         QStringLiteral("D_FelulJutSzazalekok"),
+         {QStringLiteral("UkKodKap"), QStringLiteral("UkKodAd"), QStringLiteral("ErvTol")},
+         false,
+         true,
+         QStringLiteral("ErvIg IS NULL OR ErvIg <> ErvTol")},
+        QStringLiteral("CAST(UkKodKap AS VARCHAR(20)) || ' – ' || CAST(UkKodAd AS VARCHAR(20)) || ', ' || "
+                       "CAST(ErvTol AS VARCHAR(30)) || '-tól: ' || CAST(Szazalek AS VARCHAR(30)) || ' %'"),
+        [](const QStringList& rates) {
+            return QStringLiteral(
+                       "Egy felüljutalékra jogosult üzletkötőnek ugyanazon üzletkötő után ugyanattól a "
+                       "naptól "
+                       "több kulcsa van (jogosult – akire, kezdet: kulcs): %1. A felüljutalék-kulcsok "
+                       "egyedi kulcsa nem készült el; mindegyik sor megmaradt. Rögzítse újra a helyes "
+                       "kulcsot ettől a naptól a felüljutalék ablakában: az a többit lezárja.")
+                .arg(rates.join(QStringLiteral("; ")));
+        });
 
     // What the commission view reads of the contracts, clients, insurers and modes.
     Schema::addProvisionalTable(

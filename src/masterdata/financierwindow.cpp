@@ -137,9 +137,8 @@ void FinanszRogz::listaBillentyu(int key) {
             BNeve->setText(Lista->textMatrix(sor, 0));
             BCíme->setText(Lista->textMatrix(sor, 1));
             modositott_ = Lista->textMatrix(sor, 2).toInt();
-            modositottVerzio_ = sor <= finanszirozok_.recordCount()
-                                    ? finanszirozok_.at(sor - 1, QStringLiteral("row_version")).toLongLong()
-                                    : -1;
+            modositottVerzio_ =
+                sor <= finanszirozok_.recordCount() ? db::rowVersionOf(finanszirozok_, sor - 1) : -1;
             return;
         case Qt::Key_Insert:
             bevitelMutat();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/rules/prompt.h"
+#include "common/widgets/windowclose.h"
 
 #include <QString>
 #include <QVariant>
@@ -21,14 +22,9 @@ void komboItemDataKivalaszt(QComboBox* kombo, const QVariant& ertek);
 // Item data and field values compare as numbers when both read as numbers, else as texts.
 bool ugyanazAzErtek(const QVariant& a, const QVariant& b);
 
-// Closes a feature window: its frame in the main window's work area when it has one.
-void ablakBezar(QWidget* ablak);
-
-// Escape anywhere on the window closes it; an open drop-down list takes its Escape itself and
-// closes alone. With `mentetlen`, a window whose edit is not saved asks before it is closed
-// (close box, Escape, the end of the program) and stays open when the user answers No.
-void escBezarja(QWidget* ablak, std::function<bool()> mentetlen = {});
-// The question asked before an unsaved edit is discarded.
-QString elvetesKerdes();
+// The shared closing of feature windows (common/widgets/windowclose.h), as these windows name it.
+using ::kelvora::ablakBezar;
+using ::kelvora::elvetesKerdes;
+using ::kelvora::escBezarja;
 
 }  // namespace kelvora::masterdata

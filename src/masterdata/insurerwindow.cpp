@@ -320,7 +320,7 @@ void BiztRogz::rogzites() {
     const bool uj = uj_;
     const qint32 kod = aktualisBiztKod();
     if (!uj && kod < 0) return;
-    if (!uj) adat.rowVersion = biztositok_.value(QStringLiteral("row_version")).toLongLong();
+    if (!uj) adat.rowVersion = db::rowVersionOf(biztositok_);
     bool tarolva = false;
     bool ujraOlvas = false;
     const bool kesz = probal(QStringLiteral("A biztosító adatainak mentése közben hiba történt."), [&] {

@@ -505,7 +505,7 @@ void FrmModozatRogz::modozatMentes() {
     if (!vanAktualis(BiztositoRacs) || (!UjRekord && !vanAktualis(ModozatRacs))) return;
     const qint32 bizt = aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt();
     const qint32 mod = UjRekord ? 0 : aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
-    if (!UjRekord) adat.rowVersion = aktualisErtek(ModozatRacs, QStringLiteral("row_version")).toLongLong();
+    if (!UjRekord) adat.rowVersion = aktualisErtek(ModozatRacs, db::rowVersionColumn()).toLongLong();
     qint32 kulcs = 0;
     bool tarolva = false;
     bool ujraOlvas = false;

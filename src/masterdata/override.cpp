@@ -8,8 +8,9 @@
 #include "common/widgets/gridfill.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/drivererror.h"
 #include "db/procedures.h"
-#include "db/transaction.h"
+#include "db/repeatable.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentvalidity.h"
 
@@ -75,6 +76,13 @@ QString markakereskedesKotelezoUzenet() {
     return QStringLiteral("Az alkuszt/márkakereskedést kötelező kiválasztani!");
 }
 
+QString egyidejuFeluljutalekUzenet() {
+    return QStringLiteral(
+        "Ugyanennek a párnak ugyanettől a naptól közben egy másik munkaállomás is rögzített "
+        "felüljutalékot, ezért a rögzítés nem történt meg. Nézze meg a beállításokat, és ha kell, "
+        "rögzítse újra.");
+}
+
 FeluljutalekMentes feluljutalekRogzites(db::Connection& conn, const FeluljutalekUj& uj) {
     FeluljutalekMentes e;
     auto elutasit = [&e](FeluljutalekMentes::Mezo mezo, const QString& uzenet) {
@@ -91,13 +99,15 @@ FeluljutalekMentes feluljutalekRogzites(db::Connection& conn, const Feluljutalek
     try {
         const double szazalek = feluljutalekSzazalek(uj.szazalek);
         const QVariantList ertekek{legacy::toInt32(uj.ukKodKap), legacy::toInt32(uj.ukKodAd), szazalek, *tol};
-        db::Transaction tx(conn);
-        db::Procedures::call(conn, QStringLiteral("D_FeluljutRogzit1"), ertekek);
-        db::Procedures::call(conn, QStringLiteral("D_FeluljutRogzit"), ertekek);
-        tx.commit();
+        // the earlier rates are read and ended in the transaction that stores the new one, run
+        // again when another workstation stored a rate of the pair meanwhile
+        db::repeatable(conn, [&] {
+            db::Procedures::call(conn, QStringLiteral("D_FeluljutRogzit1"), ertekek);
+            db::Procedures::call(conn, QStringLiteral("D_FeluljutRogzit"), ertekek);
+        });
     } catch (const db::DbError& ex) {
         e.allapot = FeluljutalekMentes::Hiba;
-        e.hiba = ex.description();
+        e.hiba = db::isUniqueRefusal(ex) ? egyidejuFeluljutalekUzenet() : ex.description();
     } catch (const legacy::RuntimeError& ex) {
         e.allapot = FeluljutalekMentes::Hiba;
         e.hiba = ex.description();

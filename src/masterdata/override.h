@@ -50,6 +50,9 @@ struct FeluljutalekMentes {
 
 QString jogosultKotelezoUzenet();
 QString markakereskedesKotelezoUzenet();
+// What the save says when another workstation stored a rate of the same pair from the same date
+// at the same moment and the schema's unique key refused this one.
+QString egyidejuFeluljutalekUzenet();
 
 // Records the setting: both agents and a valid date are required (each check shows its message
 // and stores nothing), then D_FeluljutRogzit1 and D_FeluljutRogzit in one transaction.

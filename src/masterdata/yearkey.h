@@ -19,7 +19,7 @@ struct EvKulcsAdat {
     QString fenntart;       // TxtKFenn
     QString kkotes;         // TxtKKJut
     QString kfenntart;      // TxtKKFenn
-    qint64 rowVersion = 0;  // the listed row's version (row_version) an existing row is stored over
+    qint64 rowVersion = 0;  // the listed row's version an existing row is stored over
 };
 
 // The term check: a term below 2 gives "Évnek 1-nél nagyobbnak kell lennie!".
@@ -59,7 +59,7 @@ struct MlmSavAdat {
     qint32 gyakorisag = -1;  // code of the chosen entry, -1 when none
     qint32 mod = -1;
     QString faktor, faktorszaz;
-    qint64 rowVersion = 0;  // the listed band's version (row_version) an existing band is stored over
+    qint64 rowVersion = 0;  // the listed band's version an existing band is stored over
 };
 
 // Stores an MLM band of mode `modKod` in one transaction: a new band (id: the highest of the

@@ -91,6 +91,9 @@ void issueSheet(db::Connection&, const ReportParameters& r, ReportCase& w) {
 // with its row's agent, insurer and type.
 int stationeryIssued(PaperworkContext& p) {
     const int j = p.fields.value(QStringLiteral("j")).toInt();
+    // the issue marked first: its ranges are read under the mark
+    if (p.conn.execute(QStringLiteral("UPDATE NyomtKiadasok SET \"Állapot\" = 2 WHERE ID = ?"), {j}) == 0)
+        throw ReportError(QStringLiteral("A nyomtatványkiadás nem található."));
     const db::ResultSet issue = p.conn.query(
         QStringLiteral(
             "SELECT SorszTol, SorszIg, UkKod, \"FőBiztKód\", \"NyomtTipKód\" FROM NyomtKiadasok WHERE "
@@ -108,7 +111,6 @@ int stationeryIssued(PaperworkContext& p) {
             {issue.at(i, 2), j, legacy::leadingDigitsOrZero(issue.at(i, 0).toString()),
              legacy::leadingDigitsOrZero(issue.at(i, 1).toString()), issue.at(i, 3).toString(),
              issue.at(i, 4).toString().trimmed().toInt()});
-    p.conn.execute(QStringLiteral("UPDATE NyomtKiadasok SET \"Állapot\" = 2 WHERE ID = ?"), {j});
     return rows;
 }
 
@@ -197,21 +199,18 @@ void chequeForms(db::Connection& conn, const ReportParameters& r, ReportCase& w)
 }
 
 // The printed cheque forms: the first-premium cheques of the printed batch's main insurer. Another
-// insurer's cheque whose serial lies in the printed range is left as it is.
+// insurer's cheque whose serial lies in the printed range is left as it is. A batch printed without
+// its insurer named is the range's cheques still being printed (state 7, as the cheque issue makes
+// them): what another insurer's range holds, issued or in stock, is left as it is too.
 int chequeFormsIssued(PaperworkContext& p) {
+    constexpr int kBeingPrinted = 7;
     SqlFilter f;
     f.in(QStringLiteral("\"NySzáma\""), columnValues(p.rows, QStringLiteral("szam")));
     const QVariant batch = p.fields.request().printedInsurer;
-    QVariantList insurers;
-    const bool named = !batch.isNull() && !batch.toString().isEmpty();
-    if (named) insurers << batch;
-    const int kind = p.rows.fieldIndex(QStringLiteral("nymodozat"));
-    const int insurer = p.rows.fieldIndex(QStringLiteral("nybiztosit"));
-    // A batch printed without its insurer named: the insurers of the printed rows.
-    for (int r = 0; !named && kind >= 0 && insurer >= 0 && r < p.rows.recordCount(); ++r)
-        if (p.rows.at(r, kind).toInt() == -3 && !insurers.contains(p.rows.at(r, insurer)))
-            insurers << p.rows.at(r, insurer);
-    f.in(QStringLiteral("NyBiztosit"), insurers);
+    if (!batch.isNull() && !batch.toString().isEmpty())
+        f.add(QStringLiteral("NyBiztosit = ?"), {batch});
+    else
+        f.add(QStringLiteral("\"NyÁllapot\" = ?"), {kBeingPrinted});
     return execute(p.conn,
                    QStringLiteral("UPDATE \"Nyomtatványok\" SET \"NyÁllapot\" = 2 WHERE NyModozat = -3"), f);
 }

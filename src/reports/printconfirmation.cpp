@@ -3,6 +3,7 @@
 #include "common/procedures/onlineoffers.h"
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/repeatable.h"
 #include "db/transaction.h"
 
 namespace kelvora::reports {
@@ -24,11 +25,12 @@ PaperworkResult recordPaperwork(db::Connection& conn, db::Connection* online, co
     const ReportCode& code = reportCode(r.code);
     const ReportParameters fields = reportParameters(code, r);
     PaperworkContext paperwork{conn, printed.data.main, fields, conn.dialect().now(), {}};
-    {
-        db::Transaction tx(conn);
-        if (code.record) result.rows = code.record(paperwork);
-        tx.commit();
-    }
+    // the states recorded from what the rows hold now: run again when another workstation recorded
+    // them meanwhile, from the start (the offers to mark gathered anew)
+    result.rows = db::repeatable(conn, [&] {
+        paperwork.offers.clear();
+        return code.record ? code.record(paperwork) : 0;
+    });
     const QVariantList& offers = paperwork.offers;
     if (offers.isEmpty()) return result;
     if (!online || !online->isOpen()) {

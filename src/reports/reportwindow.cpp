@@ -6,6 +6,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/filechoice.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/paths.h"
@@ -100,12 +101,7 @@ Nyomtat::Nyomtat(QWidget* parent)
     connect(CmdB, &QPushButton::clicked, this, &Nyomtat::printerSetup);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    connect(esc, &QShortcut::activated, this, [this] { ablakBezar(this); });
     if (munkamenet().ListaAlapErtek != 1) FormLoad();
 }
 
@@ -206,7 +202,8 @@ void Nyomtat::printClicked() {
         keepPrintRun(leaves);
         pdfTarget_.finish(*printer_);
         if (ok && printed) {
-            close();
+            // the printed invoice's window closes itself, its frame in the main window with it
+            ablakBezar(this);
             return;
         }
         Command1->setEnabled(true);

@@ -152,10 +152,7 @@ int contractDocumentTypeNumber(db::Connection& conn, const QString& leiras) {
     // A new kind: numbered inside one transaction that holds the catalogue's write lock, so two
     // workstations meeting the same new kind neither get the same number nor add it twice.
     db::Transaction t(conn);
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE D_DokumentumTipusok IN SHARE ROW EXCLUSIVE MODE"));
-    else
-        conn.execute(QStringLiteral("UPDATE D_DokumentumTipusok SET Tipus = Tipus WHERE 1 = 0"));
+    conn.lockTable(QStringLiteral("D_DokumentumTipusok"));
     const db::ResultSet again = conn.query(find, {leiras, 2});
     if (again.recordCount() > 0) {
         t.commit();

@@ -23,10 +23,7 @@ db::ResultSet updtDb(db::Connection& c, QVariantList& a) {
 
 db::ResultSet updtUj(db::Connection& c, QVariantList& a) {
     db::Transaction t(c);
-    if (c.dialect().isPostgres())
-        c.execute(QStringLiteral("LOCK TABLE dbupdt IN SHARE ROW EXCLUSIVE MODE"));
-    else
-        c.execute(QStringLiteral("UPDATE dbupdt SET ID = ID WHERE 1 = 0"));  // takes the write lock
+    c.lockTable(QStringLiteral("dbupdt"));
     const int id = c.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM dbupdt")).toInt();
     c.execute(QStringLiteral("INSERT INTO dbupdt (ID, sql, sql2, sql3) VALUES (?, ?, ?, ?)"),
               {id, szoveg(a.value(1)), szoveg(a.value(2)), szoveg(a.value(3))});

@@ -83,8 +83,23 @@ bool vanBeagyazottAdatbazis(const QString& path, const QString& connectionText) 
 }
 }  // namespace
 
-void elsoInditasEllenoriz() {
-    const QString name = QStringLiteral("Kelvora");
+std::optional<QString> elsoInditasBeagyazott(const QString& mod) {
+    const auto kitoltott = [](const std::optional<QString>& v) { return v && !v->trimmed().isEmpty(); };
+    if (mod == QLatin1String("3"))
+        for (const QString& szerver : ProfilTar::szamozottSzerverek())
+            if (!szerver.trimmed().isEmpty()) return std::nullopt;  // the login offers these servers
+    const QString kezdo = mod == QLatin1String("3") ? QString() : mod;
+    // no profile yet: the one this first start writes leads to the embedded database
+    if (!ProfilTar::kezdoProfilVan(kezdo)) return QStringLiteral("Kelvora");
+    const BejelentkezesiProfil p = ProfilTar::kezdoProfil(kezdo);
+    if (kitoltott(p.szerver)) return std::nullopt;
+    return kitoltott(p.adatbazis) ? p.adatbazis->trimmed() : QStringLiteral("Kelvora");
+}
+
+void elsoInditasEllenoriz(const QString& mod) {
+    const std::optional<QString> beagyazott = elsoInditasBeagyazott(mod);
+    if (!beagyazott) return;  // the login leads to a server: nothing to make here
+    const QString name = *beagyazott;
     const QString path = db::Connection::embeddedPath(name);
     db::ConnectionText ct;
     ct.set(QStringLiteral("Provider"), QStringLiteral("QSQLITE"));

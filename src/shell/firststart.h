@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace kelvora {
 
@@ -14,10 +15,18 @@ class Connection;
 // set-up can print it once. The user name is the workstation setting "ElsoFelhasznalo" ("admin").
 QString ujAdatbazisLetrehoz(db::Connection& conn, const QString& jelszo = {});
 
-// First start of the program: when the embedded database of the default profile does not exist
-// yet, creates it (and the profile file), and prints the administrator's one-time password on
-// standard output. The password comes from KELVORA_ADMIN_PASSWORD when set (unattended set-up).
-void elsoInditasEllenoriz();
+// The embedded database the login of start mode `mod` leads to: the database of the profile the
+// login window starts from when that profile names no server ("Kelvora" when it names no database
+// either); nothing when the login leads to a server (a workstation of a shared office), also in
+// mode "3" when a numbered section names one.
+std::optional<QString> elsoInditasBeagyazott(const QString& mod);
+
+// First start of the program: when the login leads to the embedded database and that database
+// does not exist yet, creates it (and the profile file), and prints the administrator's one-time
+// password on standard output. The password comes from KELVORA_ADMIN_PASSWORD when set
+// (unattended set-up). A workstation whose login leads to a server makes nothing and prints
+// nothing.
+void elsoInditasEllenoriz(const QString& mod = {});
 
 // Every rights code that the main window's menus and toolbar carry.
 QStringList osszesJogKod();

@@ -1,11 +1,15 @@
 #include "shell/innerwindowsize.h"
 
-#include <QCoreApplication>
+#include "common/widgets/focusinview.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -49,6 +53,42 @@ class GrowWithLayout : public QObject {
 
 const char* const kOwnMinimum = "ownMinimumSize";
 
+// A window follows its layout inside the main window: when a part shown later (a frame the window
+// opens) needs more room than the frame gives, the frame is fitted again, larger within the working
+// area, or scrolling the window when even that is too small, rather than squeezing the window's
+// other parts; once the part is hidden again and the window fits, the frame holds it itself again.
+class RefitOnGrowth : public QObject {
+  public:
+    RefitOnGrowth(QMdiSubWindow* sub, QWidget* window) : QObject(window), sub_(sub), window_(window) {
+        setObjectName(QStringLiteral("refitOnGrowth"));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::LayoutRequest && !pending_) {
+            pending_ = true;
+            // once the layouts have taken the change in
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                if (!sub_ || !window_->isVisible()) return;
+                if (sub_->widget() != window_) {
+                    refitShownWindow(sub_);  // scrolled in its frame: held by the frame once it fits
+                    return;
+                }
+                const QSize need = window_->minimumSizeHint();
+                if (need.width() > window_->width() || need.height() > window_->height())
+                    fitInnerWindow(sub_);
+            });
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QMdiSubWindow> sub_;
+    QWidget* window_;
+    bool pending_ = false;
+};
+
 }  // namespace
 
 void fitInnerWindow(QMdiSubWindow* sub) {
@@ -63,15 +103,21 @@ void fitInnerWindow(QMdiSubWindow* sub) {
     const QSize frame = sub->sizeHint() - window->sizeHint();  // title bar and borders
     const QSize room = (working - frame).expandedTo(QSize(1, 1));
     const QSize smallest = window->minimumSizeHint();
+    if (!window->findChild<QObject*>(QStringLiteral("refitOnGrowth"), Qt::FindDirectChildrenOnly))
+        new RefitOnGrowth(sub, window);
     if (smallest.width() > room.width() || smallest.height() > room.height()) {
         // too big even at its smallest: the frame holds it in a scroll area
         auto* scroll = new QScrollArea;
         scroll->setObjectName(window->objectName() + QStringLiteral("_scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        keepFocusInView(scroll);
         // the frame's caption is the window's, as the scroll area passes it on
         scroll->setWindowTitle(window->windowTitle());
         QObject::connect(window, &QWidget::windowTitleChanged, scroll, &QWidget::setWindowTitle);
+        // the field that has the focus keeps it in the scroll frame (and is scrolled into view)
+        const QPointer<QWidget> focused =
+            window->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
         sub->setWidget(scroll);
         scroll->setWidget(window);
         sub->setWindowTitle(window->windowTitle());
@@ -79,6 +125,7 @@ void fitInnerWindow(QMdiSubWindow* sub) {
         window->setMinimumSize(window->minimumSize().expandedTo(smallest));
         new GrowWithLayout(window);
         window->show();
+        if (focused) focused->setFocus();
         // the frame fills the working area: its corner is the area's corner (a frame's place in the
         // main window, not a control's; the window inside is laid out by its layouts)
         sub->resize(working);

@@ -130,4 +130,16 @@ void ProfilTar::szamozottIr(int n, const QString& felhasznalo, const QString& sz
                  adatbazis, jelszo);
 }
 
+BejelentkezesiProfil ProfilTar::kezdoProfil(const QString& mod) {
+    if (mod.isEmpty() && profilFajlLetezik()) return fajlOlvas();
+    return startupOlvas();
+}
+
+bool ProfilTar::kezdoProfilVan(const QString& mod) {
+    if (mod.isEmpty() && profilFajlLetezik()) return true;
+    QSettings& s = userSettings();
+    s.sync();
+    return s.childGroups().contains(QStringLiteral("STARTUP"));
+}
+
 }  // namespace kelvora

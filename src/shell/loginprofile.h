@@ -38,6 +38,13 @@ class ProfilTar {
 
     // Splits one line of the profile file.
     static BejelentkezesiProfil fajlSorErtelmez(const QString& sor);
+
+    // The profile the login window starts from in start mode `mod` ("", "2"): the profile file
+    // when the mode is "" and the file exists, else the STARTUP section. (Mode "3" offers the
+    // numbered sections' servers instead.)
+    static BejelentkezesiProfil kezdoProfil(const QString& mod);
+    // Whether the store kezdoProfil reads holds a profile at all (a missing section reads as "0"s).
+    static bool kezdoProfilVan(const QString& mod);
 };
 
 }  // namespace kelvora

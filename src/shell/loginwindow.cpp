@@ -115,10 +115,7 @@ void frmLogin::loadProfile() {
             }
             Szerver->hide();
             txtSzerver->show();
-            if (mod_.isEmpty() && ProfilTar::profilFajlLetezik())
-                applyProfile(ProfilTar::fajlOlvas(), false);
-            else
-                applyProfile(ProfilTar::startupOlvas(), false);
+            applyProfile(ProfilTar::kezdoProfil(mod_), false);
         },
         [](std::exception_ptr failure) -> QList<FailureMessage> {
             return {

@@ -1,6 +1,7 @@
 #include "shell/schemarights.h"
 
 #include "common/rules/installationsettings.h"
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/paths.h"
@@ -23,14 +24,20 @@ QString administratorUpdateText() {
 
 void ensureSchemaAtLogin(db::Connection& conn) {
     try {
-        db::Schema::ensure(conn);
+        const QStringList notices = db::Schema::ensure(conn);
+        if (!notices.isEmpty()) showMessage(schemaNoticesText(notices), programTitle(), Icon::Warning);
     } catch (const db::DbError& e) {
         if (e.nativeCode().trimmed() != QLatin1String("42501")) throw;
         throw db::DbError(administratorUpdateText() + QLatin1Char('\n') + e.description(), e.nativeCode());
     }
 }
 
-void updateExistingSchema(db::Connection& conn) {
+QString schemaNoticesText(const QStringList& notices) {
+    return QStringLiteral("Az adatbázis szerkezetének frissítése nem fejeződhetett be:\n\n") +
+           notices.join(QStringLiteral("\n\n"));
+}
+
+QStringList updateExistingSchema(db::Connection& conn) {
     const QVariant dbver = conn.scalar(QStringLiteral("SELECT DBVER FROM alap"));
     const std::optional<int> version = DbverSzam(dbver);
     if (!version)
@@ -54,7 +61,7 @@ void updateExistingSchema(db::Connection& conn) {
         if (rows.FrissitoSorokFuttat() == SorFrissito::Eredmeny::Hiba)
             throw Error(QStringLiteral("Az adatbázis sor alapú frissítése nem sikerült."));
     }
-    db::Schema::ensure(conn);
+    return db::Schema::ensure(conn);
 }
 
 }  // namespace kelvora

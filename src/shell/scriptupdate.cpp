@@ -2,6 +2,7 @@
 
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/paths.h"
@@ -15,6 +16,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace kelvora {
 
@@ -125,13 +127,16 @@ SzkriptFrissito::Eredmeny SzkriptFrissito::SzkriptFrissitesFuttat() {
 
 void SzkriptFrissito::SzkriptBlokkokFuttat(QTextStream& fajl) {
     bool blokkban = false;
+    // each version's block is one transaction of the schema's update, one workstation at a time: its
+    // statements may read what the ones before made and write from it
+    std::optional<db::JobTransaction> blokk;
     try {
         while (!fajl.atEnd() && VartVerzio <= db::kScriptVersion) {
             QString sor = fajl.readLine();
             const QString verzio = QString::number(VartVerzio);
             if (!blokkban) {
                 if (sor == QLatin1Char('&') + verzio) {
-                    kapcsolat_.begin();
+                    blokk.emplace(kapcsolat_, db::kSchemaJob);
                     blokkban = true;
                 }
                 continue;
@@ -146,7 +151,8 @@ void SzkriptFrissito::SzkriptBlokkokFuttat(QTextStream& fajl) {
             if (sor == QStringLiteral("&&") + verzio) {
                 kapcsolat_.execute(QStringLiteral("UPDATE ALAP SET DBVER = ?"), {DbverSzoveg(VartVerzio)});
                 blokkban = false;
-                kapcsolat_.commit();
+                blokk->commit();
+                blokk.reset();
                 ++VartVerzio;
             }
         }
@@ -162,7 +168,7 @@ void SzkriptFrissito::SzkriptBlokkokFuttat(QTextStream& fajl) {
                     .arg(verzio));
         }
     } catch (...) {
-        if (blokkban) kapcsolat_.rollback();
+        blokk.reset();  // rolled back
         throw;
     }
 }

@@ -56,7 +56,7 @@ int runProgram(int argc, char** argv) {
     const InditasiAdatok a = inditasiSorErtelmez(line);
     if (!a.ervenyes()) return 0;
     try {
-        elsoInditasEllenoriz();
+        elsoInditasEllenoriz(a.mod);
     } catch (...) {
         std::fprintf(stderr, "Kelvora: a beágyazott adatbázis nem hozható létre: %s\n",
                      qPrintable(describeFailure(std::current_exception())));

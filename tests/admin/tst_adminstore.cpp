@@ -15,6 +15,7 @@
 #include "scriptedprompter.h"
 #include "shell/afterlogin.h"
 #include "shell/registration.h"
+#include "shell/schemarights.h"
 #include "together.h"
 
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <latch>
 
 using namespace kelvora;
 using namespace kelvora::admin;
@@ -201,6 +203,64 @@ class TestAdminStore : public QObject {
                                  updateUser(*db_, userRow(301), fields(QStringLiteral("BELA"), 6)));
         updateUser(*db_, userRow(301), fields(QStringLiteral("anna"), 7));
         QCOMPARE(loadUsers(*db_).first().group, 7);
+    }
+
+    // Two workstations giving two agents one login name in two letter cases at once, each having
+    // checked the name before either stores it (on the server): one user gets it, the other is told
+    // the name is taken.
+    void oneLoginNameInTwoLetterCasesAtOnce() {
+        agent(301, QStringLiteral("Kiss Ödön"));
+        agent(302, QStringLiteral("Kiss Ödönné"));
+        const QString text = test::lastConnectionText();
+        std::latch checked(2);
+        const auto workstation = [&](int ukkod, const QString& login) {
+            return [&, ukkod, login] {
+                db::Connection c;
+                c.open(text);
+                test::meetBefore(c, checked, QStringLiteral("INSERT INTO felhaszn"));
+                insertUser(c, ukkod, QStringLiteral("Kiss Ödön"), fields(login, 6), QStringLiteral("x"));
+            };
+        };
+        QStringList failures = test::runTogether(
+            {workstation(301, QStringLiteral("ödön")), workstation(302, QStringLiteral("ÖDÖN"))});
+        failures.removeAll(QString());
+        QCOMPARE(failures, QStringList{QStringLiteral("A felhasználónév már foglalt!")});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UKKOD IN (301, 302)")), 1);
+    }
+
+    // An older database holding two login names that differ in letter case only: each schema update
+    // names both and keeps both users, without the unique key; once one is renamed the key is made.
+    void loginNamesDifferingInCaseAtTheSchemaUpdate() {
+        const auto hasKey = [this] {
+            return count(db_->backend() == db::Backend::PostgreSQL
+                             ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
+                                              "current_schema() AND indexname = 'ux_felhaszn_login'")
+                             : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                              "'ux_felhaszn_login'")) == 1;
+        };
+        QVERIFY(hasKey());
+        db_->execute(QStringLiteral("DROP INDEX ux_felhaszn_login"));
+        test::addUser(*db_, 401, QStringLiteral("Őrs"), QStringLiteral("x"), 6);
+        test::addUser(*db_, 402, QStringLiteral("ŐRS"), QStringLiteral("x"), 6);
+        test::addUser(*db_, 403, QStringLiteral("Ors"), QStringLiteral("x"), 6);  // another name
+        for (int update = 0; update < 2; ++update) {
+            test::ScriptedPrompter prompter;
+            ensureSchemaAtLogin(*db_);
+            QCOMPARE(prompter.requests().size(), 1);
+            QVERIFY2(prompter.lastText().contains(QStringLiteral("„ŐRS” és „Őrs” felhasználónév")),
+                     qPrintable(prompter.lastText()));
+            QVERIFY(!prompter.lastText().contains(QStringLiteral("„Ors”")));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE FKODJA IN (401, 402, 403)")),
+                     3);
+            QVERIFY(!hasKey());
+        }
+        db_->execute(QStringLiteral("UPDATE felhaszn SET UkUserID = 'Őrs2' WHERE FKODJA = 402"));
+        test::ScriptedPrompter prompter;
+        ensureSchemaAtLogin(*db_);
+        QVERIFY(prompter.requests().isEmpty());
+        QVERIFY(hasKey());
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 test::addUser(*db_, 404, QStringLiteral("őRS2"), QStringLiteral("x"), 6));
     }
 
     // New groups number -1, then -2; a save that fails midway leaves the grants as they were.

@@ -3,8 +3,10 @@
 #include "clientfixture.h"
 #include "clients/clientmerge.h"
 #include "db/dberror.h"
+#include "together.h"
 
 #include <QTest>
+#include <latch>
 
 using namespace kelvora;
 using namespace kelvora::clients;
@@ -46,6 +48,7 @@ class TestClientMerge : public QObject {
     void mergeMovesWhatFollowsTheClient();
     void mergeIsOneTransaction();
     void mergeIntoADeletedClientIsRefused();
+    void crossingMergesAtOnce();
 };
 
 void TestClientMerge::init() {
@@ -179,6 +182,41 @@ void TestClientMerge::mergeIntoADeletedClientIsRefused() {
     QVERIFY_THROWS_EXCEPTION(db::DbError, ugyfelekOsszevonasa(c, 999, {2}, kNev, test::kFelhasznalo));
     QCOMPARE(ertek(c, QStringLiteral("SELECT SZERZODO FROM szerzek")), 2);
     QCOMPARE(ertek(c, QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = 2")), 0);
+}
+
+// Two clerks at once: one merges client 3 into client 1, the other client 1 into client 2, each
+// having read its kept client before either writes (on the server). No contract ends on a deleted
+// client: the merge into client 1 is refused when client 1 went first, or the second merge takes
+// the contracts moved onto client 1 along.
+void TestClientMerge::crossingMergesAtOnce() {
+    db::Connection& c = munkamenet().fo();
+    const QString szerz =
+        QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", SZERZODO, BIZTOTT) VALUES (?, ?, ?)");
+    c.execute(szerz, {100, 3, 3});
+    c.execute(szerz, {101, 1, 1});
+    const QString text = test::lastConnectionText();
+    std::latch read(2);
+    const auto clerk = [&](int kept, int merged) {
+        return [&, kept, merged] {
+            db::Connection w;
+            w.open(text);
+            test::meetBefore(w, read, QStringLiteral("UPDATE Ugyfel"));
+            ugyfelekOsszevonasa(w, kept, {merged}, kNev, test::kFelhasznalo);
+        };
+    };
+    QStringList failures = test::runTogether({clerk(1, 3), clerk(2, 1)});
+    failures.removeAll(QString());
+    QVERIFY(failures.size() <= 1);
+    if (!failures.isEmpty()) {
+        QVERIFY2(
+            failures.first().contains(QStringLiteral("(kódja: 1) már nem szerepel az élő ügyfelek között")),
+            qPrintable(failures.first()));
+        QCOMPARE(ertek(c, QStringLiteral("SELECT COALESCE(torolt, 0) FROM Ugyfel WHERE UGKOD = 3")), 0);
+    }
+    QCOMPARE(
+        ertek(c, QStringLiteral("SELECT COUNT(*) FROM szerzek S JOIN Ugyfel U ON U.UGKOD IN (S.SZERZODO, "
+                                "S.BIZTOTT) WHERE U.torolt = 1")),
+        0);
 }
 
 QTEST_MAIN(TestClientMerge)

@@ -84,6 +84,9 @@ class TestClientWindows : public QObject {
     void mergeWindow();
     void mergeWindowBuiltFromItsFieldTable();
     void twoWorkstationsOnOneClient();
+    void commandButtonsSayWhatTheyDo();
+    void anotherNameOrKindIsNotOverwrittenUnasked_data();
+    void anotherNameOrKindIsNotOverwrittenUnasked();
 };
 
 void TestClientWindows::formsAreRegistered() {
@@ -177,6 +180,78 @@ void TestClientWindows::failedSaveStaysInEditMode() {
     QCOMPARE(test::ugyfelSzam(munkamenet().fo()), 0);
 }
 
+// Every command button of the window says what it does in its caption, its tooltip and the
+// status line, whichever of them are shown, after a save as before.
+void TestClientWindows::commandButtonsSayWhatTheyDo() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    const auto check = [&] {
+        for (QToolButton* b :
+             {w.CmdB[0], w.CmdB[1], w.Command1, w.Command2, w.cmbRogzit, w.CmdModosit, w.cmbMegsem}) {
+            if (!b->isVisibleTo(&w)) continue;
+            QVERIFY2(!b->text().isEmpty() && b->toolButtonStyle() != Qt::ToolButtonIconOnly,
+                     qPrintable(b->objectName()));
+            QCOMPARE(b->toolTip(), b->text());
+            QCOMPARE(b->statusTip(), b->text());
+        }
+    };
+    check();
+    QCOMPARE(w.CmdB[0]->text(), QStringLiteral("Új ügyfél"));
+    ujUgyfelKitolt(w, QStringLiteral("Gombos Géza"));
+    check();
+    w.Command1_Click();
+    check();
+    QCOMPARE(w.CmdB[0]->text(), QStringLiteral("Új ügyfél"));
+    QCOMPARE(w.CmdB[1]->text(), QStringLiteral("A kiválasztott ügyfél módosítása"));
+}
+
+// A stored client changed to another name or kind is overwritten only on Yes; the same name and
+// kind save without a question.
+void TestClientWindows::anotherNameOrKindIsNotOverwrittenUnasked_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("person");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("same name and kind") << "Első Ügyfél" << false << false << int(Answer::Yes);
+    QTest::newRow("blanks around the name") << " Első Ügyfél " << false << false << int(Answer::Yes);
+    QTest::newRow("another name, No") << "Második Kft." << false << true << int(Answer::No);
+    QTest::newRow("another name, Yes") << "Második Kft." << false << true << int(Answer::Yes);
+    QTest::newRow("a person now, No") << "Első Ügyfél" << true << true << int(Answer::No);
+}
+void TestClientWindows::anotherNameOrKindIsNotOverwrittenUnasked() {
+    QFETCH(QString, name);
+    QFETCH(bool, person);
+    QFETCH(bool, asked);
+    QFETCH(int, answer);
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    ujUgyfelKitolt(w, QStringLiteral("Első Ügyfél"));
+    QVERIFY(!w.Magánszemély->isChecked());
+    w.Command1_Click();
+    prompts.clear();
+    QTest::mouseClick(w.CmdB[1], Qt::LeftButton);
+    QCOMPARE(w.Uzemmod, qint16(1));
+    w.Név->setText(name);
+    w.Magánszemély->setChecked(person);
+    prompts.answer(Answer(answer));
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    if (asked) {
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts().first().startsWith(
+                     QStringLiteral("A(z) 1 kódú „Első Ügyfél” ügyfél adatait írja felül: ")),
+                 qPrintable(prompts.texts().first()));
+    } else {
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+    const bool stored = !asked || Answer(answer) == Answer::Yes;
+    QCOMPARE(w.Uzemmod, qint16(stored ? 0 : 1));
+    QCOMPARE(munkamenet().fo().scalar(QStringLiteral("SELECT UGNEV FROM Ugyfel WHERE UGKOD = 1")).toString(),
+             stored ? name : QStringLiteral("Első Ügyfél"));
+    QCOMPARE(test::ugyfelSzam(munkamenet().fo()), 1);
+}
+
 void TestClientWindows::cancelRestoresTheStoredClient() {
     test::ScriptedPrompter prompts;
     frmUjUgyfelModosito w;
@@ -194,6 +269,7 @@ void TestClientWindows::cancelRestoresTheStoredClient() {
     // A change saved through the window is reloaded and shown with its modifier.
     w.CmdB_Click(1);
     w.Név->setText(QStringLiteral("Új Név"));
+    prompts.answer(Answer::Yes);  // the new name of the stored client asked about
     w.Command1_Click();
     QCOMPARE(w.Uzemmod, qint16(0));
     QCOMPARE(tukor(&w, 7), QStringLiteral("Új Név"));
@@ -532,27 +608,34 @@ void TestClientWindows::twoWorkstationsOnOneClient() {
             .scalar(QStringLiteral("SELECT UGNEV FROM Ugyfel WHERE UGKOD = 1"))
             .toString();
     };
+    // (each change of the name is asked about first, and answered Yes)
+    const QString overwrite = QStringLiteral("A(z) 1 kódú „Eredeti Név” ügyfél adatait írja felül: ");
     w.Név->setText(QStringLiteral("Ablak Név"));
     prompts.clear();
+    prompts.answer(Answer::Yes);
     prompts.answer(Answer::No);
     w.Command1_Click();
-    QCOMPARE(prompts.texts(),
-             QStringList{db::rowChangedReloadQuestion(QStringLiteral("„Eredeti Név” ügyfél"))});
+    QCOMPARE(prompts.texts().size(), 2);
+    QVERIFY(prompts.texts().first().startsWith(overwrite));
+    QCOMPARE(prompts.texts().last(), db::rowChangedReloadQuestion(QStringLiteral("„Eredeti Név” ügyfél")));
     QCOMPARE(nev(), QStringLiteral("Eredeti Név"));
     QCOMPARE(w.Uzemmod, qint16(1));
     QCOMPARE(w.Név->text(), QStringLiteral("Ablak Név"));
 
     prompts.clear();
     prompts.answer(Answer::Yes);
+    prompts.answer(Answer::Yes);
     w.Command1_Click();
-    QCOMPARE(prompts.texts().size(), 1);
+    QCOMPARE(prompts.texts().size(), 2);
     QCOMPARE(w.Név->text(), QStringLiteral("Eredeti Név"));
     QCOMPARE(w.PrivátTel->text(), QStringLiteral("06-1-111"));
 
     w.Név->setText(QStringLiteral("Ablak Név"));
     prompts.clear();
+    prompts.answer(Answer::Yes);
     w.Command1_Click();
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(prompts.texts().size(), 1);
+    QVERIFY2(prompts.texts().first().startsWith(overwrite), qPrintable(prompts.texts().join(" | ")));
     QCOMPARE(w.Uzemmod, qint16(0));
     QCOMPARE(nev(), QStringLiteral("Ablak Név"));
     QCOMPARE(

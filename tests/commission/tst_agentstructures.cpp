@@ -208,6 +208,41 @@ class TestAgentStructures : public QObject {
         QCOMPARE(uzkot(11, "ukmlm").toInt(), 13);
     }
 
+    // Two workstations placing two agents below each other at once, each having checked its chain
+    // before either stores (on the server): one place is stored, the other is refused, and no chain
+    // runs round.
+    void twoAgentsPlacedBelowEachOtherAtOnce() {
+        const int a = test::addStructure(QStringLiteral("Alfa"), 1);
+        const QString text = test::lastConnectionText();
+        for (int round = 0; round < 5; ++round) {
+            const int x = 20 + 2 * round, y = x + 1;
+            test::addAgent(x, QStringLiteral("Ü%1").arg(x), QStringLiteral("K%1").arg(x));
+            test::addAgent(y, QStringLiteral("Ü%1").arg(y), QStringLiteral("K%1").arg(y));
+            std::latch checked(2);
+            QString refusals[2];
+            const auto workstation = [&](int n, int agent, int superior) {
+                return [&, n, agent, superior] {
+                    db::Connection c;
+                    c.open(text);
+                    test::meetBefore(c, checked, QStringLiteral("UPDATE Uzkot"));
+                    MlmHely h;
+                    h.ukkod = agent;
+                    h.felettes = superior;
+                    h.szint = 1;
+                    refusals[n] = mlmHelyMentes(c, a, h).uzenet;
+                };
+            };
+            QCOMPARE(test::runTogether({workstation(0, x, y), workstation(1, y, x)}),
+                     (QStringList{QString(), QString()}));
+            QStringList told{refusals[0], refusals[1]};
+            told.sort();
+            QCOMPARE(told, (QStringList{QString(), korbeFelettesUzenet()}));
+            QCOMPARE(test::count(QStringLiteral("Uzkot"),
+                                 QStringLiteral("UKKOD IN (%1, %2) AND ukmlm IN (%1, %2)").arg(x).arg(y)),
+                     1);
+        }
+    }
+
     // Leaving moves the direct subordinates up to the former superior with their levels.
     void leavingMovesSubordinatesUp() {
         const int a = test::addStructure(QStringLiteral("Alfa"), 1);

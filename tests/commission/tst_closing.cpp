@@ -135,7 +135,7 @@ class TestClosing : public QObject {
         // database: one backend
         static const QStringList adatbazisNelkul{
             QStringLiteral("periodNames"), QStringLiteral("advancesDefault"), QStringLiteral("tariffItems"),
-            QStringLiteral("backupNames")};
+            QStringLiteral("backupNames"), QStringLiteral("firstPeriodStarts")};
         if (adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction()))) {
             if (test::currentBackend() == QLatin1String("postgresql")) QSKIP("no database needed");
             return resetMunkamenet();
@@ -197,6 +197,33 @@ class TestClosing : public QObject {
         QFETCH(QDate, expected);
         QCOMPARE(advancesDefaultDate(lastEnd, QDate(2020, 1, 1)), expected);
         QCOMPARE(advancesDefaultDate(std::nullopt, QDate(2020, 1, 1)), QDate(2020, 1, 1));
+    }
+
+    // The first closing's period: what it takes, within the month it is named after.
+    void firstPeriodStarts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("earliest");
+        QTest::addColumn<QDate>("until");
+        QTest::addColumn<QDate>("expected");
+        const QDate until(2026, 12, 26);
+        QTest::newRow("nothing dated") << "2026.12" << QDate() << until << QDate(2026, 12, 1);
+        QTest::newRow("taken from earlier") << "2026.12" << QDate(2026, 10, 5) << until << QDate(2026, 10, 5);
+        QTest::newRow("taken within the month")
+            << "2026.12" << QDate(2026, 12, 10) << until << QDate(2026, 12, 1);
+        QTest::newRow("one-digit month, supplement")
+            << "2026.9 - pót" << QDate() << QDate(2026, 9, 30) << QDate(2026, 9, 1);
+        QTest::newRow("named after the until date") << "2027.01" << QDate() << until << until;
+        QTest::newRow("a name without a month") << "év vége" << QDate() << until << until;
+        QTest::newRow("taken after the until date") << "x" << QDate(2027, 2, 1) << until << until;
+    }
+    void firstPeriodStarts() {
+        QFETCH(QString, name);
+        QFETCH(QDate, earliest);
+        QFETCH(QDate, until);
+        QFETCH(QDate, expected);
+        QCOMPARE(
+            firstPeriodStart(name, earliest.isValid() ? std::optional<QDate>(earliest) : std::nullopt, until),
+            expected);
     }
 
     void tariffItems_data() {

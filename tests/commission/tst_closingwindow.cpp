@@ -148,6 +148,39 @@ class TestClosingWindow : public QObject {
         QCOMPARE(w.KiosztandóJut->textMatrix(0, 1), QStringLiteral("1000"));
     }
 
+    // The first closing of a new office: its period begins with what it takes, or with its month,
+    // not on its until date (the agents' statements print it as "Időszak: from - until").
+    void firstClosingsPeriod_data() {
+        QTest::addColumn<QDate>("itemStart");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("a posted item of November") << QDate(2026, 11, 20) << QDate(2026, 11, 20);
+        QTest::newRow("a posted item without a period") << QDate() << QDate(2026, 12, 1);
+    }
+    void firstClosingsPeriod() {
+        QFETCH(QDate, itemStart);
+        QFETCH(QDate, expected);
+        // what the posting of a loaded statement left for the closing: an agent item, nothing awaiting
+        ex("INSERT INTO Jutalek (JuUkKod, JuOssz, JuTipus, JuTerhK, JuSzfDat) VALUES (100, 5000, 1, ?, ?)",
+           {itemStart.isValid() ? QVariant(itemStart) : QVariant(QMetaType(QMetaType::QDate)),
+            QDate(2026, 12, 20)});
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(kelvora::Answer::Yes);
+        ClosingWindow w;
+        w.show();
+        w.Text4->setText(QStringLiteral("2026.12.26"));
+        w.txtIdoszakEv->setText(QStringLiteral("2026"));
+        w.txtIdoszakHo->setText(QStringLiteral("12"));
+        QTest::mouseClick(w.cmdJutSzamfejtes, Qt::LeftButton);
+        QCOMPARE(prompts.lastText(), QStringLiteral("A zárás befejeződött..."));
+        const db::ResultSet z =
+            test::fo().query("SELECT IdoszakNev, IdoszakTol, idoszakig FROM D_Zaras_idoszakok");
+        QCOMPARE(z.recordCount(), 1);
+        QCOMPARE(z.at(0, 0).toString(), QStringLiteral("2026.12"));
+        QCOMPARE(z.at(0, 1).toDate(), expected);
+        QCOMPARE(z.at(0, 2).toDate(), QDate(2026, 12, 26));
+        QCOMPARE(test::count("Jutalek", "zaras_id IS NOT NULL AND JuTipus = 3"), 1);
+    }
+
     // Without the right the closing button is disabled.
     void closingNeedsItsRight() {
         test::freshCommissionSession();

@@ -2,16 +2,20 @@
 // contract look-up with its proposals, the window's recalculation, save and key rewrite.
 #include "commission/entry/contractquery.h"
 #include "commission/entry/entryfields.h"
+#include "commission/entry/entryjobs.h"
 #include "commission/entry/entryrecord.h"
 #include "commission/entry/entrywindow.h"
 #include "commission/entry/receivedprocedures.h"
 #include "commissionfixture.h"
 #include "common/rules/legacy.h"
 #include "common/widgets/multicombo.h"
+#include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/schema.h"
 #include "fieldtablecheck.h"
 #include "scriptedprompter.h"
+#include "together.h"
 #include "windowwaits.h"
 
 #include <QCheckBox>
@@ -445,6 +449,53 @@ class TestCommissionEntry : public QObject {
         QVERIFY(p.requests().isEmpty());
         QCOMPARE(test::fo().scalar("SELECT MODJUTKPRI FROM Modozat WHERE ModKod = 10").toDouble(), 12.5);
         QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("2400"));
+    }
+
+    // The travel batch started on a second workstation while the first one's batch is still open:
+    // the second waits for it, then finds every contract recorded and stores nothing.
+    void travelBatchFromTwoWorkstations() {
+        test::addInsurer(6, "Európai Utazási", "EUB");
+        test::addMode(11, "Utas", 15.0, {}, 0);
+        for (int n = 2; n <= 4; ++n) {
+            test::Szerzodes sz;
+            sz.sorszam = n;
+            sz.ktv = QStringLiteral("UT-%1").arg(n);
+            sz.modozat = 11;
+            sz.biztosit = 6;
+            sz.kezdet = QDate(2024, 5, 10);
+            sz.edij = 1000;
+            test::addContract(sz);
+        }
+        db::Connection& first = test::fo();
+        auto held = std::make_unique<db::JobTransaction>(first, kTravelCommissionJob);
+        utasJutalekokRogzitese(first);
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(), [](db::Connection& second) { utasJutalekokRogzitese(second); },
+            [&] {
+                held->commit();
+                held.reset();
+            });
+        QCOMPARE(failure, QString());
+        QCOMPARE(test::count("jutprinc"), 3);
+        QCOMPARE(test::count("jutprinc", "JutOka = 201 AND \"SzerződésSorszáma\" IN (2, 3, 4)"), 3);
+        // an older database holding such a row twice keeps both at the schema update, which names
+        // them, until the extra one is deleted
+        ex("DROP INDEX ux_jutprinc_utas");
+        ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", KTVSZAM, TERHKEZD, TERHVEGE, JutOka) SELECT "
+           "\"SzerződésSorszáma\", KTVSZAM, TERHKEZD, TERHVEGE, JutOka FROM jutprinc WHERE "
+           "\"SzerződésSorszáma\" = 2");
+        const QStringList notices = db::Schema::ensure(test::fo());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(QStringLiteral("(UT-2)")), qPrintable(notices[0]));
+        QCOMPARE(test::count("jutprinc"), 4);
+        ex("DELETE FROM jutprinc WHERE \"Sorszám\" = (SELECT MAX(\"Sorszám\") FROM jutprinc)");
+        QCOMPARE(db::Schema::ensure(test::fo()), QStringList());
+        // the schema holds one such row per contract and period whoever writes it
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", TERHKEZD, TERHVEGE, JutOka) SELECT "
+                            "\"SzerződésSorszáma\", TERHKEZD, TERHVEGE, JutOka FROM jutprinc WHERE "
+                            "\"SzerződésSorszáma\" = 2",
+                            {}));
     }
 
     // The travel batch records the travel insurer's live contracts once each, by the positions of

@@ -12,6 +12,7 @@
 #include "testdb.h"
 #include "windowwaits.h"
 
+#include <QTableWidget>
 #include <QTest>
 
 using namespace kelvora;
@@ -122,6 +123,8 @@ class TestGridParts : public QObject {
         QTest::newRow("filled again meanwhile") << 2;
         QTest::newRow("over the limit") << 3;
         QTest::newRow("over the limit, unlimited list") << 4;
+        QTest::newRow("emptied meanwhile") << 5;
+        QTest::newRow("emptied and written by hand meanwhile") << 6;
     }
     void theRestOfTheList() {
         QFETCH(int, kind);
@@ -171,6 +174,24 @@ class TestGridParts : public QObject {
                 QTRY_COMPARE(g->rows(), 1 + rows);
                 QCOMPARE(lastStepEnd, rows);
                 break;
+            case 5:
+            case 6: {
+                // the window empties the grid (a new entry, a search with nothing to look for) and
+                // perhaps writes rows of its own: the earlier list's rest comes no more
+                g->setRows(g->fixedRows());
+                if (kind == 6) {
+                    g->setRows(2);
+                    g->setTextMatrix(1, 1, QStringLiteral("saját"));
+                }
+                for (int i = 0; i < 5; ++i) {
+                    g->table()->viewport()->repaint();
+                    QTest::qWait(5);
+                }
+                RacsToltesBefejezese(*g);
+                QCOMPARE(g->rows(), kind == 5 ? 1 : 2);
+                QCOMPARE(lastStepEnd, kRacsElsoKepernyo);
+                break;
+            }
         }
         QVERIFY(kind == 3 || prompts.requests().isEmpty());
     }

@@ -9,7 +9,9 @@
 #include "contracts/editor/editordata.h"
 #include "contracts/editor/fleetlines.h"
 #include "db/dberror.h"
+#include "db/transaction.h"
 #include "testdb.h"
+#include "together.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,13 +172,13 @@ class TestContractData : public QObject {
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen kötvényszám!"});
         m.bKtvszam = "B'1";
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList());
-        const QVariant id1 = flottaMentes(c, k, m, QVariant());
+        const QVariant id1 = flottaMentes(c, k, {m}, QVariant());
         QCOMPARE(id1.toInt(), 1);
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen belső kötvényszám!"});
         QCOMPARE(flottaFigyelmeztetesek(c, m, id1), QStringList());
         m.jarmu = 1;
         m.bKtvszam.clear();
-        QCOMPARE(flottaMentes(c, k, m, QVariant()).toInt(), 2);
+        QCOMPARE(flottaMentes(c, k, {m}, QVariant()).toInt(), 2);
         db::ResultSet rs = flottaSorok(c, k);
         QCOMPARE(rs.recordCount(), 2);
         QCOMPARE(rs.at(0, "rendszam").toString(), QString("ABC123"));
@@ -185,7 +187,7 @@ class TestContractData : public QObject {
         QCOMPARE(vissza.edij, QString("12000"));
         QCOMPARE(vissza.bKtvszam, QString("B'1"));
         m.edij = "13000";
-        flottaMentes(c, k, m, rs.at(0, "szid"));
+        flottaMentes(c, k, {m, db::rowVersionOf(rs, 0)}, rs.at(0, "szid"));
         QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {rs.at(0, "szid")}).toDouble(),
                  13000.0);
         flottaTorles(c, id1);
@@ -224,10 +226,79 @@ class TestContractData : public QObject {
         if (column == "edij") m.edij = typed;
         if (column == "onreszszaz") m.onreszszaz = typed;
         if (column == "onreszft") m.onreszft = typed;
-        const QVariant id = flottaMentes(c, k, m, QVariant());
+        const QVariant id = flottaMentes(c, k, {m}, QVariant());
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT %1 FROM d_gepj_szerz WHERE id = ?").arg(column), {id}).toDouble(),
             stored);
+    }
+
+    // A second workstation deleting a commission invoice row while the first one's deletion is
+    // still open waits for it and is told the row is gone; the row is deleted once.
+    void commissionInvoiceRowDeletedFromTwoWorkstations() {
+        db::Connection& c = munkamenet().fo();
+        const int k = test::taroltSzerzodes(c);
+        InvoiceFields m;
+        m.szlaszam = "SZ-2";
+        m.osszeg = "1000";
+        m.valuta = 1;
+        m.jvaluta = 1;
+        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
+        auto held = std::make_unique<db::Transaction>(c);
+        QCOMPARE(szamlaTorles(c, id), std::nullopt);
+        std::optional<QString> second;
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(), [&](db::Connection& w) { second = szamlaTorles(w, id); },
+            [&] {
+                held->commit();
+                held.reset();
+            });
+        QCOMPARE(failure, QString());
+        QCOMPARE(second, std::optional<QString>(szamlaTorolveUzenet()));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak WHERE id = ?", {id}).toInt(), 0);
+    }
+
+    // A storno of a row takes the row first: a second workstation cancelling or deleting the same
+    // row meanwhile waits for it and is then refused, so the row is cancelled once and never deleted
+    // under its storno.
+    void commissionInvoiceStornoFromTwoWorkstations() {
+        db::Connection& c = munkamenet().fo();
+        const int k = test::taroltSzerzodes(c);
+        InvoiceFields m;
+        m.szlaszam = "SZ-3";
+        m.osszeg = "1000";
+        m.valuta = 1;
+        m.jvaluta = 1;
+        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
+        auto stornoed = [&](db::Connection& w) {
+            return w.scalar("SELECT COUNT(*) FROM d_szerz_szlak WHERE kszlaid = ?", {id}).toInt();
+        };
+        for (const bool torles : {false, true}) {
+            c.execute("DELETE FROM d_szerz_szlak WHERE kszlaid = ?", {id});
+            auto held = std::make_unique<db::Transaction>(c);
+            szamlaMentes(c, k, {m}, QVariant(), id.toInt());
+            std::optional<QString> refused;
+            const QString failure = test::runWhileHeld(
+                test::lastConnectionText(),
+                [&](db::Connection& w) {
+                    if (torles)
+                        refused = szamlaTorles(w, id);
+                    else
+                        szamlaMentes(w, k, {m}, QVariant(), id.toInt());
+                },
+                [&] {
+                    held->commit();
+                    held.reset();
+                });
+            if (torles) {
+                QCOMPARE(failure, QString());
+                QCOMPARE(refused, std::optional<QString>(
+                                      QStringLiteral("A tételt stornó tétel hivatkozza, nem törölhető!")));
+            } else {
+                QCOMPARE(failure, marStornozva());
+            }
+            QCOMPARE(stornoed(c), 1);
+            QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak WHERE id = ?", {id}).toInt(), 1);
+        }
     }
 
     void commissionInvoicesAndStorno() {
@@ -243,7 +314,7 @@ class TestContractData : public QObject {
         m.jutszaz = "10";
         m.arfolyam = "300";
         m.jutosszeg = jutalekOsszeg(m.arfolyam, m.osszeg, m.jutszaz);
-        const QVariant id = szamlaMentes(c, k, m, QVariant(), 0);
+        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
         QVERIFY(id.toInt() > 0);
         QVERIFY(stornozhato(c, id));
         // the invoice number is stored as typed
@@ -251,7 +322,7 @@ class TestContractData : public QObject {
                  QString("O'Brien-1"));
         InvoiceFields s = m;
         s.szlaszam = "ST-1";
-        const QVariant st = szamlaMentes(c, k, s, QVariant(), id.toInt());
+        const QVariant st = szamlaMentes(c, k, {s}, QVariant(), id.toInt());
         const db::ResultSet sor = c.query(
             "SELECT jutszaz, arfolyam, jutosszeg, osszeg, kszlaid FROM d_szerz_szlak WHERE id = ?", {st});
         QCOMPARE(sor.at(0, 0).toDouble(), -10.0);
@@ -278,7 +349,7 @@ class TestContractData : public QObject {
         QCOMPARE(szamlaSorok(c, k).recordCount(), 1);
         // an update keeps the row's key
         m.jutszaz = "12.5";
-        szamlaMentes(c, k, m, id, 0);
+        szamlaMentes(c, k, {m, 0}, id, 0);  // the version a new row has
         QCOMPARE(c.scalar("SELECT jutszaz FROM d_szerz_szlak WHERE id = ?", {id}).toDouble(), 12.5);
         QCOMPARE(modozatJutalekSzazalek(c, 501), QString("12.5"));
         QCOMPARE(modozatJutalekSzazalek(c, 502), QString());

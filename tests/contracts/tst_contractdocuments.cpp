@@ -7,6 +7,7 @@
 #include "common/rules/workstation.h"
 #include "common/widgets/pageview.h"
 #include "common/widgets/zoomstep.h"
+#include "contracts/documents/documentjobs.h"
 #include "contracts/documents/documentlist.h"
 #include "contracts/documents/faxinbox.h"
 #include "contracts/documents/filing.h"
@@ -16,6 +17,7 @@
 #include "contracts/documents/pagestate.h"
 #include "contracts/editor/printfax.h"
 #include "contracts/editor/printfaxfields.h"
+#include "db/claim.h"
 #include "db/paths.h"
 #include "fieldtablecheck.h"
 #include "testdb.h"
@@ -113,10 +115,11 @@ class TestContractDocuments : public QObject {
     void init() {
         // the viewer, the printing of pages and the e-mail read no database: one backend
         static const QStringList adatbazisNelkul{
-            QStringLiteral("viewerPageStateAndZoom"), QStringLiteral("viewerZoomSteps"),
-            QStringLiteral("viewOpensPagesAndPdf"),   QStringLiteral("viewerFuzz"),
-            QStringLiteral("printFieldNumbers"),      QStringLiteral("printingPagesToPdf"),
-            QStringLiteral("mailDraftAndSending"),    QStringLiteral("draftReadByAStrictReader")};
+            QStringLiteral("viewerPageStateAndZoom"),  QStringLiteral("viewerZoomSteps"),
+            QStringLiteral("viewOpensPagesAndPdf"),    QStringLiteral("viewerFuzz"),
+            QStringLiteral("printFieldNumbers"),       QStringLiteral("printingPagesToPdf"),
+            QStringLiteral("printWindowCopies"),       QStringLiteral("mailDraftAndSending"),
+            QStringLiteral("draftReadByAStrictReader")};
         if (test::currentBackend() == QLatin1String("postgresql") &&
             adatbazisNelkul.contains(QString::fromLatin1(QTest::currentTestFunction())))
             QSKIP("no database needed");
@@ -145,6 +148,7 @@ class TestContractDocuments : public QObject {
     void twoWorkstationsFileIntoANewFolder();
     void takeBackAndBulkRegistration();
     void bulkRegistrationKeepsCommittedBatches();
+    void bulkRegistrationFromTwoWorkstations();
     void documentListBothModes();
     void documentPagesBothModes_data();
     void documentPagesBothModes();
@@ -165,6 +169,8 @@ class TestContractDocuments : public QObject {
     void printWindowBuiltFromItsFieldTable();
     void printFieldNumbers_data();
     void printFieldNumbers();
+    void printWindowCopies_data();
+    void printWindowCopies();
     void mailDraftAndSending();
     void draftReadByAStrictReader();
 };
@@ -419,6 +425,26 @@ void TestContractDocuments::bulkRegistrationKeepsCommittedBatches() {
     how.beforeCommit = {};
     QCOMPARE(registerStoreFiles(*db_, how), 1);  // a new start takes only what is left
     QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 5);
+}
+
+// A second workstation registering the store while the first one's batch is still open has read
+// the same unregistered files; it waits for the batch and then registers none of them again.
+void TestContractDocuments::bulkRegistrationFromTwoWorkstations() {
+    docstore::ensureStoreRoot();
+    writeFile(docstore::bucketFolder(1234) + "/2025000123401.pdf");
+    writeFile(docstore::bucketFolder(1234) + "/2025000123402.pdf");
+    auto held = std::make_unique<db::JobTransaction>(*db_, kStoreRegisterJob);
+    QCOMPARE(registerStoreFiles(*db_), 2);
+    int second = -1;
+    const QString failure = test::runWhileHeld(
+        test::lastConnectionText(), [&](db::Connection& w) { second = registerStoreFiles(w); },
+        [&] {
+            held->commit();
+            held.reset();
+        });
+    QCOMPARE(failure, QString());
+    QCOMPARE(second, 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 2);
 }
 
 void TestContractDocuments::documentListBothModes() {
@@ -766,8 +792,64 @@ void TestContractDocuments::printFieldNumbers_data() {
     QTest::newRow("more zeros") << "000000000001" << 1 << 1;
     QTest::newRow("zero") << "0" << 0 << 1;
     QTest::newRow("no number") << "x" << 0 << 1;
+    QTest::newRow("decimals round") << "2.6" << 3 << 2;
+    QTest::newRow("a half to the even") << "2.5" << 2 << 2;
+    QTest::newRow("another half") << "3.5" << 4 << 3;
+    QTest::newRow("below a half") << "0.4" << 0 << 1;
+    QTest::newRow("a comma ends the number") << "2,6" << 2 << 2;
+    QTest::newRow("negative") << "-2" << 0 << 1;
+    QTest::newRow("past the double range") << "1e999" << 32767 << 1;
     QTest::newRow("many copies") << "40000" << 32767 << 3;
     QTest::newRow("past 64 bits") << "99999999999999999999" << 32767 << 3;
+}
+
+// The copies typed into the print window: what the field keeps while typing, and the copies the
+// printer is set to (a whole count, rounded), or no print while the field holds no copy.
+void TestContractDocuments::printWindowCopies_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("copies");  // 0: not printed
+    QTest::newRow("whole") << "2"
+                           << "2" << 2;
+    QTest::newRow("decimals") << "2.6"
+                              << "2.6" << 3;
+    QTest::newRow("a half") << "2.5"
+                            << "2.5" << 2;
+    QTest::newRow("words after") << "3 db"
+                                 << "3" << 3;
+    QTest::newRow("zero") << "0"
+                          << "" << 0;
+    QTest::newRow("a zero typed first is emptied") << "0.4"
+                                                   << "4" << 4;
+}
+
+void TestContractDocuments::printWindowCopies() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(int, copies);
+    PageState s;
+    s.pages << dataPath(QStringLiteral("Copies1.jpg"));
+    writeFile(s.pages.last(), jpegBytes());
+    s.pageCount = 1;
+    PrintFax w(s, nullptr, {QStringLiteral("Irodai nyomtató")});
+    const QString out = dataPath("copies.pdf");
+    QFile::remove(out);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out);
+    w.setTarget(&printer);
+    w.show();
+    w.txtCopies->selectAll();
+    QTest::keyClicks(w.txtCopies, typed);
+    QCOMPARE(w.txtCopies->text(), kept);
+    w.print();
+    if (copies == 0) {
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(w.lblStatus->text(), QStringLiteral("No. of Pages = 1"));
+        return;
+    }
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("Document Printed"));
+    QCOMPARE(printer.copyCount(), copies);
 }
 
 void TestContractDocuments::printFieldNumbers() {

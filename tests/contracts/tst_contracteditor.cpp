@@ -2,6 +2,7 @@
 // every mode type's layout, a new contract's parties, dates, premiums and payment schedule, agents
 // with shares in the slots and in the agents list, fleet lines and a commission invoice, leaving;
 // bad input refused with its message and nothing stored.
+#include "common/invoicing/commissioninvoices.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/rights.h"
 #include "common/widgets/formbuilder.h"
@@ -11,6 +12,7 @@
 #include "contractfixture.h"
 #include "contracts/core/contractlayout.h"
 #include "contracts/editor/contracteditor.h"
+#include "contracts/editor/fleetlines.h"
 #include "editorwindowfixture.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
@@ -447,6 +449,80 @@ class TestContractEditor : public QObject {
         // a cancelled row is not deleted
         QTest::mouseClick(w->v<QPushButton>("CmdB(4)"), Qt::LeftButton);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak").toInt(), 2);
+        w->close();
+    }
+
+    // A fleet line and a commission invoice row that another workstation stored after the tab
+    // listed them: the tab's store is refused with the shared question naming the row; No keeps
+    // what was typed, Yes lists the rows again as stored, and the tab's next store goes through.
+    void fleetLineAndInvoiceRowAnotherWorkstationStored() {
+        test::ScriptedPrompter p;
+        frmSzerzModosito* w = megnyit();
+        db::Connection& c = munkamenet().fo();
+        const int k = test::taroltSzerzodes(c);
+        FleetLineFields line;
+        line.jarmu = 1;
+        line.kezdet = QStringLiteral("2024.03.01");
+        line.edij = QStringLiteral("5000");
+        const QVariant lineId = flottaMentes(c, k, {line}, QVariant());
+        invoicing::InvoiceFields row;
+        row.szlaszam = QStringLiteral("SZ-1");
+        row.idoszaktol = QStringLiteral("2024.01.01");
+        row.idoszakig = QStringLiteral("2024.12.31");
+        row.osszeg = QStringLiteral("1000");
+        row.jutszaz = QStringLiteral("10");
+        row.jutosszeg = QStringLiteral("100");
+        row.arfolyam = QStringLiteral("1");
+        row.valuta = row.jvaluta =
+            c.scalar("SELECT AZON FROM szotar WHERE TKOD = '5' AND KOD = 'HUF'").toInt();
+        const QVariant rowId = invoicing::szamlaMentes(c, k, {row}, QVariant(), 0);
+        w->SzerzodesMegnyitva(k);
+        db::Connection other;
+        other.open(c.connectionText());
+        const auto twice = [&](const QString& record, const char* button) {
+            const QStringList question{db::rowChangedReloadQuestion(record)};
+            p.clear();
+            p.answer(Answer::No);
+            QTest::mouseClick(w->v<QPushButton>(button), Qt::LeftButton);
+            QCOMPARE(p.texts(), question);
+            QVERIFY(w->allapot.mod() != 0);  // still editing what was typed
+            p.clear();
+            p.answer(Answer::Yes);
+            QTest::mouseClick(w->v<QPushButton>(button), Qt::LeftButton);
+            QCOMPARE(p.texts(), question);
+            QCOMPARE(w->allapot.mod(), 0);
+        };
+
+        w->SSTab1()->setCurrentIndex(4);
+        QTest::mouseClick(w->v<QPushButton>("Cmm(8)"), Qt::LeftButton);
+        w->v<QLineEdit>("TxtG_Díj")->setText("6000");
+        line.edij = QStringLiteral("7000");
+        flottaMentes(other, k, {line, 0}, lineId);
+        twice(QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()), "Cmm(9)");
+        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 7000.0);
+        QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("7000"));
+        p.clear();
+        QTest::mouseClick(w->v<QPushButton>("Cmm(8)"), Qt::LeftButton);
+        w->v<QLineEdit>("TxtG_Díj")->setText("6000");
+        QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 6000.0);
+
+        w->SSTab1()->setCurrentIndex(7);
+        QTest::mouseClick(w->v<QPushButton>("CmdB(2)"), Qt::LeftButton);
+        w->v<QLineEdit>("TxtSzlaszám")->setText("SZ-2");
+        row.szlaszam = QStringLiteral("SZ-3");
+        invoicing::szamlaMentes(other, k, {row, 0}, rowId, 0);
+        twice(QStringLiteral("„SZ-2” jutalékszámla-tétel"), "CmdB(5)");
+        QCOMPARE(c.scalar("SELECT szlaszam FROM d_szerz_szlak WHERE id = ?", {rowId}).toString(),
+                 QString("SZ-3"));
+        p.clear();
+        QTest::mouseClick(w->v<QPushButton>("CmdB(2)"), Qt::LeftButton);
+        w->v<QLineEdit>("TxtSzlaszám")->setText("SZ-2");
+        QTest::mouseClick(w->v<QPushButton>("CmdB(5)"), Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(c.scalar("SELECT szlaszam FROM d_szerz_szlak WHERE id = ?", {rowId}).toString(),
+                 QString("SZ-2"));
         w->close();
     }
 

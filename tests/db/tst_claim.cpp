@@ -81,8 +81,7 @@ class TestClaim : public QObject {
                 c.open(text);
                 for (int k = 0; k < 25; ++k) {
                     Transaction tx(c);
-                    if (c.backend() == Backend::PostgreSQL)
-                        c.execute(QStringLiteral("LOCK TABLE t_done IN SHARE ROW EXCLUSIVE MODE"));
+                    c.lockTable(QStringLiteral("t_done"));
                     const int next =
                         c.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM t_done")).toInt();
                     c.execute(QStringLiteral("INSERT INTO t_done (id) VALUES (?)"), {next});

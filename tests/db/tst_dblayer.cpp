@@ -291,13 +291,13 @@ void TestDbLayer::namesInHungarianOrder() {
     auto c = test::openFresh();
     for (int i = 0; i < shuffled.size(); ++i)
         c->execute(
-            QStringLiteral("INSERT INTO felhaszn (FKODJA, UkUserID) VALUES (?, ?)"),
+            QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE) VALUES (?, ?)"),
             {i + 1, shuffled[i].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(shuffled[i])});
     auto listed = [&](bool descending) {
         QStringList out;
         const ResultSet rs =
-            c->query(QStringLiteral("SELECT U.UkUserID FROM felhaszn U ORDER BY %1")
-                         .arg(c->dialect().orderByText(QStringLiteral("U.UkUserID"), descending)));
+            c->query(QStringLiteral("SELECT U.FNEVE FROM felhaszn U ORDER BY %1")
+                         .arg(c->dialect().orderByText(QStringLiteral("U.FNEVE"), descending)));
         for (int i = 0; i < rs.recordCount(); ++i)
             out << (rs.at(i, 0).isNull() ? QString() : rs.at(i, 0).toString());
         return out;

@@ -33,6 +33,20 @@ int count(Connection& c, const QString& table) {
 QVariant nullOf(QMetaType::Type t) {
     return QVariant(QMetaType(t));
 }
+
+// A transaction that reads rows and then writes, in the form kept whole (beginSerializable), so
+// that the statements it keeps are watched as a store of that form runs them.
+class ReadThenWrite {
+  public:
+    explicit ReadThenWrite(Connection& c) : c_(c) { c_.beginSerializable(); }
+    ~ReadThenWrite() {
+        if (c_.inTransaction()) c_.rollback();
+    }
+    void commit() { c_.commit(); }
+
+  private:
+    Connection& c_;
+};
 }  // namespace
 
 class TestStatementCache : public QObject {
@@ -111,7 +125,7 @@ void TestStatementCache::tableChangedOnTheSameConnection() {
     c->execute(QStringLiteral("CREATE TABLE proba_valt (ID INTEGER, NEV VARCHAR(20))"));
     c->execute(QStringLiteral("INSERT INTO proba_valt (ID, NEV) VALUES (1, 'a')"));
     const QString all = QStringLiteral("SELECT * FROM proba_valt WHERE ID = ?");
-    Transaction tx(*c);
+    ReadThenWrite tx(*c);
     QCOMPARE(c->query(all, {1}).fieldCount(), 2);
     c->execute(QStringLiteral("ALTER TABLE proba_valt ADD COLUMN MEGJ VARCHAR(10)"));
     QCOMPARE(c->keptStatements(), 0);
@@ -232,7 +246,7 @@ void TestStatementCache::rolledBackTransactionLeavesNothingStale() {
         tx.rollback();
     }
     {
-        Transaction tx(*c);
+        ReadThenWrite tx(*c);
         QCOMPARE(c->query(all, {1}).recordCount(), 0);
         c->execute(insert, {1, QStringLiteral("d")});
         c->execute(insert, {2, QStringLiteral("e")});

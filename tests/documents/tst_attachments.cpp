@@ -13,6 +13,7 @@
 #include "documents/companions/emailqueue.h"
 #include "documents/companions/proposalchooser.h"
 #include "documents/companions/proposalfiles.h"
+#include "documents/types/documenttypes.h"
 #include "documents/types/typesfields.h"
 #include "documents/types/typeswindow.h"
 #include "documentsfixture.h"
@@ -105,6 +106,7 @@ class TestAttachments : public QObject {
     void missingListReadsTheWeeksContractsByTheirDay();
     void catalogueOrderAndProcedures();
     void catalogueWindowKeys();
+    void twoWorkstationsOnTheCatalogueAndTheMarks();
     void catalogueWindowBuiltFromItsFieldTable();
     void typesWindowBuiltFromItsFieldTable();
     void olderCatalogueGetsNumbered();
@@ -213,7 +215,8 @@ void TestAttachments::catalogueOrderAndProcedures() {
     QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("O'Brien nyilatkozat"));  // no insurer, no mode: first
     QCOMPARE(rs.at(1, 2).toString(), QStringLiteral("A"));
     QCOMPARE(rs.at(2, 0).toString(), QStringLiteral("Generali-Providencia Biztosító Zrt."));
-    changeAttachmentEntry(conn(), every, {QStringLiteral("AHB"), 11, QStringLiteral("C"), true, false});
+    // over the version it was stored with
+    changeAttachmentEntry(conn(), every, {{QStringLiteral("AHB"), 11, QStringLiteral("C"), true, false}, 0});
     rs = attachmentCatalogue(conn());
     QCOMPARE(rs.at(0, 2).toString(), QStringLiteral("A"));
     QCOMPARE(rs.at(1, 1).toString(), QStringLiteral("Élet"));
@@ -315,6 +318,83 @@ void TestAttachments::catalogueWindowKeys() {
     key(grid, Qt::Key_Delete);
     QCOMPARE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM D_Mellekletek")).toInt(), 1);
     QCOMPARE(w.Lista->rows(), 2);
+}
+
+// Another workstation stores an entry, and the types' marks, after this window read them: the
+// window's store is refused with the shared question instead of storing over it; No keeps what was
+// typed here, Yes reads the catalogue (the marks) as stored, and the next store goes through.
+void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
+    test::ScriptedPrompter prompts;
+    const int id = entry(QVariant(), QVariant(), QStringLiteral("Forgalmi"), false, true);
+    db::Connection other;
+    other.open(conn().connectionText());
+    const auto name = [&] {
+        return conn()
+            .scalar(QStringLiteral("SELECT Megnevezes FROM D_Mellekletek WHERE ID = ?"), {id})
+            .toString();
+    };
+    {
+        Melleklet w;
+        w.show();
+        key(w.Lista->table(), Qt::Key_Return);
+        changeAttachmentEntry(other, id,
+                              {{{}, {}, QStringLiteral("Forgalmi engedély"), false, true},
+                               db::rowVersionOf(attachmentCatalogue(other), 0)});
+        w.txtMellNeve->setText(QStringLiteral("Forgalmi másolat"));
+        const QStringList question{
+            db::rowChangedReloadQuestion(QStringLiteral("„Forgalmi másolat” melléklet"))};
+        prompts.answer(Answer::No);
+        w.Rögzít->click();
+        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(name(), QStringLiteral("Forgalmi engedély"));
+        QVERIFY(w.Bevitel->isVisible());  // the entry stays as typed
+        QCOMPARE(w.txtMellNeve->text(), QStringLiteral("Forgalmi másolat"));
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        w.Rögzít->click();
+        QCOMPARE(prompts.texts(), question);
+        QVERIFY(w.Bevitel->isHidden());
+        QCOMPARE(w.Lista->textMatrix(1, 2), QStringLiteral("Forgalmi engedély"));
+        prompts.clear();
+        key(w.Lista->table(), Qt::Key_Return);
+        w.txtMellNeve->setText(QStringLiteral("Forgalmi másolat"));
+        w.Rögzít->click();
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(name(), QStringLiteral("Forgalmi másolat"));
+    }
+
+    for (const char* d : {"Kötvény", "Ajánlat"}) addDocumentType(conn(), 2, QString::fromUtf8(d));
+    const auto active = [&] {
+        return conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM D_DokumentumTipusok WHERE Aktiv = 1"))
+            .toInt();
+    };
+    frmDokumentumTipusok w;
+    w.show();
+    QCOMPARE(w.MSFlexGrid1->rows(), 3);
+    // the other workstation takes the marks off both
+    db::Versioned<QVector<DocumentType>> read = loadDocumentTypes(other, 2);
+    for (DocumentType& t : read.record) t.active = false;
+    storeActiveMarks(other, 2, read);
+    w.MSFlexGrid1->setRow(1);
+    emit w.MSFlexGrid1->dblClick();  // the mark of the first one taken off here: the second's is kept
+    const QStringList question{
+        db::rowChangedReloadQuestion(QStringLiteral("szerződés-dokumentumtípusok listája"))};
+    prompts.answer(Answer::No);
+    w.cmbTablaRogzit->click();
+    QCOMPARE(prompts.texts(), question);
+    QCOMPARE(active(), 0);
+    prompts.clear();
+    prompts.answer(Answer::Yes);
+    w.cmbTablaRogzit->click();
+    QCOMPARE(prompts.texts(), question);
+    QVERIFY(w.MSFlexGrid1->textMatrix(1, 2).isEmpty() && w.MSFlexGrid1->textMatrix(2, 2).isEmpty());
+    prompts.clear();
+    w.MSFlexGrid1->setRow(2);
+    emit w.MSFlexGrid1->dblClick();
+    w.cmbTablaRogzit->click();
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(active(), 1);
 }
 
 void TestAttachments::olderCatalogueGetsNumbered() {

@@ -272,7 +272,7 @@ void TestDocumentStore::marksStoredWholeOrNotAtAll() {
         c.execute(QStringLiteral(
                       "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) VALUES (2, ?, ?, ?)"),
                   {code, QStringLiteral("T%1").arg(code), code == 2 ? QVariant() : QVariant(1)});
-    QVector<DocumentType> t = loadDocumentTypes(c, 2);
+    QVector<DocumentType> t = loadDocumentTypes(c, 2).record;
     QCOMPARE(t.size(), 3);
     QCOMPARE(t[1].active, false);  // an empty mark is inactive
     for (auto& x : t) x.active = !x.active;
@@ -281,11 +281,11 @@ void TestDocumentStore::marksStoredWholeOrNotAtAll() {
         if (sql.startsWith(QStringLiteral("UPDATE D_DokumentumTipusok")) && ++updates == 2)
             throw Error(QStringLiteral("a hálózat megszakadt"));
     });
-    QVERIFY_THROWS_EXCEPTION(Error, storeActiveMarks(c, t));
+    QVERIFY_THROWS_EXCEPTION(Error, storeActiveMarks(c, 2, {t, 0}));
     c.setStatementObserver(nullptr);
     QCOMPARE(count(c, QStringLiteral("SELECT SUM(Aktiv) FROM D_DokumentumTipusok")), 2);
     QVERIFY(c.scalar(QStringLiteral("SELECT Aktiv FROM D_DokumentumTipusok WHERE TipusKod = 2")).isNull());
-    storeActiveMarks(c, t);
+    storeActiveMarks(c, 2, {t, 0});
     QCOMPARE(count(c, QStringLiteral("SELECT SUM(Aktiv) FROM D_DokumentumTipusok")), 1);
     QCOMPARE(count(c, QStringLiteral("SELECT Aktiv FROM D_DokumentumTipusok WHERE TipusKod = 2")), 1);
 }

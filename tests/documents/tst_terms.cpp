@@ -5,8 +5,11 @@
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/pageview.h"
+#include "db/claim.h"
+#include "db/dberror.h"
 #include "documents/terms/termscatalogue.h"
 #include "documents/terms/termsfields.h"
+#include "documents/terms/termsjobs.h"
 #include "documents/terms/termsreply.h"
 #include "documents/terms/termswindow.h"
 #include "documentsfixture.h"
@@ -14,6 +17,7 @@
 #include "scriptedprompter.h"
 #include "services/servicesettings.h"
 #include "testdb.h"
+#include "together.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -88,6 +92,8 @@ class TestTerms : public QObject {
     void replyRecords();
     void replyReaderFuzz();
     void downloadTwiceStoresOnce();
+    void downloadFromTwoWorkstationsStoresOnce();
+    void catalogueKeysOfAnOlderDatabase();
     void shortRecordStoresNothingOfItsPhase();
     void faultMidPhaseLeavesTheTable();
     void windowFiltersAndShows();
@@ -166,6 +172,53 @@ void TestTerms::downloadTwiceStoresOnce() {
     const TermsDownload second = downloadTerms(sales(), fetchFromCatalogue);
     QCOMPARE(second.insurers + second.modes + second.terms, 0);
     QCOMPARE(count(QStringLiteral("T_Feltetelek")), 3);
+}
+
+// A second workstation downloading while the first one's download is still open waits for it and
+// then stores none of the rows again.
+void TestTerms::downloadFromTwoWorkstationsStoresOnce() {
+    const TermsFetch fetch = [](const QString& command) {
+        return QString::fromUtf8(command == QLatin1String("b")   ? kInsurers
+                                 : command == QLatin1String("m") ? kModes
+                                                                 : kTerms);
+    };
+    createTermsTables(sales());
+    auto held = std::make_unique<db::JobTransaction>(sales(), kTermsDownloadJob);
+    QCOMPARE(downloadTerms(sales(), fetch).terms, 3);
+    TermsDownload second{-1, -1, -1};
+    const QString failure = test::runWhileHeld(
+        test::lastConnectionText(), [&](db::Connection& w) { second = downloadTerms(w, fetch); },
+        [&] {
+            held->commit();
+            held.reset();
+        });
+    QCOMPARE(failure, QString());
+    QCOMPARE(second.insurers + second.modes + second.terms, 0);
+    QCOMPARE(count(QStringLiteral("T_Biztosit")), 2);
+    QCOMPARE(count(QStringLiteral("T_Modozat")), 2);
+    QCOMPARE(count(QStringLiteral("T_Feltetelek")), 3);
+}
+
+// Tables that two downloads at once filled twice before the key existed: the copies go and the key
+// is made; a code held by two different rows keeps both, and the key waits for them.
+void TestTerms::catalogueKeysOfAnOlderDatabase() {
+    createTermsTables(sales());
+    for (const char* index : {"ux_t_biztosit_kod", "ux_t_modozat_kod"})
+        sales().execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(index)));
+    for (int copy = 0; copy < 2; ++copy) {
+        sales().execute(
+            QStringLiteral("INSERT INTO T_Biztosit (BiztKod, BiztNev) VALUES (1, 'Allianz'), (2, NULL)"));
+        sales().execute(QStringLiteral("INSERT INTO T_Modozat (ModKod, ModNeve) VALUES (10, ?)"),
+                        {copy == 0 ? QStringLiteral("Casco") : QStringLiteral("Casco új")});
+    }
+    createTermsTables(sales());
+    QCOMPARE(count(QStringLiteral("T_Biztosit")), 2);
+    QCOMPARE(count(QStringLiteral("T_Modozat")), 2);
+    QVERIFY_THROWS_EXCEPTION(
+        db::DbError,
+        sales().execute(QStringLiteral("INSERT INTO T_Biztosit (BiztKod, BiztNev) VALUES (1, 'Másik')")));
+    sales().execute(QStringLiteral("INSERT INTO T_Modozat (ModKod, ModNeve) VALUES (10, 'Casco')"));
+    QCOMPARE(count(QStringLiteral("T_Modozat")), 3);
 }
 
 void TestTerms::shortRecordStoresNothingOfItsPhase() {

@@ -169,12 +169,12 @@ class TestFleetGroups : public QObject {
     void failureLeavesTheDatabaseAsItWas() {
         db::Connection& c = munkamenet().fo();
         const int f = createFleet(c, 1, QStringLiteral("F"), 1);
-        saveFleetContracts(c, f, {k1_});
+        saveFleetContracts(c, f, {{k1_}, 0});
         c.setStatementObserver([](const QString& sql, const QVariantList&) {
             if (sql.startsWith(QStringLiteral("INSERT INTO d_flotta_szerz")))
                 throw db::DbError(QStringLiteral("hiba"));
         });
-        QVERIFY_THROWS_EXCEPTION(db::DbError, saveFleetContracts(c, f, {k2_}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveFleetContracts(c, f, {{k2_}, 1}));
         c.setStatementObserver([](const QString& sql, const QVariantList&) {
             if (sql.startsWith(QStringLiteral("DELETE FROM D_FLOTTA")))
                 throw db::DbError(QStringLiteral("hiba"));
@@ -237,6 +237,54 @@ class TestFleetGroups : public QObject {
         w.CmdB_Click(4);
         QCOMPARE(p.texts(), QStringList());
         QCOMPARE(name(), QStringLiteral("Kocsik"));
+    }
+
+    // The fleet's contracts are stored whole, over the fleet's version the window loaded them with:
+    // another workstation took a contract out meanwhile, and this window's list, which still holds
+    // it, is refused with the shared question instead of putting it back; No keeps the moves made
+    // here, Yes reads the list as stored, and the window's next save goes through.
+    void twoWorkstationsOnOneFleetsContracts() {
+        db::Connection& c = munkamenet().fo();
+        const int id = createFleet(c, 1, QStringLiteral("Autók"), 1);
+        saveFleetContracts(c, id, {{k1_, k2_}, 0});
+        test::ScriptedPrompter p;
+        FrmFlotta w;
+        ugyfel(w, QString::fromUtf8("Ács"));
+        QCOMPARE(lista(w, 1)->rows(), 3);
+
+        db::Connection masik;
+        masik.open(c.connectionText());
+        const db::Versioned<db::ResultSet> read = loadFleetContracts(masik, id);
+        saveFleetContracts(masik, id, {{k2_}, read.version});  // k1 taken out there
+
+        // here the other contract goes out: the list stored would put k1 back
+        w.CmdB_Click(5);
+        lista(w, 1)->setRow(2);
+        dupla(w, 1, 2);
+        QCOMPARE(lista(w, 1)->rows(), 2);
+        const QStringList question{db::rowChangedReloadQuestion(QStringLiteral("„Autók” flotta"))};
+        p.answer(Answer::No);
+        w.CmdB_Click(6);
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(links(), 1);
+        QCOMPARE(links(QStringLiteral("szerz = %1").arg(k2_)), 1);
+        QCOMPARE(w.SzerkesztesiAllapot, 2);  // the moves made here stay
+        QCOMPARE(lista(w, 1)->rows(), 2);
+
+        p.clear();
+        p.answer(Answer::Yes);
+        w.CmdB_Click(6);
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(w.SzerkesztesiAllapot, 0);
+        QCOMPARE(lista(w, 1)->rows(), 2);  // the list as stored: k2 alone
+        QCOMPARE(lista(w, 1)->textMatrix(1, 1), QStringLiteral("F-2"));
+
+        p.clear();
+        w.CmdB_Click(5);
+        dupla(w, 1, 1);
+        w.CmdB_Click(6);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(links(), 0);
     }
 
   private:

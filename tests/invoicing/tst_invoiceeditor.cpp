@@ -27,6 +27,7 @@
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "together.h"
+#include "windowwaits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -35,6 +36,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -1207,6 +1210,9 @@ class TestInvoiceEditor : public QObject {
             QApplication::processEvents();
         });
         FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
         QAction* entry = main.entry(QStringLiteral("szamlazas"));
         QVERIFY(entry);
         entry->trigger();
@@ -1240,12 +1246,27 @@ class TestInvoiceEditor : public QObject {
                  number);
         QVERIFY(f->isEnabled());
         QCOMPARE(f->editor().SzerkesztesiMod, 0);
+        // the report window closed itself with its frame: the invoice window is in front again
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+            QVERIFY2(!sub->isVisible() || sub->widget() == f, qPrintable(sub->windowTitle()));
+        for (QWidget* t : QApplication::topLevelWidgets())
+            QVERIFY2(!t->isVisible() || !qobject_cast<reports::Nyomtat*>(t), qPrintable(t->windowTitle()));
         const QString text = test::readPdf(dir.filePath(QStringLiteral("road.pdf"))).all();
         for (const QString& s : {number, QStringLiteral("Alkusz Kft."), QStringLiteral("Biztos Zrt."),
                                  QStringLiteral("Díjbeszedés"), QStringLiteral("ÁFA összesítő"),
                                  QStringLiteral("27%"), QStringLiteral("42")})
             QVERIFY2(text.contains(s), qPrintable(s));
-        // the numbered invoice's dates cannot be stored: their fields take no typing
+        // the numbered invoice's dates cannot be stored: their fields take no typing, and leaving
+        // them stores nothing (the invoice's version stays) and asks nothing
+        const auto version = [&] {
+            return val(QStringLiteral("SELECT %1 FROM SZLA WHERE AZON = ?").arg(db::rowVersionColumn()),
+                       {f->editor().SzamlaAzon})
+                .toLongLong();
+        };
+        const qint64 printedVersion = version();
+        const qsizetype asked = p.requests().size();
         for (QDateEdit* d : {f->DTPKelt, f->DTPTelj, f->DTPFizHat}) {
             QVERIFY2(d->isReadOnly(), qPrintable(d->objectName()));
             const QDate shown = d->date();
@@ -1253,7 +1274,10 @@ class TestInvoiceEditor : public QObject {
             d->selectAll();
             QTest::keyClicks(d, QStringLiteral("2031.01.02."));
             QCOMPARE(d->date(), shown);
+            emit d->editingFinished();  // as the focus leaves it
         }
+        QCOMPARE(version(), printedVersion);
+        QCOMPARE(p.requests().size(), asked);
         // closing a numbered invoice deletes nothing
         QVERIFY(f->close());
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 1);

@@ -80,10 +80,27 @@ QStringList violations(const QList<Source>& sources, const QStringList& tables) 
     return out;
 }
 
-QList<Source> sources() {
+QList<Source> sources(const QStringList& patterns = {QStringLiteral("*.cpp")}) {
     QList<Source> out;
-    for (const auto& f : kelvora::test::sourceFiles(sourceDir(), {QStringLiteral("*.cpp")}))
-        out.append({f.path, f.text});
+    for (const auto& f : kelvora::test::sourceFiles(sourceDir(), patterns)) out.append({f.path, f.text});
+    return out;
+}
+
+// One line per place outside db/rowversion that spells the version column's name in its code (a
+// statement's literal, a column read by name): the column is selected with
+// db::rowVersionSelected() and read with db::rowVersionOf(), so that it is named in one place.
+QStringList spelledVersionColumns(const QList<Source>& sources) {
+    static const QRegularExpression name(QStringLiteral("\\brow_version\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const Source& s : sources) {
+        if (s.path.startsWith(QLatin1String("db/rowversion."))) continue;
+        const QString code = kelvora::test::withoutComments(s.text);
+        for (auto it = name.globalMatch(code); it.hasNext();)
+            out << QStringLiteral("%1:%2: the version column spelt out")
+                       .arg(s.path)
+                       .arg(kelvora::test::lineAt(code, it.next().capturedStart()));
+    }
     return out;
 }
 
@@ -113,6 +130,23 @@ class TestRowVersions : public QObject {
         for (const QString& line : bad) qWarning("%s", qPrintable(line));
         QVERIFY2(bad.isEmpty(),
                  qPrintable(QStringLiteral("%1 changes of versioned rows (listed above)").arg(bad.size())));
+    }
+
+    // The version column is named by db/rowversion alone; every statement and every reader of a
+    // loaded row goes through its helpers.
+    void versionColumnNamedInOnePlace() {
+        const QStringList bad =
+            spelledVersionColumns(sources({QStringLiteral("*.cpp"), QStringLiteral("*.h")}));
+        for (const QString& line : bad) qWarning("%s", qPrintable(line));
+        QVERIFY2(
+            bad.isEmpty(),
+            qPrintable(QStringLiteral("%1 places name the version column (listed above)").arg(bad.size())));
+        const QList<Source> made{
+            {QStringLiteral("a.cpp"), QStringLiteral("// the row_version of the row\nauto v = rs.at(0, "
+                                                     "QStringLiteral(\"ROW_VERSION\"));\n")},
+            {QStringLiteral("db/rowversion.cpp"), QStringLiteral("QString c() { return \"row_version\"; }")}};
+        QCOMPARE(spelledVersionColumns(made),
+                 QStringList{QStringLiteral("a.cpp:2: the version column spelt out")});
     }
 
     // The checker itself, on made-up sources.

@@ -375,6 +375,23 @@ class TestModeEditor : public QObject {
         QCOMPARE(w.TxtMLM->text(), mlm);
     }
 
+    // The same check as a clerk meets it: the empty binding key left by clicking the save button.
+    void bindingKeyCheckedThroughTheButtons() {
+        test::ScriptedPrompter p;
+        W w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.CmdB[W::Uj], Qt::LeftButton);
+        w.Megnevezés->setText(QStringLiteral("Próba"));
+        w.CmbÉvford->setCurrentIndex(0);
+        w.Text1[0]->setFocus();
+        w.Text1[0]->clear();
+        QTest::mouseClick(w.CmdB[W::Rogzites], Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList{QStringLiteral("A jutalékkulcs kitöltése kötelező!")});
+        QCOMPARE(darab(QStringLiteral("Modozat")), 2);
+        QCOMPARE(w.allapot(), qint16(1));
+    }
+
     void refusedSaveKeepsTheEntry() {
         test::ScriptedPrompter p;
         W w;

@@ -7,6 +7,7 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/schema.h"
 #include "fieldtablecheck.h"
 #include "masterdata/agentprocedures.h"
 #include "masterdata/agentrates.h"
@@ -14,6 +15,7 @@
 #include "masterdata/overridefields.h"
 #include "masterdata/overridewindow.h"
 #include "scriptedprompter.h"
+#include "together.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTest>
+#include <latch>
 
 using namespace kelvora;
 using namespace kelvora::masterdata;
@@ -201,6 +204,54 @@ class TestOverride : public QObject {
         w.cmbRogzites->click();
         QCOMPARE(prompter.texts(), QStringList{uzenet});
         QCOMPARE(test::count("D_FelulJutSzazalekok"), 0);
+    }
+
+    // Two workstations entering a rate of one pair from one date at once, each having read the
+    // pair's rates before either stores (on the server): one rate of the pair counts from that day,
+    // the later replacing the earlier as when they are entered in turn, or the second told so.
+    void oneRateOfAPairFromADateAtOnce() {
+        const QString text = test::lastConnectionText();
+        std::latch read(2);
+        const auto workstation = [&](const QString& rate) {
+            return [&, rate] {
+                db::Connection c;
+                c.open(text);
+                test::meetBefore(c, read, QStringLiteral("INSERT INTO D_FelulJutSzazalekok"));
+                const FeluljutalekMentes m =
+                    feluljutalekRogzites(c, {100, 101, rate, QStringLiteral("2024.03.01")});
+                if (m.allapot != FeluljutalekMentes::Mentve) throw Error(m.hiba);
+            };
+        };
+        QStringList failures =
+            test::runTogether({workstation(QStringLiteral("5")), workstation(QStringLiteral("6"))});
+        failures.removeAll(QString());
+        QVERIFY2(failures.isEmpty() || failures == QStringList{egyidejuFeluljutalekUzenet()},
+                 qPrintable(failures.join(QLatin1Char('\n'))));
+        QCOMPARE(test::count("D_FelulJutSzazalekok", "ErvIg IS NULL OR ErvIg <> ErvTol"), 1);
+        QCOMPARE(test::count("D_FelulJutSzazalekok"), 2 - int(failures.size()));
+    }
+
+    // An older database holding two rates of a pair in force from one date keeps both at the
+    // schema update, which names them, until one is entered again from that date.
+    void twoRatesFromOneDateAtTheSchemaUpdate() {
+        test::fo().execute(QStringLiteral("DROP INDEX ux_d_feluljutszazalekok_nap"));
+        setting(100, 101, 5, QDate(2024, 3, 1));
+        setting(100, 101, 6, QDate(2024, 3, 1));
+        setting(100, 101, 7, QDate(2024, 3, 1), QDate(2024, 3, 1));  // ended on its first day: no rate
+        QStringList notices = db::Schema::ensure(test::fo());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(QStringLiteral("100 – 101")) &&
+                     notices[0].contains(QStringLiteral("5")) && notices[0].contains(QStringLiteral("6")),
+                 qPrintable(notices[0]));
+        QCOMPARE(test::count("D_FelulJutSzazalekok"), 3);
+        test::ScriptedPrompter prompter;
+        QCOMPARE(
+            feluljutalekRogzites(test::fo(), {100, 101, QStringLiteral("8"), QStringLiteral("2024.03.01")})
+                .allapot,
+            FeluljutalekMentes::Mentve);
+        QCOMPARE(db::Schema::ensure(test::fo()), QStringList());
+        QCOMPARE(test::count("D_FelulJutSzazalekok", "ErvIg IS NULL OR ErvIg <> ErvTol"), 1);
+        QCOMPARE(test::count("D_FelulJutSzazalekok"), 4);
     }
 
     void failingSecondProcedureLeavesNothing() {

@@ -112,7 +112,7 @@ class TestBankRecords : public QObject {
         QFETCH(QString, message);
         const qint64 existing = test::addStatement(1, "12", kDay);
         StatementEntry e{number, date, "1 000", "3000", changeOwn ? existing : 0, account};
-        const Refusal r = saveStatement(test::fo(), e);
+        const Refusal r = saveStatement(test::fo(), {e, 0});
         QCOMPARE(r.value_or(QString()), message);
         const int expected = message.isEmpty() && !changeOwn ? 2 : 1;
         QCOMPARE(count("D_Bank_Kivonat"), expected);
@@ -174,15 +174,15 @@ class TestBankRecords : public QObject {
     void runningNumbers() {
         const qint64 s = test::addStatement(1, "1", kDay);
         qint64 keys[3];
-        for (qint64& k : keys) QVERIFY(!saveItem(test::fo(), itemEntry(s, "1000", 40), &k));
+        for (qint64& k : keys) QVERIFY(!saveItem(test::fo(), {itemEntry(s, "1000", 40)}, &k));
         QCOMPARE(numbersOf(s), (QList<int>{1, 2, 3}));
         deleteItem(test::fo(), keys[1]);
         qint64 fourth = 0;
-        QVERIFY(!saveItem(test::fo(), itemEntry(s, "1000", 40), &fourth));
+        QVERIFY(!saveItem(test::fo(), {itemEntry(s, "1000", 40)}, &fourth));
         QCOMPARE(numbersOf(s), (QList<int>{1, 3, 4}));
         ItemEntry change = itemEntry(s, "2500", 40);
         change.key = keys[0];
-        QVERIFY(!saveItem(test::fo(), change));
+        QVERIFY(!saveItem(test::fo(), {change, 0}));  // over the version listed
         QCOMPARE(one("SELECT Sorszam FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {keys[0]}).toInt(), 1);
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {keys[0]}).toDouble(),
                  2500.0);
@@ -222,7 +222,7 @@ class TestBankRecords : public QObject {
         const qint64 s = test::addStatement(1, "1", kDay);
         ItemEntry e = itemEntry(s, amount, title);
         e.markedTotal = marked;
-        QCOMPARE(saveItem(test::fo(), e).value_or(QString()), message);
+        QCOMPARE(saveItem(test::fo(), {e}).value_or(QString()), message);
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), message.isEmpty() ? 1 : 0);
         if (message.isEmpty()) QCOMPARE(count("D_BankSzamlaDijszedeshez", "Betoltve = 0"), 1);
     }
@@ -244,7 +244,7 @@ class TestBankRecords : public QObject {
         e.markedTotal = 12500;
         e.marked = {{p1, 10000, "D"}, {p2, 2500, "D"}};
         qint64 key = 0;
-        QVERIFY(!saveItem(test::fo(), e, &key));
+        QVERIFY(!saveItem(test::fo(), {e}, &key));
         QCOMPARE(betoltve(key), 1);
         QCOMPARE(count("D_tovabbutalasok", "Felad = ? AND tovabbutal = ? AND Lezart = 1 AND Feldolgozas = 1",
                        {key, key}),
@@ -259,7 +259,7 @@ class TestBankRecords : public QObject {
         ItemEntry again = itemEntry(s, "-10000", 32);
         again.markedTotal = 10000;
         again.marked = {{p1, 10000, "D"}};
-        QVERIFY_THROWS_EXCEPTION(db::DbError, saveItem(test::fo(), again));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveItem(test::fo(), {again}));
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 3);
         QCOMPARE(count("D_tovabbutalasok"), 3);
     }
@@ -506,11 +506,11 @@ class TestBankRecords : public QObject {
         row.cheque = "C-9";
         row.amount = "10000";
         row.date = "2014.03.02";
-        storeBreakdownRow(test::fo(), row, place, 0);
+        storeBreakdownRow(test::fo(), {row}, place, 0);
         QVERIFY(!breakdownBalances(netBreakdown(test::fo(), in), 16000));
         row.type = "M";
         row.amount = "6000";
-        storeBreakdownRow(test::fo(), row, place, 0);
+        storeBreakdownRow(test::fo(), {row}, place, 0);
         QVERIFY(breakdownBalances(netBreakdown(test::fo(), in), 16000));
         // a row changed on another workstation after the closing question: the item stays open
         ex("UPDATE d_befizetesek SET Befizetett = 5000 WHERE Tipus = 'M' AND BankkivonatID = ?", {in});
@@ -526,7 +526,7 @@ class TestBankRecords : public QObject {
                   {in, kDay}),
             1);
         const qint64 other = test::addItem(s, 2, 500, 40, kDay);
-        storeBreakdownRow(test::fo(), row, {"K7", kDay, other, 40, 7}, 0);
+        storeBreakdownRow(test::fo(), {row}, {"K7", kDay, other, 40, 7}, 0);
         QCOMPARE(count("d_befizetesek", "BankkivonatID = ? AND Felad = -1", {other}), 1);
 
         const qint64 out = test::addItem(s, 3, -10000, 32, kDay);
@@ -534,18 +534,18 @@ class TestBankRecords : public QObject {
         debit.debit = true;
         debit.type = "D";
         debit.amount = "10000";
-        storeBreakdownRow(test::fo(), debit, {"K7", kDay, out, 32, 7}, 0);
+        storeBreakdownRow(test::fo(), {debit}, {"K7", kDay, out, 32, 7}, 0);
         const qint64 fwd = one("SELECT ID FROM D_tovabbutalasok WHERE Felad = ?", {out}).toLongLong();
         QCOMPARE(one("SELECT tovabbutal FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toLongLong(), out);
         QCOMPARE(one("SELECT tovabbutaldatum FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toDate(), kDay);
         QVERIFY(breakdownBalances(netBreakdown(test::fo(), out), -10000));
 
-        BreakdownRow loaded;
+        db::Versioned<BreakdownRow> loaded;
         QVERIFY(loadBreakdownRow(test::fo(), -fwd, loaded));
-        QVERIFY(loaded.debit);
-        QCOMPARE(loaded.amount, QStringLiteral("10000"));
-        loaded.date = "2014.03.09";
-        loaded.debit = false;  // the direction chosen does not move the row
+        QVERIFY(loaded.record.debit);
+        QCOMPARE(loaded.record.amount, QStringLiteral("10000"));
+        loaded.record.date = "2014.03.09";
+        loaded.record.debit = false;  // the direction chosen does not move the row
         storeBreakdownRow(test::fo(), loaded, place, -fwd);
         QCOMPARE(one("SELECT tovabbutaldatum FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toDate(),
                  QDate(2014, 3, 9));
@@ -555,8 +555,8 @@ class TestBankRecords : public QObject {
         const qint64 m =
             one("SELECT ID FROM d_befizetesek WHERE BankkivonatID = ? AND Tipus = 'M'", {in}).toLongLong();
         QVERIFY(loadBreakdownRow(test::fo(), m, loaded));
-        QCOMPARE(loaded.type, QStringLiteral("M"));
-        loaded.amount = "5000";
+        QCOMPARE(loaded.record.type, QStringLiteral("M"));
+        loaded.record.amount = "5000";
         storeBreakdownRow(test::fo(), loaded, place, m);
         QCOMPARE(betoltve(in), 0);
         deleteBreakdownRow(test::fo(), -fwd);
@@ -592,7 +592,7 @@ class TestBankRecords : public QObject {
         auto saver = [&] {
             db::Connection c;
             c.open(text);
-            if (Refusal r = saveItem(c, e)) throw db::DbError(*r);
+            if (Refusal r = saveItem(c, {e, 0})) throw db::DbError(*r);
         };
         auto remover = [&] {
             db::Connection c;
@@ -645,7 +645,7 @@ class TestBankRecords : public QObject {
         p.item = {s, "T-1", 5000, 7, kDay, 0, 32};
         p.titleClass = 4;
         p.marked = {{a, "P-1", "Szabó Béla", 5000, "9021", "Győr", "Fő u. 2."}};
-        const qint64 key = savePayerItem(test::fo(), p);
+        const qint64 key = savePayerItem(test::fo(), {p});
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {key}).toDouble(), -5000.0);
         QCOMPARE(
             one("SELECT szerzodoneve || '|' || szerzcimvaros FROM D_BefizetokOsszevontLista WHERE FELAD = ?",
@@ -653,14 +653,14 @@ class TestBankRecords : public QObject {
                 .toString(),
             QStringLiteral("Szabó Béla|Győr"));
         p.marked = {{a + 1000, "P-X", "", 100, "", "", ""}};
-        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), p));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), {p}));
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 1);
 
         PayerItem fees;
         fees.item = {s, "T-2", 300, 7, kDay, 0, 52};
         fees.titleClass = 6;
         fees.marked = {{a, "P-1", "", 300, "", "", ""}};
-        const qint64 feeItem = savePayerItem(test::fo(), fees);
+        const qint64 feeItem = savePayerItem(test::fo(), {fees});
         QCOMPARE(count("D_BefizetokOsszevontLista", "Jbankkivonatid = ? AND JutalekElutalva IS NOT NULL",
                        {feeItem}),
                  1);
@@ -674,6 +674,33 @@ class TestBankRecords : public QObject {
         QCOMPARE(handedOverStatus("00000").toString(), QStringLiteral("01000"));
         QCOMPARE(handedOverStatus("11000").toString(), QStringLiteral("11000"));
         QVERIFY(handedOverStatus(QVariant(QMetaType::fromType<QString>())).isNull());
+    }
+
+    // The sign an item stores, in both windows: what pays money out is a debit whatever was typed.
+    void storedSigns_data() {
+        QTest::addColumn<bool>("newerWindow");
+        QTest::addColumn<int>("titleOrClass");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        for (int title : {24, 32, 52}) {
+            QTest::addRow("newer: forwarding %d, typed plain", title) << true << title << "33000" << -33000.0;
+            QTest::addRow("newer: forwarding %d, typed negative", title)
+                << true << title << "-33000" << -33000.0;
+        }
+        QTest::newRow("newer: first premium") << true << 26 << "33000" << 33000.0;
+        QTest::newRow("newer: other title, typed negative") << true << 45 << "-120" << -120.0;
+        for (int klass : {1, 4}) QTest::addRow("older: class %d", klass) << false << klass << "700" << -700.0;
+        QTest::newRow("older: class 2 as typed") << false << 2 << "-700" << -700.0;
+        QTest::newRow("older: class 3 as typed") << false << 3 << "700" << 700.0;
+    }
+    void storedSigns() {
+        QFETCH(bool, newerWindow);
+        QFETCH(int, titleOrClass);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QCOMPARE(newerWindow ? storedItemAmount(titleOrClass, typed)
+                             : payerItemAmount(titleOrClass, itemAmount(typed)),
+                 stored);
     }
 
     // The checks of the older window's "Rögzít", in their order, before anything is stored.
@@ -746,7 +773,7 @@ class TestBankRecords : public QObject {
         p.marked = {{a, "P-1", "Nagy Béla", 5000, "", "", ""}};
         p.rewriteTo = PayerClient{QStringLiteral("Kiss Anna"), QStringLiteral("9021 Győr, Fő u. 1."),
                                   QStringLiteral("Fő u. 1.")};
-        const qint64 key = savePayerItem(test::fo(), p);
+        const qint64 key = savePayerItem(test::fo(), {p});
         QCOMPARE(
             count("D_BefizetokOsszevontLista",
                   "oszlop2 = 'P-1' AND biztosito = '(nincs)' AND modozat = '(nincs)' AND rendszam = "
@@ -834,7 +861,7 @@ class TestBankRecords : public QObject {
             return [&] {
                 db::Connection c;
                 c.open(text);
-                savePayerItem(c, p);
+                savePayerItem(c, {p});
             };
         };
         const QStringList failures = test::runTogether({workstation(), workstation()});
@@ -850,11 +877,11 @@ class TestBankRecords : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD IS NOT NULL"), 1);
         // the item changed with the same row marked again: its earlier copy is released first
         p.item.key = item;
-        QCOMPARE(savePayerItem(test::fo(), p), item);
+        QCOMPARE(savePayerItem(test::fo(), {p, 0}), item);  // over the version listed
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 1);
         // a new item from the same stale list is refused
         p.item.key = 0;
-        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), p));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), {p}));
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 1);
     }
 
@@ -897,7 +924,7 @@ class TestBankRecords : public QObject {
                 e.marked = {{p, 10000, "D"}};
                 QString failure;
                 try {
-                    saveItem(c, e);
+                    saveItem(c, {e});
                 } catch (const db::DbError& err) {
                     failure = err.description();
                 }

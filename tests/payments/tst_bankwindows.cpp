@@ -16,10 +16,13 @@
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "payments/bank/bankwindow.h"
+#include "payments/bank/breakdown.h"
 #include "payments/bank/differences.h"
+#include "payments/bank/items.h"
 #include "payments/bank/newerbankwindow.h"
 #include "payments/bank/olderbankwindow.h"
 #include "payments/bank/statementpanel.h"
+#include "payments/bank/statements.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
@@ -170,7 +173,14 @@ class TestBankWindows : public QObject {
         }
     }
 
+    // The outgoing item is a debit whichever sign the clerk types.
+    void newerWindowRoad_data() {
+        QTest::addColumn<double>("typedOutgoing");
+        QTest::newRow("typed as a debit") << -10000.0;
+        QTest::newRow("typed without its sign") << 10000.0;
+    }
     void newerWindowRoad() {
+        QFETCH(double, typedOutgoing);
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
         auto* w =
@@ -251,7 +261,7 @@ class TestBankWindows : public QObject {
         // an outgoing item forwarding what is open on the cheque
         w->CmdB_Click(5);
         set(w, "txtErteknap", "2014.03.05");
-        typeAmount(w, -10000);
+        typeAmount(w, typedOutgoing);
         choose(w, "CmbJogcím", QStringLiteral("Díjtovábbítás"));
         choose(w, "CmbPTípus", QStringLiteral("Csekkszám"));
         set(w, "TxtCsekk", "C-9");
@@ -267,6 +277,8 @@ class TestBankWindows : public QObject {
                        "Jogcim = 32 AND Osszeg = -10000 AND Betoltve = 1 AND Sorszam = 2"),
                  1);
         QCOMPARE(count("D_tovabbutalasok", "CsekkAzon = 'C-9' AND Tipus = 'D' AND elutaltosszeg = 10000"), 1);
+        QCOMPARE(w->form().as<QLabel>(QStringLiteral("LblÖsszeg"))->text(),
+                 QStringLiteral("Összesen: 6 000"));
 
         // the forward file of the outgoing item
         w->grid(1)->setRow(2);
@@ -373,6 +385,117 @@ class TestBankWindows : public QObject {
         w->CmdB_Click(12);
         QVERIFY2(prompts.texts().contains(db::RowGone::rowGoneText()), qPrintable(prompts.texts().join('|')));
         QCOMPARE(w->grid(3)->rows(), statements - 1);
+    }
+
+    // The statement's header, an item and a breakdown row that another clerk stored after the
+    // window read them: the window's store is refused with the shared question naming the record;
+    // No keeps what was typed, Yes reads the lists again, and the other clerk's values stay.
+    void aRecordAnotherClerkChanged() {
+        const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 16000);
+        const qint64 item = test::addItem(statement, 1, 16000, 26, QDate(2014, 3, 4));
+        const qint64 payment = test::addPayment(item, QStringLiteral("C-1"), 10000, QStringLiteral("D"));
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(w);
+        w->FGData_RowColChange(0);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->chosenItem(), item);
+        db::Connection other;
+        other.open(test::fo().connectionText());
+        test::ScriptedPrompter prompts;
+        const auto refusedTwice = [&](const QString& record, const std::function<void()>& store) {
+            const QStringList question{db::rowChangedReloadQuestion(record)};
+            prompts.clear();
+            prompts.answer(Answer::No);
+            store();
+            QCOMPARE(prompts.texts(), question);
+            prompts.clear();
+            prompts.answer(Answer::Yes);
+            store();
+            QCOMPARE(prompts.texts(), question);
+        };
+
+        // the statement's closing balance
+        w->CmdB_Click(11);
+        set(w, "TxtZáró", "20000");
+        StatementEntry theirs{QStringLiteral("K1"),
+                              QStringLiteral("2014.03.03"),
+                              QStringLiteral("0"),
+                              QStringLiteral("30000"),
+                              statement,
+                              1};
+        QVERIFY(!saveStatement(other, {theirs, 0}));
+        refusedTwice(QStringLiteral("„K1” bankkivonat"), [&] { w->CmdB_Click(14); });
+        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 30000.0);
+        QVERIFY(!formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
+        // read again, the window's change goes through over the stored version
+        prompts.clear();
+        w->CmdB_Click(11);
+        set(w, "TxtZáró", "20000");
+        w->CmdB_Click(14);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 20000.0);
+
+        // the item's amount
+        w->FGData_RowColChange(3);
+        w->grid(1)->setRow(1);
+        w->CmdB_Click(6);
+        typeAmount(w, 17000);
+        ItemEntry theirItem;
+        theirItem.statement = statement;
+        theirItem.amount = QStringLiteral("18000");
+        theirItem.valueDate = QStringLiteral("2014.03.04");
+        theirItem.legalTitle = 26;
+        theirItem.user = 7;
+        theirItem.key = item;
+        QVERIFY(!saveItem(other, {theirItem, 0}));
+        refusedTwice(QStringLiteral("%1 számú banktétel").arg(item), [&] { w->CmdB_Click(8); });
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 18000.0);
+        QCOMPARE(w->state(), 0);
+        prompts.clear();
+        w->grid(1)->setRow(1);
+        w->CmdB_Click(6);
+        typeAmount(w, 17000);
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 17000.0);
+
+        // the breakdown row's amount
+        w->grid(1)->setRow(1);
+        w->FGData_RowColChange(1);
+        for (int r = 1; r < w->grid(4)->rows(); ++r)
+            if (w->grid(4)->textMatrix(r, 8) == QString::number(payment)) w->grid(4)->setRow(r);
+        w->CmdB_Click(26);
+        QVERIFY(!w->breakdownFrame()->isHidden());
+        db::Versioned<BreakdownRow> row;
+        QVERIFY(loadBreakdownRow(other, payment, row));
+        row.record.amount = QStringLiteral("9000");
+        storeBreakdownRow(other, row, {QStringLiteral("K1"), QDate(2014, 3, 3), item, 26, 7}, payment);
+        set(w, "txtBankR_Osszeg", "8000");
+        prompts.clear();
+        prompts.answer(Answer::No);
+        w->cmbBankR_Rogzit_Click();
+        const QStringList question{db::rowChangedReloadQuestion(QStringLiteral("„C-1” részletező sor"))};
+        QCOMPARE(prompts.texts(), question);
+        QVERIFY(!w->breakdownFrame()->isHidden());  // the row stays as typed
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        w->cmbBankR_Rogzit_Click();
+        QCOMPARE(prompts.texts(), question);
+        QVERIFY(w->breakdownFrame()->isHidden());
+        QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 9000.0);
+        prompts.clear();
+        for (int r = 1; r < w->grid(4)->rows(); ++r)
+            if (w->grid(4)->textMatrix(r, 8) == QString::number(payment)) w->grid(4)->setRow(r);
+        w->CmdB_Click(26);
+        set(w, "txtBankR_Osszeg", "8000");
+        w->cmbBankR_Rogzit_Click();
+        QVERIFY2(
+            !prompts.texts().contains(db::rowChangedReloadQuestion(QStringLiteral("„C-1” részletező sor"))),
+            qPrintable(prompts.texts().join('|')));
+        QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 8000.0);
     }
 
     // A new statement stays new when the item editing is given up in between: what is typed is

@@ -145,6 +145,64 @@ class TestInstallation : public QObject {
         QVERIFY(!QFileInfo::exists(file));
     }
 
+    // The first start makes the embedded database only where the login leads to it: a workstation
+    // of a shared office, whose profile names its server, makes none and prints no administrator's
+    // password; a profile of another embedded database gets that one.
+    void firstStartMakesOnlyTheDatabaseTheLoginLeadsTo_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("store");  // where the workstation's profile is: file, startup, numbered
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("made");  // the embedded database made, or empty
+        QTest::newRow("a new office") << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "Kelvora";
+        QTest::newRow("the office's server in the profile file") << ""
+                                                                 << "file"
+                                                                 << "dbhost,5432"
+                                                                 << "kelvora"
+                                                                 << "";
+        QTest::newRow("the office's server in the settings") << "2"
+                                                             << "startup"
+                                                             << "dbhost"
+                                                             << "kelvora"
+                                                             << "";
+        QTest::newRow("numbered servers") << "3"
+                                          << "numbered"
+                                          << "dbhost"
+                                          << "kelvora"
+                                          << "";
+        QTest::newRow("another embedded database") << ""
+                                                   << "file"
+                                                   << ""
+                                                   << "Iroda"
+                                                   << "Iroda";
+    }
+    void firstStartMakesOnlyTheDatabaseTheLoginLeadsTo() {
+        if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("the workstation's files");
+        QFETCH(QString, mode);
+        QFETCH(QString, store);
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        QFETCH(QString, made);
+        for (const char* g : {"STARTUP", "Felh1", "Felh2"}) userSettings().remove(QString::fromLatin1(g));
+        if (store == QLatin1String("file"))
+            ProfilTar::fajlIr(QStringLiteral("admin"), server, database, QString());
+        if (store == QLatin1String("startup"))
+            ProfilTar::startupIr(QStringLiteral("admin"), server, database, QString());
+        if (store == QLatin1String("numbered"))
+            ProfilTar::szamozottIr(1, QStringLiteral("admin"), server, database, QString());
+        QCOMPARE(elsoInditasBeagyazott(mode), made.isEmpty() ? std::nullopt : std::optional<QString>(made));
+        qputenv("KELVORA_ADMIN_PASSWORD", "Elso-Jelszo-1");
+        elsoInditasEllenoriz(mode);
+        qunsetenv("KELVORA_ADMIN_PASSWORD");
+        for (const QString& name : {QStringLiteral("Kelvora"), QStringLiteral("Iroda")})
+            QCOMPARE(QFileInfo::exists(db::Connection::embeddedPath(name)), name == made);
+        for (const char* g : {"STARTUP", "Felh1", "Felh2"}) userSettings().remove(QString::fromLatin1(g));
+    }
+
     // A first start that finds the database's file without a table in it makes the schema and
     // the administrator as for a missing file.
     void firstStartFillsAnEmptyDatabaseFile_data() {

@@ -1,8 +1,13 @@
 // Every registered window closes, and the program ends, while one of its fields holds the focus:
-// the field's own steps never run on a window that is being destroyed.
+// the field's own steps never run on a window that is being destroyed. Besides the windows as they
+// open on an empty database, a few are also destroyed in a state their work brings them to (an
+// invoice printed and shown read-only).
 #include "common/rules/session.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
+#include "invoicing/invoiceeditor.h"
+#include "invoicing/invoicewindow.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
@@ -10,16 +15,67 @@
 #include "testdb.h"
 #include "windowwaits.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace kelvora;
+
+namespace {
+
+// A window in a state of its own: what the database holds first, and what brings the new window there.
+struct WindowState {
+    QString form;
+    QString state;
+    std::function<void()> prepare;
+    std::function<void(QWidget*)> bring;
+};
+
+void execute(const QString& sql, const QVariantList& values = {}) {
+    munkamenet().fo().execute(sql, values);
+}
+
+// A printed invoice to an insurer with one line: numbered, so its dates are shown read-only.
+void printedInvoice() {
+    execute(QStringLiteral(
+        "INSERT INTO CEG (NEV, VALUTA, PNZ, KEZDO, SZLPLD) VALUES ('Alkusz Kft.', 0, 'Ft', 0, 0)"));
+    execute(
+        QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, FIDO) VALUES (7, 'Biztos Zrt.', "
+                       "'1000 Budapest, Fő út 1.', 8)"));
+    invoicing::InvoiceEditor e(munkamenet().fo(), QStringLiteral("másik gép"));
+    QVERIFY(e.newInvoice(clock::today()).ok());
+    e.chooseBuyer(7);
+    execute(QStringLiteral("UPDATE SZLA SET SZLASZAM = 'SZ/2026/00001' WHERE AZON = ?"), {e.SzamlaAzon});
+}
+
+// The invoice window as a print leaves it: the printed invoice shown read-only.
+void showPrintedInvoice(QWidget* w) {
+    auto* f = qobject_cast<invoicing::FrmInvoice*>(w);
+    QVERIFY(f);
+    f->editor().SzamlaAzon = munkamenet().fo().scalar(QStringLiteral("SELECT MAX(AZON) FROM SZLA")).toInt();
+    f->editor().SzerkesztesiMod = invoicing::InvoiceEditor::kPrintOffset;
+    f->nyomtatasVege();
+    QVERIFY(f->DTPKelt->isEnabled() && f->DTPKelt->isReadOnly());
+}
+
+const QList<WindowState>& windowStates() {
+    static const QList<WindowState> states{
+        {QStringLiteral("FrmInvoice"), QStringLiteral("printed"), printedInvoice, showPrintedInvoice},
+    };
+    return states;
+}
+
+}  // namespace
 
 class TstWindowClosing : public QObject {
     Q_OBJECT
@@ -42,14 +98,14 @@ class TstWindowClosing : public QObject {
         munkamenet().JogSzint = 3;
     }
 
-    // Every window is destroyed while shown with each of its text fields, in turn, holding the
-    // focus; inside the main window each closes with a field focused; then the program ends with
-    // every window open and a field of the last one focused.
+    // Every window is destroyed while shown with each of its fields, in turn, holding the focus
+    // (also in the states of windowStates()); inside the main window each closes with a field focused; then
+    // the program ends with every window open and a field of the last one focused.
     void everyWindowClosesAndTheProgramEndsWithAFieldFocused() {
         test::ScriptedPrompter prompter;
         setModalHandler([](QDialog& d) { d.reject(); });
         // the field shown (its tab pages brought to the front) and focused; false when it cannot be
-        const auto focus = [](QWidget* window, QLineEdit* field) {
+        const auto focus = [](QWidget* window, QWidget* field) {
             for (QWidget* page = field; page && page != window; page = page->parentWidget()) {
                 QWidget* stack = page->parentWidget();
                 auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
@@ -63,10 +119,19 @@ class TstWindowClosing : public QObject {
             QApplication::processEvents();
             return field->hasFocus();
         };
+        // every control a clerk can put the focus in, read-only ones too (an issued invoice's dates):
+        // text fields, spin and date boxes, drop-downs, note boxes; the text field inside a box is
+        // the box's own
         const auto fieldsOf = [&](QWidget* w) {
-            QList<QLineEdit*> out;
-            for (QLineEdit* e : w->findChildren<QLineEdit*>())
-                if (!e->isReadOnly()) out << e;
+            QList<QWidget*> out;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                const bool inner =
+                    qobject_cast<QLineEdit*>(c) && (qobject_cast<QAbstractSpinBox*>(c->parentWidget()) ||
+                                                    qobject_cast<QComboBox*>(c->parentWidget()));
+                if (!inner && (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
+                               qobject_cast<QComboBox*>(c) || qobject_cast<QPlainTextEdit*>(c)))
+                    out << c;
+            }
             return out;
         };
         // whether the field could hold the focus once its tab pages are brought to the front: it
@@ -94,16 +159,26 @@ class TstWindowClosing : public QObject {
         // window that needed no field focused to tell is as a new one and is the first field's own.
         // No window is drawn: what is focused and destroyed does not depend on it.
         int destroyed = 0;
-        for (const QString& name : WindowRegistry::formNames()) {
+        // destroying a window asks nothing and tells nothing (a field's leaving step would)
+        const auto destroy = [&](std::unique_ptr<QWidget>& w, const QString& name) {
+            const qsizetype asked = prompter.requests().size();
+            w.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(prompter.requests().size() == asked,
+                     qPrintable(name + QStringLiteral(": ") + prompter.lastText()));
+        };
+        const auto destroyWithEachFieldFocused = [&](const QString& name,
+                                                     const std::function<void(QWidget*)>& bring) {
             QList<int> focusable;
             // the field the first window was destroyed with, when it was one of its own (-1: none)
             int firstDone = -1;
             {
                 std::unique_ptr<QWidget> w(WindowRegistry::create(name));
-                if (!w) continue;
+                if (!w) return;
+                if (bring) bring(w.get());
                 test::lookWithoutDrawing(w.get());
                 const bool active = shownAndActive(w.get());
-                const QList<QLineEdit*> fields = fieldsOf(w.get());
+                const QList<QWidget*> fields = fieldsOf(w.get());
                 for (int i = 0; i < fields.size(); ++i)
                     if (couldTakeFocus(w.get(), fields[i])) focusable << i;
                 const int standing = int(focusable.size());
@@ -116,22 +191,31 @@ class TstWindowClosing : public QObject {
                     firstDone = focusable.first();
                     ++destroyed;
                 }
-                w.reset();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                destroy(w, name);
             }
             for (int i : focusable) {
                 if (i == firstDone) continue;
                 std::unique_ptr<QWidget> w(WindowRegistry::create(name));
                 QVERIFY2(w, qPrintable(name));
+                if (bring) bring(w.get());
                 test::lookWithoutDrawing(w.get());  // not drawn, as the first one was not
                 const bool active = shownAndActive(w.get());
-                const QList<QLineEdit*> fields = fieldsOf(w.get());
+                const QList<QWidget*> fields = fieldsOf(w.get());
                 if (active && i < fields.size() && focus(w.get(), fields[i])) ++destroyed;
-                w.reset();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                destroy(w, name);
             }
-        }
+        };
+        for (const QString& name : WindowRegistry::formNames()) destroyWithEachFieldFocused(name, {});
         QVERIFY(destroyed > 0);
+        // the windows in the states their work brings them to, each on a database of its own
+        for (const WindowState& s : windowStates()) {
+            QVERIFY2(WindowRegistry::has(s.form), qPrintable(s.form));
+            init();
+            s.prepare();
+            const int before = destroyed;
+            destroyWithEachFieldFocused(s.form, s.bring);
+            QVERIFY2(destroyed > before, qPrintable(s.form + QLatin1Char(' ') + s.state));
+        }
         // then inside the main window, and the program ends with every window open
         FoAblak& main = FoAblak::peldany();
         test::lookWithoutDrawing(&main);
@@ -147,14 +231,14 @@ class TstWindowClosing : public QObject {
             if (WindowRegistry::isModal(name)) continue;
             QWidget* w = main.openForm(name, true);
             if (!w) continue;
-            if (const QList<QLineEdit*> fields = fieldsOf(w); !fields.isEmpty()) focus(w, fields.first());
+            if (const QList<QWidget*> fields = fieldsOf(w); !fields.isEmpty()) focus(w, fields.first());
             if (QMdiSubWindow* sub = main.mdiArea()->activeSubWindow()) sub->close();
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             w = main.openForm(name, true);
             if (!w) continue;
             opened << name;
-            if (const QList<QLineEdit*> fields = fieldsOf(w); !fields.isEmpty()) focus(w, fields.last());
+            if (const QList<QWidget*> fields = fieldsOf(w); !fields.isEmpty()) focus(w, fields.last());
         }
         QVERIFY(!opened.isEmpty());
         delete FoAblak::instance();

@@ -2,11 +2,16 @@
 // grid heading is narrower than its text needs, on every tab page, in two font sizes; a long entry in
 // any drop-down moves no other control and grows no window.
 #include "../contracts/openfixture.h"
+#include "../invoicing/notices/noticefixture.h"
+#include "../lists/listsfixture.h"
 #include "clients/clienteditor.h"
 #include "clients/mergewindow.h"
+#include "commission/import/statementwindow.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/agentpickerwindow.h"
+#include "common/widgets/contentsize.h"
+#include "common/widgets/datefield.h"
 #include "common/widgets/duplicateclientdialog.h"
 #include "common/widgets/emailrecipient.h"
 #include "common/widgets/grid.h"
@@ -16,7 +21,13 @@
 #include "common/widgets/windowregistry.h"
 #include "common/widgets/worksheetpicker.h"
 #include "contracts/editor/contracteditor.h"
+#include "invoicing/invoicewindow.h"
+#include "invoicing/notices/batchwindow.h"
 #include "layoutcheck.h"
+#include "lists/statisticswindow.h"
+#include "masterdata/agenteditor.h"
+#include "payments/bank/newerbankwindow.h"
+#include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/frmdbupd.h"
 #include "shell/frmdbupdtsajat.h"
@@ -29,13 +40,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -130,6 +149,9 @@ struct FieldRoom {
 };
 const FieldRoom kFieldRooms[] = {
     {"FrmDijeloiras", "TxtDKezd", -1, "2026.12.31"},
+    {"FrmKeziDijeloir", "TxtKeres", -1, "K-1234567890"},
+    {"FrmKeziDijeloir", "TxtIdVég", -1, "2026.12.31"},
+    {"FrmKeziDijeloir", "TxtDíj", -1, "1 234 567,00"},
     {"FrmDijeloiras", "TxtVég", -1, "2026.12.31"},
     {"FrmDijeloiras", "TxtÖsszeg", -1, "1 234 567,00"},
     {"FrmDijeloiras", "TxtÉvesDíj", -1, "1 234 567,00"},
@@ -201,6 +223,275 @@ QStringList commandsOutOfView(QWidget* w) {
     }
     out.removeDuplicates();
     return out;
+}
+
+// A window whose work changes the room it needs: what the work is (run on the window opened in the
+// main window), and what must hold once it is shown, one line for each fault.
+struct WorkShown {
+    const char* window;
+    std::function<void()> prepare;  // the rows the work needs, before the window opens
+    std::function<QStringList(QWidget*)> work;
+    // The work needs more than the working area: the window scrolls in its frame instead of
+    // squeezing its parts (what the work shows is checked by the work itself).
+    bool scrolls = false;
+};
+
+int& openedContract() {
+    static int key = 0;
+    return key;
+}
+
+QStringList notFar(bool ok, const QString& fault) {
+    return ok ? QStringList() : QStringList{fault};
+}
+
+const QList<WorkShown>& worksShown() {
+    static const QList<WorkShown> works = {
+        // the chart drawn: its viewer shows it at a readable height
+        {"frmStatisztika",
+         [] {
+             test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), 77);
+             test::addMode(5, 22);
+             test::addContract({77, 5, "2026-03-10", 1000, nullptr, 0});
+         },
+         [](QWidget* w) {
+             auto* s = static_cast<lists::FrmStatisztika*>(w);
+             if (s->cmbIdoszak[0]->count() == 0) return QStringList{QStringLiteral("no period to chart")};
+             s->cmbIdoszak[0]->setCurrentIndex(0);
+             s->cmbIdoszak[1]->setCurrentIndex(0);
+             s->optSzint[0]->click();
+             s->cmbReportkeszit->click();
+             test::settleLayouts(w);
+             QStringList out = notFar(s->shownLayout(), QStringLiteral("no chart drawn"));
+             out << notFar(s->crv->height() >= linesHeight(s->crv, 20),
+                           QStringLiteral("the chart is drawn %1 high").arg(s->crv->height()));
+             return out;
+         }},
+        // an invoice printed from its report window: the report window closes with its frame and the
+        // invoice window is in front again
+        {"FrmInvoice",
+         [] {
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")},
+                               {{QVariant(QStringLiteral("59"))}, {QVariant(QStringLiteral("280001"))}});
+             test::invoicingCodeRows();
+             test::nex(QStringLiteral("INSERT INTO CEG (NEV, VALUTA, PNZ, KEZDO, SZLPLD, FAFA, FME) VALUES "
+                                      "('Alkusz Kft.', ?, 'Ft', 0, 0, ?, ?)"),
+                       {test::kHuf, test::kAfa27, test::kDb});
+             test::nex(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, FIDO, FMOD, VALUTA) "
+                                      "VALUES (7, 'Biztos Zrt.', '1000 Budapest, Fő út 1.', 8, ?, ?)"),
+                       {test::kUtalas, test::kHuf});
+             test::nex(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, ?, "
+                                      "'11773016-00000000')"),
+                       {test::kHuf});
+         },
+         [](QWidget* w) {
+             auto* f = static_cast<invoicing::FrmInvoice*>(w);
+             f->CmdB[5]->click();  // a new invoice
+             f->cmbPartner->setCurrentIndex(f->cmbPartner->findData(7));
+             emit f->cmbPartner->activated(f->cmbPartner->currentIndex());
+             if (f->CmbBankSzla->count() > 0) f->CmbBankSzla->setCurrentIndex(0);
+             f->CmdB[0]->click();
+             f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+             f->TxtMenny->setText(QStringLiteral("3"));
+             f->TxtÁr->setText(QStringLiteral("10,5"));
+             f->CmdB[3]->click();
+             f->CmdB[7]->click();
+             QApplication::processEvents();
+             reports::Nyomtat* report = nullptr;
+             for (QWidget* t : QApplication::allWidgets())
+                 if (auto* n = qobject_cast<reports::Nyomtat*>(t); n && n->isVisible()) report = n;
+             if (!report) {
+                 auto* asked = dynamic_cast<test::ScriptedPrompter*>(&prompter());
+                 return QStringList{QStringLiteral("no report window to print from: ") +
+                                    (asked ? asked->texts().join(QLatin1Char('|')) : QString())};
+             }
+             const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("windowlayout_invoice.pdf"));
+             QFile::remove(pdf);
+             report->printer()->setOutputFileName(pdf);
+             report->Command1->click();
+             QApplication::processEvents();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             QFile::remove(pdf);
+             QStringList out =
+                 notFar(f->isEnabled(), QStringLiteral("the invoice window waits for its print"));
+             for (QWidget* t : QApplication::allWidgets())
+                 if (auto* n = qobject_cast<reports::Nyomtat*>(t); n && n->isVisible())
+                     out << QStringLiteral("the report window \"%1\" stays open").arg(n->windowTitle());
+             QWidget* front = QApplication::activeWindow();
+             if (auto* main = qobject_cast<FoAblak*>(front)) {
+                 QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
+                 out << notFar(active && active->widget() == f,
+                               QStringLiteral("\"%1\" is in front of the invoice window")
+                                   .arg(active ? active->windowTitle() : QString()));
+                 for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+                     if (sub->isVisible() && sub->widget() != f)
+                         out << QStringLiteral("the frame \"%1\" stays open").arg(sub->windowTitle());
+             } else {
+                 out << QStringLiteral("the window in front is %1")
+                            .arg(front ? front->windowTitle() : QStringLiteral("none"));
+             }
+             return out;
+         }},
+        // an agent found and shown, with every right on the agents: the window fits the main window
+        {"ÜkMódosít",
+         [] {
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("22"))},
+                                                         {QVariant(QStringLiteral("220001"))},
+                                                         {QVariant(QStringLiteral("220003"))}});
+             munkamenet().Beallitas1 = 1;
+             test::addAgent(100, QStringLiteral("Kovács Ödön"), QStringLiteral("dr."));
+         },
+         [](QWidget* w) {
+             auto* a = static_cast<masterdata::UkModosit*>(w);
+             a->Kiválasztott->setText(QStringLiteral("Kovács"));
+             QTest::keyClick(a->Kiválasztott->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+             QApplication::processEvents();
+             test::settleLayouts(w);
+             return notFar(a->ÜkNév->text().contains(QStringLiteral("Kovács")),
+                           QStringLiteral("no agent shown"));
+         }},
+        // a breakdown row opened on a statement's item: the statement's frame keeps its room
+        {"frmElsodijakBankiKezelese",
+         [] {
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
+             db::Connection& c = munkamenet().fo();
+             c.execute(
+                 QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (500, '10', 'OTP', "
+                                "'OTP Bank', 0)"));
+             c.execute(
+                 QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 500, '11700000-1')"));
+             const QVariant statement =
+                 c.scalar(QStringLiteral(
+                              "INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES "
+                              "('K1', ?, 0, 16000, 1) RETURNING ID"),
+                          {QDate(2014, 3, 3)});
+             const QVariant title = c.scalar(QStringLiteral("SELECT MIN(AZON) FROM szotar WHERE TKOD = '8'"));
+             c.execute(QStringLiteral(
+                           "INSERT INTO D_BankSzamlaDijszedeshez (Szamlaszam, KivonatSzam, Sorszam, "
+                           "Osszeg, UjEgyenleg, Rogzitette, Erteknap, Betoltve, Jogcim) VALUES (?, '', 1, "
+                           "16000, 0, 7, ?, 0, ?)"),
+                       {statement, QDate(2014, 3, 4), title});
+         },
+         [](QWidget* w) {
+             auto* b = static_cast<payments::NewerBankWindow*>(w);
+             b->FGData_RowColChange(0);
+             b->FGData_RowColChange(1);
+             QGroupBox* statements = nullptr;
+             for (QGroupBox* g : w->findChildren<QGroupBox*>())
+                 if (g->title() == QStringLiteral("Banki kivonatok listája")) statements = g;
+             if (!statements) return QStringList{QStringLiteral("no statement frame")};
+             test::settleLayouts(w);
+             const QSize before = statements->size();
+             b->grid(1)->setRow(1);
+             b->CmdB_Click(24);
+             test::settleLayouts(w);
+             QStringList out =
+                 notFar(!b->breakdownFrame()->isHidden(), QStringLiteral("no breakdown opened"));
+             QWidget* focused = QApplication::focusWidget();
+             out << notFar(focused && b->breakdownFrame()->isAncestorOf(focused) &&
+                               focused->visibleRegion().boundingRect().size() == focused->size(),
+                           QStringLiteral("the breakdown's first field is not in view"));
+             for (QPushButton* c : b->breakdownFrame()->findChildren<QPushButton*>())
+                 out << notFar(c->visibleRegion().boundingRect().size() == c->size(),
+                               QStringLiteral("the breakdown's \"%1\" is not in view").arg(c->text()));
+             // (its width is the same less the frame's scroll bar)
+             out << notFar(statements->height() >= before.height(),
+                           QStringLiteral("the statement frame %1 high with the breakdown open, %2 before")
+                               .arg(statements->height())
+                               .arg(before.height()));
+             return out;
+         },
+         true},
+        // the batch's search, period end and fee show a whole value
+        {"FrmKeziDijeloir",
+         [] {
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")},
+                               {{QVariant(QStringLiteral("56"))}, {QVariant(QStringLiteral("57"))}});
+             test::noticeOffice();
+             test::contract(100, "A10", 5, 0, 4, 40000, QDate(2014, 4, 1));
+             test::contract(110, "B20", 5, 0, 4, 40000, QDate(2014, 7, 1));
+         },
+         [](QWidget* w) {
+             // the candidates to the cut-off day, all chosen, the first one's notice opened to edit
+             auto* b = static_cast<invoicing::notices::FrmKeziDijeloir*>(w);
+             b->TxtDVizsg[0]->setText(QStringLiteral("2014.09.30"));
+             b->CmdB[0]->click();
+             b->CmdB[4]->click();
+             b->FGData[1]->setRow(1);
+             b->CmdB[8]->click();
+             test::settleLayouts(w);
+             return notFar(b->allapot() == 2 && !b->TxtIdVég->text().isEmpty(),
+                           QStringLiteral("no notice opened to edit"));
+         }},
+        // the layout of an insurer shown and saved: the window keeps its width
+        {"Floppysjutalékok",
+         [] {
+             test::fo().execute(QStringLiteral(
+                 "INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", FloppyLista) VALUES "
+                 "(9902, 'GEN', 'Generali Biztosító', 1)"));
+             test::fo().execute(QStringLiteral("INSERT INTO D_BiztJutalek_Param (FoBiztKod) VALUES ('GEN')"));
+         },
+         [](QWidget* w) {
+             auto* s = static_cast<commission::import::StatementWindow*>(w);
+             s->FőBizt->setCurrentIndex(s->FőBizt->findData(QStringLiteral("GEN")));
+             s->FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+             test::settleLayouts(w);
+             if (!s->Frame1->isVisible()) return QStringList{QStringLiteral("the layout is not shown")};
+             const int before = w->width();
+             s->cmdRogzit->click();
+             test::settleLayouts(w);
+             return notFar(
+                 w->width() >= before,
+                 QStringLiteral("%1 wide after the layout was saved, %2 before").arg(w->width()).arg(before));
+         }},
+        // a change without its date and its first agent: the checks' messages, and the first agent's
+        // field, which the last of them focuses, is scrolled into view
+        {"frmSzerzModosito",
+         [] {
+             db::Connection& c = test::szerzodesMunkamenet();
+             openedContract() = test::nyitasAdatok(c).biztositas;
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                         {QVariant(QStringLiteral("100001"))},
+                                                         {QVariant(QStringLiteral("100002"))}});
+             munkamenet().SetErtek16 = 0;
+         },
+         [](QWidget* w) {
+             auto* s = static_cast<contracts::frmSzerzModosito*>(w);
+             auto* kk = s->v<TobboszlopKombo>("Keresendő");
+             const int key = openedContract();
+             kk->setRows({{QString::number(key), key, QString(), QString(), QString()}});
+             kk->setListIndex(0);
+             s->Cmm_Click(1);  // "Módosít"
+             if (auto* e = s->v<QLineEdit>("TxtModDat")) e->clear();
+             auto* agent = s->v<TobboszlopKombo>("ÜK1");
+             agent->clear();
+             s->vezerlo(QStringLiteral("Kötvényszám"))->setFocus();  // where the clerk typed last
+             QApplication::processEvents();
+             // and scrolled to the end of the window's content, where its lower tabs stand
+             if (auto* area = w->findChild<QScrollArea*>(QStringLiteral("gorgeto")))
+                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+             QApplication::processEvents();
+             qobject_cast<QAbstractButton*>(s->vezerlo(QStringLiteral("Rögzítés")))->click();
+             QApplication::processEvents();
+             QWidget* focused = QApplication::focusWidget();
+             QStringList out = notFar(focused && (focused == agent || agent->isAncestorOf(focused)),
+                                      QStringLiteral("the focus is on %1")
+                                          .arg(focused ? focused->objectName() : QStringLiteral("nothing")));
+             out << notFar(agent->visibleRegion().boundingRect().size() == agent->size(),
+                           QStringLiteral("ÜK1 focused out of view"));
+             auto* asked = dynamic_cast<test::ScriptedPrompter*>(&prompter());
+             out << notFar(
+                 asked && asked->texts().contains(QStringLiteral("Módosítás dátuma nincs megadva!")),
+                 QStringLiteral("the change date's check said nothing"));
+             return out;
+         }},
+    };
+    return works;
 }
 
 }  // namespace
@@ -499,6 +790,100 @@ class TstWindowLayout : public QObject {
         QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
     }
 
+    // The windows whose work changes the room they need, opened in a main window of 1280 x 800 and
+    // their work shown (the chart drawn, a layout saved, a check's field focused): each still stands
+    // inside the working area with every command in view, every text in full, and the fields that
+    // show a value of a known kind with room for a whole one.
+    void windowsFitOnceTheirWorkIsShown() {
+        test::ScriptedPrompter prompter;
+        prompter.answerAlways(Answer::No);
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QStringList all;
+        // the program's font and one point larger, as a clerk's desktop may have it
+        for (int pointSize : {9, 10}) {
+            QFont f = QApplication::font();
+            f.setPointSize(pointSize);
+            QApplication::setFont(f);
+            for (const WorkShown& work : worksShown()) {
+                const QString form = QString::fromUtf8(work.window);
+                const QString name = form + QStringLiteral(" at %1 pt").arg(pointSize);
+                init();
+                if (work.prepare) work.prepare();
+                FoAblak& main = FoAblak::peldany();
+                test::lookWithoutDrawing(&main);
+                main.resize(1280, 800);
+                main.show();
+                QVERIFY(test::waitExposed(&main));
+                main.activateWindow();
+                QVERIFY(test::waitActive(&main));
+                QWidget* w = main.openForm(form, true);
+                QVERIFY2(w, qPrintable(name));
+                QApplication::processEvents();
+                for (const QString& p : work.work(w)) all << QStringLiteral("%1: %2").arg(name, p);
+                QMdiArea* area = main.mdiArea();
+                QMdiSubWindow* sub = area->activeSubWindow();
+                QVERIFY2(sub, qPrintable(name));
+                const QRect working(QPoint(0, 0), area->viewport()->size());
+                if (!working.contains(sub->geometry()) ||
+                    (!work.scrolls && qobject_cast<QScrollArea*>(sub->widget())))
+                    all << QStringLiteral("%1: frame %2x%3 does not fit the area %4x%5")
+                               .arg(name)
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(working.width())
+                               .arg(working.height());
+                // (a command inside the window's own scrolling part comes into view as it scrolls)
+                // (in a window that scrolls the commands scrolled away come into view as it scrolls)
+                QStringList away = work.scrolls ? QStringList() : commandsOutOfView(w);
+                for (QScrollArea* own : w->findChildren<QScrollArea*>())
+                    for (QPushButton* b : own->findChildren<QPushButton*>())
+                        away.removeAll(
+                            QStringLiteral("button %1 \"%2\" not in view").arg(b->objectName(), b->text()));
+                for (const QString& p : away) all << QStringLiteral("%1: %2").arg(name, p);
+                for (const QString& p : problemsOf(w, false)) all << QStringLiteral("%1: %2").arg(name, p);
+                all << fieldsWithoutRoom(w, form, pointSize);
+                delete FoAblak::instance();
+                QApplication::processEvents();
+            }
+        }
+        setModalHandler({});
+        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+    }
+
+    // Esc in every feature window opened in the main window either leaves the window as it is or
+    // closes it with its frame: the work area keeps no empty frame in front of the other windows.
+    void escapeLeavesNoEmptyFrame() {
+        test::ScriptedPrompter prompter;
+        prompter.answerAlways(Answer::Yes);  // a question before closing is answered as closing
+        setModalHandler([](QDialog& d) { d.reject(); });
+        FoAblak& main = FoAblak::peldany();
+        test::lookWithoutDrawing(&main);
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
+        main.activateWindow();
+        QVERIFY(test::waitActive(&main));
+        QStringList empty;
+        for (const QString& name : WindowRegistry::formNames()) {
+            if (WindowRegistry::isModal(name)) continue;
+            QPointer<QWidget> w = main.openForm(name, true);
+            if (!w) continue;
+            QApplication::processEvents();
+            QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            if (!frame) frame = main.mdiArea()->activeSubWindow();
+            QWidget* target = w->focusWidget() ? w->focusWidget() : w.data();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (frame && frame->isVisible() && (!w || !w->isVisible())) empty << name;
+            if (frame) frame->close();
+            QApplication::processEvents();
+        }
+        delete FoAblak::instance();
+        setModalHandler({});
+        QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QStringLiteral(", "))));
+    }
+
     // The exit command of every feature window opened in the main window ("Kilépés", "Bezár")
     // closes the window with its frame: the work area keeps no empty frame.
     void everyExitCommandClosesItsFrame() {
@@ -509,9 +894,9 @@ class TstWindowLayout : public QObject {
     }
 
     // Fields that show a value of a known kind have room for a whole one at the window's opening
-    // size, before they hold it, in both font sizes: the premium notice's dates and amounts, the
-    // days of the contracts without commission, the mode's short code and commission rates, the
-    // name typed in the client merge, the refund's outgoing amount.
+    // size, before they hold it, in both font sizes: the premium notice's dates and amounts, the batch's
+    // search, period end and fee, the days of the contracts without commission, the mode's short code
+    // and commission rates, the name typed in the client merge, the refund's outgoing amount.
     void fieldsHaveRoomForWhatTheyShow() {
         const TextsPass& pass = textsPass();
         if (QTest::currentTestFailed()) return;

@@ -353,6 +353,34 @@ class TestStationeryRegister : public QObject {
         QCOMPARE(test::stateOf(all_, type_, 700), 1);
     }
 
+    // A print of cheque forms without its insurer named (the report asked for its range alone):
+    // the range's forms still being printed are issued, another insurer's cheques in the range
+    // (in stock, spoilt) keep their state.
+    void anUnnamedChequePrintMarksOnlyTheFormsBeingPrinted_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("insurer named") << true;
+        QTest::newRow("no insurer named") << false;
+    }
+    void anUnnamedChequePrintMarksOnlyTheFormsBeingPrinted() {
+        QFETCH(bool, named);
+        fo().execute(
+            QStringLiteral("INSERT INTO \"Nyomtatványok\" (NyBiztosit, \"NySzáma\", NyModozat, "
+                           "\"NyÁllapot\") VALUES (?, 700, -3, 7), (?, 711, -3, 7), (?, 705, -3, 1), "
+                           "(?, 706, -3, 3)"),
+            {all_, all_, other_, other_});
+        reports::ReportRequest r;
+        r.code = 16;
+        r.NyomtSzamaTol = QStringLiteral("700");
+        r.NyomtSzamaIg = QStringLiteral("711");
+        if (named) r.printedInsurer = all_;
+        const reports::LoadedReport printed = reports::loadReport(fo(), r);
+        QCOMPARE(reports::recordPaperwork(fo(), nullptr, printed, r).rows, 2);
+        QCOMPARE(test::stateOf(all_, kCheque, 700), 2);
+        QCOMPARE(test::stateOf(all_, kCheque, 711), 2);
+        QCOMPARE(test::stateOf(other_, kCheque, 705), 1);
+        QCOMPARE(test::stateOf(other_, kCheque, 706), 3);
+    }
+
     void aStateChangeMovesOnlyTheOldState() {
         receive(fo(), intake(all_, type_, QStringLiteral("1"), QStringLiteral("5")));
         fo().execute(

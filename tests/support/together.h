@@ -14,6 +14,8 @@
 #include <atomic>
 #include <barrier>
 #include <functional>
+#include <latch>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,21 @@ inline QStringList runTogether(const std::vector<std::function<void()>>& jobs) {
         });
     for (std::thread& t : threads) t.join();
     return failures;
+}
+
+// Makes the workstations interleave at their worst on PostgreSQL: the connection's first statement
+// that begins with `statement` (its first write) waits until every workstation sharing `all` has
+// come to its own, so that each has read what it decides on before any of them writes. Nothing on
+// the embedded database, whose transactions hold the write lock from their begin (the second would
+// wait there for the first, which would wait here for the second).
+inline void meetBefore(db::Connection& conn, std::latch& all, const QString& statement) {
+    if (conn.backend() != db::Backend::PostgreSQL) return;
+    auto met = std::make_shared<bool>(false);
+    conn.setStatementObserver([met, &all, statement](const QString& sql, const QVariantList&) {
+        if (*met || !sql.startsWith(statement)) return;
+        *met = true;
+        all.arrive_and_wait();
+    });
 }
 
 // Runs `job` on a second workstation (a connection of its own, opened from `text` on a thread of its

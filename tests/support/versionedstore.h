@@ -4,6 +4,8 @@
 // version each read (db/rowversion.h): the first one's store goes through, the second one's is
 // refused naming the record and stores nothing; read again, it goes through, and then the first
 // one, over the version its own store left, is refused in turn. A test gives one case per editor.
+// Two workstations changing two different fields of one record (storeDifferentFields): the later
+// store should keep both changes; neither is ever lost.
 
 #include "db/connection.h"
 #include "db/rowversion.h"
@@ -21,10 +23,41 @@ struct VersionedStore {
     std::function<qint64(db::Connection&)> read;
     // The editor's store of a new name over a version.
     std::function<void(db::Connection&, const QString&, qint64)> store;
-    // The stored name, and how a refusal names the record (%1: the name the store was given).
+    // The stored name, and how a refusal names the record (%1, where it stands: the name the store
+    // was given).
     QString nameQuery;
     QString record;
+    // For the table of every store a window calls: the function the window calls, and the
+    // versioned table whose version it stores over.
+    QString function = {};
+    QString table = {};
+    // The same editor storing another of its fields over a version, every other field as it was
+    // read (the name "Régi"); the query of that field and what it holds after that store. None for
+    // an editor of one field.
+    std::function<void(db::Connection&, qint64)> storeOther = {};
+    QString otherQuery = {};
+    QString otherValue = {};
 };
+
+// The four names as numbers, for an editor whose stored value is a number or a member of a list:
+// "Régi" 10, "Első" 11, "Második" 12, "Harmadik" 13.
+inline int namedNumber(const QString& name) {
+    const QStringList names = {QStringLiteral("Régi"), QStringLiteral("Első"), QStringLiteral("Második"),
+                               QStringLiteral("Harmadik")};
+    return 10 + int(names.indexOf(name));
+}
+// The SQL expression naming such a number held in `column` back ("Régi" .. "Harmadik").
+inline QString numberName(const QString& column) {
+    return QStringLiteral(
+               "CASE CAST(%1 AS INTEGER) WHEN 10 THEN 'Régi' WHEN 11 THEN 'Első' WHEN 12 THEN "
+               "'Második' WHEN 13 THEN 'Harmadik' END")
+        .arg(column);
+}
+
+// How the refusal of the store of `name` names the record.
+inline QString refusedRecord(const VersionedStore& e, const QString& name) {
+    return e.record.contains(QLatin1String("%1")) ? e.record.arg(name) : e.record;
+}
 
 // The version of the row of a listed result set whose `key` column holds `value`; -2 when none.
 inline qint64 listedVersion(const db::ResultSet& rs, const QString& key, const QVariant& value = 1) {
@@ -52,7 +85,7 @@ inline void checkTwoWorkstations(const VersionedStore& e, db::Connection& setup)
         e.store(second, QStringLiteral("Második"), readSecond);
         QFAIL("the later store went through");
     } catch (const db::RowChanged& x) {
-        QCOMPARE(x.record(), e.record.arg(QStringLiteral("Második")));
+        QCOMPARE(x.record(), refusedRecord(e, QStringLiteral("Második")));
     }
     QCOMPARE(name(), QStringLiteral("Első"));
     QVERIFY(!second.inTransaction());
@@ -63,6 +96,36 @@ inline void checkTwoWorkstations(const VersionedStore& e, db::Connection& setup)
     QCOMPARE(name(), QStringLiteral("Második"));
     QVERIFY_THROWS_EXCEPTION(db::RowChanged, e.store(first, QStringLiteral("Harmadik"), again));
     QCOMPARE(name(), QStringLiteral("Második"));
+}
+
+// What became of the later of two stores of different fields (storeDifferentFields).
+struct DifferentFields {
+    bool refused = false;  // the later store was refused (db::RowChanged), storing nothing
+    QString name;          // the name stored after both: the first workstation's
+    QString other;         // the other field after both: the second workstation's when both are kept
+};
+
+// Two workstations read the record; the first stores a new name ("Első"), the second, over the
+// version it read before that, another field. Gives what is stored afterwards; QTest failures when a
+// refusal left the second connection in its transaction.
+inline DifferentFields storeDifferentFields(const VersionedStore& e, db::Connection& setup) {
+    e.seed(setup);
+    db::Connection first, second;
+    first.open(setup.connectionText());
+    second.open(setup.connectionText());
+    const qint64 readFirst = e.read(first);
+    const qint64 readSecond = e.read(second);
+    DifferentFields out;
+    e.store(first, QStringLiteral("Első"), readFirst);
+    try {
+        e.storeOther(second, readSecond);
+    } catch (const db::RowChanged&) {
+        out.refused = true;
+    }
+    [&] { QVERIFY(!second.inTransaction()); }();
+    out.name = setup.scalar(e.nameQuery).toString();
+    out.other = setup.scalar(e.otherQuery).toString();
+    return out;
 }
 
 }  // namespace kelvora::test

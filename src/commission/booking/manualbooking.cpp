@@ -7,7 +7,7 @@
 #include "common/rules/valuetext.h"
 #include "db/connection.h"
 #include "db/procedures.h"
-#include "db/transaction.h"
+#include "db/repeatable.h"
 #include "masterdata/agentsearch.h"
 
 #include <cmath>
@@ -141,10 +141,11 @@ QVariantList konyvelesSzamlaraParameterek(const KeziKonyveles& k) {
 }
 
 void keziKonyvelesRogzit(db::Connection& conn, const KeziKonyveles& k) {
-    db::Transaction tx(conn);
-    db::Procedures::call(conn, QStringLiteral("KéziJutKönyvelés"), keziJutKonyvelesParameterek(k));
-    db::Procedures::call(conn, QStringLiteral("KonyvelesSzamlara"), konyvelesSzamlaraParameterek(k));
-    tx.commit();
+    // the item joins the latest closing as read: a closing stored meanwhile runs it again
+    db::repeatable(conn, [&] {
+        db::Procedures::call(conn, QStringLiteral("KéziJutKönyvelés"), keziJutKonyvelesParameterek(k));
+        db::Procedures::call(conn, QStringLiteral("KonyvelesSzamlara"), konyvelesSzamlaraParameterek(k));
+    });
 }
 
 }  // namespace kelvora::commission::booking

@@ -79,7 +79,9 @@ void insertAgentItems(db::Connection& conn, const QString& payees, const QString
 // Rules:
 //  1. A closing name given once only: a second closing of the same (normalised) name is refused.
 //  2. The closing row: IdoszakNev, IdoszakTol the day after the previous closing's end (for the first
-//     closing the earliest period day taken, else the until date), idoszakig the until date.
+//     closing the earliest period day of the received rows and agent items it takes, at the latest
+//     the first day of the month it is named after, never after the until date), idoszakig the
+//     until date.
 //  3. Taken: every received row still awaiting distribution (KIFIZDAT empty) recorded on or before
 //     the until date (or without a recording date) whose contract has an agent, or that names the
 //     agent who concluded it.
@@ -123,9 +125,19 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
     if (!from.isNull() && from.isValid())
         tol = dateArg(from).addDays(1);
     else {
-        const QVariant first = conn.scalar(
+        // The first closing: from what it takes (the received rows of rule 3, the agent items of
+        // rule 6), within the month it is named after.
+        const QVariant received = conn.scalar(
             QStringLiteral("SELECT MIN(P.TERHKEZD) FROM jutprinc P WHERE %1").arg(awaiting), {until});
-        tol = first.isNull() || !first.isValid() ? until : dateArg(first);
+        const QVariant items = conn.scalar(
+            QStringLiteral("SELECT MIN(JuTerhK) FROM Jutalek WHERE zaras_id IS NULL AND JuTipus IN "
+                           "(1, 2) AND (JuSzfDat IS NULL OR JuSzfDat <= ?)"),
+            {until});
+        std::optional<QDate> earliest;
+        for (const QVariant& v : {received, items})
+            if (!v.isNull() && v.isValid() && dateArg(v).isValid() && (!earliest || dateArg(v) < *earliest))
+                earliest = dateArg(v);
+        tol = firstPeriodStart(name, earliest, until);
     }
     const int zaras =
         conn.scalar(QStringLiteral("INSERT INTO D_Zaras_idoszakok (IdoszakNev, IdoszakTol, idoszakig, "

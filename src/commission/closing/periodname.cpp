@@ -27,6 +27,18 @@ QString normalisedPeriodName(const QString& name) {
     return m.captured(1) + QStringLiteral(".0") + m.captured(2) + m.captured(3);
 }
 
+QDate firstPeriodStart(const QString& name, const std::optional<QDate>& earliestTaken, const QDate& until) {
+    static const QRegularExpression rx(QStringLiteral("^(\\d{4})\\.(\\d{2})(?!\\d)"));
+    QDate start = until;
+    const QRegularExpressionMatch m = rx.match(normalisedPeriodName(name));
+    if (m.hasMatch()) {
+        const QDate monthStart(m.captured(1).toInt(), m.captured(2).toInt(), 1);
+        if (monthStart.isValid() && monthStart < start) start = monthStart;
+    }
+    if (earliestTaken && earliestTaken->isValid() && *earliestTaken < start) start = *earliestTaken;
+    return start;
+}
+
 QDate advancesDefaultDate(const std::optional<QDate>& lastEnd, const QDate& today) {
     if (!lastEnd || !lastEnd->isValid()) return today;
     QDate d = lastEnd->addDays(25);

@@ -23,4 +23,9 @@ QString normalisedPeriodName(const QString& name);
 // 2014.06.30). Today without a last closing.
 QDate advancesDefaultDate(const std::optional<QDate>& lastEnd, const QDate& today);
 
+// Where the first closing's period begins: the earliest period start of what it takes (the
+// received rows and the agent items it settles), and at the latest the first day of the month its
+// name begins with ("2026.12" from 2026.12.01); never after the until date.
+QDate firstPeriodStart(const QString& name, const std::optional<QDate>& earliestTaken, const QDate& until);
+
 }  // namespace kelvora::commission::closing

@@ -1,16 +1,17 @@
 #include "commission/entry/receivedprocedures.h"
 
+#include "commission/entry/entryjobs.h"
 #include "commission/entry/keyvalues.h"
 #include "commission/entry/recalculation.h"
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 
 #include <QDate>
 
@@ -131,8 +132,12 @@ db::ResultSet jutPrincInsert(db::Connection& conn, QVariantList& args) {
 // positions: the whole annual premium as the base, the mode's binding key, the amount rounded, the
 // period from the start to the expiry (the start again when there is none), recorded today under
 // the contract's first agent. Contracts whose mode has no binding key are left for hand entry. The
-// batch takes no parameters, so the recording user stays empty. All rows or none.
+// batch takes no parameters, so the recording user stays empty. All rows or none, one batch at a
+// time; the schema's unique key holds one such row per contract and period.
 db::ResultSet utasJutalekInsert(db::Connection& conn, QVariantList&) {
+    // The contracts still without a row are read under the batch's lock: a second workstation
+    // starting the batch waits for the first and then finds the rows it stored.
+    db::JobTransaction tx(conn, kTravelCommissionJob);
     const db::ResultSet sz = conn.query(
         QStringLiteral(
             "SELECT S.\"Szerződéssorszám\", S.MODOZAT, S.KTVSZAM, S.EDIJ, S.KEZDET, S.\"Lejár\", S.UZKOTO1, "
@@ -146,7 +151,6 @@ db::ResultSet utasJutalekInsert(db::Connection& conn, QVariantList&) {
             .arg(conn.dialect().textEquals(QStringLiteral("B.\"Főbiztosító\""))),
         {QStringLiteral("EUB")});
     const QDate ma = clock::today();
-    db::Transaction tx(conn);
     for (const QVector<QVariant>& r : sz.rows()) {
         const double edij = r.value(3).toDouble();
         const double kulcs = r.value(10).toDouble();

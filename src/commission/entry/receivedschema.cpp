@@ -40,6 +40,25 @@ void registerReceivedCommissionSchema() {
     Schema::addIndex({QStringLiteral("ix_jutprinc_szerzodes"),
                       QStringLiteral("jutprinc"),
                       {QStringLiteral("SzerződésSorszáma"), QStringLiteral("Sorszám")}});
+    // The travel insurer's commission batch (JutOka 201) records one row per contract and period.
+    // An older database in which two workstations' batches stored a contract's row twice keeps
+    // both rows, and each schema update names them until the extra one is deleted.
+    Schema::addUniqueKeyOverKeptRows(
+        {QStringLiteral("ux_jutprinc_utas"),
+         QStringLiteral("jutprinc"),
+         {QStringLiteral("SzerződésSorszáma"), QStringLiteral("TERHKEZD"), QStringLiteral("TERHVEGE")},
+         false,
+         true,
+         QStringLiteral("JutOka = 201")},
+        QString::fromUtf8("CAST(\"Sorszám\" AS VARCHAR(20)) || ' (' || COALESCE(KTVSZAM, '') || ')'"),
+        [](const QStringList& rows) {
+            return QStringLiteral(
+                       "Az utasbiztosítások jutalékrögzítése egy szerződés egy időszakára több sort "
+                       "rögzített "
+                       "(sorszám, kötvényszám): %1. Az egyedi kulcs nem készült el; mindegyik sor "
+                       "megmaradt. A jutalékrögzítésben törölje a fölösleges sort.")
+                .arg(rows.join(QStringLiteral(", ")));
+        });
 
     // One row per entry on an agent's current account. Jogcím "2" a commission payout, "3" a manual
     // booking (both booked by FolyószalKönyvelés), "0" and "1" entries of the closing.

@@ -73,7 +73,8 @@ int rewritePolicyNumber(db::Connection& conn, const QVariant& contract, const QV
                         const QString& newNumber) {
     if (vehicleLine.isValid() && !vehicleLine.isNull())
         return conn.execute(
-            QStringLiteral("UPDATE d_gepj_szerz SET b_ktvszam = ? WHERE id = ? AND szerz = ?"),
+            QStringLiteral("UPDATE d_gepj_szerz SET b_ktvszam = ?, %1 WHERE id = ? AND szerz = ?")
+                .arg(db::rowVersionBump()),
             {withoutBlanks(newNumber), vehicleLine, contract});
     return conn.execute(QStringLiteral("UPDATE szerzek SET KTVSZAM = ?, %1 WHERE \"Szerződéssorszám\" = ?")
                             .arg(db::rowVersionBump()),

@@ -1,6 +1,7 @@
 #include "commission/import/statementlayout.h"
 
 #include "db/connection.h"
+#include "db/repeatable.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
 
@@ -61,8 +62,8 @@ QString columnList(int count) {
 }  // namespace
 
 std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& insurerCode) {
-    auto rs = conn.query(QStringLiteral("SELECT %1, row_version FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
-                             .arg(columnList(kLayoutColumnCount)),
+    auto rs = conn.query(QStringLiteral("SELECT %1, %2 FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
+                             .arg(columnList(kLayoutColumnCount), db::rowVersionSelected()),
                          {insurerCode});
     if (rs.recordCount() == 0) return std::nullopt;
     StatementLayout l;
@@ -70,7 +71,7 @@ std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& i
         const QVariant v = rs.at(0, i);
         l.values[i] = v.isNull() ? QVariant() : QVariant(v.toString());
     }
-    l.version = rs.at(0, kLayoutColumnCount).toLongLong();
+    l.version = db::rowVersionOf(rs, 0);
     return l;
 }
 
@@ -139,26 +140,27 @@ db::VersionedRow layoutVersionRow(const QString& insurerCode) {
 bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
                      const std::array<QString, kLayoutColumnCount>& texts,
                      std::optional<qint64> readVersion) {
-    db::Transaction tx(conn);
-    bool added = false;
-    if (!readVersion) {
-        added = updateLayoutRow(conn, insurerCode, texts) == 0;
-    } else if (*readVersion == kNoLayoutRead) {
-        // opened without a layout: one added meanwhile is another workstation's
-        if (db::readRowVersion(conn, layoutVersionRow(insurerCode)) >= 0)
-            throw db::RowChanged(layoutVersionRow(insurerCode).record);
-        added = true;
-    } else {
-        db::updateOverVersion(conn, layoutVersionRow(insurerCode), layoutAssignments(), layoutValues(texts),
-                              *readVersion);
-    }
-    if (added) insertLayoutRow(conn, texts);
-    // The insurer the layout now belongs to has its statements loaded from files.
-    conn.execute(QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1 WHERE \"RövidNév\" = ? "
-                                "AND (FloppyLista IS NULL OR FloppyLista <> 1)"),
-                 {texts[kLayoutKeyIndex]});
-    tx.commit();
-    return added;
+    // a layout looked for and then added: run again when another workstation added it meanwhile
+    return db::repeatable(conn, [&] {
+        bool added = false;
+        if (!readVersion) {
+            added = updateLayoutRow(conn, insurerCode, texts) == 0;
+        } else if (*readVersion == kNoLayoutRead) {
+            // opened without a layout: one added meanwhile is another workstation's
+            if (db::readRowVersion(conn, layoutVersionRow(insurerCode)) >= 0)
+                throw db::RowChanged(layoutVersionRow(insurerCode).record);
+            added = true;
+        } else {
+            db::updateOverVersion(conn, layoutVersionRow(insurerCode), layoutAssignments(),
+                                  layoutValues(texts), *readVersion);
+        }
+        if (added) insertLayoutRow(conn, texts);
+        // The insurer the layout now belongs to has its statements loaded from files.
+        conn.execute(QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1 WHERE \"RövidNév\" = ? "
+                                    "AND (FloppyLista IS NULL OR FloppyLista <> 1)"),
+                     {texts[kLayoutKeyIndex]});
+        return added;
+    });
 }
 
 std::array<QString, kLayoutColumnCount> newLayoutTexts(const QString& insurerCode) {

@@ -222,6 +222,9 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     });
 
     fillInsurers();
+    // The second window takes its working size at start-up once it has insurers (10000 by 16500
+    // twips); a later refill of the box (a layout saved) keeps the size the user gave it.
+    if (kind_ == Kind::Electronic && FőBizt->count() > 0) resize(1100, 667);
     VezerloJogAlkalmaz(this, 0);
 }
 
@@ -238,8 +241,6 @@ void StatementWindow::fillInsurers() {
     FőBizt->setCurrentIndex(-1);
     if (FőBizt->count() == 0) return;
     refreshLists();
-    // The second window takes its working size once it has insurers (10000 by 16500 twips).
-    if (kind_ == Kind::Electronic) resize(1100, 667);
 }
 
 QString StatementWindow::insurerCode() const {

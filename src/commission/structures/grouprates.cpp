@@ -100,11 +100,12 @@ CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const CsoportJutUj
         sz << *d;
     }
     const qint32 fo = legacy::toInt32(sor.foBiztosito);
+    // the group's name, for a refusal, read before the store: its claim is the store's first statement
+    const db::VersionedRow csoport = csoportVerzioSor(conn, sor.csoport);
     db::Transaction tx(conn);
     CsoportJutMentes eredmeny;
     if (sor.csoportVerzio >= 0)
-        eredmeny.csoportVerzio =
-            db::claimRowVersion(conn, csoportVerzioSor(conn, sor.csoport), sor.csoportVerzio);
+        eredmeny.csoportVerzio = db::claimRowVersion(conn, csoport, sor.csoportVerzio);
     db::Procedures::call(conn, QStringLiteral("D_CsoportJutSzazalekok1"), {sor.csoport, fo, *tol});
     db::Procedures::call(conn, QStringLiteral("D_CsoportJutSzazalekok2"),
                          {sor.csoport, sz[0], sz[1], *tol, fo, sz[2], sz[3], sor.befolyt ? 1.0 : 0.0, sz[4],

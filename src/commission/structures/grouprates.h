@@ -39,7 +39,7 @@ struct CsoportJutUjSor {
     QString cascFennt, gfbFennt, lakFennt;  // maintenance %
     bool befolyt = false;
     bool jutalekAlapBefolyt = false;  // "A jutalék alapja a befolyt jutalék"
-    // the group's version (d_csoport.row_version) as the window read it; -1: not read
+    // the group's version (its row version) as the window read it; -1: not read
     qint64 csoportVerzio = -1;
 };
 

@@ -1,7 +1,9 @@
 #include "commission/structures/mlmsettlement.h"
 
 #include "commission/structures/sqlfragments.h"
+#include "commission/structures/structurejobs.h"
 #include "common/rules/legacy.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -87,7 +89,7 @@ db::ResultSet MLMZarasSorrend(db::Connection& c, QVariantList& args) {
 db::ResultSet D_MLM_jutalekkiosztas_1(db::Connection& c, QVariantList& args) {
     const qint32 zarasId = requiredInt(args.value(0), "zárás");
     const QString nev = args.value(1).toString();
-    db::Transaction t(c);
+    db::JobTransaction t(c, kMlmJob);
     zarasLetezik(c, zarasId);
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM mlm_zarasok WHERE zaras_id = ?"), {zarasId}).toInt() >
         0) {
@@ -191,7 +193,7 @@ QString nincsZarasUzenet() {
 MlmSzamfejtesEredmeny mlmSzamfejtes(db::Connection& conn, qint32 zarasId, const QString& idoszakNev,
                                     const std::function<void(int, int)>& haladas) {
     MlmSzamfejtesEredmeny e;
-    db::Transaction t(conn);
+    db::JobTransaction t(conn, kMlmJob);
     db::Procedures::call(conn, QStringLiteral("D_MLM_jutalekkiosztas_1"), {zarasId, idoszakNev});
     // Per contract, the commission bases of the closing's received rows whose contract's first
     // agent is in the closing's snapshot, for the contracts not settled yet.

@@ -165,8 +165,8 @@ QString korbeFelettesUzenet() {
 
 MlmMentes mlmHelyMentes(db::Connection& conn, qint32 mlmId, const MlmHely& hely) {
     if (!hely.szint) return {QStringLiteral("Szint nincs megadva!"), {}};
-    db::Transaction t(conn);
     if (!hely.felettes) {
+        db::Transaction t(conn);
         conn.execute(
             QStringLiteral("UPDATE Uzkot SET ukmlm = NULL, ukmlm_szint = NULL, ukmlm_tipus = NULL, %1 "
                            "WHERE UKKOD = ?")
@@ -181,11 +181,16 @@ MlmMentes mlmHelyMentes(db::Connection& conn, qint32 mlmId, const MlmHely& hely)
     }
     const qint32 f = *hely.felettes;
     if (f == hely.ukkod) return {sajatFelettesUzenet(), {}};
-    if (f != 0) {
-        // the chosen superior's own chain upwards (guarded against a loop already stored) must not
-        // pass through the agent
-        const int korben =
-            conn.scalar(QStringLiteral(
+    // The chain is checked in the transaction that stores the place, which the server refuses and
+    // runs again when another workstation placed one of the chain's agents meanwhile: two agents
+    // put below each other at once would otherwise both pass the check.
+    return db::repeatable(conn, [&]() -> MlmMentes {
+        if (f != 0) {
+            // the chosen superior's own chain upwards (guarded against a loop already stored) must
+            // not pass through the agent
+            const int korben =
+                conn.scalar(
+                        QStringLiteral(
                             "WITH RECURSIVE lanc(ukkod, felettes, bejart, melyseg) AS ("
                             " SELECT UKKOD, ukmlm, CAST('/' || CAST(UKKOD AS VARCHAR(20)) || '/' AS TEXT), 0"
                             " FROM Uzkot WHERE UKKOD = ?"
@@ -197,15 +202,15 @@ MlmMentes mlmHelyMentes(db::Connection& conn, qint32 mlmId, const MlmHely& hely)
                             " AND lanc.melyseg < 10000)"
                             " SELECT COUNT(*) FROM lanc WHERE ukkod = ?"),
                         {f, hely.ukkod})
-                .toInt();
-        if (korben > 0) return {korbeFelettesUzenet(), {}};
-    }
-    conn.execute(
-        QStringLiteral("UPDATE Uzkot SET ukmlm = ?, ukmlm_szint = ?, ukmlm_tipus = ?, %1 WHERE UKKOD = ?")
-            .arg(db::rowVersionBump()),
-        {f, *hely.szint, mlmId, hely.ukkod});
-    t.commit();
-    return {{}, hely.ukkod};
+                    .toInt();
+            if (korben > 0) return {korbeFelettesUzenet(), {}};
+        }
+        conn.execute(
+            QStringLiteral("UPDATE Uzkot SET ukmlm = ?, ukmlm_szint = ?, ukmlm_tipus = ?, %1 WHERE UKKOD = ?")
+                .arg(db::rowVersionBump()),
+            {f, *hely.szint, mlmId, hely.ukkod});
+        return {{}, hely.ukkod};
+    });
 }
 
 }  // namespace kelvora::commission::structures

@@ -46,7 +46,8 @@ db::ResultSet aktivCsoportok(db::Connection& conn) {
 
 db::ResultSet csoportSor(db::Connection& conn, qint32 id) {
     return conn.query(QStringLiteral("SELECT id, nev, tipus, aktiv, juttipus, ErvTol, KotesiRegi, KotesiUj, "
-                                     "FenntRegi, FenntUj, row_version FROM d_csoport WHERE id = ?"),
+                                     "FenntRegi, FenntUj, ") +
+                          db::rowVersionSelected() + QStringLiteral(" FROM d_csoport WHERE id = ?"),
                       {id});
 }
 
@@ -90,9 +91,11 @@ qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportPara
         if (!d) throw db::DbError(QStringLiteral("Nem jó dátumot adott meg"));
         tol = *d;
     }
+    // the group's name, for a refusal, read before the store: its claim is the store's first statement
+    const db::VersionedRow csoport = csoportVerzioSor(conn, id);
     db::Transaction t(conn);
     const qint64 verzio = db::updateOverVersion(
-        conn, csoportVerzioSor(conn, id),
+        conn, csoport,
         QStringLiteral("ErvTol = ?, KotesiRegi = ?, KotesiUj = ?, FenntRegi = ?, FenntUj = ?, juttipus = ?"),
         {tol, kr, ku, fr, fu, p.juttipus}, p.rowVersion);
     t.commit();

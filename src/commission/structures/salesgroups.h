@@ -17,7 +17,7 @@ namespace kelvora::commission::structures {
 
 // The active groups (id, nev, tipus, aktiv) by name.
 db::ResultSet aktivCsoportok(db::Connection& conn);
-// The group's row with its version (row_version), no row for a group that is not there.
+// The group's row with its version, no row for a group that is not there.
 db::ResultSet csoportSor(db::Connection& conn, qint32 id);
 // The group's members, active or not (uknev, ukiszam, ukvaros, ukutca, uktelszam, ukrtel) by name.
 db::ResultSet csoportTagok(db::Connection& conn, qint32 id);
@@ -38,7 +38,7 @@ struct CsoportParameterek {
     QString ervTol;  // the date field's text
     QString kotesiRegi, kotesiUj, fenntRegi, fenntUj;
     int juttipus = 0;       // the selected table kind (0, 1, 2, 6, 7), 0 for none
-    qint64 rowVersion = 0;  // the group's version (row_version) as the window read it
+    qint64 rowVersion = 0;  // the group's version as the window read it
 };
 
 // Saves the payment parameters of the group `id`: a rate box must hold a number (a decimal comma

@@ -280,7 +280,7 @@ void FrmCsoportok::cmbCsoportok_Click() {
                 grdCsoporttagok->setRows(0);
                 return;
             }
-            csoportVerzio_ = r.at(0, db::rowVersionColumn()).toLongLong();
+            csoportVerzio_ = db::rowVersionOf(r, 0);
             txtCsopNev->setText(mezo(r.at(0, QStringLiteral("nev"))));
             chkAktiv->setChecked(r.at(0, QStringLiteral("aktiv")).toInt() == 1);
             const bool elso = r.at(0, QStringLiteral("tipus")).toInt() == 1;

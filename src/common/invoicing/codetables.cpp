@@ -12,8 +12,7 @@ namespace {
 // Keeps other writers out until the transaction ends, so the highest key read stays the highest
 // until the insert. SQLite lets one writer at a time commit.
 void kulcsZarolas(db::Connection& conn, const QString& table) {
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+    conn.lockTable(table);
 }
 
 qint32 kovetkezoAzon(db::Connection& conn, const QString& table) {
@@ -97,15 +96,15 @@ std::optional<SzotarHiba> szotarTipusEllenoriz(const QString& nev) {
 }
 
 db::ResultSet szotarTipusLista(db::Connection& conn) {
-    return conn.query(QStringLiteral("SELECT AZON, NEV, row_version FROM szotartipus ORDER BY %1, AZON")
-                          .arg(conn.dialect().orderByText(QStringLiteral("NEV"))));
+    return conn.query(QStringLiteral("SELECT AZON, NEV, %1 FROM szotartipus ORDER BY %2, AZON")
+                          .arg(db::rowVersionSelected(), conn.dialect().orderByText(QStringLiteral("NEV"))));
 }
 
 db::ResultSet szotarTetelLista(db::Connection& conn, qint32 tkod) {
     return conn.query(
         QStringLiteral("SELECT AZON, TKOD, KOD, NEV, ERTEK, SZOVEG, TartozikSzamla, KovetelSzamla, "
-                       "row_version FROM szotar WHERE TKOD = ? ORDER BY %1, AZON")
-            .arg(conn.dialect().orderByText(QStringLiteral("NEV"))),
+                       "%1 FROM szotar WHERE TKOD = ? ORDER BY %2, AZON")
+            .arg(db::rowVersionSelected(), conn.dialect().orderByText(QStringLiteral("NEV"))),
         {QString::number(tkod)});
 }
 

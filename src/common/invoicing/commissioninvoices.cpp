@@ -2,6 +2,8 @@
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/dberror.h"
+#include "db/rowversion.h"
 #include "db/transaction.h"
 
 namespace kelvora::invoicing {
@@ -75,10 +77,30 @@ QString modozatJutalekSzazalek(db::Connection& conn, int modKod) {
     return legacy::generalText(rs.at(0, 0).toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const InvoiceFields& m,
-                      const QVariant& id, qint32 stornozottId) {
+db::VersionedRow szamlaSorVerzio(const QVariant& id, const QString& szlaszam) {
+    return {QStringLiteral("d_szerz_szlak"),
+            {QStringLiteral("id")},
+            {id},
+            QStringLiteral("„%1” jutalékszámla-tétel").arg(szlaszam.trimmed())};
+}
+
+QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
+                      const db::Versioned<InvoiceFields>& sor, const QVariant& id, qint32 stornozottId) {
+    const InvoiceFields& m = sor.record;
     const double s = stornozottId != 0 ? -1 : 1;
     db::Transaction tx(conn);
+    if (!id.isNull()) db::claimRowVersion(conn, szamlaSorVerzio(id, m.szlaszam), sor.version);
+    // A storno row first holds the row it cancels (a locking read, which keeps the row's version:
+    // nothing of it changes), and only then looks whether it is still there and not cancelled yet:
+    // a deletion or another storno of the same row from a second workstation waits for this one and
+    // then finds it taken, so a row is never cancelled twice nor deleted under its storno.
+    if (stornozottId != 0) {
+        const db::ResultSet eredeti = conn.query(
+            QStringLiteral("SELECT id FROM d_szerz_szlak WHERE id = ?") + conn.dialect().lockingRead(),
+            {stornozottId});
+        if (eredeti.recordCount() == 0) throw db::DbError(szamlaTorolveUzenet());
+        if (!stornozhato(conn, stornozottId)) throw db::DbError(marStornozva());
+    }
     QVariant kulcs = id;
     if (id.isNull()) {
         const db::ResultSet rs = conn.query(
@@ -119,14 +141,22 @@ QString szamlaTorlesKerdes() {
     return QStringLiteral("Biztos, hogy törölni akarja a tételt?");
 }
 
+QString szamlaTorolveUzenet() {
+    return QStringLiteral("A tételt közben egy másik munkaállomás törölte.");
+}
+
 std::optional<QString> szamlaTorles(db::Connection& conn, const QVariant& sorId) {
+    // The row is deleted first, which holds it for the rest of the transaction (a second
+    // workstation deleting it waits and then finds it gone), and what refers to it is looked for
+    // after that: a refusal rolls the deletion back.
     db::Transaction tx(conn);
+    if (conn.execute(QStringLiteral("DELETE FROM d_szerz_szlak WHERE id = ?"), {sorId}) == 0)
+        return szamlaTorolveUzenet();
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SZLASOR WHERE szerz_szla = ?"), {sorId}).toInt() > 0)
         return QStringLiteral("A tételhez már számla készült, nem törölhető!");
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM d_szerz_szlak WHERE kszlaid = ?"), {sorId}).toInt() >
         0)
         return QStringLiteral("A tételt stornó tétel hivatkozza, nem törölhető!");
-    conn.execute(QStringLiteral("DELETE FROM d_szerz_szlak WHERE id = ?"), {sorId});
     tx.commit();
     return std::nullopt;
 }

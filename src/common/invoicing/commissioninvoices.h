@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -32,8 +33,9 @@ QString jutalekOsszeg(const QString& arfolyam, const QString& osszeg, const QStr
 // The seven checks of OK, in their order; the first failing one's message.
 std::optional<QString> szamlaEllenorzes(const InvoiceFields& m);
 
-// The rows of a contract with the invoiced-and-storno balance (kszla), the currency code (kod)
-// and the cancelled row's invoice number (st), ordered by period start. Key -1 finds none.
+// The rows of a contract with the invoiced-and-storno balance (kszla), the currency code (kod),
+// the cancelled row's invoice number (st) and the row's version, ordered by period start. Key -1
+// finds none.
 db::ResultSet szamlaSorok(db::Connection& conn, const QVariant& szerzodesKulcs);
 // The brokerage's invoice lines of one row: szlaszam, szkelt, sztelj, bert.
 db::ResultSet szamlaSzamlaSorai(db::Connection& conn, const QVariant& sorId);
@@ -42,15 +44,21 @@ QString modozatJutalekSzazalek(db::Connection& conn, int modKod);
 
 // Inserts a row (`id` null) or updates the row `id`; a storno row (`stornozottId` not 0) stores
 // its percentage, commission and rate negated and points to the row it cancels. Values are stored
-// as typed (the invoice number as it stands). One transaction. Returns the row's id.
-QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const InvoiceFields& m,
-                      const QVariant& id, qint32 stornozottId);
+// as typed (the invoice number as it stands). A change is stored only over the version the tab
+// listed the row with (db::RowChanged, nothing stored, when another workstation stored or deleted
+// it since). One transaction. Returns the row's id.
+QVariant szamlaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
+                      const db::Versioned<InvoiceFields>& m, const QVariant& id, qint32 stornozottId);
+// The stored row as the row-version guard names it.
+db::VersionedRow szamlaSorVerzio(const QVariant& id, const QString& szlaszam);
 // A row can be cancelled when it is not itself a storno row and no storno row cancels it yet.
 bool stornozhato(db::Connection& conn, const QVariant& sorId);
 QString marStornozva();  // "A tétel már stornózva van!"
 // Deletes a row that nothing refers to (no invoice line invoices it, no storno row cancels it);
-// otherwise the message why not. One transaction.
+// otherwise the message why not (szamlaTorolveUzenet() when another workstation deleted it
+// meanwhile). One transaction.
 std::optional<QString> szamlaTorles(db::Connection& conn, const QVariant& sorId);
+QString szamlaTorolveUzenet();
 QString szamlaTorlesKerdes();  // "Biztos, hogy törölni akarja a tételt?"
 
 // Which invoice buttons are enabled in mode 0.

@@ -32,15 +32,16 @@ qint32 egeszSzam(const QString& szoveg) {
 }
 
 db::ResultSet cegAdatok(db::Connection& conn) {
-    return conn.query(QStringLiteral(
-        "SELECT NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, LEPORELLO, KEZDO, "
-        "SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, SzamlaMegjegyzes, row_version FROM CEG"));
+    return conn.query(
+        QStringLiteral("SELECT NEV, IRSZ, VAROS, CIM, ADOSZAM, EUADOSZAM, CEGJ, FAFA, FME, LEPORELLO, "
+                       "KEZDO, SZLPLD, PNZ, VALUTA, DEF_FIZHAT, DEF_BANKSZLA, DEF_NYELV, "
+                       "SzamlaMegjegyzes, ") +
+        db::rowVersionSelected() + QStringLiteral(" FROM CEG"));
 }
 
 void cegMent(db::Connection& conn, const CegAdat& a) {
     db::Transaction tx(conn);
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE CEG IN SHARE ROW EXCLUSIVE MODE"));
+    conn.lockTable(QStringLiteral("CEG"));
     // the drop-downs' keys over the row as it is (common/rules/storedchoice.h); a new row as chosen
     const db::ResultSet most =
         conn.query(QStringLiteral("SELECT FAFA, FME, VALUTA, DEF_BANKSZLA, DEF_NYELV FROM CEG"));
@@ -88,10 +89,9 @@ db::ResultSet bankLista(db::Connection& conn) {
 }
 
 db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank) {
-    return conn.query(
-        QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL, row_version FROM bankszla WHERE BANK = ? "
-                       "ORDER BY BSZLASZ, AZON"),
-        {bank});
+    return conn.query(QStringLiteral("SELECT AZON, BANK, BSZLASZ, HITEL, ") + db::rowVersionSelected() +
+                          QStringLiteral(" FROM bankszla WHERE BANK = ? ORDER BY BSZLASZ, AZON"),
+                      {bank});
 }
 
 db::ResultSet bankszamlaValasztek(db::Connection& conn) {
@@ -109,8 +109,7 @@ qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QStr
             : QString(hitel).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble();
     db::Transaction tx(conn);
     if (azon == 0) {
-        if (conn.dialect().isPostgres())
-            conn.execute(QStringLiteral("LOCK TABLE bankszla IN SHARE ROW EXCLUSIVE MODE"));
+        conn.lockTable(QStringLiteral("bankszla"));
         azon = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM bankszla")).toInt();
         conn.execute(QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (?, ?, ?, ?)"),
                      {azon, bank, szamlaszam, hitelkeret});

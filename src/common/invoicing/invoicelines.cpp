@@ -19,8 +19,7 @@ const QString kAfaTipus = QStringLiteral("1");
 // the next statement stays the highest. SQLite needs nothing: its INSERT holds the database write
 // lock while it reads the highest key.
 void ujKulcsZarolas(db::Connection& conn, const QString& table) {
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+    conn.lockTable(table);
 }
 
 double afaKulcs(db::Connection& conn, qint32 afa) {

@@ -28,14 +28,18 @@ db::ResultSet nyitottSzamlak(db::Connection& conn, const QString& szamlaszam) {
 std::optional<QString> szamlaKiegyenlit(db::Connection& conn, const QVariant& tetelAzon,
                                         const QVariant& szamlaAzon) {
     db::Transaction tx(conn);
-    const db::ResultSet t =
-        conn.query(QStringLiteral("SELECT Erteknap, Osszeg FROM D_Bankkivonat WHERE Azon = ?"), {tetelAzon});
-    if (t.recordCount() == 0) return QStringLiteral("A banki tétel nem található.");
-    // Only the workstation that marks the item settles with it.
+    // Only the workstation that marks the item settles with it: the mark comes first, and the item
+    // is read under it.
     if (conn.execute(
             QStringLiteral("UPDATE D_Bankkivonat SET Feldolgozva = 1 WHERE Azon = ? AND Feldolgozva = 0"),
-            {tetelAzon}) == 0)
-        return QStringLiteral("Ezzel a banki tétellel már kiegyenlítettek egy számlát.");
+            {tetelAzon}) == 0) {
+        const bool van = conn.query(QStringLiteral("SELECT 1 FROM D_Bankkivonat WHERE Azon = ?"), {tetelAzon})
+                             .recordCount() > 0;
+        return van ? QStringLiteral("Ezzel a banki tétellel már kiegyenlítettek egy számlát.")
+                   : QStringLiteral("A banki tétel nem található.");
+    }
+    const db::ResultSet t =
+        conn.query(QStringLiteral("SELECT Erteknap, Osszeg FROM D_Bankkivonat WHERE Azon = ?"), {tetelAzon});
     const QVariant osszeg = t.at(0, 1).isNull() ? QVariant(0.0) : QVariant(t.at(0, 1).toDouble());
     const int n = conn.execute(
         QStringLiteral(

@@ -115,6 +115,8 @@ FieldForm::FieldForm(QWidget* window, FieldTable table) : window_(window), table
 FieldForm::~FieldForm() {
     for (const Parts& p : std::as_const(parts_))
         if (p.control) p.control->blockSignals(true);
+    // and so do the controls the window made beside the table (its date boxes, its grids)
+    for (QWidget* w : window_->findChildren<QWidget*>()) w->blockSignals(true);
 }
 
 void FieldForm::make(const FieldSpec& f) {

@@ -38,9 +38,10 @@ class FieldForm {
   public:
     // Makes the table's controls, owned by `window` until they are laid out.
     FieldForm(QWidget* window, FieldTable table);
-    // The form goes with its window: from here on its controls signal nothing, so a field's own
-    // steps (leaving it, a change) never run on a window that is being destroyed, as when it is
-    // closed, or the program ends, while a field has the focus.
+    // The form goes with its window: from here on no control of the window (the table's and those
+    // the window made itself) signals anything, so a field's own steps (leaving it, a change) never
+    // run on a window that is being destroyed, as when it is closed, or the program ends, while a
+    // field has the focus. A window declares its form after the members those steps use.
     ~FieldForm();
     FieldForm(const FieldForm&) = delete;
     FieldForm& operator=(const FieldForm&) = delete;

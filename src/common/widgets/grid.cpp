@@ -1,6 +1,7 @@
 #include "common/widgets/grid.h"
 
 #include "common/widgets/gridcellpaint.h"
+#include "common/widgets/gridparts.h"
 #include "db/paths.h"
 
 #include <QApplication>
@@ -296,6 +297,8 @@ int Racs::rows() const {
 }
 
 void Racs::setRows(int rows) {
+    // a grid emptied is filled anew: the rest of an earlier fill in parts no longer belongs to it
+    if (rows <= fixedRows_) RacsToltesElhagyasa(*this);
     const int dataRows = std::max(rows, fixedRows_) - fixedRows_;
     if (dataRows == table_->rowCount()) return;
     const int oldRow = row_, oldCol = col_, oldRowSel = rowSel_, oldColSel = colSel_;

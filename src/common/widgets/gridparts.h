@@ -28,7 +28,9 @@ inline constexpr int kRacsElsoKepernyo = 60;
 // (the first step: every data row the grid has then, as after RacsToltesRekordbol); the window
 // marks and totals them there; it runs once only for a list of one step. A list of more than
 // kRacsMaxRekord rows in all gives the refusal of RacsToltesRekordbol and leaves the grid empty. A
-// fill of the grid (this or RacsToltesRekordbol) before the rest has come drops the rest. Failures
+// fill of the grid (this or RacsToltesRekordbol) before the rest has come drops the rest, and so
+// does emptying the grid (Racs::setRows down to its fixed rows): a window that writes the grid
+// itself afterwards never gets an earlier list's rest over its rows. Failures
 // of the first step are thrown; those of the rest are shown to the user, and the grid keeps its
 // first rows. A list that shows every row it finds, however many (GridRowLimit::None), takes no
 // kRacsMaxRekord refusal.

@@ -3,6 +3,8 @@
 #include "common/procedures/documentstore.h"
 #include "common/rules/documentnames.h"
 #include "common/rules/samekey.h"
+#include "contracts/documents/documentjobs.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/privatefiles.h"
 #include "db/schema.h"
@@ -163,6 +165,37 @@ void takeBack(db::Connection& conn, const QString& storePath, const QString& fax
     }
 }
 
+namespace {
+// The register's way of naming a file: its folder without a closing separator, "/", its name.
+QString registeredPath(QString folder, const QString& name) {
+    while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
+    return folder + QLatin1Char('/') + name;
+}
+
+// The rows whose files the register does not hold now.
+QList<docstore::RegisterRow> stillUnregistered(db::Connection& conn,
+                                               const QList<docstore::RegisterRow>& rows) {
+    if (rows.isEmpty()) return rows;
+    QStringList marks;
+    QVariantList names;
+    for (const docstore::RegisterRow& r : rows) {
+        marks << QStringLiteral("?");
+        names << r.name;
+    }
+    const db::ResultSet have =
+        conn.query(QStringLiteral("SELECT ELERESI_UT, FNEV FROM D_IKTAT WHERE FNEV IN (%1)")
+                       .arg(marks.join(QStringLiteral(", "))),
+                   names);
+    QSet<QString> known;
+    for (int r = 0; r < have.recordCount(); ++r)
+        known.insert(registeredPath(have.at(r, 0).toString(), have.at(r, 1).toString()));
+    QList<docstore::RegisterRow> left;
+    for (const docstore::RegisterRow& r : rows)
+        if (!known.contains(registeredPath(r.folder, r.name))) left << r;
+    return left;
+}
+}  // namespace
+
 int registerStoreFiles(db::Connection& conn, const BulkRegistration& how) {
     if (!QFileInfo(docstore::storeRoot()).isDir())
         throw FilingError(QStringLiteral("Nincs meg a dokumentum mappa!"));
@@ -181,25 +214,30 @@ int registerStoreFiles(db::Connection& conn, const BulkRegistration& how) {
     const int total = int(rows.size());
     const int batchSize = qMax(1, how.batchSize);
     int done = 0;
+    int registered = 0;
     try {
         for (int batch = 0; done < total; ++batch) {
             const int count = qMin(batchSize, total - done);
-            db::Transaction tx(conn);
-            docstore::insertRegisterRows(conn, rows, done, count);
+            // Each batch looks again under the registration's lock: the files that another
+            // workstation registered since the register was read are left out.
+            db::JobTransaction tx(conn, kStoreRegisterJob);
+            const QList<docstore::RegisterRow> left = stillUnregistered(conn, rows.mid(done, count));
+            docstore::insertRegisterRows(conn, left, 0, int(left.size()));
             if (how.beforeCommit) how.beforeCommit(batch);
             tx.commit();
             done += count;
+            registered += int(left.size());
             if (how.progress) how.progress(done, total);
         }
     } catch (...) {
         if (done == 0) throw;
         throw FilingError(QStringLiteral("A halmazolás megszakadt: %1 dokumentum nyilvántartásba került, "
                                          "%2 nem.\n%3")
-                              .arg(done)
+                              .arg(registered)
                               .arg(total - done)
                               .arg(describeFailure(std::current_exception())));
     }
-    return done;
+    return registered;
 }
 
 void registerFilingSchema() {

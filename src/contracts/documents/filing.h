@@ -85,7 +85,8 @@ struct BulkRegistration {
 };
 
 // Registers every store file not yet in the register whose contract (or client) exists, batch by
-// batch. Gives the count. A fault keeps the batches committed before it; when there are such, the
+// batch, each batch a job that leaves out the files another workstation registered meanwhile.
+// Gives the count. A fault keeps the batches committed before it; when there are such, the
 // FilingError says how many files were registered.
 int registerStoreFiles(db::Connection& conn, const BulkRegistration& how = {});
 

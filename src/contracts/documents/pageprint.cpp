@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <limits>
 
 namespace kelvora::contracts {
@@ -31,8 +32,34 @@ qint64 leadingNumber(const QString& text) {
 }
 }  // namespace
 
+namespace {
+constexpr double kMostCopies = 32767;  // a 16-bit count
+
+// The leading number of the copies field (the old Val, a point for the decimals); a number past
+// the double range reads as the most copies, or none when negative.
+double copiesNumber(const QString& text) {
+    const QString t = text.trimmed();
+    try {
+        return legacy::val(t);
+    } catch (const legacy::RuntimeError&) {
+        // only a number beyond the double range fails here: its sign says more or fewer than any count
+        return t.startsWith(QLatin1Char('-')) ? 0 : kMostCopies;
+    }
+}
+}  // namespace
+
 int copiesValue(const QString& text) {
-    return int(qMin<qint64>(leadingNumber(text), 32767));
+    const double v = copiesNumber(text);
+    if (!(v > 0)) return 0;
+    return legacy::toInt16(qMin(v, kMostCopies));
+}
+
+QString copiesFieldText(const QString& typed) {
+    static const QRegularExpression beingTyped(QStringLiteral("^\\s*\\d+(\\.\\d*)?\\s*$"));
+    const double v = copiesNumber(typed);
+    if (v == 0) return {};
+    if (beingTyped.match(typed).hasMatch()) return typed;
+    return QString::number(v, 'g', 15);
 }
 
 int pageValue(const QString& text, int pageCount) {

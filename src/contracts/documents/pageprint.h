@@ -16,9 +16,14 @@ namespace kelvora::contracts {
 // The workstation's printers offered for printing ("Rendering Subsystem" left out).
 QStringList offeredPrinters(const QStringList& installed);
 
-// The copies and page fields: the leading number of the text (0 when it does not start with one);
-// the page is kept between 1 and the page count.
+// The copies field: the leading number of the text (decimals after a point), rounded to a whole
+// count as every whole-number conversion rounds (a half to the even neighbour), at most 32767; 0
+// when the text does not start with a positive number.
 int copiesValue(const QString& text);
+// What the copies field keeps of a change: empty when its number is 0, the text as typed while it
+// is a number being written ("2", "2.", "2.6"), else that number ("2 db" gives "2").
+QString copiesFieldText(const QString& typed);
+// The page field: the leading digits, kept between 1 and the page count.
 int pageValue(const QString& text, int pageCount);
 
 struct PrintChoice {

@@ -1,6 +1,7 @@
 #include "contracts/editor/contractform.h"
 
 #include "common/rules/rights.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/rightsapply.h"
 #include "contracts/core/contractfields.h"
@@ -49,6 +50,7 @@ ContractForm szerzodesUrlapEpit(QWidget* ablak) {
     auto* gorgeto = new QScrollArea;
     gorgeto->setObjectName(QStringLiteral("gorgeto"));
     gorgeto->setWidgetResizable(true);
+    keepFocusInView(gorgeto);  // a check's message puts the focus on a field that may be scrolled away
     kulso->addWidget(gorgeto, 1);
     u.tartalom = new QWidget;
     u.tartalom->setObjectName(QStringLiteral("tartalom"));

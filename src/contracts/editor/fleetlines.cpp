@@ -84,9 +84,18 @@ QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& 
     return out;
 }
 
-QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,
-                      const QVariant& id) {
+db::VersionedRow flottaSorVerzio(const QVariant& id) {
+    return {QStringLiteral("d_gepj_szerz"),
+            {QStringLiteral("id")},
+            {id},
+            QStringLiteral("%1 számú szerződéses gépjármű").arg(id.toString())};
+}
+
+QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
+                      const db::Versioned<FleetLineFields>& sor, const QVariant& id) {
+    const FleetLineFields& m = sor.record;
     db::Transaction tx(conn);
+    if (!id.isNull()) db::claimRowVersion(conn, flottaSorVerzio(id), sor.version);
     QVariant kulcs = id;
     const QVariantList ertekek{szerzodesKulcs,
                                m.jarmu,

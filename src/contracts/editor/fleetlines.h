@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,9 @@ struct FleetLineFields {
             onreszft = QStringLiteral("0"), lizingazon, lejar, megj, bKtvszam;
 };
 
-// The lines of a contract joined with their vehicles (szid, szmegj and every column of both),
-// ordered by plate. Key -1 finds none.
+// The lines of a contract joined with their vehicles (szid, szmegj and every column of both, the
+// line's before the vehicle's: db::rowVersionOf gives the line's version), ordered by plate. Key -1
+// finds none.
 db::ResultSet flottaSorok(db::Connection& conn, const QVariant& szerzodesKulcs);
 // The line's fields of one row of flottaSorok.
 FleetLineFields flottaMezokSorbol(const db::ResultSet& rs, int sor);
@@ -41,10 +43,13 @@ QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& 
 // The checks of the fleet save, in order, over the line's own fields; the first failing one's
 // message.
 std::optional<QString> flottaEllenorzes(const FleetLineFields& m);
-// Inserts a line (`id` null: the next id, highest plus one, under a lock) or updates line `id`.
-// One transaction. Returns the line's id.
-QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs, const FleetLineFields& m,
-                      const QVariant& id);
+// Inserts a line (`id` null: the next id, highest plus one, under a lock) or updates line `id` over
+// the version its tab listed it with (db::RowChanged, nothing stored, when another workstation
+// stored or deleted the line since). One transaction. Returns the line's id.
+QVariant flottaMentes(db::Connection& conn, const QVariant& szerzodesKulcs,
+                      const db::Versioned<FleetLineFields>& m, const QVariant& id);
+// The stored line as the row-version guard names it.
+db::VersionedRow flottaSorVerzio(const QVariant& id);
 void flottaTorles(db::Connection& conn, const QVariant& id);
 QString flottaTorlesKerdes();  // "Biztos, hogy törölni akarja a szerződéshez rögzített autót?"
 

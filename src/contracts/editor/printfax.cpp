@@ -67,8 +67,8 @@ PrintFax::PrintFax(const PageState& pages, QWidget* parent, const QStringList& p
 
     connect(optIndividualPage, &QRadioButton::toggled, txtPage, &QLineEdit::setEnabled);
     connect(txtCopies, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int v = copiesValue(t);
-        txtCopies->setText(v == 0 ? QString() : QString::number(v));
+        const QString kept = copiesFieldText(t);
+        if (kept != t) txtCopies->setText(kept);
     });
     connect(txtPage, &QLineEdit::textEdited, this,
             [this](const QString& t) { txtPage->setText(QString::number(pageValue(t, pages_.pageCount))); });

@@ -8,6 +8,7 @@
 #include "contracts/core/contractlayout.h"
 #include "contracts/core/editorload.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 
 #include <functional>
 
@@ -161,7 +162,7 @@ OpenedContract szerzodesMegnyit(const OpeningContext& k, const QVariant& kulcs, 
 
     lepes([&] { sz.verziok = verzioLista(c, kulcs); });
     if (archivId != 0) sz.archivId = egesz(o("id"), 0);
-    if (archivId == 0 && !o("row_version").isNull()) sz.rowVersion = o("row_version").toLongLong();
+    if (archivId == 0 && !oszlop(s, db::rowVersionColumn()).isNull()) sz.rowVersion = db::rowVersionOf(s, 0);
     sz.modTipus = egesz(o("modtip"), 0);
     const QVariant tipus = o("SZERZEK_TIPUS");
     const bool biztositas = isNullValue(tipus) || tipus.toInt() == 1;

@@ -1,12 +1,14 @@
 #include "contracts/tariffimport/uploadlog.h"
 
+#include "contracts/tariffimport/tariffimportjobs.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowbatch.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace kelvora::contracts {
 
@@ -56,14 +58,20 @@ QString feltoltesAlapCim(db::Connection& conn) {
 int dokumentumokCrmBe(db::Connection& conn, const QString& tarMappa) {
     const QDir tar(tarMappa);
     if (!tar.exists()) return 0;
+    // What the log holds is read under the run's lock: a second workstation starting the run waits
+    // for the first and then logs none of its files again.
+    db::JobTransaction tx(conn, kUploadLogJob);
     const QString alap = feltoltesAlapCim(conn);
-    db::Transaction tx(conn);
+    QSet<QString> naplozott;
+    const db::ResultSet cimek = conn.query(QStringLiteral("SELECT new_file_url FROM kelvora_feltolt"));
+    for (int r = 0; r < cimek.recordCount(); ++r) naplozott.insert(cimek.at(r, 0).toString());
     db::RowBatch sorok(conn, QStringLiteral("kelvora_feltolt"), oszlopok());
     int db = 0;
     for (const QFileInfo& mappa : tar.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         for (const QFileInfo& f : QDir(mappa.absoluteFilePath()).entryInfoList(QDir::Files, QDir::Name)) {
             const auto sor = feltoltesNaploSor(f.fileName(), mappa.fileName(), f.size(), alap);
-            if (!sor) continue;
+            if (!sor || naplozott.contains(sor->url)) continue;
+            naplozott.insert(sor->url);
             sorok.add(ertekek(*sor));
             ++db;
         }

@@ -36,8 +36,9 @@ void feltoltesNaploIr(db::Connection& conn, const UploadLogRow& sor);
 QString feltoltesAlapCim(db::Connection& conn);
 
 // "Dokumentumok CRM-be" (Command1): every document file directly in a subfolder of the store
-// folder "Dokumentumok" of the data folder, in one transaction: all rows or none. Returns the
-// number of rows written (0 when the store folder is missing).
+// folder "Dokumentumok" of the data folder that the log does not hold yet (by its address), in one
+// job transaction: all rows or none, one run at a time. Returns the number of rows written (0 when
+// the store folder is missing).
 int dokumentumokCrmBe(db::Connection& conn, const QString& tarMappa);
 
 void registerUploadLogSchema();

@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "db/connection.h"
 #include "db/procedures.h"
+#include "db/transaction.h"
 
 namespace kelvora::documents {
 
@@ -32,7 +33,9 @@ db::ResultSet attachmentCatalogue(db::Connection& conn) {
     const auto& d = conn.dialect();
     return conn.query(
         QStringLiteral("SELECT f.\"BiztosítóNeve\", fm.\"Megnevezés\", m.Megnevezes, m.Kotelezo, "
-                       "m.MindenModozat, m.ID FROM D_Mellekletek m "
+                       "m.MindenModozat, m.ID, ") +
+        db::rowVersionSelected(QStringLiteral("m")) +
+        QStringLiteral(" FROM D_Mellekletek m "
                        "LEFT JOIN \"főbiztosító\" f ON f.\"RövidNév\" = m.FoBiztosito "
                        "LEFT JOIN \"Főmódozatok\" fm ON fm.\"FőModKod\" = m.FoModozat ORDER BY ") +
         d.orderByText(QStringLiteral("f.\"BiztosítóNeve\"")) + QStringLiteral(", ") +
@@ -44,10 +47,20 @@ void storeAttachmentEntry(db::Connection& conn, const AttachmentEntry& entry) {
     db::Procedures::call(conn, QStringLiteral("D_MellekletRogz"), entryArgs(entry));
 }
 
-void changeAttachmentEntry(db::Connection& conn, int id, const AttachmentEntry& entry) {
-    QVariantList args = entryArgs(entry);
+db::VersionedRow attachmentEntryRow(int id, const QString& name) {
+    return {QStringLiteral("D_Mellekletek"),
+            {QStringLiteral("ID")},
+            {id},
+            QStringLiteral("„%1” melléklet").arg(name.trimmed())};
+}
+
+void changeAttachmentEntry(db::Connection& conn, int id, const db::Versioned<AttachmentEntry>& entry) {
+    QVariantList args = entryArgs(entry.record);
     args << id;
+    db::Transaction tx(conn);
+    db::claimRowVersion(conn, attachmentEntryRow(id, entry.record.name), entry.version);
     db::Procedures::call(conn, QStringLiteral("D_MellekletMod"), args);
+    tx.commit();
 }
 
 void deleteAttachmentEntry(db::Connection& conn, int id) {
@@ -116,7 +129,8 @@ void registerAttachmentProcedures() {
          QStringLiteral("@P5"), QStringLiteral("@P6")},
         [](db::Connection& conn, QVariantList& a) {
             conn.execute(QStringLiteral("UPDATE D_Mellekletek SET FoBiztosito = ?, FoModozat = ?, "
-                                        "Megnevezes = ?, Kotelezo = ?, MindenModozat = ? WHERE ID = ?"),
+                                        "Megnevezes = ?, Kotelezo = ?, MindenModozat = ?, %1 WHERE ID = ?")
+                             .arg(db::rowVersionBump()),
                          {a[0], a[1], a[2], a[3], a[4], a[5]});
             return db::ResultSet();
         });

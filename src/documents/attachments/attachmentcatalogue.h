@@ -5,6 +5,7 @@
 // contracts of the last week.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,16 +28,20 @@ struct AttachmentEntry {
 
 // Every entry with its main insurer's and main mode's names, by those names (missing names
 // first) and the attachment's name: columns insurer name, mode name, Megnevezes, Kotelezo,
-// MindenModozat, ID.
+// MindenModozat, ID and the entry's row version.
 db::ResultSet attachmentCatalogue(db::Connection& conn);
 // The choices of the entry panel: the main insurers (RövidNév, BiztosítóNeve) by name in
 // Hungarian order, and the main modes (FőModKod, Megnevezés) by code.
 db::ResultSet mainInsurerChoices(db::Connection& conn);
 db::ResultSet mainModeChoices(db::Connection& conn);
 // A new entry (D_MellekletRogz) and a changed one (D_MellekletMod); an entry for every mode keeps
-// no main insurer and no main mode.
+// no main insurer and no main mode. A change is stored only over the version the catalogue listed
+// the entry with (db::RowChanged, nothing stored, when another workstation stored or deleted the
+// entry since).
 void storeAttachmentEntry(db::Connection& conn, const AttachmentEntry& entry);
-void changeAttachmentEntry(db::Connection& conn, int id, const AttachmentEntry& entry);
+void changeAttachmentEntry(db::Connection& conn, int id, const db::Versioned<AttachmentEntry>& entry);
+// The stored entry as the row-version guard names it.
+db::VersionedRow attachmentEntryRow(int id, const QString& name);
 void deleteAttachmentEntry(db::Connection& conn, int id);
 
 // The mandatory attachments not handed in of the contracts recorded in the last seven days

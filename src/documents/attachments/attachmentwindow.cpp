@@ -1,6 +1,7 @@
 #include "documents/attachments/attachmentwindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
@@ -110,7 +111,8 @@ void Melleklet::loadGrid() {
     guardAction(
         QStringLiteral("A mellékletek betöltése"),
         [this] {
-            const auto rs = attachmentCatalogue(munkamenet().fo());
+            catalogue_ = attachmentCatalogue(munkamenet().fo());
+            const db::ResultSet& rs = catalogue_;
             Racs::BulkUpdate bulk(*Lista);
             Lista->setRows(1 + std::max(rs.recordCount(), 1));
             for (int r = 0; r < rs.recordCount(); ++r) {
@@ -204,13 +206,30 @@ void Melleklet::save() {
     e.name = txtMellNeve->text();
     e.mandatory = chkKotelezo->isChecked();
     const int id = Lista->textMatrix(Lista->row(), kIdColumn).toInt();
-    const bool stored = guardAction(
+    const int listed = Lista->row() - 1;
+    const qint64 version = !newMode_ && listed >= 0 && listed < catalogue_.recordCount()
+                               ? db::rowVersionOf(catalogue_, listed)
+                               : -1;
+    bool stored = false;
+    guardAction(
         QStringLiteral("A melléklet rögzítése"),
         [&] {
-            if (newMode_)
+            if (newMode_) {
                 storeAttachmentEntry(munkamenet().fo(), e);
-            else
-                changeAttachmentEntry(munkamenet().fo(), id, e);
+                stored = true;
+                return;
+            }
+            // another workstation's change of the entry since it was listed: told, and the
+            // catalogue read again on Yes
+            stored = storeOrOfferReload(
+                [&] {
+                    changeAttachmentEntry(munkamenet().fo(), id, {e, version});
+                },
+                [this] {
+                    loadGrid();
+                    Lista->setEnabled(true);
+                },
+                kAttachmentCaption);
         },
         kAttachmentCaption);
     if (!stored) return;  // the panel stays open as it was

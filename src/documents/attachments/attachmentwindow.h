@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/resultset.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -26,6 +28,7 @@ class Melleklet : public QWidget {
     static QString formName() { return QStringLiteral("Melleklet"); }
 
     Racs* Lista = nullptr;
+    db::ResultSet catalogue_;  // the listed entries, row for row of Lista, with their versions
     QGroupBox* Bevitel = nullptr;
     QLabel* lblFoBizt = nullptr;
     QComboBox* FőBizt = nullptr;

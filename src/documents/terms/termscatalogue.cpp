@@ -2,10 +2,11 @@
 
 #include "common/rules/legacy.h"
 #include "common/rules/workstation.h"
+#include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowbatch.h"
 #include "db/schema.h"
-#include "db/transaction.h"
+#include "documents/terms/termsjobs.h"
 #include "documents/terms/termsreply.h"
 #include "services/httpkeres.h"
 #include "services/servicesettings.h"
@@ -48,6 +49,40 @@ qint64 codeOf(const QString& field) {
     return qint64(legacy::roundHalfEven(legacy::val(field)));
 }
 
+bool hasIndex(db::Connection& conn, const QString& name) {
+    return conn.scalar(conn.backend() == db::Backend::PostgreSQL
+                           ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
+                                            "current_schema() AND indexname = ?")
+                           : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                                            "name = ?"),
+                       {name})
+               .toInt() > 0;
+}
+
+// One row per code in each table of the catalogue: a unique key on the code. A table that two
+// downloads at once filled with copies of its rows keeps the first of each copy (a copy holds
+// nothing the first does not: both came from the catalogue's reply); rows that share a code and
+// differ otherwise are all kept, and the key waits for them (the download, under its lock, adds no
+// row of a code the table holds).
+void ensureCatalogueKey(db::Connection& conn, const QString& table, const QString& code,
+                        const QString& index) {
+    if (hasIndex(conn, index)) return;
+    const QString row =
+        conn.backend() == db::Backend::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    QStringList same;
+    for (const QString& c : conn.columns(table))
+        same << QStringLiteral("(F.%1 = %2.%1 OR (F.%1 IS NULL AND %2.%1 IS NULL))")
+                    .arg(db::Schema::quoteIdent(c), table);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM %1 F WHERE %2 AND F.%3 < %1.%3)")
+                     .arg(table, same.join(QStringLiteral(" AND ")), row));
+    const bool shared =
+        conn.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1) S")
+                    .arg(code, table))
+            .toInt() > 0;
+    if (!shared) conn.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(index, table, code));
+}
+
 void createTable(db::Connection& conn, const QString& name, const QStringList& columns) {
     if (conn.hasTable(name)) return;
     QStringList ddl;
@@ -70,6 +105,12 @@ void createTermsTables(db::Connection& conn) {
         conn.execute(QStringLiteral("CREATE INDEX ix_t_feltetelek_kod ON T_Feltetelek (FeltKod)"));
         conn.execute(QStringLiteral("CREATE INDEX ix_t_feltetelek_bizt ON T_Feltetelek (BiztKod)"));
     }
+    ensureCatalogueKey(conn, QStringLiteral("T_Biztosit"), QStringLiteral("BiztKod"),
+                       QStringLiteral("ux_t_biztosit_kod"));
+    ensureCatalogueKey(conn, QStringLiteral("T_Modozat"), QStringLiteral("ModKod"),
+                       QStringLiteral("ux_t_modozat_kod"));
+    ensureCatalogueKey(conn, QStringLiteral("T_Feltetelek"), QStringLiteral("FeltKod"),
+                       QStringLiteral("ux_t_feltetelek_kod"));
 }
 
 QString fetchFromCatalogue(const QString& command) {
@@ -94,7 +135,9 @@ TermsDownload downloadTerms(db::Connection& conn, const TermsFetch& fetch) {
                         .arg(records[i].size())
                         .arg(needed));
         const QString table = QString::fromLatin1(p.table);
-        db::Transaction tx(conn);
+        // the codes stored are read under the download's lock: a second workstation downloading
+        // at the same time waits for the phase and then stores none of its rows again
+        db::JobTransaction tx(conn, kTermsDownloadJob);
         QSet<qint64> stored;
         const auto codes = conn.query(QStringLiteral("SELECT %1 FROM %2").arg(p.columns.first(), table));
         for (int r = 0; r < codes.recordCount(); ++r) stored.insert(codes.at(r, 0).toLongLong());

@@ -22,7 +22,9 @@ class TermsReplyError : public Error {
     using Error::Error;
 };
 
-// Creates the three tables in the online-sales database when they are missing.
+// Creates the three tables in the online-sales database when they are missing, and the unique key
+// on each one's code (a table holding copies of its rows from two downloads at once keeps the first
+// of each; rows that share a code and differ are kept, and the key waits for them).
 void createTermsTables(db::Connection& conn);
 
 // What a phase fetches: the reply text of "bf_api.php?cmd=<command>" (empty on failure).
@@ -35,8 +37,9 @@ struct TermsDownload {
     int modes = 0;
     int terms = 0;
 };
-// The three phases in order (insurers, modes, terms), each in one transaction: codes already
-// stored are passed over, new ones inserted. A record with too few fields ends the download with
+// The three phases in order (insurers, modes, terms), each in one job transaction (a second
+// workstation downloading at the same time waits for it): codes already stored are passed over,
+// new ones inserted. A record with too few fields ends the download with
 // TermsReplyError, its phase storing nothing; the phases before it stay stored.
 TermsDownload downloadTerms(db::Connection& conn, const TermsFetch& fetch);
 

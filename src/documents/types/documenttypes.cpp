@@ -5,6 +5,8 @@
 #include "db/transaction.h"
 #include "masterdata/insurerkeylock.h"
 
+#include <algorithm>
+
 namespace kelvora::documents {
 
 int currentMainType(int handlingMode, bool contractOptionChosen) {
@@ -13,7 +15,17 @@ int currentMainType(int handlingMode, bool contractOptionChosen) {
     return docstore::kContractDocument;
 }
 
-QVector<DocumentType> loadDocumentTypes(db::Connection& conn, int mainType) {
+db::VersionedRow documentTypeListRow(int mainType) {
+    return {QStringLiteral("document_type_lists"),
+            {QStringLiteral("Tipus")},
+            {mainType},
+            mainType == docstore::kClientDocument ? QStringLiteral("ügyfél-dokumentumtípusok listája")
+                                                  : QStringLiteral("szerződés-dokumentumtípusok listája")};
+}
+
+db::Versioned<QVector<DocumentType>> loadDocumentTypes(db::Connection& conn, int mainType) {
+    // the version first: marks stored between the two reads refuse the store, never hide in it
+    const qint64 version = std::max<qint64>(0, db::readRowVersion(conn, documentTypeListRow(mainType)));
     const auto rs =
         conn.query(QStringLiteral("SELECT ID, TipusKod, Leiras, Aktiv FROM D_DokumentumTipusok "
                                   "WHERE Tipus = ? ORDER BY ") +
@@ -23,15 +35,22 @@ QVector<DocumentType> loadDocumentTypes(db::Connection& conn, int mainType) {
     for (int r = 0; r < rs.recordCount(); ++r)
         out.append({rs.at(r, 0).toInt(), rs.at(r, 1).toInt(), rs.at(r, 2).toString(),
                     !rs.at(r, 3).isNull() && rs.at(r, 3).toInt() == 1});
-    return out;
+    return {out, version};
 }
 
-void storeActiveMarks(db::Connection& conn, const QVector<DocumentType>& types) {
+qint64 storeActiveMarks(db::Connection& conn, int mainType,
+                        const db::Versioned<QVector<DocumentType>>& types) {
     db::Transaction tx(conn);
-    for (const DocumentType& t : types)
-        conn.execute(QStringLiteral("UPDATE D_DokumentumTipusok SET Aktiv = ? WHERE ID = ?"),
-                     {t.active ? 1 : 0, t.id});
+    // the list's row, at version 0 until its first store
+    conn.execute(
+        QStringLiteral("INSERT INTO document_type_lists (Tipus) VALUES (?) ON CONFLICT (Tipus) DO NOTHING"),
+        {mainType});
+    const qint64 version = db::claimRowVersion(conn, documentTypeListRow(mainType), types.version);
+    for (const DocumentType& t : types.record)
+        conn.execute(QStringLiteral("UPDATE D_DokumentumTipusok SET Aktiv = ? WHERE ID = ? AND Tipus = ?"),
+                     {t.active ? 1 : 0, t.id, mainType});
     tx.commit();
+    return version;
 }
 
 QString typeCodeLimitText() {

@@ -1,6 +1,7 @@
 #include "documents/types/typeswindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
@@ -96,11 +97,11 @@ void frmDokumentumTipusok::loadGrid() {
             MSFlexGrid1->setColWidthTwips(2, 0);
             MSFlexGrid1->setColWidthTwips(3, 0);
             MSFlexGrid1->setHeadings({QString(), QStringLiteral("Megnevezés"), QString(), QString()});
-            MSFlexGrid1->setRows(1 + int(types_.size()));
-            for (int i = 0; i < types_.size(); ++i) {
-                MSFlexGrid1->setTextMatrix(i + 1, 1, types_[i].description);
-                MSFlexGrid1->setTextMatrix(i + 1, kIdColumn, QString::number(types_[i].id));
-                showMark(i + 1, types_[i].active);
+            MSFlexGrid1->setRows(1 + int(types_.record.size()));
+            for (int i = 0; i < types_.record.size(); ++i) {
+                MSFlexGrid1->setTextMatrix(i + 1, 1, types_.record[i].description);
+                MSFlexGrid1->setTextMatrix(i + 1, kIdColumn, QString::number(types_.record[i].id));
+                showMark(i + 1, types_.record[i].active);
             }
         },
         kTypesCaption);
@@ -123,8 +124,13 @@ void frmDokumentumTipusok::storeMarks() {
                 t.active = MSFlexGrid1->textMatrix(row, kMarkColumn) == QLatin1String("A");
                 marks.append(t);
             }
-            storeActiveMarks(munkamenet().fo(), marks);
-            loadGrid();
+            // another workstation's marks stored since the list was read: told, and read again on Yes
+            if (storeOrOfferReload(
+                    [&] {
+                        storeActiveMarks(munkamenet().fo(), mainType(), {marks, types_.version});
+                    },
+                    [this] { loadGrid(); }, kTypesCaption))
+                loadGrid();
         },
         kTypesCaption);
 }

@@ -41,7 +41,7 @@ class frmDokumentumTipusok : public QWidget {
   private:
     int mainType() const;
     void showMark(int row, bool active);
-    QVector<DocumentType> types_;
+    db::Versioned<QVector<DocumentType>> types_;
     std::unique_ptr<FieldForm> mezok_;
 };
 

@@ -155,8 +155,7 @@ std::optional<Refusal> issueInvoices(db::Connection& conn, const QList<Issue>& i
     const int valuta = currencyOf(ceg);
     const QHash<int, QVector<QVariant>> buyers = buyersOf(conn, t);
     // under the table's lock the keys go on from the highest one, in the order of the clients
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE SZLA IN SHARE ROW EXCLUSIVE MODE"));
+    conn.lockTable(QStringLiteral("SZLA"));
     const int first = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AZON), 0) + 1 FROM SZLA")).toInt();
     InvoiceLineRates rates;
     rates.held = true;

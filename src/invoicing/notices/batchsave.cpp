@@ -74,8 +74,7 @@ BatchOutcome saveBatch(db::Connection& conn, const QList<BatchRow>& rows, bool c
     const int all = int(rows.size() + clients.size());
 
     db::JobTransaction tx(conn, kNoticeJob);
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE d_dijeloiras IN SHARE ROW EXCLUSIVE MODE"));
+    conn.lockTable(QStringLiteral("d_dijeloiras"));
     int next = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(DE_ID), 0) + 1 FROM d_dijeloiras")).toInt();
     QHash<int, QList<int>> idsOf;
     // the notices go in many rows a statement, keys in the order of the rows

@@ -12,6 +12,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/textroom.h"
 #include "common/widgets/windowregistry.h"
 #include "db/clock.h"
 #include "invoicing/notices/enterwatch.h"
@@ -58,6 +59,10 @@ FrmKeziDijeloir::FrmKeziDijeloir(QWidget* parent) : QWidget(parent) {
     TxtFizhat = m.as<DatumMezo>(QStringLiteral("TxtFizhat"));
     TxtIdVég = m.as<QLineEdit>(QStringLiteral("TxtIdVég"));
     TxtDíj = m.as<QLineEdit>(QStringLiteral("TxtDíj"));
+    // room for what they show before they show it: a policy number, a date, an amount
+    setFieldSample(TxtKeres, QStringLiteral("0000000000000"));
+    setFieldSample(TxtIdVég, QString::fromLatin1(kDateSample));
+    setFieldSample(TxtDíj, QString::fromLatin1(kAmountSample));
     for (int i = 0; i < int(CmdB.size()); ++i) CmdB[size_t(i)] = m.as<QPushButton>(fieldKey("CmdB", i));
     auto* fo = new QVBoxLayout(this);
 

@@ -22,8 +22,7 @@ namespace {
 // Keeps other writers of the table out until the transaction ends, so that the highest key read
 // stays the highest until the insert (SQLite lets one writer at a time commit).
 void lockForKey(db::Connection& conn, const QString& table) {
-    if (conn.dialect().isPostgres())
-        conn.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+    conn.lockTable(table);
 }
 
 QVariant dateValue(const QDate& d) {
@@ -152,12 +151,14 @@ db::ResultSet contractNotices(db::Connection& conn, int contract) {
         QStringLiteral(
             "SELECT D.DE_KEZD, D.DE_VEG, D.DE_OSSZEG AS DIJELOIR, CASE D.DE_TIPUS WHEN 0 THEN F.CSEKK_AZON "
             "ELSE Z.SZLASZAM END AS BEF, S.EDIJ, S.\"Szerződéssorszám\", S.BIZTOSIT, S.MODOZAT, "
-            "S.RENDSZAM, S.SZERZODO, S.FIZMOD, D.DE_ID, D.DE_SZLA, D.DE_CSEKK, D.DE_TIPUS, D.de_storno, "
-            "D.row_version FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID "
-            "LEFT JOIN "
-            "csekk_tetel T ON T.azon = D.DE_CSEKK LEFT JOIN CSEKK_FEJ F ON F.AZON = T.fej_azon LEFT JOIN "
-            "SZLASOR L ON L.AZON = D.DE_SZLA LEFT JOIN SZLA Z ON Z.AZON = L.SZLA WHERE D.DE_SZERZID = ? "
-            "ORDER BY D.DE_KEZD DESC, D.DE_ID DESC"),
+            "S.RENDSZAM, S.SZERZODO, S.FIZMOD, D.DE_ID, D.DE_SZLA, D.DE_CSEKK, D.DE_TIPUS, D.de_storno, ") +
+            db::rowVersionSelected(QStringLiteral("D")) +
+            QStringLiteral(
+                " FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID LEFT "
+                "JOIN "
+                "csekk_tetel T ON T.azon = D.DE_CSEKK LEFT JOIN CSEKK_FEJ F ON F.AZON = T.fej_azon LEFT JOIN "
+                "SZLASOR L ON L.AZON = D.DE_SZLA LEFT JOIN SZLA Z ON Z.AZON = L.SZLA WHERE D.DE_SZERZID = ? "
+                "ORDER BY D.DE_KEZD DESC, D.DE_ID DESC"),
         {contract});
     // the amount as the list shows it, rounded to 2 decimals
     QVector<QVector<QVariant>> rows = rs.rows();
@@ -189,14 +190,23 @@ std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& e, in
     if (e.deId > 0) {
         const Refusal issued{QStringLiteral("A díjelőírást időközben kiállították, már nem módosítható."),
                              QString()};
-        // issued since it was listed: the issue moved the version, but this says why
-        if (conn.query(QStringLiteral("SELECT 1 FROM d_dijeloiras WHERE DE_ID = ? AND %1").arg(unissued()),
-                       {e.deId})
-                .recordCount() == 0)
-            return issued;
-        db::updateOverVersion(conn, noticeRow(e.deId),
-                              QStringLiteral("DE_KEZD = ?, DE_VEG = ?, DE_OSSZEG = ?"), {start, end, amount},
-                              e.version);
+        const auto stillOpen = [&] {
+            return conn.query(QStringLiteral("SELECT 1 FROM d_dijeloiras WHERE DE_ID = ? AND %1")
+                                  .arg(unissued()),
+                              {e.deId})
+                       .recordCount() > 0;
+        };
+        // the store over the version listed comes first; issued since it was listed, the issue moved
+        // the version, but this says why (and the row stored over is rolled back)
+        try {
+            db::updateOverVersion(conn, noticeRow(e.deId),
+                                  QStringLiteral("DE_KEZD = ?, DE_VEG = ?, DE_OSSZEG = ?"),
+                                  {start, end, amount}, e.version);
+        } catch (const db::RowChanged&) {
+            if (!stillOpen()) return issued;
+            throw;
+        }
+        if (!stillOpen()) return issued;
         stored = e.deId;
     } else {
         if (e.contract <= 0) return Refusal{QStringLiteral("Nincs kiválasztott szerződés!"), QString()};

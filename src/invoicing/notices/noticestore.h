@@ -33,7 +33,7 @@ QString noCollectedContractText();
 // The notices of one contract, newest start first: DE_KEZD, DE_VEG, DIJELOIR (the amount rounded to
 // 2 decimals), BEF (the cheque's payment id or the invoice's number), EDIJ, the contract, its
 // BIZTOSIT, MODOZAT, RENDSZAM, SZERZODO, FIZMOD, and DE_ID, DE_SZLA, DE_CSEKK, DE_TIPUS, de_storno,
-// row_version.
+// the row version.
 db::ResultSet contractNotices(db::Connection& conn, int contract);
 
 // A notice as the one-contract window's "OK" hands it over: a new notice of `contract` (deId 0)
@@ -44,7 +44,7 @@ struct NoticeEntry {
     QString start;
     QString end;
     QString amount;
-    qint64 version = 0;  // of a change: the notice's row_version as the window listed it
+    qint64 version = 0;  // of a change: the notice's row version as the window listed it
 };
 
 // What a refused entry or job says, and the box to go back to (empty: none).

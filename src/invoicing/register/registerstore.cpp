@@ -29,12 +29,16 @@ std::optional<double> sumOrNone(const QVariant& v) {
 
 // The columns the register lists of an invoice (SZLA), its currency (szotar), its payment mode
 // (SZ1) and the invoice it is linked to (SZL).
-const QString kListColumns = QStringLiteral(
-    "SZLA.AZON, SZLA.SZLATIP, SZLA.SZLASZAM AS SZSZLASZAM, SZLA.PNEV, SZLA.PARTNER, SZLA.SZKELT, "
-    "SZLA.SZTELJ, SZ1.NEV AS SZ1NEV, SZ1.ERTEK, SZLA.NERT, SZLA.AFA, SZLA.BERT, SZLA.FIZHAT, szotar.KOD, "
-    "SZL.SZLASZAM AS SZLSZLASZAM, SZL.STATUSZ, SZLA.MEGJ, SZLA.TELJ, SZLA.FIZMOD, SZLA.KOVETEL, "
-    "SZLA.KIEGY, SZLA.row_version, ROUND(CAST(SZLA.BERT * COALESCE(SZLA.ARFOLYAM, 1) AS NUMERIC)) - "
-    "SZLA.BefizOsszeg AS Egyenleg, SZLA.BefizOsszeg");
+const QString kListColumns =
+    QStringLiteral(
+        "SZLA.AZON, SZLA.SZLATIP, SZLA.SZLASZAM AS SZSZLASZAM, SZLA.PNEV, SZLA.PARTNER, SZLA.SZKELT, "
+        "SZLA.SZTELJ, SZ1.NEV AS SZ1NEV, SZ1.ERTEK, SZLA.NERT, SZLA.AFA, SZLA.BERT, SZLA.FIZHAT, szotar.KOD, "
+        "SZL.SZLASZAM AS SZLSZLASZAM, SZL.STATUSZ, SZLA.MEGJ, SZLA.TELJ, SZLA.FIZMOD, SZLA.KOVETEL, "
+        "SZLA.KIEGY, ") +
+    db::rowVersionSelected(QStringLiteral("SZLA")) +
+    QStringLiteral(
+        ", ROUND(CAST(SZLA.BERT * COALESCE(SZLA.ARFOLYAM, 1) AS NUMERIC)) - SZLA.BefizOsszeg AS Egyenleg, "
+        "SZLA.BefizOsszeg");
 const QString kCurrencyJoin = QStringLiteral(" JOIN szotar ON SZLA.VALUTA = szotar.AZON");
 const QString kModeJoin = QStringLiteral(" JOIN szotar SZ1 ON SZLA.FIZMOD = SZ1.AZON");
 const QString kLinkedJoin = QStringLiteral(" LEFT JOIN SZLA SZL ON SZLA.STATUSZ = SZL.AZON");

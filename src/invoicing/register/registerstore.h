@@ -21,7 +21,7 @@ namespace kelvora::invoicing {
 
 // The listed invoices (numbered ones only) with the columns AZON, SZLATIP, SZSZLASZAM, PNEV,
 // PARTNER, SZKELT, SZTELJ, SZ1NEV, ERTEK, NERT, AFA, BERT, FIZHAT, KOD, SZLSZLASZAM, STATUSZ (the
-// linked invoice's), MEGJ, TELJ, FIZMOD, KOVETEL, KIEGY, row_version, Egyenleg (BERT at the rate in whole
+// linked invoice's), MEGJ, TELJ, FIZMOD, KOVETEL, KIEGY, the row version, Egyenleg (BERT at the rate in whole
 // units less the amount paid; NULL while nothing is paid), BefizOsszeg; highest number first, or
 // by the sort column and then so.
 db::ResultSet registerList(db::Connection& conn, const RegisterFilter& filter);
@@ -49,7 +49,7 @@ db::ResultSet registerPartners(db::Connection& conn, const RegisterFilter& filte
 
 // Records the settlement of an invoice: with a date, settled on that date for the amount (TELJ 1);
 // without one, the settlement is cleared (KIEGY, BefizOsszeg NULL, TELJ 0). Stored over the
-// version the register listed (row_version): db::RowChanged, and nothing stored, when another
+// version the register listed: db::RowChanged, and nothing stored, when another
 // workstation changed the invoice since.
 void storeSettlement(db::Connection& conn, int invoice, const std::optional<QDate>& date, double amount,
                      qint64 rowVersion);

@@ -21,6 +21,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/clock.h"
 #include "db/connection.h"
@@ -694,7 +695,7 @@ void FrmSzla::kiegyenlites() {
         std::optional<QDate> date;
         if (m.KiegyenlitesDatum.isValid() && !m.KiegyenlitesDatum.isNull())
             date = m.KiegyenlitesDatum.toDate();
-        const qint64 version = rows_->value(db::rowVersionColumn()).toLongLong();
+        const qint64 version = db::rowVersionOf(*rows_);
         const auto reload = [this] {
             SzamlaListaTolt();
             SzamlaTetelekTolt();
@@ -763,7 +764,7 @@ void FrmSzla::changeEvent(QEvent* event) {
 
 void FrmSzla::keyPressEvent(QKeyEvent* event) {
     if (mod_ == 0 && event->key() == Qt::Key_Escape) {
-        close();
+        ablakBezar(this);  // inside the main window with its frame
         return;
     }
     if (mod_ == 0 && event->key() == Qt::Key_F7) {

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 
 namespace kelvora::payments {
 
@@ -49,7 +50,8 @@ qint64 storeStatement(db::Connection& conn, const StatementValues& v) {
             .toLongLong();
     conn.execute(
         QStringLiteral("UPDATE D_Bank_Kivonat SET kivonat = ?, datum = ?, nyito = ?, zaro = ?, bankszla_id = "
-                       "? WHERE ID = ?"),
+                       "?, %1 WHERE ID = ?")
+            .arg(db::rowVersionBump()),
         {v.number, v.date, v.opening, v.closing, v.account, v.key});
     return v.key;
 }
@@ -67,7 +69,8 @@ qint64 storeItem(db::Connection& conn, const ItemValues& v) {
             .toLongLong();
     conn.execute(
         QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET KivonatSzam = ?, Osszeg = ?, Rogzitette = ?, "
-                       "Erteknap = ?, Jogcim = ? WHERE ID = ?"),
+                       "Erteknap = ?, Jogcim = ?, %1 WHERE ID = ?")
+            .arg(db::rowVersionBump()),
         {v.itemNumber, v.amount, v.user, v.valueDate, v.legalTitle, v.key});
     return v.key;
 }

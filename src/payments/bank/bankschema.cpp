@@ -1,6 +1,7 @@
 #include "payments/bank/bankschema.h"
 
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
 #include "payments/bank/bankprocedures.h"
@@ -16,6 +17,12 @@ void registerBankSchema() {
         {QStringLiteral("D_Bank_Kivonat"),
          db::utf8List({"ID IDENTITY", "kivonat VARCHAR(50)", "datum DATE", "nyito DOUBLE PRECISION",
                        "zaro DOUBLE PRECISION", "bankszla_id INTEGER"})});
+    // The statement's header, the items and the breakdown rows are stored back by the bank windows'
+    // editors over the version they read.
+    db::versionTable(QStringLiteral("D_Bank_Kivonat"));
+    db::versionTable(QStringLiteral("D_BankSzamlaDijszedeshez"));
+    db::versionTable(QStringLiteral("d_befizetesek"));
+    db::versionTable(QStringLiteral("D_tovabbutalasok"));
     Schema::addIndex({QStringLiteral("ix_d_bank_kivonat_szla"),
                       QStringLiteral("D_Bank_Kivonat"),
                       {QStringLiteral("bankszla_id")}});

@@ -157,6 +157,9 @@ class BankWindow : public QWidget {
     qint64 currentAccount() const;
     qint64 currentStatement() const;
     qint64 currentItem() const;
+    // The version the current statement and item were listed at; -1 without one.
+    qint64 currentStatementVersion() const;
+    qint64 currentItemVersion() const;
     QString cell(int gridIndex, int column) const;
     int legalTitleClass() const;
     QString amountText() const;

@@ -1,5 +1,6 @@
 // The statement commands of the two bank windows and the check before a statement or an item is
 // deleted; what each window does besides stands in its hooks.
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "payments/bank/bankrights.h"
@@ -26,8 +27,18 @@ void BankWindow::statementCancel() {
 }
 
 void BankWindow::statementSave() {
-    const StatementEntry e = statementPanel_->entry(currentStatement(), currentAccount());
-    if (const Refusal r = saveStatement(munkamenet().fo(), e)) {
+    const db::Versioned<StatementEntry> e{statementPanel_->entry(currentStatement(), currentAccount()),
+                                          currentStatementVersion()};
+    Refusal r;
+    // another workstation's change since the list was read: told, and the lists read again on Yes
+    if (!storeOrOfferReload([&] { r = saveStatement(munkamenet().fo(), e); },
+                            [this] {
+                                statementCancel();
+                                rereadLists();
+                            },
+                            title()))
+        return;
+    if (r) {
         showMessage(*r, title(), Icon::Critical);
         return;
     }

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowcursor.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/bank/items.h"
 
@@ -273,7 +274,16 @@ Refusal breakdownRefusal(const BreakdownRow& row) {
     return std::nullopt;
 }
 
-void storeBreakdownRow(db::Connection& conn, const BreakdownRow& r, const BreakdownPlace& p, qint64 key) {
+db::VersionedRow breakdownVersionRow(qint64 key, const QString& cheque) {
+    return {key > 0 ? QStringLiteral("d_befizetesek") : QStringLiteral("D_tovabbutalasok"),
+            {QStringLiteral("ID")},
+            {key > 0 ? key : -key},
+            QStringLiteral("„%1” részletező sor").arg(cheque.trimmed())};
+}
+
+void storeBreakdownRow(db::Connection& conn, const db::Versioned<BreakdownRow>& row, const BreakdownPlace& p,
+                       qint64 key) {
+    const BreakdownRow& r = row.record;
     if (Refusal refusal = breakdownRefusal(r)) throw db::DbError(*refusal);
     db::JobTransaction tx(conn, kItemJob);
     const QVariantList shared = {r.cheque, r.insurer,  r.mode,
@@ -304,30 +314,27 @@ void storeBreakdownRow(db::Connection& conn, const BreakdownRow& r, const Breakd
                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                          v);
         }
-    } else if (key > 0) {
-        item = conn.scalar(QStringLiteral("SELECT BankkivonatID FROM d_befizetesek WHERE ID = ?"), {key})
-                   .toLongLong();
-        QVariantList v = shared;
-        v << key;
-        db::claimOne(conn,
-                     QStringLiteral(
-                         "UPDATE d_befizetesek SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = "
-                         "?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
-                         "Befizetett = ?, KtvSzam = ?, Ajanlatszam = ?, BefizetesDatum = ?, Tipus = ? WHERE "
-                         "ID = ?"),
-                     v, db::RowLost::Gone);
     } else {
-        item = conn.scalar(QStringLiteral("SELECT Felad FROM D_tovabbutalasok WHERE ID = ?"), {-key})
-                   .toLongLong();
-        QVariantList v = shared;
-        v << -key;
-        db::claimOne(
-            conn,
-            QStringLiteral("UPDATE D_tovabbutalasok SET CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam "
-                           "= ?, SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
-                           "elutaltosszeg = ?, KtvSzam = ?, Ajanlatszam = ?, tovabbutaldatum = ?, Tipus = ? "
-                           "WHERE ID = ?"),
-            v, db::RowLost::Gone);
+        // over the version the frame loaded; a row another workstation deleted meanwhile is told as gone
+        const db::VersionedRow stored = breakdownVersionRow(key, r.cheque);
+        if (db::readRowVersion(conn, stored) < 0) throw db::RowGone();
+        item =
+            key > 0
+                ? conn.scalar(QStringLiteral("SELECT BankkivonatID FROM d_befizetesek WHERE ID = ?"), {key})
+                      .toLongLong()
+                : conn.scalar(QStringLiteral("SELECT Felad FROM D_tovabbutalasok WHERE ID = ?"), {-key})
+                      .toLongLong();
+        db::updateOverVersion(
+            conn, stored,
+            key > 0
+                ? QStringLiteral("CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = ?, SzerzodoNeve = ?, "
+                                 "SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, Befizetett = ?, "
+                                 "KtvSzam = ?, Ajanlatszam = ?, BefizetesDatum = ?, Tipus = ?")
+                : QStringLiteral(
+                      "CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = ?, SzerzodoNeve = ?, "
+                      "SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, elutaltosszeg = ?, "
+                      "KtvSzam = ?, Ajanlatszam = ?, tovabbutaldatum = ?, Tipus = ?"),
+            shared, row.version);
     }
     if (item != 0) reopenUnbalancedItem(conn, item);
     tx.commit();
@@ -351,21 +358,23 @@ void deleteBreakdownRow(db::Connection& conn, qint64 key) {
     tx.commit();
 }
 
-bool loadBreakdownRow(db::Connection& conn, qint64 key, BreakdownRow& row) {
+bool loadBreakdownRow(db::Connection& conn, qint64 key, db::Versioned<BreakdownRow>& loaded) {
     const db::ResultSet rs =
         key > 0
-            ? conn.query(QStringLiteral(
-                             "SELECT CsekkAzon, Biztosito, Modozat, Rendszam, SzerzodoNeve, "
-                             "SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, Befizetett AS osszeg, KtvSzam, "
-                             "Ajanlatszam, BefizetesDatum AS datum, Tipus FROM d_befizetesek WHERE ID = ?"),
+            ? conn.query(QStringLiteral("SELECT CsekkAzon, Biztosito, Modozat, Rendszam, SzerzodoNeve, "
+                                        "SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, Befizetett AS osszeg, "
+                                        "KtvSzam, Ajanlatszam, BefizetesDatum AS datum, Tipus, ") +
+                             db::rowVersionSelected() + QStringLiteral(" FROM d_befizetesek WHERE ID = ?"),
                          {key})
-            : conn.query(QStringLiteral(
-                             "SELECT CsekkAzon, Biztosito, Modozat, Rendszam, SzerzodoNeve, "
-                             "SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, elutaltosszeg AS osszeg, "
-                             "KtvSzam, Ajanlatszam, tovabbutaldatum AS datum, Tipus FROM D_tovabbutalasok "
-                             "WHERE ID = ?"),
-                         {-key});
+            : conn.query(
+                  QStringLiteral("SELECT CsekkAzon, Biztosito, Modozat, Rendszam, SzerzodoNeve, "
+                                 "SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, elutaltosszeg AS osszeg, "
+                                 "KtvSzam, Ajanlatszam, tovabbutaldatum AS datum, Tipus, ") +
+                      db::rowVersionSelected() + QStringLiteral(" FROM D_tovabbutalasok WHERE ID = ?"),
+                  {-key});
     if (rs.recordCount() == 0) return false;
+    loaded.version = db::rowVersionOf(rs, 0);
+    BreakdownRow& row = loaded.record;
     auto text = [&](int c) {
         const QVariant v = rs.at(0, c);
         if (v.isNull()) return QString();
@@ -400,7 +409,9 @@ void closeItem(db::Connection& conn, qint64 item) {
         conn.scalar(QStringLiteral("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item});
     if (amount.isNull() || !breakdownBalances(netBreakdown(conn, item), amount.toDouble()))
         throw db::DbError(db::claimLostText());
-    conn.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Betoltve = 1 WHERE ID = ?"), {item});
+    conn.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET ") + db::rowVersionBump() +
+                     QStringLiteral(", Betoltve = 1 WHERE ID = ?"),
+                 {item});
     tx.commit();
 }
 
@@ -413,9 +424,9 @@ void reopenUnbalancedItem(db::Connection& conn, qint64 item) {
         conn.scalar(QStringLiteral("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?"), {item});
     if (amount.isNull()) return;
     if (!breakdownBalances(netBreakdown(conn, item), amount.toDouble()))
-        conn.execute(
-            QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Betoltve = 0 WHERE ID = ? AND Betoltve = 1"),
-            {item});
+        conn.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET ") + db::rowVersionBump() +
+                         QStringLiteral(", Betoltve = 0 WHERE ID = ? AND Betoltve = 1"),
+                     {item});
 }
 
 }  // namespace kelvora::payments

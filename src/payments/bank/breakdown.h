@@ -6,6 +6,7 @@
 // negated.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 #include "payments/bank/statements.h"
 
 #include <QDate>
@@ -64,14 +65,18 @@ struct BreakdownPlace {
 // The checks of the frame's "Rögzít"; nothing when the row may be stored.
 Refusal breakdownRefusal(const BreakdownRow& row);
 // Stores a new row (key 0) or changes the row of the key (a row never moves between the tables),
-// and reopens the item when its breakdown no longer equals its amount; one transaction. A row of
-// the key that another workstation deleted meanwhile throws db::RowGone, and so does its deletion.
-void storeBreakdownRow(db::Connection& conn, const BreakdownRow& row, const BreakdownPlace& place,
-                       qint64 key);
+// and reopens the item when its breakdown no longer equals its amount; one transaction. A change is
+// stored only over the version loadBreakdownRow gave: db::RowChanged, nothing stored, when another
+// workstation stored the row since. A row of the key that another workstation deleted meanwhile
+// throws db::RowGone, and so does its deletion.
+void storeBreakdownRow(db::Connection& conn, const db::Versioned<BreakdownRow>& row,
+                       const BreakdownPlace& place, qint64 key);
 // Deletes the row of the key and reopens its item when the breakdown no longer balances.
 void deleteBreakdownRow(db::Connection& conn, qint64 key);
-// The row of the key for a change; false when it no longer exists.
-bool loadBreakdownRow(db::Connection& conn, qint64 key, BreakdownRow& row);
+// The row of the key for a change, with its version; false when it no longer exists.
+bool loadBreakdownRow(db::Connection& conn, qint64 key, db::Versioned<BreakdownRow>& row);
+// The stored row of the key as the row-version guard names it.
+db::VersionedRow breakdownVersionRow(qint64 key, const QString& cheque);
 
 // Closes the item (Betoltve 1) under the items' lock, when its breakdown still equals its amount;
 // otherwise (another workstation changed the breakdown meanwhile) throws db::DbError with

@@ -95,7 +95,8 @@ FeeInvoicing invoiceFees(db::Connection& conn, const QString& cegKulcs, const QV
         line.ugyint_tetel = int(fee);
         const qint32 lineKey = invoicing::szamlaTetelMent(conn, 0, 0, invoice, line, true, 1, 1, 0);
         db::claimAll(conn,
-                     QStringLiteral("UPDATE d_befizetesek SET SzlaAzon = ? WHERE SzlaAzon IS NULL AND %1"),
+                     QStringLiteral("UPDATE d_befizetesek SET ") + db::rowVersionBump() +
+                         QStringLiteral(", SzlaAzon = ? WHERE SzlaAzon IS NULL AND %1"),
                      QStringLiteral("ID"), {fee}, {lineKey});
         // The register number follows in the same transaction, so the provisional "SZ/" and the key in
         // eight digits would never be seen by anyone: the invoice goes from no number to its number.

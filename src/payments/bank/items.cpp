@@ -113,6 +113,15 @@ double itemAmount(const QString& text) {
     return legacy::val(text);
 }
 
+double outgoingAmount(double typed) {
+    return -std::abs(typed);
+}
+
+double storedItemAmount(int legalTitle, const QString& text) {
+    const double typed = itemAmount(text);
+    return isForwardingTitle(legalTitle) ? outgoingAmount(typed) : typed;
+}
+
 Refusal itemRefusal(db::Connection& conn, const ItemEntry& e) {
     const double amount = itemAmount(e.amount);
     if (e.amount.trimmed().isEmpty() || amount == 0) return QStringLiteral("Érvénytelen összeg!");
@@ -127,10 +136,24 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& e) {
     return std::nullopt;
 }
 
-Refusal saveItem(db::Connection& conn, const ItemEntry& e, qint64* storedKey) {
+db::VersionedRow itemVersionRow(qint64 key) {
+    return {QStringLiteral("D_BankSzamlaDijszedeshez"),
+            {QStringLiteral("ID")},
+            {key},
+            QStringLiteral("%1 számú banktétel").arg(key)};
+}
+
+Refusal saveItem(db::Connection& conn, const db::Versioned<ItemEntry>& entry, qint64* storedKey) {
+    const ItemEntry& e = entry.record;
     db::JobTransaction tx(conn, kItemJob);
+    if (e.key != 0) {
+        // over the version the window listed; an item another workstation deleted is told as gone
+        if (db::readRowVersion(conn, itemVersionRow(e.key)) < 0)
+            throw db::DbError(QStringLiteral("A tételt közben egy másik munkaállomás törölte."));
+        db::claimRowVersion(conn, itemVersionRow(e.key), entry.version);
+    }
     if (Refusal r = itemRefusal(conn, e)) return r;
-    const double amount = itemAmount(e.amount);
+    const double amount = storedItemAmount(e.legalTitle, e.amount);
     const QDate valueDate = *legacy::parseDate(e.valueDate.trimmed());
     const bool forwarding = isForwardingTitle(e.legalTitle);
     if (forwarding) claimOpenAmounts(conn, e.marked);

@@ -4,6 +4,7 @@
 // deletes them, with the amounts an outgoing item forwards from the chosen open payments.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 #include "payments/bank/statements.h"
 
 #include <QDate>
@@ -63,6 +64,12 @@ struct ItemEntry {
 // The amount's leading number (blanks skipped); 0 when the text holds none.
 double itemAmount(const QString& text);
 
+// An item that pays money out is a debit: minus its absolute value, whatever sign was typed.
+double outgoingAmount(double typed);
+
+// The amount an item stores: a forwarding title's item pays out (a debit), any other as typed.
+double storedItemAmount(int legalTitle, const QString& text);
+
 // The checks of "Rögzít" in their order; nothing when the item may be stored.
 Refusal itemRefusal(db::Connection& conn, const ItemEntry& entry);
 
@@ -71,9 +78,13 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& entry);
 // payment's cheque and type; a changed item keeps its running number, adds the forwarded rows of
 // the payments chosen now, and is reopened when its amount no longer equals its breakdown. All
 // under the items' lock: a payment that another workstation forwarded meanwhile refuses the whole
-// item (db::DbError, nothing stored). Returns the refusal of itemRefusal, or nothing; `storedKey`
-// gets the item's key.
-Refusal saveItem(db::Connection& conn, const ItemEntry& entry, qint64* storedKey = nullptr);
+// item (db::DbError, nothing stored). A change is stored only over the version the window listed
+// the item with: db::RowChanged, nothing stored, when another workstation stored it since. Returns
+// the refusal of itemRefusal, or nothing; `storedKey` gets the item's key.
+Refusal saveItem(db::Connection& conn, const db::Versioned<ItemEntry>& entry, qint64* storedKey = nullptr);
+
+// The stored item as the row-version guard names it.
+db::VersionedRow itemVersionRow(qint64 key);
 
 // Newer window: an item with payments or forwarded amounts is kept ("Nem lehet törölni, amíg a
 // részletező tartalmaz sorokat!"); otherwise it is deleted and the fee stamps it made released.

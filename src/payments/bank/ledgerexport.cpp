@@ -7,6 +7,7 @@
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
 
 #include <QFile>
@@ -51,11 +52,11 @@ Bounds dateBounds(const LedgerRequest& r) {
 // stamped one meanwhile, none. PostgreSQL takes every key in one array and one statement.
 void stampItems(db::Connection& conn, int number, const QVector<qint64>& items) {
     if (conn.backend() != db::Backend::PostgreSQL) {
-        db::claimAll(
-            conn,
-            QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET FOKKONYV_AZON = ? WHERE FOKKONYV_AZON IS "
-                           "NULL AND %1"),
-            QStringLiteral("ID"), items, {number});
+        db::claimAll(conn,
+                     QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET ") + db::rowVersionBump() +
+                         QStringLiteral(", FOKKONYV_AZON = ? WHERE FOKKONYV_AZON IS "
+                                        "NULL AND %1"),
+                     QStringLiteral("ID"), items, {number});
         return;
     }
     QString array;
@@ -66,11 +67,11 @@ void stampItems(db::Connection& conn, int number, const QVector<qint64>& items) 
         array += QString::number(items[i]);
     }
     array += QLatin1Char('}');
-    const int stamped = conn.execute(
-        QStringLiteral(
-            "UPDATE D_BankSzamlaDijszedeshez T SET FOKKONYV_AZON = ? FROM (SELECT unnest(CAST(? AS "
-            "BIGINT[])) AS k) K WHERE T.ID = K.k AND T.FOKKONYV_AZON IS NULL"),
-        {number, array});
+    const int stamped =
+        conn.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez T SET ") + db::rowVersionBump() +
+                         QStringLiteral(", FOKKONYV_AZON = ? FROM (SELECT unnest(CAST(? AS "
+                                        "BIGINT[])) AS k) K WHERE T.ID = K.k AND T.FOKKONYV_AZON IS NULL"),
+                     {number, array});
     if (stamped != items.size()) throw db::DbError(db::claimLostText());
 }
 

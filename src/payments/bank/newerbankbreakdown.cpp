@@ -2,6 +2,7 @@
 // bank item entered, changed or deleted, its fields filled from the holdings, an online sale or the
 // tariff service by the cheque identifier or the contract number.
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -73,8 +74,10 @@ void NewerBankWindow::newBreakdownRow() {
         return;
     }
     ujFelvitel_ = 1;
+    breakdownVersion_ = -1;
     tabs_->setEnabled(false);
     breakdown_->show();
+    showBreakdownFirstField();
 }
 
 void NewerBankWindow::changeBreakdownRow() {
@@ -82,16 +85,24 @@ void NewerBankWindow::changeBreakdownRow() {
     guardRowAction(
         QStringLiteral("Hiba történt a részletező sor betöltésekor."),
         [&] {
-            BreakdownRow row = breakdownFields();
+            db::Versioned<BreakdownRow> row{breakdownFields()};
             if (key != 0) {
                 if (!loadBreakdownRow(munkamenet().fo(), key, row)) throw db::RowGone();
-                setBreakdownFields(row);
+                setBreakdownFields(row.record);
             }
+            breakdownVersion_ = row.version;
             breakdown_->show();
             tabs_->setEnabled(false);
             ujFelvitel_ = 0;
+            showBreakdownFirstField();
         },
         [this] { rereadBreakdown(); }, title());
+}
+
+void NewerBankWindow::showBreakdownFirstField() {
+    // the frame stands below the tabs: its first field takes the focus, which brings it into view
+    // where the window scrolls in its frame
+    if (QWidget* first = form_->control(QStringLiteral("txtBankR_csekkazon"))) first->setFocus();
 }
 
 void NewerBankWindow::rereadBreakdown() {
@@ -130,7 +141,14 @@ void NewerBankWindow::cmbBankR_Rogzit_Click() {
             place.user = munkamenet().FelhasznaloKod;
             const qint64 key = ujFelvitel_ == 1 ? 0 : cell(4, 8).toLongLong();
             if (ujFelvitel_ != 1 && key == 0) return;
-            storeBreakdownRow(conn, row, place, key);
+            // another workstation's change of the row since it was loaded: told, and the breakdown
+            // read again on Yes
+            if (!storeOrOfferReload(
+                    [&] {
+                        storeBreakdownRow(conn, {row, breakdownVersion_}, place, key);
+                    },
+                    [this] { rereadBreakdown(); }, title()))
+                return;
             BanktetelReszletezoTolt();
             breakdown_->hide();
             ujFelvitel_ = 0;

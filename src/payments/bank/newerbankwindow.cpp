@@ -2,6 +2,7 @@
 
 #include "common/procedures/chequemoney.h"
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -498,7 +499,20 @@ void NewerBankWindow::itemSave() {
         showMessage(QStringLiteral("Nincs kiválasztott bankkivonat!"), title(), Icon::Critical);
         return;
     }
-    if (const Refusal r = saveItem(munkamenet().fo(), e)) {
+    Refusal r;
+    // another workstation's change since the items were listed: told, and the items read again on Yes
+    if (!storeOrOfferReload(
+            [&] {
+                r = saveItem(munkamenet().fo(), {e, e.key == 0 ? -1 : currentItemVersion()});
+            },
+            [this] {
+                for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
+                itemEdit(4);
+                FGData_RowColChange(3);
+            },
+            title()))
+        return;
+    if (r) {
         showMessage(*r, title(), Icon::Critical);
         return;
     }

@@ -63,6 +63,8 @@ class NewerBankWindow : public BankWindow {
     void newBreakdownRow();
     void deleteBreakdownRow();
     void changeBreakdownRow();
+    // The breakdown frame's first field focused, as the frame opens.
+    void showBreakdownFirstField();
     // Closes the breakdown frame and reads the item's breakdown again (a row of it was gone).
     void rereadBreakdown();
     BreakdownRow breakdownFields() const;
@@ -71,6 +73,7 @@ class NewerBankWindow : public BankWindow {
     void setCommissionTypeAllowed(bool allowed);
 
     QGroupBox* breakdown_ = nullptr;
+    qint64 breakdownVersion_ = -1;  // the version of the breakdown row loaded for a change
     double tetelOsszeg_ = 0;
     QRadioButton* typeOptions_[4] = {};
     QRadioButton* directionOptions_[2] = {};

@@ -1,6 +1,7 @@
 // The older bank window's items tied to the payer list: an item entered, stored with the payer rows
 // it pays, refunds or forwards, or deleted with them, and the payer balance list of the current item.
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/scopedvalue.h"
@@ -88,7 +89,20 @@ void OlderBankWindow::itemSave() {
         p.rewriteTo = PayerClient{client->listText(c, 0), client->listText(c, 1), client->listText(c, 2)};
     }
     QStringList offers;
-    savePayerItem(munkamenet().fo(), p, &offers);
+    // another workstation's change of the item since it was listed: told, and the items read again
+    // on Yes
+    const qint64 version = p.item.key == 0 ? -1 : currentItemVersion();
+    if (!storeOrOfferReload(
+            [&] {
+                savePayerItem(munkamenet().fo(), {p, version}, &offers);
+            },
+            [this] {
+                allapot_ = 0;
+                ujFelvitel_ = 0;
+                KivonatTetelekTolt();
+            },
+            title()))
+        return;
     // the online offers are marked after the item is stored
     if (!offers.isEmpty() && munkamenet().MasodikKapcsolat)
         markOffers(*munkamenet().MasodikKapcsolat, offers);

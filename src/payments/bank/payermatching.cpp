@@ -7,7 +7,9 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankjobs.h"
+#include "payments/bank/items.h"
 
 #include <QHash>
 #include <cmath>
@@ -145,11 +147,13 @@ QString chosenChequeLabel(db::Connection& conn, qint64 payerRow) {
 }
 
 double payerItemAmount(int titleClass, double typed) {
-    return titleClass == 1 || titleClass == 4 ? -std::abs(typed) : typed;
+    return titleClass == 1 || titleClass == 4 ? outgoingAmount(typed) : typed;
 }
 
-qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers) {
+qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item, QStringList* offers) {
+    const PayerItem& p = item.record;
     db::JobTransaction tx(conn, kItemJob);
+    if (p.item.key != 0) db::claimRowVersion(conn, itemVersionRow(p.item.key), item.version);
     if (p.rewriteTo) rewriteToClient(conn, *p.rewriteTo, p.marked);
     const double amount = payerItemAmount(p.titleClass, p.item.amount);
     const bool isNew = p.item.key == 0;

@@ -4,6 +4,7 @@
 // working payer list by the legal title's class (1 and 4 forward the marked payers' money, 2 one
 // payer's by its cheque number, 3 brings money forwarded under 2 back, 6 stamps the handling fees).
 
+#include "db/rowversion.h"
 #include "payments/bank/bankprocedures.h"
 
 #include <QString>
@@ -93,8 +94,10 @@ double payerItemAmount(int titleClass, double typed);
 // stamp only a fee not yet forwarded: a row that another workstation forwarded meanwhile from the
 // same list refuses the whole item (db::DbError with db::claimLostText(), nothing stored). The
 // online offers whose hand-over mark the item sets are given in `offers` ("ca"/"k6" and the offer
-// key), for markOffers after the commit.
-qint64 savePayerItem(db::Connection& conn, const PayerItem& p, QStringList* offers = nullptr);
+// key), for markOffers after the commit. A changed item is stored only over the version the window
+// listed it with (db::RowChanged, nothing stored, when another workstation stored it since).
+qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item,
+                     QStringList* offers = nullptr);
 
 // Deletes the item: the payer rows it brought in are deleted, those it forwarded and the fee stamps
 // it made released; one transaction.

@@ -31,9 +31,9 @@ namespace {
 db::ResultSet statementsOrdered(db::Connection& conn, qint64 account, const QString& order) {
     return conn.query(
         QStringLiteral("SELECT ID AS id, kivonat, datum, nyito, zaro, bankszla_id, COALESCE(zaro, 0) - "
-                       "COALESCE(nyito, 0) AS osszesen FROM D_Bank_Kivonat WHERE bankszla_id = ? "
-                       "ORDER BY ") +
-            order,
+                       "COALESCE(nyito, 0) AS osszesen, ") +
+            db::rowVersionSelected() +
+            QStringLiteral(" FROM D_Bank_Kivonat WHERE bankszla_id = ? ORDER BY ") + order,
         {account});
 }
 
@@ -50,9 +50,18 @@ db::ResultSet refundStatementList(db::Connection& conn, qint64 account, bool fir
     return statementsOrdered(conn, account, firstAccount ? QStringLiteral("kivonat") : QStringLiteral("ID"));
 }
 
-Refusal saveStatement(db::Connection& conn, const StatementEntry& e, qint64* storedKey) {
+db::VersionedRow statementVersionRow(qint64 key, const QString& number) {
+    return {QStringLiteral("D_Bank_Kivonat"),
+            {QStringLiteral("ID")},
+            {key},
+            QStringLiteral("„%1” bankkivonat").arg(number.trimmed())};
+}
+
+Refusal saveStatement(db::Connection& conn, const db::Versioned<StatementEntry>& entry, qint64* storedKey) {
+    const StatementEntry& e = entry.record;
     if (e.account <= 0) return QStringLiteral("Nincs kiválasztott bankszámla, a kivonat nem rögzíthető!");
     db::JobTransaction tx(conn, kStatementJob);
+    if (e.key != 0) db::claimRowVersion(conn, statementVersionRow(e.key, e.number), entry.version);
     const int same =
         conn.scalar(QStringLiteral(
                         "SELECT COUNT(*) FROM D_Bank_Kivonat WHERE bankszla_id = ? AND TRIM(kivonat) = ? "

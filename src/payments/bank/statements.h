@@ -4,6 +4,7 @@
 // them. No widgets: the windows hand over what was typed and show what comes back.
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <optional>
@@ -17,7 +18,8 @@ namespace kelvora::payments {
 // Every account whose bank is a code-table row, with the bank's name NEV, by account number.
 db::ResultSet accountList(db::Connection& conn);
 
-// The statements of an account with the turnover osszesen (closing minus opening). The first
+// The statements of an account with the turnover osszesen (closing minus opening) and the row
+// version a change is stored over (db::rowVersionOf). The first
 // account of the list shows them by number (ascending in the older window, descending in the
 // newer one), any other account newest first.
 enum class BankWindowKind { Newer, Older };
@@ -36,13 +38,19 @@ struct StatementEntry {
     qint64 account = 0;
 };
 
+// The stored statement as the row-version guard names it.
+db::VersionedRow statementVersionRow(qint64 key, const QString& number);
+
 // The refusal of a save: the message to show, nothing stored.
 using Refusal = std::optional<QString>;
 
 // Checks and stores the statement through D_kivonat_Tarol, under the statements' lock so that two
 // workstations recording the same number store it once (the later one is refused). Returns the
-// refusal, or nothing when stored; `storedKey` gets the key.
-Refusal saveStatement(db::Connection& conn, const StatementEntry& entry, qint64* storedKey = nullptr);
+// refusal, or nothing when stored; `storedKey` gets the key. A change is stored only over the
+// version the window listed the statement with (db::RowChanged, nothing stored, when another
+// workstation stored or deleted it since); a new statement needs none.
+Refusal saveStatement(db::Connection& conn, const db::Versioned<StatementEntry>& entry,
+                      qint64* storedKey = nullptr);
 
 // Whether items are recorded under the statement.
 bool statementHasItems(db::Connection& conn, qint64 statement);

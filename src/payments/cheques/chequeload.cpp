@@ -3,6 +3,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/rowbatch.h"
+#include "db/rowversion.h"
 #include "payments/cheques/chequejobs.h"
 #include "payments/cheques/insurername.h"
 
@@ -98,8 +99,9 @@ ChequeLoadOutcome loadChequePayments(db::Connection& conn, qint64 item, PaymentS
         return out;
     }
     db::claimAll(conn,
-                 QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Betoltve = 1 WHERE "
-                                "(Betoltve IS NULL OR Betoltve = 0) AND %1"),
+                 QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET ") + db::rowVersionBump() +
+                     QStringLiteral(", Betoltve = 1 WHERE "
+                                    "(Betoltve IS NULL OR Betoltve = 0) AND %1"),
                  QStringLiteral("ID"), {item});
     const QVariant today = conn.scalar(QStringLiteral("SELECT ") + conn.dialect().today());
     db::RowBatch rows(conn, QStringLiteral("d_befizetesek"),

@@ -2,6 +2,7 @@
 
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "payments/cheques/chequejobs.h"
 #include "payments/cheques/insurername.h"
 #include "payments/cheques/payeridentifier.h"
@@ -62,11 +63,13 @@ CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const Tarif
         // the payment is claimed by its still empty processing time, under the completion's lock
         db::JobTransaction tx(conn, kCompletionJob);
         conn.execute(
-            QStringLiteral("UPDATE d_befizetesek SET Biztosito = ?, Modozat = ?, Rendszam = ?, "
-                           "SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
-                           "KtvSzam = ?, Ajanlatszam = ?, Feldolgozas = %1, Felad = 0 WHERE CsekkAzon = ? "
-                           "AND Feldolgozas IS NULL AND COALESCE(Biztosito, '') = ''")
-                .arg(conn.dialect().now()),
+            QStringLiteral("UPDATE d_befizetesek SET ") + db::rowVersionBump() +
+                QStringLiteral(
+                    ", Biztosito = ?, Modozat = ?, Rendszam = ?, "
+                    "SzerzodoNeve = ?, SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, "
+                    "KtvSzam = ?, Ajanlatszam = ?, Feldolgozas = %1, Felad = 0 WHERE CsekkAzon = ? "
+                    "AND Feldolgozas IS NULL AND COALESCE(Biztosito, '') = ''")
+                    .arg(conn.dialect().now()),
             {insurer, stored(s.mode), stored(s.plate),
              stored(QString(s.name).replace(QLatin1Char('\''), QLatin1Char('`'))),
              number ? QVariant(postcode) : QVariant(QMetaType::fromType<qlonglong>()), stored(s.town),
@@ -99,14 +102,15 @@ CompletionOutcome completeFirstPremiumPayments(db::Connection& conn, const Tarif
         }
         db::JobTransaction tx(conn, kCompletionJob);
         if (proposal) {
-            conn.execute(QStringLiteral("UPDATE d_befizetesek SET Ajanlatszam = ? WHERE CsekkAzon = ?"),
+            conn.execute(QStringLiteral("UPDATE d_befizetesek SET ") + db::rowVersionBump() +
+                             QStringLiteral(", Ajanlatszam = ? WHERE CsekkAzon = ?"),
                          {*proposal, cheque});
             ++out.proposalNumbers;
         } else {
-            conn.execute(
-                QStringLiteral("UPDATE d_befizetesek SET KockKezd = ?, Kereskedo = ? WHERE CsekkAzon = ?"),
-                {riskStart(reply->value(QStringLiteral("Kockkezdet"))),
-                 reply->value(QStringLiteral("Csoportnev")), cheque});
+            conn.execute(QStringLiteral("UPDATE d_befizetesek SET ") + db::rowVersionBump() +
+                             QStringLiteral(", KockKezd = ?, Kereskedo = ? WHERE CsekkAzon = ?"),
+                         {riskStart(reply->value(QStringLiteral("Kockkezdet"))),
+                          reply->value(QStringLiteral("Csoportnev")), cheque});
             ++out.serviceFacts;
         }
         tx.commit();

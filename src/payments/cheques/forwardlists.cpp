@@ -2,6 +2,7 @@
 
 #include "db/claim.h"
 #include "db/connection.h"
+#include "db/rowversion.h"
 #include "payments/cheques/chequejobs.h"
 
 namespace kelvora::payments {
@@ -71,8 +72,9 @@ int closeOldWaitingPayments(db::Connection& conn) {
     // under the batches' lock: a batch numbered meanwhile keeps its payments
     db::JobTransaction tx(conn, kForwardBatchJob);
     const int closed =
-        conn.execute(QStringLiteral("UPDATE d_befizetesek SET Felad = 1, Lezart = 1, Feldolgozas = "
-                                    "BankkivonatDatum WHERE Felad = 0 AND BefizetesDatum < ?"),
+        conn.execute(QStringLiteral("UPDATE d_befizetesek SET ") + db::rowVersionBump() +
+                         QStringLiteral(", Felad = 1, Lezart = 1, Feldolgozas = "
+                                        "BankkivonatDatum WHERE Felad = 0 AND BefizetesDatum < ?"),
                      {QDate(2009, 1, 1)});
     tx.commit();
     return closed;
@@ -147,7 +149,8 @@ int numberForwardBatch(db::Connection& conn, const QVector<qint64>& keys) {
     const int batch =
         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(Felad), 0) + 1 FROM d_befizetesek")).toInt();
     db::claimAll(conn,
-                 QStringLiteral("UPDATE d_befizetesek SET Felad = ? WHERE COALESCE(Felad, 0) = 0 AND %1"),
+                 QStringLiteral("UPDATE d_befizetesek SET ") + db::rowVersionBump() +
+                     QStringLiteral(", Felad = ? WHERE COALESCE(Felad, 0) = 0 AND %1"),
                  QStringLiteral("id"), keys, {batch});
     tx.commit();
     return batch;

@@ -4,6 +4,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/rowversion.h"
 #include "payments/settlement/settlementjobs.h"
 
 #include <cmath>
@@ -154,7 +155,8 @@ TransferOutcome recordTransfer(db::Connection& conn, const TransferRequest& r) {
     out.transfer =
         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(utalasid), 0) FROM d_befizetesek")).toInt() + 1;
     db::claimAll(conn,
-                 QStringLiteral("UPDATE d_befizetesek SET feldolgozva = ") + conn.dialect().now() +
+                 QStringLiteral("UPDATE d_befizetesek SET ") + db::rowVersionBump() +
+                     QStringLiteral(", feldolgozva = ") + conn.dialect().now() +
                      QStringLiteral(", utalasid = ?, utalaspartner = ?, UtalasDatum = ?, UtalasAzon = ? "
                                     "WHERE feldolgozva IS NULL AND %1"),
                  QStringLiteral("ID"), keys, {out.transfer, partner, r.date.toDate(), r.identifier});

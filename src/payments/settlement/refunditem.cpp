@@ -24,7 +24,8 @@ bool isRefundTitle(int title) {
     return title == 32 || title == 45;
 }
 
-RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r) {
+RefundOutcome saveRefundItem(db::Connection& conn, const db::Versioned<RefundItem>& item) {
+    RefundItem r = item.record;
     RefundOutcome out;
     const double amount = legacy::valDecimalComma(r.amountText);
     if (r.amountText.trimmed().isEmpty() || amount == 0) {
@@ -69,7 +70,7 @@ RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r) {
     // A new incoming item takes its payer row after the first ticked one.
     if (r.titleKind == 3 && !r.ticked.isEmpty()) p.chosenPayer = r.ticked.first().payerRow;
     p.marked = r.ticked;
-    out.item = savePayerItem(conn, p, &out.offers);
+    out.item = savePayerItem(conn, {p, item.version}, &out.offers);
     // With no ticked candidate a new incoming item's payer row is made from the chosen client.
     if (r.titleKind == 3 && r.item.key == 0 && r.ticked.isEmpty() && r.client) {
         bool number = false;

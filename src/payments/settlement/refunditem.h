@@ -48,7 +48,9 @@ struct RefundOutcome {
     explicit operator bool() const { return refusal.isEmpty(); }
 };
 
-RefundOutcome saveRefundItem(db::Connection& conn, RefundItem r);
+// A changed item is stored only over the version the window listed it with (db::RowChanged, nothing
+// stored, when another workstation stored it since).
+RefundOutcome saveRefundItem(db::Connection& conn, const db::Versioned<RefundItem>& item);
 
 }  // namespace kelvora::payments
 

@@ -1,6 +1,7 @@
 #include "payments/settlement/refundwindow.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -516,6 +517,10 @@ void RefundWindow::BankTetelMent() {
     const std::optional<QDate> day = legacy::parseDate(txtErteknap_->text().trimmed());
     if (day) r.item.valueDate = *day;
     r.item.key = newItem_ ? 0 : std::max<qint64>(0, currentId(itemRows_, 1));
+    const int listed = grid(1)->row() - 1;
+    const qint64 version = r.item.key != 0 && listed >= 0 && listed < itemRows_.recordCount()
+                               ? db::rowVersionOf(itemRows_, listed)
+                               : -1;
     if (cmbUgyf_->listIndex() >= 0) {
         const int c = cmbUgyf_->listIndex();
         r.client = RefundClient{cmbUgyf_->listText(c, 0), cmbUgyf_->listText(c, 1), cmbUgyf_->listText(c, 2)};
@@ -531,7 +536,21 @@ void RefundWindow::BankTetelMent() {
         m.street = payee_[3]->text();
         r.ticked << m;
     }
-    const RefundOutcome out = saveRefundItem(munkamenet().fo(), r);
+    RefundOutcome out;
+    // another workstation's change of the item since it was listed: told, and the items read again
+    // on Yes
+    if (!storeOrOfferReload(
+            [&] {
+                out = saveRefundItem(munkamenet().fo(), {r, version});
+            },
+            [this] {
+                state_ = 0;
+                newItem_ = false;
+                KivonatTetelekTolt();
+                TetelMezokbeTolt();
+            },
+            caption()))
+        return;
     if (!out) {
         showMessage(out.refusal, caption(), Icon::Critical);
         return;
@@ -571,9 +590,23 @@ void RefundWindow::statementCancel() {
 
 void RefundWindow::statementSave() {
     if (state_ != 3) return;
-    const StatementEntry e = statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0));
+    db::Versioned<StatementEntry> e{
+        statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0))};
+    if (e.record.key != 0)
+        for (int i = 0; i < statementRows_.recordCount(); ++i)
+            if (field(statementRows_, i, QStringLiteral("ID")).toLongLong() == e.record.key)
+                e.version = db::rowVersionOf(statementRows_, i);
     qint64 stored = 0;
-    if (const Refusal r = saveStatement(munkamenet().fo(), e, &stored)) {
+    Refusal r;
+    // another workstation's change since the list was read: told, and the statements read again on Yes
+    if (!storeOrOfferReload([&] { r = saveStatement(munkamenet().fo(), e, &stored); },
+                            [this] {
+                                statementCancel();
+                                KivonatokTolt();
+                            },
+                            caption()))
+        return;
+    if (r) {
         showMessage(*r, caption(), Icon::Critical);
         return;  // stays in editing with everything typed
     }

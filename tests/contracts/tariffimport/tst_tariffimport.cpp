@@ -13,7 +13,9 @@
 #include "contracts/tariffimport/offersteps.h"
 #include "contracts/tariffimport/offertables.h"
 #include "contracts/tariffimport/statusreport.h"
+#include "contracts/tariffimport/tariffimportjobs.h"
 #include "contracts/tariffimport/uploadlog.h"
+#include "db/claim.h"
 #include "db/dberror.h"
 #include "db/error.h"
 #include "db/paths.h"
@@ -23,6 +25,7 @@
 #include "replyserver.h"
 #include "scriptedprompter.h"
 #include "services/servicesettings.h"
+#include "together.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,6 +167,7 @@ class TestTariffImport : public QObject {
     void uploadLogRows_data();
     void uploadLogRows();
     void uploadLogRun();
+    void uploadLogRunFromTwoWorkstations();
     void proposalNumberForms_data();
     void proposalNumberForms();
     void inForceList();
@@ -923,8 +927,10 @@ void TestTariffImport::uploadLogRun() {
     QCOMPARE(rs.at(1, 5).toString(), QStringLiteral("https://d/x/0012/20010001234501.pdf"));
     QCOMPARE(rs.at(1, 6).toLongLong(), 3);
     QVERIFY(rs.at(1, 7).isNull());
-    QCOMPARE(dokumentumokCrmBe(c, tar), 2);  // a second run logs every file again
+    QCOMPARE(dokumentumokCrmBe(c, tar), 0);  // a second run finds every file logged
     // a row that fails stores nothing of its run
+    write(tar + QStringLiteral("/0012/20010001234503.pdf"));
+    write(tar + QStringLiteral("/0012/1001000987602.jpg"));
     if (test::currentBackend() == QLatin1String("postgresql")) {
         c.execute(QStringLiteral(
             "CREATE FUNCTION hiba_f() RETURNS trigger AS $$ BEGIN IF NEW.ugyfelkod = 9876 THEN "
@@ -938,8 +944,36 @@ void TestTariffImport::uploadLogRun() {
                            "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
     }
     QVERIFY_THROWS_EXCEPTION(kelvora::Error, dokumentumokCrmBe(c, tar));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM kelvora_feltolt")).toInt(), 4);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM kelvora_feltolt")).toInt(), 2);
     QCOMPARE(dokumentumokCrmBe(c, tar + QStringLiteral("/nincs")), 0);
+}
+
+// The bulk run started on a second workstation while the first one's run is still open waits for
+// it and then logs none of the files again.
+void TestTariffImport::uploadLogRunFromTwoWorkstations() {
+    db::Connection& c = munkamenet().fo();
+    c.execute(
+        QStringLiteral("INSERT INTO D_Set (ID, Ertek, \"Megjegyzés\") VALUES (40, '1', 'https://d/x/')"));
+    const QString tar = dataPath(QStringLiteral("Dokumentumok"));
+    for (const char* name : {"/0012/20010001234501.pdf", "/0013/1001000987601.jpg"}) {
+        const QString path = tar + QString::fromLatin1(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+    }
+    auto held = std::make_unique<db::JobTransaction>(c, kUploadLogJob);
+    QCOMPARE(dokumentumokCrmBe(c, tar), 2);
+    int second = -1;
+    const QString failure = test::runWhileHeld(
+        test::lastConnectionText(), [&](db::Connection& w) { second = dokumentumokCrmBe(w, tar); },
+        [&] {
+            held->commit();
+            held.reset();
+        });
+    QCOMPARE(failure, QString());
+    QCOMPARE(second, 0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM kelvora_feltolt")).toInt(), 2);
 }
 
 void TestTariffImport::proposalNumberForms_data() {

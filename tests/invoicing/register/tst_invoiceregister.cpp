@@ -3,6 +3,7 @@
 // export, and the register window driven as a user would.
 #include "../invoicingfixture.h"
 #include "common/invoicing/ledgerfile.h"
+#include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
@@ -802,6 +803,44 @@ class TestInvoiceRegister : public QObject {
         QCOMPARE(r->FGSped[0]->rows(), 1 + count);
         QCOMPARE(r->FGSped[0]->row(), 141);
         QCOMPARE(r->szamlak().value(QStringLiteral("SZSZLASZAM")).toString(), wanted);
+    }
+
+    // Dates changed one after the other faster than a long list is read: the grid shows the list
+    // of the dates last chosen, never a part of an earlier list that came in after it.
+    void quickDateChangesShowTheLastList() {
+        const QDate d = QDate::currentDate();
+        for (int i = 1; i <= 150; ++i)
+            invoice({i, QStringLiteral("SZ/2026/%1").arg(i, 5, 10, QLatin1Char('0')), 0, QVariant(),
+                     QStringLiteral("Sok Kft."), d.addDays(-10)});
+        for (int i = 151; i <= 153; ++i)
+            invoice({i, QStringLiteral("RG/2026/%1").arg(i, 5, 10, QLatin1Char('0')), 0, QVariant(),
+                     QStringLiteral("Régi Kft."), d.addDays(-100)});
+        test::ScriptedPrompter prompter;
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmSzla::formName()));
+        auto* r = qobject_cast<FrmSzla*>(w.get());
+        QVERIFY(r);
+        r->show();
+        QVERIFY(test::waitExposed(r));
+        // the long list, then at once the three old invoices alone
+        r->TxtD[0]->setFocus();
+        r->TxtD[0]->selectAll();
+        QTest::keyClicks(r->TxtD[0], legacy::dateText(d.addDays(-120)).remove(QLatin1Char('.')));
+        QTest::keyClick(r->TxtD[0], Qt::Key_Tab);
+        r->TxtD[1]->setFocus();
+        r->TxtD[1]->selectAll();
+        QTest::keyClicks(r->TxtD[1], legacy::dateText(d.addDays(-90)).remove(QLatin1Char('.')));
+        QTest::keyClick(r->TxtD[1], Qt::Key_Tab);
+        QCOMPARE(r->FGSped[0]->rows(), 1 + 3);
+        // whatever was still to come of the earlier lists has had its time
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(r->FGSped[0]->rows(), 1 + 3);
+        QCOMPARE(r->szamlak().recordCount(), 3);
+        for (int row = 1; row <= 3; ++row)
+            QVERIFY(r->FGSped[0]->textMatrix(row, 0).startsWith(QStringLiteral("RG/")));
+        QCOMPARE(prompter.texts(), QStringList());
     }
 
     // The register's grid: a right click on a heading colours it and sorts by it, the previous sort

@@ -16,6 +16,7 @@
 #include "payments/bank/bankrights.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/statementpanel.h"
+#include "payments/bank/statements.h"
 #include "payments/paymentsregistration.h"
 #include "payments/settlement/collectiveitems.h"
 #include "payments/settlement/forwarding.h"
@@ -462,10 +463,10 @@ class TestSettlement : public QObject {
         r.amountText = QStringLiteral("15000");
         r.ticked = {{a, QStringLiteral("1020100000014"), QString(), 10000, {}, {}, {}},
                     {b, QStringLiteral("1020100000022"), QString(), 5000, {}, {}, {}}};
-        QCOMPARE(saveRefundItem(test::fo(), r).refusal, refundClientText());
+        QCOMPARE(saveRefundItem(test::fo(), {r}).refusal, refundClientText());
         r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
                                 QStringLiteral("Fő u. 1")};
-        const RefundOutcome out = saveRefundItem(test::fo(), r);
+        const RefundOutcome out = saveRefundItem(test::fo(), {r});
         QVERIFY2(bool(out), qPrintable(out.refusal));
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Sorszam = 1", {out.item}),
                  1);
@@ -476,7 +477,7 @@ class TestSettlement : public QObject {
                        {out.item}),
                  1);
         r.item.key = out.item;
-        QVERIFY(bool(saveRefundItem(test::fo(), r)));
+        QVERIFY(bool(saveRefundItem(test::fo(), {r, 0})));  // over the version listed
         QCOMPARE(count("D_BefizetokOsszevontLista", "biztosito = 'Allianz - visszautalás - visszautalás'"),
                  0);
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {out.item}), 2);
@@ -514,7 +515,7 @@ class TestSettlement : public QObject {
             return [&] {
                 db::Connection c;
                 c.open(text);
-                if (const RefundOutcome out = saveRefundItem(c, r); !out) throw db::DbError(out.refusal);
+                if (const RefundOutcome out = saveRefundItem(c, {r}); !out) throw db::DbError(out.refusal);
             };
         };
         const QStringList failures = test::runTogether({workstation(), workstation()});
@@ -545,7 +546,7 @@ class TestSettlement : public QObject {
         r.amountText = QStringLiteral("7000");
         r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
                                 QStringLiteral("Fő u. 1")};
-        RefundOutcome out = saveRefundItem(test::fo(), r);
+        RefundOutcome out = saveRefundItem(test::fo(), {r});
         QVERIFY(bool(out));
         QCOMPARE(count("D_BefizetokOsszevontLista",
                        "BANKKIVONATID = ? AND dijeloleg = 7000 AND szerzodoneve = 'Kiss Anna'", {out.item}),
@@ -557,7 +558,7 @@ class TestSettlement : public QObject {
                      {},
                      {},
                      {}}};
-        out = saveRefundItem(test::fo(), r);
+        out = saveRefundItem(test::fo(), {r});
         QCOMPARE(count("D_BefizetokOsszevontLista",
                        "BANKKIVONATID = ? AND dijeloleg = 7000 AND oszlop2 = '1020100000014'", {out.item}),
                  1);
@@ -587,7 +588,7 @@ class TestSettlement : public QObject {
         r.titleChosen = title;
         r.titleKind = kind;
         r.item.legalTitle = 38;
-        QCOMPARE(saveRefundItem(test::fo(), r).refusal, message);
+        QCOMPARE(saveRefundItem(test::fo(), {r}).refusal, message);
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 0);
     }
 
@@ -732,6 +733,34 @@ class TestSettlement : public QObject {
         w->CmdB_Click(14);
         QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 700"), 1);
         QCOMPARE(count("D_Bank_Kivonat"), 2);
+        // another workstation stored it since it was listed: the change is refused with the shared
+        // question and, on Yes, the statements are read again as stored
+        {
+            db::Connection other;
+            other.open(munkamenet().fo().connectionText());
+            const qint64 k2 =
+                other.scalar(QStringLiteral("SELECT ID FROM D_Bank_Kivonat WHERE kivonat = 'K2'"))
+                    .toLongLong();
+            StatementEntry theirs{QStringLiteral("K2"),
+                                  QStringLiteral("2021.03.05"),
+                                  QStringLiteral("100"),
+                                  QStringLiteral("900"),
+                                  k2,
+                                  1};
+            QVERIFY(!saveStatement(
+                other, {theirs, db::readRowVersion(other, statementVersionRow(k2, QStringLiteral("K2")))}));
+            prompts.clear();
+            w->CmdB_Click(11);
+            box("TxtZáró")->setText(QStringLiteral("800"));
+            w->CmdB_Click(14);
+            QCOMPARE(prompts.texts(),
+                     QStringList{db::rowChangedReloadQuestion(QStringLiteral("„K2” bankkivonat"))});
+            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 900"), 1);
+            QCOMPARE(w->Allapot(), 0);
+            for (int r = 1; r < w->grid(3)->rows(); ++r)
+                if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K2")) w->grid(3)->setRow(r);
+            QCOMPARE(box("TxtZáró")->text(), QStringLiteral("900"));
+        }
         w->CmdB_Click(12);
         QCOMPARE(count("D_Bank_Kivonat"), 1);
         w->grid(3)->setRow(1);

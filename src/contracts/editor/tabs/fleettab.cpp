@@ -1,6 +1,7 @@
 #include "contracts/editor/tabs/fleettab.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
@@ -166,6 +167,7 @@ void FleetTab::command(int index) {
             const QVariant id = a.UjSzerzodes || sor < 0 || sor >= lines_.recordCount()
                                     ? QVariant()
                                     : lines_.at(sor, QStringLiteral("szid"));
+            const qint64 verzio = id.isNull() ? -1 : db::rowVersionOf(lines_, sor);
             bool kesz = false;
             guardAction(
                 QStringLiteral("Hiba történt a gépjármű mentésekor."),
@@ -178,8 +180,19 @@ void FleetTab::command(int index) {
                         showMessage(*hiba, title(), Icon::Critical);
                         return;
                     }
-                    flottaMentes(munkamenet().fo(), a.szerzodesKulcs, f, id);
-                    kesz = true;
+                    // another workstation's change of the line since it was listed: told, and the
+                    // lines read again on Yes
+                    kesz = storeOrOfferReload(
+                        [&] {
+                            flottaMentes(munkamenet().fo(), a.szerzodesKulcs, {f, verzio}, id);
+                        },
+                        [&] {
+                            a.setMod(mod::Nyugalom);
+                            fillGrid();
+                            showLine();
+                            refreshButtons();
+                        },
+                        title());
                 },
                 title());
             if (!kesz) return;

@@ -1,6 +1,7 @@
 #include "contracts/editor/tabs/invoicestab.h"
 
 #include "common/rules/actionguard.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
@@ -166,12 +167,25 @@ void InvoicesTab::command(int index) {
                 return;
             }
             bool kesz = false;
+            const qint64 verzio = a.UjSzerzodes || !vanSor ? -1 : db::rowVersionOf(rows_, sor);
             guardAction(
                 QStringLiteral("Hiba történt a számla mentésekor."),
                 [&] {
-                    szamlaMentes(munkamenet().fo(), a.szerzodesKulcs, m, a.UjSzerzodes ? QVariant() : id,
-                                 a.StornozottSzlaId);
-                    kesz = true;
+                    // another workstation's change of the row since it was listed: told, and the rows
+                    // read again on Yes
+                    kesz = storeOrOfferReload(
+                        [&] {
+                            szamlaMentes(munkamenet().fo(), a.szerzodesKulcs, {m, verzio},
+                                         a.UjSzerzodes ? QVariant() : id, a.StornozottSzlaId);
+                        },
+                        [&] {
+                            a.StornozottSzlaId = 0;
+                            a.setMod(mod::Nyugalom);
+                            fillGrid();
+                            showRow();
+                            refreshButtons();
+                        },
+                        title());
                 },
                 title());
             if (!kesz) return;

@@ -1,0 +1,1041 @@
+// Every store a window calls on a record it loaded, in one table, each driven by two workstations
+// interleaved on both backends: A loads, B loads, A stores, B stores over what it loaded: B is
+// refused naming the record and A's value is kept (laterStoreIsRefused); and A and B change two
+// different fields: both are kept (differentFieldsBothKept). The table is checked against the
+// program: every versioned table is stored over by one of its rows, and every function a window
+// calls that changes stored rows is either a row of the table, driven by its own folder's test of
+// two workstations, or named below as no store of a record the window loaded (a job, a new row) or
+// as one still stored without a version. A new store a window calls fails here until it is one.
+#include "../layering/sourcetext.h"
+#include "admin/userstore.h"
+#include "commission/structures/salesgroups.h"
+#include "common/invoicing/codetables.h"
+#include "common/invoicing/commissioninvoices.h"
+#include "common/invoicing/companydata.h"
+#include "common/rules/session.h"
+#include "contracts/editor/fleetlines.h"
+#include "db/rowversion.h"
+#include "documents/attachments/attachmentcatalogue.h"
+#include "documents/types/documenttypes.h"
+#include "fleets/fleetgroups.h"
+#include "fleets/vehicles.h"
+#include "invoicing/articlestore.h"
+#include "invoicing/invoicestore.h"
+#include "invoicing/notices/noticestore.h"
+#include "invoicing/register/registerstore.h"
+#include "masterdata/agenteditordata.h"
+#include "masterdata/agentrates.h"
+#include "masterdata/agentrecord.h"
+#include "masterdata/financierrecord.h"
+#include "masterdata/insurerrecord.h"
+#include "masterdata/moderecord.h"
+#include "masterdata/yearkey.h"
+#include "payments/bank/breakdown.h"
+#include "payments/bank/items.h"
+#include "payments/bank/payermatching.h"
+#include "payments/bank/statements.h"
+#include "payments/settlement/refunditem.h"
+#include "shell/registration.h"
+#include "testdb.h"
+#include "versionedstore.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvora;
+
+namespace {
+
+using test::VersionedStore;
+
+QString sourceDir() {
+    return QStringLiteral(KELVORA_SOURCE_DIR);
+}
+
+void ex(db::Connection& c, const QString& sql, const QVariantList& values = {}) {
+    c.execute(sql, values);
+}
+
+// A bank statement (key 1) of account 1, numbered `number`, and under it item 1 of 1000 Ft.
+void bankStatementAndItem(db::Connection& c, const QString& number = QStringLiteral("K1")) {
+    ex(c,
+       QStringLiteral(
+           "INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES (?, ?, 0, 0, "
+           "1)"),
+       {number, QDate(2014, 3, 1)});
+    ex(c,
+       QStringLiteral(
+           "INSERT INTO D_BankSzamlaDijszedeshez (Szamlaszam, KivonatSzam, Sorszam, Osszeg, Erteknap, "
+           "Jogcim, Betoltve) VALUES (1, '', 1, 1000, ?, 40, 0)"),
+       {QDate(2014, 3, 1)});
+}
+
+// A breakdown row as its frame holds it after loading the seeded row, with the holder `holder`.
+payments::BreakdownRow breakdownRow(const QString& holder, const QString& amount, bool debit) {
+    payments::BreakdownRow r;
+    r.cheque = QStringLiteral("C-1");
+    r.holder = holder;
+    r.amount = amount;
+    r.date = QStringLiteral("2014.03.02");
+    r.debit = debit;
+    return r;
+}
+
+// The breakdown row of `key` (a payment, or a forwarded amount negated), as loadBreakdownRow reads it.
+qint64 breakdownVersion(db::Connection& c, qint64 key) {
+    db::Versioned<payments::BreakdownRow> r;
+    return payments::loadBreakdownRow(c, key, r) ? r.version : -2;
+}
+
+void storeBreakdown(db::Connection& c, qint64 key, const QString& holder, const QString& amount, qint64 v) {
+    payments::storeBreakdownRow(c, {breakdownRow(holder, amount, key < 0), v},
+                                {QStringLiteral("K1"), QDate(2014, 3, 1), 1, 40, 7}, key);
+}
+
+db::Versioned<payments::StatementEntry> statementEntry(const QString& number, const QString& closing,
+                                                       qint64 version) {
+    return {{number, QStringLiteral("2014.03.01"), QStringLiteral("0"), closing, 1, 1}, version};
+}
+
+db::Versioned<payments::ItemEntry> itemEntry(int amount, int legalTitle, qint64 version) {
+    payments::ItemEntry e;
+    e.statement = 1;
+    e.amount = QString::number(amount);
+    e.valueDate = QStringLiteral("2014.03.01");
+    e.legalTitle = legalTitle;
+    e.user = 7;
+    e.key = 1;
+    return {e, version};
+}
+
+// The older window's item (a refund window's item likewise), with the amount and title given.
+payments::ItemValues olderItem(int amount, int legalTitle) {
+    payments::ItemValues v;
+    v.statement = 1;
+    v.amount = amount;
+    v.user = 7;
+    v.valueDate = QDate(2014, 3, 1);
+    v.key = 1;
+    v.legalTitle = legalTitle;
+    return v;
+}
+
+void storeRefundItem(db::Connection& c, int amount, int legalTitle, qint64 version) {
+    payments::RefundItem r;
+    r.item = olderItem(amount, legalTitle);
+    r.amountText = QString::number(amount);
+    r.titleKind = 3;
+    r.titleChosen = true;
+    const payments::RefundOutcome out = payments::saveRefundItem(c, {r, version});
+    if (!out) throw db::DbError(out.refusal);
+}
+
+void refusedUnlessStored(const payments::Refusal& r) {
+    if (r) throw db::DbError(*r);
+}
+
+// The contracts 10 .. 14 of client 1 at insurer 1, and fleet 1 "Autók" holding contract 10.
+void fleetWithContracts(db::Connection& c) {
+    for (int k = 10; k <= 14; ++k)
+        ex(c,
+           QStringLiteral(
+               "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, BIZTOSIT) VALUES (?, ?, 1, "
+               "1)"),
+           {k, QStringLiteral("K-%1").arg(k)});
+    ex(c, QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (1, 'Biztosító')"));
+    ex(c, QStringLiteral("INSERT INTO D_FLOTTA (ID, UGYFEL, NEV, BIZTOSITO) VALUES (1, 1, 'Autók', 1)"));
+    ex(c, QStringLiteral("INSERT INTO d_flotta_szerz (szerz, flotta) VALUES (10, 1)"));
+}
+
+// The contract types "Régi" (active), "Első", "Második", "Harmadik" and "Más".
+void documentTypes(db::Connection& c) {
+    int code = 0;
+    for (const char* d : {"Régi", "Első", "Második", "Harmadik", "Más"})
+        ex(c,
+           QStringLiteral(
+               "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) VALUES (2, ?, ?, ?)"),
+           {++code, QString::fromUtf8(d), code == 1 ? 1 : 0});
+}
+
+void storeMarks(db::Connection& c, const QStringList& active, qint64 v) {
+    QVector<documents::DocumentType> marks = documents::loadDocumentTypes(c, 2).record;
+    for (documents::DocumentType& t : marks) t.active = active.contains(t.description);
+    documents::storeActiveMarks(c, 2, {marks, v});
+}
+
+contracts::FleetLineFields fleetLine(const QString& note, const QString& premium) {
+    contracts::FleetLineFields m;
+    m.jarmu = 1;
+    m.kezdet = QStringLiteral("2024.03.01");
+    m.edij = premium;
+    m.megj = note;
+    return m;
+}
+
+invoicing::InvoiceFields commissionInvoice(const QString& number, const QString& amount) {
+    invoicing::InvoiceFields m;
+    m.szlaszam = number;
+    m.idoszaktol = QStringLiteral("2024.01.01");
+    m.idoszakig = QStringLiteral("2024.12.31");
+    m.osszeg = amount;
+    m.jutszaz = QStringLiteral("10");
+    m.jutosszeg = QStringLiteral("100");
+    m.arfolyam = QStringLiteral("1");
+    m.valuta = 50;
+    m.jvaluta = 50;
+    return m;
+}
+
+fleets::VehicleFields vehicle(const QString& plate, const QString& note) {
+    fleets::VehicleFields f = fleets::emptyVehicleFields();
+    f.uzembentarto = -1;
+    f.rendszam = plate;
+    f.megj = note;
+    return f;
+}
+
+// User 1 (agent 1) as the user list read it, with the login "Régi".
+admin::UserRow userAsRead(qint64 version) {
+    admin::UserRow u;
+    u.ukkod = 1;
+    u.nev = QStringLiteral("Ügynök");
+    u.fneve = QStringLiteral("Felhasználó");
+    u.login = QStringLiteral("Régi");
+    u.group = 1;
+    u.version = version;
+    return u;
+}
+
+void storeUser(db::Connection& c, const QString& login, const QString& email, qint64 v) {
+    admin::UserFields f;
+    f.login = login;
+    f.group = 1;
+    f.emailCim = email;
+    admin::updateUser(c, userAsRead(v), f);
+}
+
+// The table: one row per store, by the name the row is shown with.
+QVector<QPair<QString, VersionedStore>> stores() {
+    QVector<QPair<QString, VersionedStore>> t;
+    using test::listedVersion;
+
+    t.append({QStringLiteral("bank statement header"),
+              {[](db::Connection& c) { bankStatementAndItem(c, QStringLiteral("Régi")); },
+               [](db::Connection& c) {
+                   return listedVersion(payments::statementList(c, 1, true, payments::BankWindowKind::Newer),
+                                        QStringLiteral("id"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   refusedUnlessStored(payments::saveStatement(c, statementEntry(n, QStringLiteral("0"), v)));
+               },
+               QStringLiteral("SELECT kivonat FROM D_Bank_Kivonat WHERE ID = 1"),
+               QStringLiteral("„%1” bankkivonat"), QStringLiteral("saveStatement"),
+               QStringLiteral("D_Bank_Kivonat"),
+               [](db::Connection& c, qint64 v) {
+                   refusedUnlessStored(payments::saveStatement(
+                       c, statementEntry(QStringLiteral("Régi"), QStringLiteral("500"), v)));
+               },
+               QStringLiteral("SELECT zaro FROM D_Bank_Kivonat WHERE ID = 1"), QStringLiteral("500")}});
+    t.append(
+        {QStringLiteral("bank item"),
+         {[](db::Connection& c) { bankStatementAndItem(c); },
+          [](db::Connection& c) { return listedVersion(payments::itemList(c, 1), QStringLiteral("ID")); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              refusedUnlessStored(payments::saveItem(c, itemEntry(100 * test::namedNumber(n), 40, v)));
+          },
+          QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE ID = 1")
+              .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
+          QStringLiteral("1 számú banktétel"), QStringLiteral("saveItem"),
+          QStringLiteral("D_BankSzamlaDijszedeshez"),
+          [](db::Connection& c, qint64 v) {
+              refusedUnlessStored(payments::saveItem(c, itemEntry(1000, 41, v)));
+          },
+          QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
+    t.append(
+        {QStringLiteral("older window's bank item"),
+         {[](db::Connection& c) { bankStatementAndItem(c); },
+          [](db::Connection& c) {
+              return listedVersion(payments::olderItemList(c, 1), QStringLiteral("ID"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              payments::savePayerItem(c, {{olderItem(100 * test::namedNumber(n), 40)}, v});
+          },
+          QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE ID = 1")
+              .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
+          QStringLiteral("1 számú banktétel"), QStringLiteral("savePayerItem"),
+          QStringLiteral("D_BankSzamlaDijszedeshez"),
+          [](db::Connection& c, qint64 v) {
+              payments::savePayerItem(c, {{olderItem(1000, 41)}, v});
+          },
+          QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
+    t.append(
+        {QStringLiteral("refunds window's bank item"),
+         {[](db::Connection& c) { bankStatementAndItem(c); },
+          [](db::Connection& c) {
+              return listedVersion(payments::refundItemList(c, 1), QStringLiteral("ID"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeRefundItem(c, 100 * test::namedNumber(n), 40, v);
+          },
+          QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE ID = 1")
+              .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
+          QStringLiteral("1 számú banktétel"), QStringLiteral("saveRefundItem"),
+          QStringLiteral("D_BankSzamlaDijszedeshez"),
+          [](db::Connection& c, qint64 v) { storeRefundItem(c, 1000, 41, v); },
+          QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
+    t.append(
+        {QStringLiteral("breakdown payment row"),
+         {[](db::Connection& c) {
+              bankStatementAndItem(c);
+              ex(c,
+                 QStringLiteral("INSERT INTO d_befizetesek (CsekkAzon, SzerzodoNeve, Befizetett, Tipus, "
+                                "BefizetesDatum, BankkivonatID) VALUES ('C-1', 'Régi', 1000, 'D', ?, 1)"),
+                 {QDate(2014, 3, 2)});
+          },
+          [](db::Connection& c) { return breakdownVersion(c, 1); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeBreakdown(c, 1, n, QStringLiteral("1000"), v);
+          },
+          QStringLiteral("SELECT SzerzodoNeve FROM d_befizetesek WHERE ID = 1"),
+          QStringLiteral("„C-1” részletező sor"), QStringLiteral("storeBreakdownRow"),
+          QStringLiteral("d_befizetesek"),
+          [](db::Connection& c, qint64 v) {
+              storeBreakdown(c, 1, QStringLiteral("Régi"), QStringLiteral("2500"), v);
+          },
+          QStringLiteral("SELECT Befizetett FROM d_befizetesek WHERE ID = 1"), QStringLiteral("2500")}});
+    t.append({QStringLiteral("breakdown forwarded row"),
+              {[](db::Connection& c) {
+                   bankStatementAndItem(c);
+                   ex(c,
+                      QStringLiteral(
+                          "INSERT INTO D_tovabbutalasok (CsekkAzon, SzerzodoNeve, elutaltosszeg, Tipus, "
+                          "tovabbutaldatum, Felad) VALUES ('C-1', 'Régi', 1000, 'D', ?, 1)"),
+                      {QDate(2014, 3, 2)});
+               },
+               [](db::Connection& c) { return breakdownVersion(c, -1); },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   storeBreakdown(c, -1, n, QStringLiteral("1000"), v);
+               },
+               QStringLiteral("SELECT SzerzodoNeve FROM D_tovabbutalasok WHERE ID = 1"),
+               QStringLiteral("„C-1” részletező sor"), QStringLiteral("storeBreakdownRow"),
+               QStringLiteral("D_tovabbutalasok"),
+               [](db::Connection& c, qint64 v) {
+                   storeBreakdown(c, -1, QStringLiteral("Régi"), QStringLiteral("2500"), v);
+               },
+               QStringLiteral("SELECT elutaltosszeg FROM D_tovabbutalasok WHERE ID = 1"),
+               QStringLiteral("2500")}});
+    // the list stored whole, versioned through the fleet: each store leaves one contract of the
+    // four named ones (10 .. 13) in it; the other change adds contract 14
+    t.append(
+        {QStringLiteral("fleet's contracts"),
+         {fleetWithContracts, [](db::Connection& c) { return fleets::loadFleetContracts(c, 1).version; },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              fleets::saveFleetContracts(c, 1, {{qint64(test::namedNumber(n))}, v});
+          },
+          QStringLiteral("SELECT %1 FROM d_flotta_szerz WHERE flotta = 1 AND szerz <> 14")
+              .arg(test::numberName(QStringLiteral("szerz"))),
+          QStringLiteral("„Autók” flotta"), QStringLiteral("saveFleetContracts"), QStringLiteral("D_FLOTTA"),
+          [](db::Connection& c, qint64 v) {
+              fleets::saveFleetContracts(c, 1, {{10, 14}, v});
+          },
+          QStringLiteral("SELECT COUNT(*) FROM d_flotta_szerz WHERE flotta = 1 AND szerz = 14"),
+          QStringLiteral("1")}});
+    t.append(
+        {QStringLiteral("fleet's name"),
+         {fleetWithContracts,
+          [](db::Connection& c) { return listedVersion(fleets::clientFleets(c, 1), QStringLiteral("ID")); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              fleets::renameFleet(c, 1, n, v, QStringLiteral("Autók"));
+          },
+          QStringLiteral("SELECT CASE NEV WHEN 'Autók' THEN 'Régi' ELSE NEV END FROM D_FLOTTA WHERE ID = 1"),
+          QStringLiteral("„Autók” flotta"), QStringLiteral("renameFleet"), QStringLiteral("D_FLOTTA")}});
+    // the marks stored whole, versioned through the main type's list: each store leaves one of the
+    // four named types active; the other change marks "Más" as well
+    t.append(
+        {QStringLiteral("document types' active marks"),
+         {documentTypes, [](db::Connection& c) { return documents::loadDocumentTypes(c, 2).version; },
+          [](db::Connection& c, const QString& n, qint64 v) { storeMarks(c, {n}, v); },
+          QStringLiteral("SELECT Leiras FROM D_DokumentumTipusok WHERE Tipus = 2 AND Aktiv = 1 AND Leiras <> "
+                         "'Más'"),
+          QStringLiteral("szerződés-dokumentumtípusok listája"), QStringLiteral("storeActiveMarks"),
+          QStringLiteral("document_type_lists"),
+          [](db::Connection& c, qint64 v) {
+              storeMarks(c, {QStringLiteral("Régi"), QStringLiteral("Más")}, v);
+          },
+          QStringLiteral("SELECT Aktiv FROM D_DokumentumTipusok WHERE Leiras = 'Más'"),
+          QStringLiteral("1")}});
+    t.append(
+        {QStringLiteral("contract's vehicle line"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO d_gepj (rendszam) VALUES ('ABC123')"));
+              ex(c,
+                 QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, d_gepj, edij, kezdet, megj) VALUES (1, "
+                                "1, 1, 12000, ?, 'Régi')"),
+                 {QDate(2024, 3, 1)});
+          },
+          [](db::Connection& c) {
+              return listedVersion(contracts::flottaSorok(c, 1), QStringLiteral("szid"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              contracts::flottaMentes(c, 1, {fleetLine(n, QStringLiteral("12000")), v}, 1);
+          },
+          QStringLiteral("SELECT megj FROM d_gepj_szerz WHERE id = 1"),
+          QStringLiteral("1 számú szerződéses gépjármű"), QStringLiteral("flottaMentes"),
+          QStringLiteral("d_gepj_szerz"),
+          [](db::Connection& c, qint64 v) {
+              contracts::flottaMentes(c, 1, {fleetLine(QStringLiteral("Régi"), QStringLiteral("13000")), v},
+                                      1);
+          },
+          QStringLiteral("SELECT edij FROM d_gepj_szerz WHERE id = 1"), QStringLiteral("13000")}});
+    t.append(
+        {QStringLiteral("contract's commission invoice row"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral(
+                     "INSERT INTO d_szerz_szlak (szerzid, szlaszam, idoszaktol, idoszakig, osszeg, "
+                     "valuta, jutszaz, jutosszeg, jvaluta, arfolyam, kszlaid) VALUES (1, 'Régi', ?, "
+                     "?, 1000, 50, 10, 100, 50, 1, 0)"),
+                 {QDate(2024, 1, 1), QDate(2024, 12, 31)});
+          },
+          [](db::Connection& c) { return listedVersion(invoicing::szamlaSorok(c, 1), QStringLiteral("id")); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::szamlaMentes(c, 1, {commissionInvoice(n, QStringLiteral("1000")), v}, 1, 0);
+          },
+          QStringLiteral("SELECT szlaszam FROM d_szerz_szlak WHERE id = 1"),
+          QStringLiteral("„%1” jutalékszámla-tétel"), QStringLiteral("szamlaMentes"),
+          QStringLiteral("d_szerz_szlak"),
+          [](db::Connection& c, qint64 v) {
+              invoicing::szamlaMentes(
+                  c, 1, {commissionInvoice(QStringLiteral("Régi"), QStringLiteral("2000")), v}, 1, 0);
+          },
+          QStringLiteral("SELECT osszeg FROM d_szerz_szlak WHERE id = 1"), QStringLiteral("2000")}});
+    t.append({QStringLiteral("attachment catalogue entry"),
+              {[](db::Connection& c) {
+                   ex(c,
+                      QStringLiteral("INSERT INTO D_Mellekletek (Megnevezes, Kotelezo, MindenModozat) VALUES "
+                                     "('Régi', 0, 1)"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(documents::attachmentCatalogue(c), QStringLiteral("ID"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   documents::changeAttachmentEntry(c, 1, {{{}, {}, n, false, true}, v});
+               },
+               QStringLiteral("SELECT Megnevezes FROM D_Mellekletek WHERE ID = 1"),
+               QStringLiteral("„%1” melléklet"), QStringLiteral("changeAttachmentEntry"),
+               QStringLiteral("D_Mellekletek"),
+               [](db::Connection& c, qint64 v) {
+                   documents::changeAttachmentEntry(c, 1, {{{}, {}, QStringLiteral("Régi"), true, true}, v});
+               },
+               QStringLiteral("SELECT Kotelezo FROM D_Mellekletek WHERE ID = 1"), QStringLiteral("1")}});
+    t.append(
+        {QStringLiteral("vehicle"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral(
+                        "INSERT INTO d_gepj (rendszam, megj, ertek, ccm, szszem, gyev) VALUES ('Régi', "
+                        "'', 0, 0, 0, 0)"));
+          },
+          [](db::Connection& c) { return listedVersion(fleets::vehicleRow(c, 1), QStringLiteral("id")); },
+          [](db::Connection& c, const QString& n, qint64 v) { fleets::saveVehicle(c, vehicle(n, {}), 1, v); },
+          QStringLiteral("SELECT rendszam FROM d_gepj WHERE id = 1"), QStringLiteral("„%1” gépjármű"),
+          QStringLiteral("saveVehicle"), QStringLiteral("d_gepj"),
+          [](db::Connection& c, qint64 v) {
+              fleets::saveVehicle(c, vehicle(QStringLiteral("Régi"), QStringLiteral("Más")), 1, v);
+          },
+          QStringLiteral("SELECT megj FROM d_gepj WHERE id = 1"), QStringLiteral("Más")}});
+    t.append(
+        {QStringLiteral("insurer"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral(
+                        "INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim) VALUES (1, 'Régi', 'Cím')"));
+          },
+          [](db::Connection& c) {
+              return listedVersion(masterdata::biztositoLista(c), QStringLiteral("BiztKod"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              masterdata::BiztositoAdat a;
+              a.nev = n;
+              a.cim = QStringLiteral("Cím");
+              a.foBiztosito = QStringLiteral("X");
+              a.fizetesiHatarido = QStringLiteral("8");
+              a.rowVersion = v;
+              masterdata::biztositoModosit(c, 1, a);
+          },
+          QStringLiteral("SELECT BiztNeve FROM Biztosit WHERE BiztKod = 1"), QStringLiteral("„%1” biztosító"),
+          QStringLiteral("biztositoModosit"), QStringLiteral("Biztosit"),
+          [](db::Connection& c, qint64 v) {
+              masterdata::BiztositoAdat a;
+              a.nev = QStringLiteral("Régi");
+              a.cim = QStringLiteral("Más");
+              a.foBiztosito = QStringLiteral("X");
+              a.fizetesiHatarido = QStringLiteral("8");
+              a.rowVersion = v;
+              masterdata::biztositoModosit(c, 1, a);
+          },
+          QStringLiteral("SELECT LevCim FROM Biztosit WHERE BiztKod = 1"), QStringLiteral("Más")}});
+    t.append({QStringLiteral("financier"),
+              {[](db::Connection& c) {
+                   ex(c,
+                      QStringLiteral("INSERT INTO Finanszirozok (FinNeve, FinCime) VALUES ('Régi', 'Cím')"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(masterdata::finanszirozoLista(c), QStringLiteral("ID"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   masterdata::finanszirozoMent(c, 1, n, QStringLiteral("Cím"), v);
+               },
+               QStringLiteral("SELECT FinNeve FROM Finanszirozok WHERE ID = 1"),
+               QStringLiteral("„%1” finanszírozó"), QStringLiteral("finanszirozoMent"),
+               QStringLiteral("Finanszirozok"),
+               [](db::Connection& c, qint64 v) {
+                   masterdata::finanszirozoMent(c, 1, QStringLiteral("Régi"), QStringLiteral("Más"), v);
+               },
+               QStringLiteral("SELECT FinCime FROM Finanszirozok WHERE ID = 1"), QStringLiteral("Más")}});
+    t.append(
+        {QStringLiteral("code kind"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO szotartipus (AZON, NEV) VALUES (9001, 'Régi')"));
+          },
+          [](db::Connection& c) {
+              return listedVersion(invoicing::szotarTipusLista(c), QStringLiteral("AZON"), 9001);
+          },
+          [](db::Connection& c, const QString& n, qint64 v) { invoicing::szotarTipusMent(c, 9001, n, v); },
+          QStringLiteral("SELECT NEV FROM szotartipus WHERE AZON = 9001"), QStringLiteral("„%1” szótártípus"),
+          QStringLiteral("szotarTipusMent"), QStringLiteral("szotartipus")}});
+    t.append(
+        {QStringLiteral("bank account"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 40, 'Régi')"));
+          },
+          [](db::Connection& c) {
+              return listedVersion(invoicing::bankszamlaLista(c, 40), QStringLiteral("AZON"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::bankszamlaMent(c, 1, 40, n, QStringLiteral("0"), v);
+          },
+          QStringLiteral("SELECT BSZLASZ FROM bankszla WHERE AZON = 1"), QStringLiteral("„%1” bankszámla"),
+          QStringLiteral("bankszamlaMent"), QStringLiteral("bankszla"),
+          [](db::Connection& c, qint64 v) {
+              invoicing::bankszamlaMent(c, 1, 40, QStringLiteral("Régi"), QStringLiteral("5000"), v);
+          },
+          QStringLiteral("SELECT HITEL FROM bankszla WHERE AZON = 1"), QStringLiteral("5000")}});
+    t.append({QStringLiteral("sales group"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus) VALUES ('Régi', 2, 1, 1)"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(commission::structures::csoportSor(c, 1), QStringLiteral("id"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   commission::structures::csoportMentes(c, commission::structures::Modosit, 1, n, false,
+                                                         true, v);
+               },
+               QStringLiteral("SELECT nev FROM d_csoport WHERE id = 1"), QStringLiteral("„%1” csoport"),
+               QStringLiteral("csoportMentes"), QStringLiteral("d_csoport"),
+               [](db::Connection& c, qint64 v) {
+                   commission::structures::csoportMentes(c, commission::structures::Modosit, 1,
+                                                         QStringLiteral("Régi"), false, false, v);
+               },
+               QStringLiteral("SELECT aktiv FROM d_csoport WHERE id = 1"), QStringLiteral("0")}});
+    t.append(
+        {QStringLiteral("agent"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
+          },
+          [](db::Connection& c) {
+              return listedVersion(masterdata::uzletkotoCsoporttal(c, 1), QStringLiteral("UKKOD"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              masterdata::UzletkotoMezok m =
+                  masterdata::uzletkotoMezokRekordbol(masterdata::uzletkotoCsoporttal(c, 1));
+              m.ukNev = n;
+              if (masterdata::uzletkotoModositas(c, m, 1, v).allapot != masterdata::MentesEredmeny::Mentve)
+                  throw db::DbError(QStringLiteral("not stored"));
+          },
+          QStringLiteral("SELECT UKNEV FROM Uzkot WHERE UKKOD = 1"), QStringLiteral("„%1” üzletkötő"),
+          QStringLiteral("uzletkotoModositas"), QStringLiteral("Uzkot")}});
+    t.append({QStringLiteral("agent's rates"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
+               },
+               [](db::Connection& c) { return masterdata::biztJutUzletkotoVerzio(c, 1); },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   masterdata::BiztJutUjSor sor;
+                   sor.foBiztosito = 1;
+                   sor.cascoJut = QString::number(test::namedNumber(n));
+                   sor.ervTol = QStringLiteral("2026.01.01");
+                   sor.uzletkotoVerzio = v;
+                   if (masterdata::biztJutRogzites(c, 1, sor).allapot != masterdata::BiztJutMentes::Mentve)
+                       throw db::DbError(QStringLiteral("not stored"));
+               },
+               QStringLiteral("SELECT %1 FROM D_UzKotJutSzBizt WHERE UkKod = 1")
+                   .arg(test::numberName(QStringLiteral("MAX(CascoSzazal)"))),
+               QStringLiteral("„Régi” üzletkötő jutalékkulcsai"), QStringLiteral("biztJutRogzites"),
+               QStringLiteral("Uzkot")}});
+    t.append({QStringLiteral("mode"),
+              {[](db::Connection& c) {
+                   ex(c,
+                      QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODBIZT) VALUES (1, 'Régi', 7)"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(masterdata::biztositoModozatai(c, 7), QStringLiteral("ModKod"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   masterdata::ModozatAdat a;
+                   a.megnevezes = n;
+                   a.evfordulo = 0;
+                   a.jutalek = {QStringLiteral("20"), QStringLiteral("10"), {}, {}, {}, {}};
+                   a.rowVersion = v;
+                   masterdata::modozatMent(c, a, false, 7, 1);
+               },
+               QStringLiteral("SELECT MODNEVE FROM Modozat WHERE ModKod = 1"), QStringLiteral("„%1” módozat"),
+               QStringLiteral("modozatMent"), QStringLiteral("Modozat")}});
+    t.append({QStringLiteral("mode's term rate"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO D_MODJUT (AZON, MODOZAT, EV, KOTES, FENNTART, KKOTES, KFENNTART) "
+                             "VALUES (1, 1, 10, 10, 0, 0, 0)"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(masterdata::evKulcsok(c, 1), QStringLiteral("AZON"));
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   masterdata::EvKulcsAdat a{
+                       QStringLiteral("10"), QString::number(test::namedNumber(n)), {}, {}, {}, v};
+                   masterdata::evKulcsMent(c, a, false, 1, 1);
+               },
+               QStringLiteral("SELECT %1 FROM D_MODJUT WHERE AZON = 1")
+                   .arg(test::numberName(QStringLiteral("KOTES"))),
+               QStringLiteral("10 éves tartam jutalékkulcsa"), QStringLiteral("evKulcsMent"),
+               QStringLiteral("D_MODJUT")}});
+    t.append(
+        {QStringLiteral("mode's MLM band"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral(
+                        "INSERT INTO d_mlm_modjutalek (id, ev, faktor, modozat) VALUES (1, 3, 10, 1)"));
+          },
+          [](db::Connection& c) { return listedVersion(masterdata::mlmSavok(c, 1), QStringLiteral("id")); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              masterdata::MlmSavAdat a;
+              a.ev = QStringLiteral("3");
+              a.faktor = QString::number(test::namedNumber(n));
+              a.rowVersion = v;
+              masterdata::mlmSavMent(c, a, false, 1, 1);
+          },
+          QStringLiteral("SELECT %1 FROM d_mlm_modjutalek WHERE id = 1")
+              .arg(test::numberName(QStringLiteral("faktor"))),
+          QStringLiteral("3. évi MLM jutalékkulcs"), QStringLiteral("mlmSavMent"),
+          QStringLiteral("d_mlm_modjutalek")}});
+    t.append({QStringLiteral("code entry"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (9001, '3', 'R', 'Régi')"));
+               },
+               [](db::Connection& c) {
+                   return listedVersion(invoicing::szotarTetelLista(c, 3), QStringLiteral("AZON"), 9001);
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   invoicing::SzotarBevitel b{QStringLiteral("R"), n, {}, 0, {}, {}};
+                   b.rowVersion = v;
+                   invoicing::szotarTetelMent(c, 9001, 3, b, invoicing::SzotarErtekek{});
+               },
+               QStringLiteral("SELECT NEV FROM szotar WHERE AZON = 9001"), QStringLiteral("„%1” szótártétel"),
+               QStringLiteral("szotarTetelMent"), QStringLiteral("szotar")}});
+    t.append(
+        {QStringLiteral("article"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (10, '1', '27', "
+                                   "'27%', '27')"));
+              ex(c, QStringLiteral(
+                        "INSERT INTO d_cikk (AZON, MEGN, SZJ, AFA, AR) VALUES (1, 'Régi', '1', 10, 5)"));
+          },
+          [](db::Connection& c) { return listedVersion(invoicing::articleList(c), QStringLiteral("AZON")); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::Article a;
+              a.azon = 1;
+              a.megn = n;
+              a.szj = QStringLiteral("1");
+              a.afa = 10;
+              a.ar = QStringLiteral("5");
+              a.rowVersion = v;
+              int stored = 0;
+              if (!invoicing::saveArticle(c, a, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
+          },
+          QStringLiteral("SELECT MEGN FROM d_cikk WHERE AZON = 1"), QStringLiteral("„%1” cikk"),
+          QStringLiteral("saveArticle"), QStringLiteral("d_cikk")}});
+    t.append(
+        {QStringLiteral("company"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM) VALUES ('Régi', '1111', "
+                                   "'Budapest', 'Fő utca 1.', '12345678-2-41')"));
+          },
+          [](db::Connection& c) {
+              const db::ResultSet r = invoicing::cegAdatok(c);
+              return r.recordCount() ? db::rowVersionOf(r, 0) : -2;
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::CegAdat a;
+              a.nev = n;
+              a.irsz = QStringLiteral("1111");
+              a.varos = QStringLiteral("Budapest");
+              a.cim = QStringLiteral("Fő utca 1.");
+              a.adoszam = QStringLiteral("12345678-2-41");
+              a.rowVersion = v;
+              invoicing::cegMent(c, a);
+          },
+          QStringLiteral("SELECT NEV FROM CEG"), QStringLiteral("„%1” cég"), QStringLiteral("cegMent"),
+          QStringLiteral("CEG")}});
+    t.append(
+        {QStringLiteral("user"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral(
+                        "INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Ügynök', 'U1')"));
+              ex(c, QStringLiteral("INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkJogSzint) VALUES "
+                                   "(1, 1, 'Felhasználó', 'Régi', 1)"));
+          },
+          [](db::Connection& c) {
+              for (const admin::UserRow& u : admin::loadUsers(c))
+                  if (u.ukkod == 1) return u.version;
+              return qint64(-2);
+          },
+          [](db::Connection& c, const QString& n, qint64 v) { storeUser(c, n, {}, v); },
+          QStringLiteral("SELECT UkUserID FROM felhaszn WHERE UKKOD = 1"),
+          QStringLiteral("„Régi” felhasználó"), QStringLiteral("updateUser"), QStringLiteral("felhaszn"),
+          [](db::Connection& c, qint64 v) { storeUser(c, QStringLiteral("Régi"), QStringLiteral("Más"), v); },
+          QStringLiteral("SELECT EmailCim FROM felhaszn WHERE UKKOD = 1"), QStringLiteral("Más")}});
+    t.append({QStringLiteral("user group"),
+              {[](db::Connection& c) {
+                   ex(c, QStringLiteral(
+                             "INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (-1, 'Régi', -1)"));
+               },
+               [](db::Connection& c) {
+                   for (const admin::GroupRow& g : admin::loadGroups(c))
+                       if (g.number == -1) return g.version;
+                   return qint64(-2);
+               },
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   admin::saveGroup(c, admin::GroupRow{-1, QStringLiteral("Régi"), v}, n, {});
+               },
+               QStringLiteral("SELECT FNEVE FROM felhaszn WHERE UkJogSzint = -1"),
+               QStringLiteral("„Régi” csoport"), QStringLiteral("saveGroup"), QStringLiteral("felhaszn")}});
+    // the amount as the notice's name: 1000 per name's number
+    t.append(
+        {QStringLiteral("premium notice"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral(
+                     "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, FIZMOD, FIZUTEM, "
+                     "EDIJ, KEZDET, BIZTOSIT, MODOZAT, \"Díjatszedjük\") VALUES (100, 'K100', 5, 0, "
+                     "4, 40000, ?, 7, 1, 1)"),
+                 {QDate(2014, 1, 1)});
+              ex(c,
+                 QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) "
+                                "VALUES (1, 100, ?, ?, 10000)"),
+                 {QDate(2014, 1, 1), QDate(2014, 4, 1)});
+          },
+          [](db::Connection& c) {
+              return listedVersion(invoicing::notices::contractNotices(c, 100), QStringLiteral("DE_ID"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              int stored = 0;
+              invoicing::notices::NoticeEntry e{1,
+                                                100,
+                                                QStringLiteral("2014.01.01"),
+                                                QStringLiteral("2014.04.01"),
+                                                QString::number(1000 * test::namedNumber(n)),
+                                                v};
+              if (const auto r = invoicing::notices::saveNotice(c, e, stored)) throw db::DbError(r->message);
+          },
+          QStringLiteral("SELECT %1 FROM d_dijeloiras WHERE DE_ID = 1")
+              .arg(test::numberName(QStringLiteral("DE_OSSZEG / 1000"))),
+          QStringLiteral("„1” díjelőírás"), QStringLiteral("saveNotice"), QStringLiteral("d_dijeloiras")}});
+    // the settled amount as the invoice's name: 1000 per name's number
+    t.append(
+        {QStringLiteral("invoice settlement"),
+         {[](db::Connection& c) {
+              ex(c, QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (50, '5', 'HUF', "
+                                   "'Forint', '0'), (30, '4', 'U', 'Átutalás', '0')"));
+              ex(c,
+                 QStringLiteral(
+                     "INSERT INTO SZLA (AZON, SZLASZAM, GEP, PNEV, VALUTA, FIZMOD, SZKELT, SZTELJ, "
+                     "NERT, AFA, BERT, BefizOsszeg, TELJ) VALUES (1, 'SZ-1', '1', 'Vevő', 50, 30, ?, "
+                     "?, 10000, 2700, 12700, 10000, 1)"),
+                 {QDate(2014, 3, 1), QDate(2014, 3, 1)});
+          },
+          [](db::Connection& c) {
+              invoicing::RegisterFilter f;
+              f.from = QDate(2000, 1, 1);
+              f.to = QDate(2100, 1, 1);
+              return listedVersion(invoicing::registerList(c, f), QStringLiteral("AZON"));
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::storeSettlement(c, 1, QDate(2014, 3, 5), 1000.0 * test::namedNumber(n), v);
+          },
+          QStringLiteral("SELECT %1 FROM SZLA WHERE AZON = 1")
+              .arg(test::numberName(QStringLiteral("BefizOsszeg / 1000"))),
+          QStringLiteral("„SZ-1” számla"), QStringLiteral("storeSettlement"), QStringLiteral("SZLA")}});
+    // an unfinished invoice's note as the invoice editor stores it, field by field; the other field
+    // its payment deadline
+    t.append(
+        {QStringLiteral("invoice editor's header"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral("INSERT INTO SZLA (AZON, GEP, PNEV, SZKELT, SZTELJ, MEGJ) VALUES (1, '$1', "
+                                "'Vevő', ?, ?, 'Régi')"),
+                 {QDate(2014, 3, 1), QDate(2014, 3, 1)});
+          },
+          [](db::Connection& c) {
+              const db::ResultSet r = invoicing::invoiceRow(c, 1);
+              return r.recordCount() ? db::rowVersionOf(r, 0) : -2;
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::storeHeader(c, 1, v, invoicing::HeaderField::Megj, n, {});
+          },
+          QStringLiteral("SELECT MEGJ FROM SZLA WHERE AZON = 1"), QStringLiteral("1 azonosítójú számla"),
+          QStringLiteral("storeHeader"), QStringLiteral("SZLA"),
+          [](db::Connection& c, qint64 v) {
+              invoicing::storeHeader(c, 1, v, invoicing::HeaderField::FizHat, QDate(2014, 3, 9), {});
+          },
+          QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE AZON = 1 AND FIZHAT IS NOT NULL"),
+          QStringLiteral("1")}});
+    return t;
+}
+
+VersionedStore storeNamed(const QString& name) {
+    for (const auto& [n, e] : stores())
+        if (n == name) return e;
+    return {};
+}
+
+// The stores a window calls that are driven by two workstations in their own folder's test (the
+// record's window test, or the folder's table of its editors), with the test; their tables.
+const QHash<QString, QString>& drivenElsewhere() {
+    static const QHash<QString, QString> s = {
+        {QStringLiteral("UgyfelModositasMent"),
+         QStringLiteral("tst_clientwindows twoWorkstationsOnOneClient")},
+        {QStringLiteral("SzerzodesModositasRogzit"),
+         QStringLiteral("tst_contractchange twoWorkstationsOnOneContract")},
+        {QStringLiteral("csoportParameterMentes"),
+         QStringLiteral("tst_salesgroups laterGroupSubStoreIsRefused")},
+        {QStringLiteral("csoportJutalekRogzites"),
+         QStringLiteral("tst_salesgroups laterGroupSubStoreIsRefused")},
+        {QStringLiteral("setUserPassword"),
+         QStringLiteral("tst_adminwindows (two workstations on one user)")},
+        {QStringLiteral("storeRate"), QStringLiteral("tst_invoiceeditor")},
+        {QStringLiteral("storeLine"), QStringLiteral("tst_invoiceeditor")},
+        {QStringLiteral("deleteLine"), QStringLiteral("tst_invoiceeditor")},
+        {QStringLiteral("saveOrAddLayout"), QStringLiteral("tst_statementwindow")},
+        {QStringLiteral("saveInForceProfile"), QStringLiteral("tst_insurerlistswindows")},
+    };
+    return s;
+}
+// Their versioned tables (each read by the store named beside it).
+const QHash<QString, QString>& tablesDrivenElsewhere() {
+    static const QHash<QString, QString> t = {
+        {QStringLiteral("Ugyfel"), QStringLiteral("UgyfelModositasMent")},
+        {QStringLiteral("szerzek"), QStringLiteral("SzerzodesModositasRogzit")},
+        {QStringLiteral("D_BiztJutalek_Param"), QStringLiteral("saveOrAddLayout")},
+        {QStringLiteral("allomany_param"), QStringLiteral("saveInForceProfile")},
+    };
+    return t;
+}
+
+// Functions windows call that change stored rows but store no record the window loaded, and why.
+const QHash<QString, QString>& notEditorStores() {
+    static const QString job = QStringLiteral("a job over the rows it selects, under its lock (db/claim.h)");
+    static const QString mark = QStringLiteral("a mark set on the rows named, the same whoever sets it");
+    static const QString correction =
+        QStringLiteral("a typed correction written in one statement, moving the version");
+    static const QHash<QString, QString> s = {
+        {QStringLiteral("applyStateKey"), job},
+        {QStringLiteral("bookSettlement"), job},
+        {QStringLiteral("cancelCheque"), QStringLiteral("refused when the cheque was cancelled meanwhile")},
+        {QStringLiteral("cancelNotice"), mark},
+        {QStringLiteral("cancelOffer"), mark},
+        {QStringLiteral("changeState"), job},
+        {QStringLiteral("closeForwardingBatch"), job},
+        {QStringLiteral("closeItem"),
+         QStringLiteral("closes only while the breakdown still balances (claim)")},
+        {QStringLiteral("closeOldWaitingPayments"), job},
+        {QStringLiteral("completeFirstPremiumPayments"), job},
+        {QStringLiteral("deleteItem"), QStringLiteral("a deletion (db::RowGone)")},
+        {QStringLiteral("deletePayerItem"), QStringLiteral("a deletion (db::RowGone)")},
+        {QStringLiteral("deleteStatementWithItems"), QStringLiteral("a deletion (db::RowGone)")},
+        {QStringLiteral("distributeOnWorkstation"), job},
+        {QStringLiteral("exportInvoiceLedger"), job},
+        {QStringLiteral("FrissitoSorokFuttat"),
+         QStringLiteral("the schema update's row mends, by the administrator")},
+        {QStringLiteral("SemaVerzioKapu"),
+         QStringLiteral("the schema update at login, by the administrator")},
+        {QStringLiteral("invoiceFees"), job},
+        {QStringLiteral("lastReadMessage"), QStringLiteral("the user's own reading mark")},
+        {QStringLiteral("linkPayerRows"), job},
+        {QStringLiteral("loadChequePayments"), job},
+        {QStringLiteral("makeCurrentPekList"), job},
+        {QStringLiteral("markMessagesRead"), QStringLiteral("the user's own reading mark")},
+        {QStringLiteral("mlmHelyMentes"),
+         QStringLiteral("a place in the structure, checked as it is written")},
+        {QStringLiteral("normalisePolicyNumbers"), job},
+        {QStringLiteral("numberBeforeCopyPrint"), job},
+        {QStringLiteral("numberForwardBatch"), job},
+        {QStringLiteral("postLoadedCommission"), job},
+        {QStringLiteral("recordTermination"), correction},
+        {QStringLiteral("recordTransfer"), QStringLiteral("a new transfer, checked under the job's lock")},
+        {QStringLiteral("release"), job},
+        {QStringLiteral("reserve"), job},
+        {QStringLiteral("rewritePolicyNumber"), job},
+        {QStringLiteral("runRecurringInvoices"), job},
+        {QStringLiteral("sajatBeallitasokTarol"), QStringLiteral("the user's own settings, one upsert each")},
+        {QStringLiteral("sajatJelszoValtoztat"),
+         QStringLiteral("checked against the stored password it replaces")},
+        {QStringLiteral("setItemBinding"), job},
+        {QStringLiteral("setListedItemsBinding"), job},
+        {QStringLiteral("settleFromBankLines"), job},
+        {QStringLiteral("szamlaKiegyenlit"), job},
+        {QStringLiteral("takeBack"), job},
+        {QStringLiteral("transferHoldings"), job},
+        {QStringLiteral("ugyfelekOsszevonasa"), QStringLiteral("a merge: moves the versions it changes")},
+        {QStringLiteral("unifyInsurerNames"), job},
+    };
+    return s;
+}
+
+// Stores of a record a window loaded that are still written without a version: each is a stale
+// save that reverts another workstation's change unseen, to be given a version and a row above.
+const QStringList& stillWithoutVersion() {
+    static const QStringList s = {
+        QStringLiteral("mlmRendszerMentes"), QStringLiteral("mlmSzintMentes"),
+        QStringLiteral("modozatKulcsCsere"), QStringLiteral("saveArrearsProfile"),
+        QStringLiteral("storeHandling"),     QStringLiteral("szamlaszamKapcsol"),
+    };
+    return s;
+}
+
+// The functions outside widget code that change stored rows (an UPDATE in their statements, or a
+// store over a version read) and that widget code calls.
+QStringList storesWindowsCall() {
+    static const QRegularExpression update(QStringLiteral("\"[^\"]*\\bUPDATE\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression guarded(QStringLiteral("\\b(claimRowVersion|updateOverVersion)\\s*\\("));
+    QHash<QString, QString> texts;
+    for (const auto& f : test::sourceFiles(sourceDir())) texts.insert(f.path, f.text);
+    QString windows;
+    QStringList stores;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (!it.key().endsWith(QLatin1String(".cpp"))) continue;
+        if (test::widgetCode(it.value(), test::headerOf(texts, it.key()))) {
+            windows += test::codeOnly(it.value());
+            continue;
+        }
+        for (const test::Function& f : test::functions(it.key(), it.value()))
+            if (!f.name.isEmpty() && !stores.contains(f.name) &&
+                (update.match(f.body).hasMatch() || guarded.match(f.code).hasMatch()))
+                stores << f.name;
+    }
+    QStringList called;
+    for (const QString& s : stores)
+        if (test::callsAny(windows, {s})) called << s;
+    called.sort();
+    return called;
+}
+
+}  // namespace
+
+class TestEveryStore : public QObject {
+    Q_OBJECT
+    QTemporaryDir settings_;
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", QFile::encodeName(settings_.path() + QStringLiteral("/Kelvora.conf")));
+        test::freshDataFolder();
+        programRegisztracio();
+    }
+
+    // A loads, B loads, A stores, B stores: B is refused naming the record, A's value kept.
+    void laterStoreIsRefused_data() {
+        QTest::addColumn<QString>("store");
+        for (const auto& [name, e] : stores()) QTest::newRow(qPrintable(name)) << name;
+    }
+    void laterStoreIsRefused() {
+        QFETCH(QString, store);
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        test::checkTwoWorkstations(storeNamed(store), *munkamenet().FoKapcsolat);
+    }
+
+    // A and B change two different fields of the record: both are kept. Today every store is
+    // refused once the record's version moved, whatever the other workstation changed: no change is
+    // lost (A's field is kept, B is told), but B's is not stored until B reads the record again. The
+    // later store keeps both once it compares the fields it stores with what it loaded.
+    void differentFieldsBothKept_data() {
+        QTest::addColumn<QString>("store");
+        for (const auto& [name, e] : stores())
+            if (e.storeOther) QTest::newRow(qPrintable(name)) << name;
+    }
+    void differentFieldsBothKept() {
+        QFETCH(QString, store);
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        const VersionedStore e = storeNamed(store);
+        const test::DifferentFields after = test::storeDifferentFields(e, *munkamenet().FoKapcsolat);
+        QCOMPARE(after.name, QStringLiteral("Első"));  // never lost
+        QEXPECT_FAIL("", "a store is refused over any change of the record since it was read", Continue);
+        QVERIFY(!after.refused);
+        QEXPECT_FAIL("", "a store is refused over any change of the record since it was read", Continue);
+        QCOMPARE(after.other, e.otherValue);
+    }
+
+    // Every versioned table is stored over by a row of the table or by a store driven elsewhere.
+    void everyVersionedTableIsStored() {
+        QStringList covered;
+        for (const auto& [name, e] : stores()) covered << e.table.toLower();
+        for (auto it = tablesDrivenElsewhere().cbegin(); it != tablesDrivenElsewhere().cend(); ++it) {
+            QVERIFY2(drivenElsewhere().contains(it.value()), qPrintable(it.value()));
+            covered << it.key().toLower();
+        }
+        QStringList missing;
+        for (const QString& t : db::versionedTables())
+            if (!covered.contains(t.toLower())) missing << t;
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("versioned, in no row: ") + missing.join(", ")));
+    }
+
+    // Every function a window calls that changes stored rows is a row of the table, driven
+    // elsewhere, no store of a loaded record, or named as still without a version; and each name
+    // listed here is still such a function (a renamed store leaves the lists).
+    void everyStoreAWindowCallsIsInTheTable() {
+        QVERIFY2(test::missingSources(sourceDir(), QStringList{}).isEmpty(), qPrintable(sourceDir()));
+        const QStringList found = storesWindowsCall();
+        QStringList rows;
+        for (const auto& [name, e] : stores()) rows << e.function;
+        QStringList unknown;
+        for (const QString& f : found)
+            if (!rows.contains(f) && !drivenElsewhere().contains(f) && !notEditorStores().contains(f) &&
+                !stillWithoutVersion().contains(f))
+                unknown << f;
+        for (const QString& f : unknown) qWarning("a store a window calls, in no list: %s", qPrintable(f));
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(", ")));
+        QStringList gone, twice;
+        const QStringList listed = QSet<QString>(rows.begin(), rows.end()).values() +
+                                   drivenElsewhere().keys() + notEditorStores().keys() +
+                                   stillWithoutVersion();
+        for (const QString& f : listed) {
+            if (!found.contains(f)) gone << f;
+            if (listed.count(f) > 1 && !twice.contains(f)) twice << f;
+        }
+        QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("listed twice: ") + twice.join(", ")));
+        QVERIFY2(gone.isEmpty(), qPrintable(QStringLiteral("listed, no longer found: ") + gone.join(", ")));
+    }
+};
+
+QTEST_MAIN(TestEveryStore)
+#include "tst_everystore.moc"
