@@ -314,7 +314,7 @@ void FrmSzotar::torles() {
     }
     const qint32 tkod = aktualisTipus();
     const QString nev = tipusok_.value(QStringLiteral("NEV")).toString();
-    const qint64 verzio = tipusok_.value(QStringLiteral("row_version")).toLongLong();
+    const qint64 verzio = db::rowVersionOf(tipusok_);
     bool torolve = false;
     bool ujraOlvas = false;
     guardAction(
@@ -325,7 +325,7 @@ void FrmSzotar::torles() {
                 return;
             }
             if (!askYesNo(QStringLiteral("Törli a(z) „%1” szótártípust?").arg(nev), kCim)) return;
-            torolve = storeOrOfferReload([&] { szotarTipusTorol(munkamenet().fo(), tkod, verzio); },
+            torolve = storeOrOfferReload([&] { szotarTipusTorol(munkamenet().fo(), tkod, nev, verzio); },
                                          [&] { ujraOlvas = true; }, kCim);
         },
         kCim);

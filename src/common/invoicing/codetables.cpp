@@ -161,10 +161,8 @@ std::optional<QString> szotarTipusTorlesAkadaly(db::Connection& conn, qint32 azo
     return std::nullopt;
 }
 
-void szotarTipusTorol(db::Connection& conn, qint32 azon, qint64 rowVersion) {
+void szotarTipusTorol(db::Connection& conn, qint32 azon, const QString& nev, qint64 rowVersion) {
     db::Transaction tx(conn);
-    const QString nev =
-        conn.scalar(QStringLiteral("SELECT NEV FROM szotartipus WHERE AZON = ?"), {azon}).toString();
     // the claim keeps the kind this workstation's until the end; its entries are counted after it
     db::claimRowVersion(conn,
                         {QStringLiteral("szotartipus"),
