@@ -11,9 +11,11 @@
 #include "db/transaction.h"
 #include "shell/registration.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -105,6 +107,26 @@ void run(const QString& title, const QString& text, bool create) {
     });
     bench::sor(QStringLiteral("backup of %1 contracts").arg(kContracts), backup, bareCopy,
                QStringLiteral("bare copy"));
+    if (!pg) {
+        // the backup's file is flushed to the disk once it is whole; so is this copy
+        const bench::Eredmeny syncedCopy = bench::mer(3, [&](int i) {
+            const QString copy = dir.filePath(QStringLiteral("s%1.sqlite").arg(i));
+            QFile::copy(db::Connection::resolve(text).database, copy);
+            QFile f(copy);
+            if (f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
+        });
+        bench::sor(QStringLiteral("backup of %1 contracts").arg(kContracts), backup, syncedCopy,
+                   QStringLiteral("bare copy flushed to the disk"));
+        bench::out() << QStringLiteral("  database file: %1 MB\n")
+                            .arg(QFileInfo(db::Connection::resolve(text).database).size() / 1048576.0, 0, 'f',
+                                 1);
+        // the copy the embedded backup made before: every page rebuilt by VACUUM INTO
+        const bench::Eredmeny vacuum = bench::mer(3, [&](int i) {
+            c.execute(QStringLiteral("VACUUM INTO ?"), {dir.filePath(QStringLiteral("v%1.sqlite").arg(i))});
+        });
+        bench::sor(QStringLiteral("VACUUM INTO of the same file"), vacuum, bareCopy,
+                   QStringLiteral("bare copy"));
+    }
 
     MemorySampler memory;
     const int rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM szerzek")).toInt() + 2 * kUsers;

@@ -17,7 +17,9 @@
 #include "common/invoicing/invoicenumbers.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
+#include "common/widgets/contentcombo.h"
 #include "db/coreschema.h"
+#include "invoicing/buyerlistmodel.h"
 #include "invoicing/invoicestore.h"
 #include "invoicing/invoicingjobs.h"
 #include "invoicing/invoicingregistration.h"
@@ -113,7 +115,58 @@ void run(const QString& title, const QString& text, bool create) {
     const bench::Eredmeny buyers = bench::mer(5, [&](int) { buyerChoices(c, 1); });
     const bench::Eredmeny buyersBare =
         bench::mer(5, [&](int) { c.query(QStringLiteral("SELECT UGKOD FROM UGYFEL")); });
-    bench::sor(QStringLiteral("client buyer list, %1 clients").arg(kClients), buyers, buyersBare);
+    bench::sor(QStringLiteral("client buyer list read whole, %1 clients").arg(kClients), buyers, buyersBare);
+
+    // The window's drop-down: the list put into a shown box and painted, read a part at a time,
+    // beside its length and its first part read bare by the same statements.
+    const QString firstPartSql =
+        QStringLiteral("SELECT UGNEV, UGKOD FROM UGYFEL ORDER BY ") +
+        c.dialect().orderByKeys(c.dialect().orderKeys(db::IndexedColumn{QStringLiteral("UGNEV")})) +
+        QStringLiteral(", UGKOD LIMIT ?");
+    ContentCombo box;
+    box.show();
+    QCoreApplication::processEvents();
+    const bench::Eredmeny shown = bench::mer(9, [&](int) {
+        setBuyerList(&box, new BuyerListModel(c, 1, &box));
+        box.repaint();
+    });
+    const bench::Eredmeny shownBare = bench::mer(9, [&](int) {
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM UGYFEL"));
+        c.query(firstPartSql, {BuyerListModel::kPartRows});
+    });
+    bench::sor(QStringLiteral("client buyer list to its first screen, %1 clients").arg(kClients), shown,
+               shownBare);
+    // a typed beginning sought in the shown list, beside the count of the names before it
+    const QStringList typed{QStringLiteral("Ügyfél 2"), QStringLiteral("Ügyfél 77"),
+                            QStringLiteral("ügyfél 15")};
+    const bench::Eredmeny sought = bench::mer(9, [&](int i) {
+        auto* list = static_cast<BuyerListModel*>(box.model());
+        list->match(list->index(0), Qt::DisplayRole, typed[i % typed.size()], 1,
+                    Qt::MatchStartsWith | Qt::MatchWrap);
+    });
+    const bench::Eredmeny soughtBare = bench::mer(9, [&](int i) {
+        const QString key = c.dialect().orderKeys(db::IndexedColumn{QStringLiteral("UGNEV")}).value(0);
+        c.scalar(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM UGYFEL WHERE %1 IS NULL) + (SELECT COUNT(*) FROM "
+                           "UGYFEL WHERE %1 < %2)")
+                .arg(key, c.dialect().orderKeys(QStringLiteral("CAST(? AS TEXT)")).value(0)),
+            {typed[i % typed.size()]});
+    });
+    bench::sor(QStringLiteral("typed beginning sought in the list"), sought, soughtBare);
+    // the part from a typed beginning and from an invoice's buyer, sought by the order keys,
+    // beside one row read by its key
+    const bench::Eredmeny fromPrefix = bench::mer(
+        9, [&](int i) { buyerChoicesFromPrefix(c, 1, typed[i % typed.size()], BuyerListModel::kPartRows); });
+    const bench::Eredmeny fromBuyer = bench::mer(
+        9, [&](int i) { buyerChoicesFromBuyer(c, 1, -(kClients - 1000 * i), BuyerListModel::kPartRows); });
+    const bench::Eredmeny byKey = bench::mer(9, [&](int i) {
+        c.query(QStringLiteral("SELECT UGNEV FROM UGYFEL WHERE UGKOD = ?"), {kClients - 1000 * i});
+    });
+    bench::sor(QStringLiteral("list part from a typed beginning"), fromPrefix, byKey,
+               QStringLiteral("one row by its key"));
+    bench::sor(QStringLiteral("list part from an invoice's buyer"), fromBuyer, byKey,
+               QStringLiteral("one row by its key"));
+    box.hide();
 
     const int small = createInvoice(c, QDate::currentDate(), QStringLiteral("bench"));
     qint64 smallVersion = 0;

@@ -5,12 +5,15 @@
 #include "db/paths.h"
 #include "db/privatefiles.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -132,13 +135,63 @@ void requireNewFile(const QString& filePath) {
         throw DbError(QStringLiteral("A mentés fájlja már létezik: %1").arg(filePath));
 }
 
-void vacuumInto(Connection& conn, const QString& filePath) {
+sqlite3* embeddedHandle(Connection& conn) {
+    const QVariant handle = conn.database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Copies the pages of the connection's database into the new file as they are, in one read
+// transaction of the connection (its own transaction when it is inside one): the copy is the
+// database of one moment, while the other workstations go on writing. The file is then a plain
+// database file without a log of its own, as the standard tool expects of a single file.
+void copyPages(Connection& conn, const QString& filePath) {
+    sqlite3* const source = embeddedHandle(conn);
+    if (!source) throw DbError(QStringLiteral("Az adatbázis nem menthető: nem beágyazott adatbázis."));
+    sqlite3* target = nullptr;
+    const auto failed = [&](const char* what) {
+        const QString why = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errmsg(source));
+        return DbError(QStringLiteral("A mentés nem sikerült (%1): %2").arg(QString::fromLatin1(what), why));
+    };
     try {
         createPrivateFile(filePath);
-        conn.execute(QStringLiteral("VACUUM INTO ?"), {filePath});
+        if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &target,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            throw failed("megnyitás");
+        // A copy that fails is removed whole: the new file needs no journal while it is written,
+        // and it is flushed once when it is complete.
+        sqlite3_exec(target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        // the library copies no database its own connection is writing
+        if (sqlite3_txn_state(source, "main") == SQLITE_TXN_WRITE)
+            throw DbError(
+                QStringLiteral("A mentés nem készíthető el írás közben: zárja le előbb a módosítást."));
+        sqlite3_backup* const copy = sqlite3_backup_init(target, "main", source, "main");
+        if (!copy) throw failed("indítás");
+        // One step: the pages of a single read of the source, however the others write meanwhile.
+        // A read the log's owner is just setting up is tried again for a while.
+        int rc = SQLITE_OK;
+        for (int tries = 0;; ++tries) {
+            rc = sqlite3_backup_step(copy, -1);
+            if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || tries == 2000) break;
+            sqlite3_sleep(5);
+        }
+        const int finished = sqlite3_backup_finish(copy);
+        if (rc != SQLITE_DONE || finished != SQLITE_OK) throw failed("másolás");
+        // the pages keep the source's log mode: the copy is a file of its own, without one
+        if (sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw failed("lezárás");
+        sqlite3_close_v2(target);
+        target = nullptr;
+        QFile written(filePath);
+        if (!written.open(QIODevice::ReadWrite) || fsync(written.handle()) != 0)
+            throw DbError(QStringLiteral("A mentés fájlja nem írható ki: %1").arg(filePath));
+        written.close();
         makeFilePrivate(filePath);
     } catch (...) {
+        if (target) sqlite3_close_v2(target);
         QFile::remove(filePath);
+        for (const char* beside : {"-journal", "-wal", "-shm"})
+            QFile::remove(filePath + QLatin1String(beside));
         throw;
     }
 }
@@ -146,9 +199,9 @@ void vacuumInto(Connection& conn, const QString& filePath) {
 // The copy made by a connection of its own on another thread, the event loop turning meanwhile so
 // that the window keeps repainting (user input waits). A connection inside a transaction copies
 // itself, so that the copy holds what the transaction sees.
-void vacuumIntoAside(Connection& conn, const QString& filePath) {
+void copyPagesAside(Connection& conn, const QString& filePath) {
     if (conn.inTransaction()) {
-        vacuumInto(conn, filePath);
+        copyPages(conn, filePath);
         return;
     }
     const QString text = conn.connectionText();
@@ -158,7 +211,7 @@ void vacuumIntoAside(Connection& conn, const QString& filePath) {
         try {
             Connection own;
             own.open(text);
-            vacuumInto(own, filePath);
+            copyPages(own, filePath);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -180,7 +233,7 @@ void backupDatabase(Connection& conn, const QString& filePath) {
         pgDump(Connection::resolve(conn.connectionText()), filePath);
         return;
     }
-    vacuumIntoAside(conn, filePath);
+    copyPagesAside(conn, filePath);
 }
 
 void backupDatabaseAt(const QString& connectionText, const QString& filePath) {
@@ -192,7 +245,7 @@ void backupDatabaseAt(const QString& connectionText, const QString& filePath) {
     }
     Connection conn;
     conn.open(connectionText);
-    vacuumIntoAside(conn, filePath);
+    copyPagesAside(conn, filePath);
 }
 
 QString siblingConnectionText(const QString& connectionText, const QString& databaseName) {
@@ -244,7 +297,7 @@ void moveDatabase(Connection& conn, const QString& target) {
     // The copy is made beside the target and takes its name only when it is whole.
     const QString partial = targetPath + QStringLiteral(".partial");
     QFile::remove(partial);
-    vacuumIntoAside(conn, partial);
+    copyPagesAside(conn, partial);
     // A journal left beside the old file would be read into the new one.
     QFile::remove(targetPath + QStringLiteral("-wal"));
     QFile::remove(targetPath + QStringLiteral("-shm"));

@@ -1,9 +1,10 @@
 #pragma once
 
 // Full backups of a database with its backend's own tool, and the move of a database into another
-// one: SQLite copies with VACUUM INTO, PostgreSQL dumps with pg_dump in its custom format and
-// restores with pg_restore (postgresql-client). Passwords reach the tools through their environment,
-// never their command lines. Used by the period closing and by the administration's backups.
+// one: SQLite copies the file's pages with the library's online backup, PostgreSQL dumps with
+// pg_dump in its custom format and restores with pg_restore (postgresql-client). Passwords reach the
+// tools through their environment, never their command lines. Used by the period closing and by the
+// administration's backups.
 
 #include "db/connection.h"
 

@@ -172,6 +172,11 @@ QString Dialect::orderByText(const IndexedColumn& c, bool descending) const {
                       : QStringLiteral("%1, %2").arg(key, qualified(c));
 }
 
+QStringList Dialect::orderKeys(const IndexedColumn& c) const {
+    if (isPostgres()) return orderKeys(qualified(c));
+    return {derivedColumn(derived::nameOf(QStringLiteral("hu_order"), c.column), c.alias), qualified(c)};
+}
+
 QStringList Dialect::orderKeys(const QString& expr) const {
     if (!ownFunctions_)
         return {orderKeyExpression(expr) + QStringLiteral(" COLLATE \"C\""),

@@ -79,6 +79,9 @@ class Dialect {
     QString soundex(const IndexedColumn& c) const;
     // The Hungarian order of a column whose order key an index holds ("hu_order(C)" in IndexDef).
     QString orderByText(const IndexedColumn& c, bool descending = false) const;
+    // The keys of that ascending order, as orderKeys() of an expression (orderByKeys() orders by
+    // them as orderByText() does).
+    QStringList orderKeys(const IndexedColumn& c) const;
     // A derived column declared with Schema::addDerivedColumn(), as a statement reads it.
     QString derivedColumn(const QString& name, const QString& alias = {}) const;
 

@@ -235,6 +235,11 @@ void FrmSzotar::SzotarKotelezoJelol(bool kotelezo) {
 
 void FrmSzotar::SzotarGombokAllit() {
     VezerloJogAlkalmaz(this, Uzemmod);
+    // the commands act on the list clicked last: the kinds on the left, the entries on the right
+    CmdB[0]->setToolTip(AktivRacs == 0 ? QStringLiteral("Új szótártípus (a bal oldali listába)")
+                                       : QStringLiteral("Új tétel a kiválasztott szótártípusba"));
+    CmdB[2]->setToolTip(AktivRacs == 0 ? QStringLiteral("A kiválasztott szótártípus törlése")
+                                       : QStringLiteral("A kiválasztott tétel törlése"));
     if (Uzemmod != 0) return;
     if (aktivLista().recordCount() == 0) {
         CmdB[1]->setEnabled(false);
@@ -294,11 +299,42 @@ void FrmSzotar::parancs(int index) {
             SzotarGombokAllit();
             return;
         case 2:
+            if (Uzemmod == 0 && aktivLista().recordCount() > 0) torles();
             SzotarGombokAllit();
             return;
         default:
             return;
     }
+}
+
+void FrmSzotar::torles() {
+    if (AktivRacs == 1) {
+        showMessage(szotarTetelTorlesAkadaly(), kCim, Icon::Information);
+        return;
+    }
+    const qint32 tkod = aktualisTipus();
+    const QString nev = tipusok_.value(QStringLiteral("NEV")).toString();
+    const qint64 verzio = db::rowVersionOf(tipusok_);
+    bool torolve = false;
+    bool ujraOlvas = false;
+    guardAction(
+        QStringLiteral("A szótártípus törlése közben hiba történt."),
+        [&] {
+            if (const std::optional<QString> akadaly = szotarTipusTorlesAkadaly(munkamenet().fo(), tkod)) {
+                showMessage(*akadaly, kCim, Icon::Information);
+                return;
+            }
+            if (!askYesNo(QStringLiteral("Törli a(z) „%1” szótártípust?").arg(nev), kCim)) return;
+            torolve = storeOrOfferReload([&] { szotarTipusTorol(munkamenet().fo(), tkod, nev, verzio); },
+                                         [&] { ujraOlvas = true; }, kCim);
+        },
+        kCim);
+    if (!torolve && !ujraOlvas) return;
+    TipusListaTolt();
+    SzotarListaTolt();
+    SzotarTetelMutat();
+    ErtekMezoBeallit();
+    tipus8Elrendezes();
 }
 
 void FrmSzotar::mentes() {

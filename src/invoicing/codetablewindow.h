@@ -59,6 +59,7 @@ class FrmSzotar : public QWidget {
     void SzotarGombokAllit();
     void sorValtas(int index);
     void mentes();
+    void torles();
     qint32 aktualisTipus() const;
     db::ResultSet& aktivLista() { return AktivRacs == 0 ? tipusok_ : tetelek_; }
 

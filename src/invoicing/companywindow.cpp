@@ -140,7 +140,16 @@ FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
             });
         FGAdat[size_t(i)] = r;
     }
-    (new QVBoxLayout(bankKeret))->addWidget(FGAdat[0]);
+    auto* bankElrendezes = new QVBoxLayout(bankKeret);
+    bankElrendezes->addWidget(FGAdat[0], 1);
+    // the banks are entries of the code table: an empty list says where they are added
+    LblNincsBank = new QLabel(QStringLiteral("Nincs bank a szótárban. A bankokat a Szótártörzs „Bankok” "
+                                             "típusában veheti fel; a számlaszámokat utána itt adhatja meg."),
+                              bankKeret);
+    LblNincsBank->setObjectName(QStringLiteral("LblNincsBank"));
+    LblNincsBank->setWordWrap(true);
+    LblNincsBank->hide();
+    bankElrendezes->addWidget(LblNincsBank);
     auto* szamlaElrendezes = new QVBoxLayout(szamlaKeret);
     szamlaElrendezes->addWidget(FGAdat[1], 1);
     szamlaElrendezes->addWidget(mezok_->group(1, QStringLiteral("szamla")));
@@ -226,6 +235,7 @@ void FrmCeg::BankListaTolt() {
             [this] { bankok_ = bankLista(munkamenet().fo()); }, kCim))
         bankok_.clear();
     refillGrid(*FGAdat[0], bankok_, {QStringLiteral("NEV")});
+    LblNincsBank->setVisible(bankok_.recordCount() == 0);
 }
 
 void FrmCeg::SzamlaszamListaTolt() {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -62,6 +63,7 @@ class FrmCeg : public QWidget {
     std::array<Racs*, 2> FGAdat{};
     QLineEdit* TxtBszla = nullptr;
     QLineEdit* TxtHitel = nullptr;
+    QLabel* LblNincsBank = nullptr;  // shown while the code table has no bank
     std::array<QPushButton*, 6> CmdB{};
 
   protected:

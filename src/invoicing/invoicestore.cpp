@@ -145,20 +145,150 @@ QString clientAddress(const QVariant& irsz, const QString& varos, const QString&
     return line;
 }
 
-BuyerChoices buyerChoices(db::Connection& conn, int kind) {
-    const QString sql = kind == 0
-                            ? QStringLiteral("SELECT BiztNeve, BiztKod FROM Biztosit ORDER BY ") +
-                                  conn.dialect().orderByText(QStringLiteral("BiztNeve"))
-                            : QStringLiteral("SELECT UGNEV, -UGKOD FROM UGYFEL ORDER BY ") +
-                                  conn.dialect().orderByText(db::IndexedColumn{QStringLiteral("UGNEV")});
+namespace {
+// The buyer list's table and columns, and its order: the name's Hungarian order keys (the name's
+// key, the name by its characters; nulls first), then the buyer's key, as the index of the
+// clients' order holds them.
+struct BuyerOrder {
+    QString table, name, key;
+    QStringList nameKeys;
+    QString orderBy;
+};
+
+BuyerOrder buyerOrder(const db::Connection& conn, int kind) {
+    const db::Dialect& d = conn.dialect();
+    BuyerOrder o;
+    if (kind == 0) {
+        o = {QStringLiteral("Biztosit"),
+             QStringLiteral("BiztNeve"),
+             QStringLiteral("BiztKod"),
+             d.orderKeys(QStringLiteral("BiztNeve")),
+             {}};
+    } else {
+        o = {QStringLiteral("UGYFEL"),
+             QStringLiteral("UGNEV"),
+             QStringLiteral("UGKOD"),
+             d.orderKeys(db::IndexedColumn{QStringLiteral("UGNEV")}),
+             {}};
+    }
+    o.orderBy = d.orderByKeys(o.nameKeys) + QStringLiteral(", ") + o.key;
+    return o;
+}
+
+BuyerChoices readBuyers(db::Connection& conn, int kind, const QString& sql, const QVariantList& params) {
     BuyerChoices out;
     const QString noName = QStringLiteral("???");
-    db::forEachRow(conn, sql, {}, [&](const QSqlQuery& q) {
+    db::forEachRow(conn, sql, params, [&](const QSqlQuery& q) {
         const QVariant name = q.value(0);
         out.names.append(name.isNull() ? noName : name.toString());
-        out.keys.append(q.value(1).toInt());
+        out.keys.append(kind == 0 ? q.value(1).toInt() : -q.value(1).toInt());
     });
     return out;
+}
+
+// The number of buyers without a name (who stand first) and of those that meet `condition`, each
+// counted apart from the index of the list's order.
+QString countBefore(const BuyerOrder& o, const QString& condition) {
+    return QStringLiteral(
+               "SELECT (SELECT COUNT(*) FROM %1 WHERE %2 IS NULL) + (SELECT COUNT(*) FROM %1 WHERE %3)")
+        .arg(o.table, o.nameKeys.value(0), condition);
+}
+
+QString buyerSelect(const BuyerOrder& o) {
+    return QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(o.name, o.key, o.table, o.orderBy);
+}
+}  // namespace
+
+BuyerChoices buyerChoices(db::Connection& conn, int kind) {
+    return readBuyers(conn, kind, buyerSelect(buyerOrder(conn, kind)), {});
+}
+
+int buyerCount(db::Connection& conn, int kind) {
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + buyerOrder(conn, kind).table).toInt();
+}
+
+BuyerChoices buyerChoicesAt(db::Connection& conn, int kind, int from, int rows) {
+    if (rows <= 0) return {};
+    return readBuyers(conn, kind, buyerSelect(buyerOrder(conn, kind)) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                      {rows, std::max(0, from)});
+}
+
+int buyerPrefixPosition(db::Connection& conn, int kind, const QString& prefix) {
+    const BuyerOrder o = buyerOrder(conn, kind);
+    const QString key = o.nameKeys.value(0);
+    // The key of a name that begins with the prefix begins with the prefix's key, and the marks of
+    // an accented letter that could follow it sort after every other character: such names come
+    // first among those whose key is not below the prefix's.
+    const QString prefixKey = conn.dialect().orderKeys(QStringLiteral("CAST(? AS TEXT)")).value(0);
+    return conn.scalar(countBefore(o, QStringLiteral("%1 < %2").arg(key, prefixKey)), {prefix}).toInt();
+}
+
+BuyerChoices buyerChoicesFromPrefix(db::Connection& conn, int kind, const QString& prefix, int rows) {
+    if (rows <= 0) return {};
+    const BuyerOrder o = buyerOrder(conn, kind);
+    const QString prefixKey = conn.dialect().orderKeys(QStringLiteral("CAST(? AS TEXT)")).value(0);
+    return readBuyers(conn, kind,
+                      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 >= %5 ORDER BY %6 LIMIT ?")
+                          .arg(o.name, o.key, o.table, o.nameKeys.value(0), prefixKey, o.orderBy),
+                      {prefix, rows});
+}
+
+namespace {
+// The order keys of a listed buyer (the name's key, the name), read by the buyer's stored key; none
+// when it is not listed.
+std::optional<std::pair<QVariant, QVariant>> buyerOrderKeys(db::Connection& conn, const BuyerOrder& o,
+                                                            int stored) {
+    const db::ResultSet r = conn.query(QStringLiteral("SELECT %1 AS k1, %2 AS k2 FROM %3 WHERE %4 = ?")
+                                           .arg(o.nameKeys.value(0), o.name, o.table, o.key),
+                                       {stored});
+    if (r.recordCount() == 0) return std::nullopt;
+    return std::pair{r.at(0, 0), r.at(0, 1)};
+}
+
+// The condition of the buyers from a listed buyer on (`before`: of the named ones listed before
+// it): the name's keys and the key compared as one row value, which the index of the list's order
+// serves as a range; the buyers without a name stand first, by their key.
+QString fromBuyerCondition(const BuyerOrder& o, bool noName, bool before) {
+    const QString first = o.nameKeys.value(0);
+    if (noName)
+        return before ? QStringLiteral("%1 IS NULL AND %2 < ?").arg(first, o.key)
+                      : QStringLiteral("(%1 IS NULL AND %2 >= ?) OR %1 IS NOT NULL").arg(first, o.key);
+    const QString row = QStringLiteral("(%1, %2, %3)").arg(first, o.nameKeys.value(1), o.key);
+    return QStringLiteral("%1 %2 (?, ?, ?)").arg(row, before ? QStringLiteral("<") : QStringLiteral(">="));
+}
+}  // namespace
+
+BuyerChoices buyerChoicesFromBuyer(db::Connection& conn, int kind, int key, int rows) {
+    if (rows <= 0) return {};
+    const BuyerOrder o = buyerOrder(conn, kind);
+    const int stored = kind == 0 ? key : -key;
+    const auto keys = buyerOrderKeys(conn, o, stored);
+    if (!keys) return {};
+    const bool noName = keys->second.isNull();
+    const QVariantList values =
+        noName ? QVariantList{stored, rows} : QVariantList{keys->first, keys->second, stored, rows};
+    return readBuyers(conn, kind,
+                      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5 LIMIT ?")
+                          .arg(o.name, o.key, o.table, fromBuyerCondition(o, noName, false), o.orderBy),
+                      values);
+}
+
+std::optional<int> buyerPosition(db::Connection& conn, int kind, int key) {
+    const BuyerOrder o = buyerOrder(conn, kind);
+    const int stored = kind == 0 ? key : -key;
+    const auto keys = buyerOrderKeys(conn, o, stored);
+    if (!keys) return std::nullopt;
+    const bool noName = keys->second.isNull();
+    if (noName)
+        return conn
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                        .arg(o.table, fromBuyerCondition(o, true, true)),
+                    {stored})
+            .toInt();
+    // the buyers without a name, and the named ones before it
+    return conn
+        .scalar(countBefore(o, fromBuyerCondition(o, false, true)), {keys->first, keys->second, stored})
+        .toInt();
 }
 
 db::ResultSet bankAccountChoices(db::Connection& conn) {

@@ -90,13 +90,30 @@ void storeHeader(db::Connection& conn, int szamla, qint64& rowVersion, HeaderFie
                  const QVariant& value, const QVariant& second = {});
 
 // The buyer list as the editor shows it, names and keys side by side: insurers (kind 0) by name
-// with BiztKod, or clients (kind 1) by name with their key negated. A buyer without a name shows
-// as "???". Read in one pass, for the hundreds of thousands of clients an office may have.
+// with BiztKod, or clients (kind 1) by name with their key negated; equal names by their key. A
+// buyer without a name shows as "???". Read whole in one pass.
 struct BuyerChoices {
     QStringList names;
     QVector<int> keys;
 };
 BuyerChoices buyerChoices(db::Connection& conn, int kind);
+// The same list a part at a time, for the hundreds of thousands of clients an office may have,
+// each part straight from the index of the list's order: how many buyers it holds; `rows` of them
+// from position `from` (0 the first).
+int buyerCount(db::Connection& conn, int kind);
+BuyerChoices buyerChoicesAt(db::Connection& conn, int kind, int from, int rows);
+// The position in that list from which the names beginning with `prefix` (letter case aside)
+// follow one another: the number of buyers listed before them (before where such a name would
+// stand when there is none).
+int buyerPrefixPosition(db::Connection& conn, int kind, const QString& prefix);
+// The position of the buyer whose key (as the list holds it) is given; none when it is not listed.
+std::optional<int> buyerPosition(db::Connection& conn, int kind, int key);
+// `rows` buyers of the list from those positions on, sought by their order keys (a part far down
+// the list is not reached by counting the rows before it): from the first name not below the
+// prefix (whose position buyerPrefixPosition() gives), and from the buyer of the key (none when it
+// is not listed).
+BuyerChoices buyerChoicesFromPrefix(db::Connection& conn, int kind, const QString& prefix, int rows);
+BuyerChoices buyerChoicesFromBuyer(db::Connection& conn, int kind, int key, int rows);
 // The company's bank accounts: AZON, NEV (the account number), SZNEV (the bank's name).
 db::ResultSet bankAccountChoices(db::Connection& conn);
 

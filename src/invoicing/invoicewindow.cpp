@@ -402,9 +402,9 @@ void FrmInvoice::betolt() {
 }
 
 void FrmInvoice::partnerListaTolt() {
-    BuyerChoices choices = buyerChoices(munkamenet().fo(), CmbTípus->currentIndex() == 1 ? 1 : 0);
     const QSignalBlocker csend(cmbPartner);
-    cmbPartner->setModel(new BuyerListModel(std::move(choices), cmbPartner));
+    setBuyerList(cmbPartner,
+                 new BuyerListModel(munkamenet().fo(), CmbTípus->currentIndex() == 1 ? 1 : 0, cmbPartner));
     cmbPartner->setCurrentIndex(-1);
 }
 
@@ -474,7 +474,8 @@ void FrmInvoice::fejMezokTolt() {
     CmbTípus->setCurrentIndex(!partner.isNull() && partner.toInt() < 0 ? 1 : 0);
     partnerListaTolt();
     if (!partner.isNull()) {
-        KomboItemDataKivalaszt(cmbPartner, partner.toInt());
+        // the buyer's row sought by its key, not by reading the rows before it
+        cmbPartner->setCurrentIndex(cmbPartner->findData(partner.toInt()));
         elozoPartner_ = partner.toInt();
         if (const std::optional<BuyerRow> b = buyerRow(munkamenet().fo(), partner.toInt())) {
             txtPartner->setText(b->nev);

@@ -165,6 +165,47 @@ class TestContractDocsRoad : public QObject {
         QCOMPARE(w->documentsPage()->grid(0)->textMatrix(1, 0), QStringLiteral("bejovo.pdf"));
     }
 
+    // A clerk (not a dispatcher) sees the own fax folder, named after the user, and the page says
+    // where it lies; a fax of the common inbox is the dispatchers' to hand over. The document types
+    // are listed with the folder's faxes: none while the folder is empty, both once a fax is there.
+    void clerkSeesTheOwnFaxFolderAndWhereItLies() {
+        db::Connection& c = sessionWithoutFaxes();
+        Munkamenet& m = munkamenet();
+        m.JogSzint = 3;
+        m.FelhasznaloNev = QStringLiteral("Kiss Anna");
+        InstallationSettings::store(c, 20, QStringLiteral("1"), QStringLiteral("faxok"));
+        c.execute("DELETE FROM D_DokumentumTipusok");
+        c.execute(
+            "INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras) VALUES (2, 1, 'Ajánlat'), "
+            "(2, 2, 'Kötvény')");
+        writeFile(dataPath("faxok") + "/kozos.pdf", pdfBytes(1));
+        FoAblak& f = FoAblak::peldany();
+        f.show();
+        f.entry("Modosito")->trigger();
+        auto* w = qobject_cast<frmSzerzModosito*>(f.openWindow(frmSzerzModosito::formName()));
+        QVERIFY(w);
+        w->SSTab1()->setCurrentIndex(2);
+        const QString own = dataPath("faxok") + "/Kiss Anna";
+        QCOMPARE(w->findChild<QComboBox*>("CmbMappa")->currentText(), QStringLiteral("Kiss Anna"));
+        QCOMPARE(w->findChild<QLabel*>("lblFaxMappaHelye")->text(),
+                 QStringLiteral("A mappa helye: ") + QDir::toNativeSeparators(own));
+        auto* types = w->findChild<QComboBox*>("cmbDokumentumTipus");
+        QCOMPARE(w->documentsPage()->grid(0)->rows(), 1);
+        QCOMPARE(types->count(), 0);
+        QVERIFY(!types->placeholderText().isEmpty());
+
+        // a fax put into the own folder is listed when the page comes to the front again
+        writeFile(own + "/sajat.pdf", pdfBytes(1));
+        w->SSTab1()->setCurrentIndex(0);
+        w->SSTab1()->setCurrentIndex(2);
+        QCOMPARE(w->documentsPage()->grid(0)->rows(), 2);
+        QCOMPARE(w->documentsPage()->grid(0)->textMatrix(1, 0), QStringLiteral("sajat.pdf"));
+        QCOMPARE(types->count(), 3);
+        QCOMPARE(types->itemText(0), QStringLiteral("(Nincs)"));
+        QCOMPARE(types->itemText(1), QStringLiteral("Ajánlat"));
+        QCOMPARE(types->itemText(2), QStringLiteral("Kötvény"));
+    }
+
     // A fax that cannot be shown is told with the exclamation icon under the editor's caption.
     void faxThatCannotBeShownWarns() {
         db::Connection& c = sessionWithoutFaxes();

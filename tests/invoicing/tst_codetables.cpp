@@ -170,6 +170,60 @@ class TestCodeTables : public QObject {
         QCOMPARE(w.FGAdat[0]->rows(), 10);
     }
 
+    // "Törlés" on the kinds removes a kind of the office's own that has no entries, after a
+    // question; a kind of the program or one with entries is kept with the reason said; an entry
+    // is kept with the reason said. "Új" and "Törlés" tell which list they act on.
+    void deletionSaysWhatItDoes() {
+        test::ScriptedPrompter p;
+        conn().execute(
+            QStringLiteral("INSERT INTO szotartipus (AZON, NEV) VALUES (9, 'Saját'), (10, 'Tévedés')"));
+        conn().execute(
+            QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (5, '9', 'S', 'Egy')"));
+        FrmSzotar w;
+        const auto kind = [&](const QString& name) {
+            w.FGAdat[0]->setRow(test::racsSor(w.FGAdat[0], 1, name));
+            w.racsKattintas(0);
+        };
+        const auto kinds = [] { return ertek(QStringLiteral("SELECT COUNT(*) FROM szotartipus")).toInt(); };
+        const struct {
+            const char* name;
+            const char* message;
+        } kept[] = {
+            {"Bankok", "Ezt a szótártípust a program használja, nem törölhető."},
+            {"Saját", "A szótártípusnak 1 tétele van, ezért nem törölhető."},
+        };
+        for (const auto& k : kept) {
+            kind(QString::fromUtf8(k.name));
+            QVERIFY(w.CmdB[0]->toolTip().contains(QStringLiteral("szótártípus")));
+            QVERIFY(w.CmdB[2]->isEnabled());
+            w.CmdB[2]->click();
+            QCOMPARE(p.lastText(), QString::fromUtf8(k.message));
+            QCOMPARE(kinds(), 10);
+        }
+
+        kind(QStringLiteral("Tévedés"));
+        p.answer(Answer::No);
+        w.CmdB[2]->click();
+        QCOMPARE(p.lastText(), QStringLiteral("Törli a(z) „Tévedés” szótártípust?"));
+        QCOMPARE(kinds(), 10);
+        p.answer(Answer::Yes);
+        w.CmdB[2]->click();
+        QCOMPARE(kinds(), 9);
+        QCOMPARE(w.FGAdat[0]->rows(), 10);  // the header row and the nine kinds left
+        QCOMPARE(test::racsSor(w.FGAdat[0], 1, QStringLiteral("Tévedés")), -1);
+        QCOMPARE(w.uzemmod(), 0);
+
+        // an entry: the reason, nothing removed
+        kind(QStringLiteral("Saját"));
+        w.racsKattintas(1);
+        QVERIFY(w.CmdB[0]->toolTip().contains(QStringLiteral("tétel")));
+        p.clear();
+        w.CmdB[2]->click();
+        QCOMPARE(p.texts().size(), 1);
+        QVERIFY(p.lastText().startsWith(QStringLiteral("A szótár tételei nem törölhetők")));
+        QCOMPARE(ertek(QStringLiteral("SELECT COUNT(*) FROM szotar WHERE AZON = 5")).toInt(), 1);
+    }
+
     void keysOnTheGrids() {
         FrmSzotar w;
         QVERIFY(test::tipusValaszt(w, QStringLiteral("Pénznemek")));

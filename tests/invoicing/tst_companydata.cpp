@@ -15,6 +15,7 @@
 #include "services/servicesettings.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -188,12 +189,18 @@ class TestCompanyData : public QObject {
     void bankAccounts() {
         test::ScriptedPrompter p;
         {
-            FrmCeg w;  // no bank: the account buttons are off
+            // no bank: the account buttons are off, and the bank list says where banks are added
+            FrmCeg w;
             for (int i : {3, 4, 5}) QVERIFY(!w.CmdB[size_t(i)]->isEnabled());
+            w.Lapok->setCurrentIndex(1);
+            QVERIFY(w.LblNincsBank->isVisibleTo(&w));
+            QVERIFY(w.LblNincsBank->text().contains(QStringLiteral("Szótártörzs „Bankok”")));
         }
         conn().execute(QStringLiteral(
             "INSERT INTO szotar (AZON, TKOD, KOD, NEV, SZOVEG) VALUES (5, '3', 'K', 'K&H', 'OKHB')"));
         FrmCeg w;
+        w.Lapok->setCurrentIndex(1);
+        QVERIFY(!w.LblNincsBank->isVisibleTo(&w));
         QVERIFY(w.CmdB[3]->isEnabled());
         QVERIFY(!w.CmdB[4]->isEnabled());
         QTest::keyClick(w.FGAdat[1]->table(), Qt::Key_Return);  // no account: nothing

@@ -14,6 +14,7 @@
 #include "fieldtablecheck.h"
 #include "invoicing/articlestore.h"
 #include "invoicing/articlewindow.h"
+#include "invoicing/buyerlistmodel.h"
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicefields.h"
 #include "invoicing/invoicewindow.h"
@@ -28,10 +29,12 @@
 #include "together.h"
 #include "windowwaits.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -107,6 +110,16 @@ QString printed(InvoiceEditor& e, const QString& pdf, bool copy = false) {
     printRequested(e, printer);
     e.afterPrint();
     return val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString();
+}
+
+// Letters typed into a control one key at a time, accented ones too.
+void typeInto(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 // A numbered invoice to the insurer with one 10.5 x 3 line at 27 %.
@@ -880,6 +893,106 @@ class TestInvoiceEditor : public QObject {
                                              {-9004, QStringLiteral("Zoltán Anna")},
                                              {-9005, QStringLiteral("???")}}));
         QVERIFY(b.keys.indexOf(-9004) < b.keys.indexOf(-9003));
+    }
+
+    // The window's client list with more clients than a few parts of it: it shows their number at
+    // once, also dropped, having read a part or two; the typed beginning of a name (any letter case, accents
+    // as typed), a name and a buyer's key are found where the whole list read in one pass has them, without
+    // reading the rows before them.
+    void buyerListReadsAPartAndFindsWhatIsTyped() {
+        const QStringList family{QStringLiteral("Kovács"),  QStringLiteral("Kóbor"),
+                                 QStringLiteral("Kökény"),  QStringLiteral("Kőrösi"),
+                                 QStringLiteral("Ország"),  QStringLiteral("Öreg"),
+                                 QStringLiteral("Zsoldos"), QStringLiteral("Zsótér"),
+                                 QStringLiteral("Ábel"),    QStringLiteral("Antal")};
+        QVariantList rows;
+        QStringList values;
+        int key = 20000;
+        for (int n = 0; n < 100; ++n)
+            for (const QString& f : family) {
+                values << QStringLiteral("(?, ?)");
+                rows << key++ << QStringLiteral("%1 %2").arg(f).arg(n % 7 == 0 ? 1 : n);
+            }
+        ex(QStringLiteral("INSERT INTO UGYFEL (UGKOD, UGNEV) VALUES ") + values.join(QLatin1Char(',')), rows);
+        ex(QStringLiteral("INSERT INTO UGYFEL (UGKOD, UGNEV) VALUES (30001, NULL)"));
+        const BuyerChoices whole = buyerChoices(conn(), 1);
+        QVERIFY(whole.names.size() > 3 * BuyerListModel::kPartRows);
+
+        test::ScriptedPrompter p;
+        holdRights({QStringLiteral("280001")});
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        f->show();
+        f->CmdB[5]->click();
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        f->CmbTípus->setCurrentIndex(1);
+        emit f->CmbTípus->activated(1);
+        auto* list = dynamic_cast<BuyerListModel*>(f->cmbPartner->model());
+        QVERIFY(list);
+        QCOMPARE(f->cmbPartner->count(), int(whole.names.size()));
+        f->cmbPartner->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(f->cmbPartner->view()));
+        f->cmbPartner->hidePopup();
+        // the first part, and the last one the list measures its length by
+        QVERIFY2(list->rowsRead() <= 2 * BuyerListModel::kPartRows,
+                 qPrintable(QString::number(list->rowsRead())));
+
+        const int oldInterval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(200);
+        auto restore = qScopeGuard([oldInterval] { QApplication::setKeyboardInputInterval(oldInterval); });
+        const auto firstStarting = [&](const QString& typed) {
+            for (int i = 0; i < whole.names.size(); ++i)
+                if (whole.names[i].startsWith(typed, Qt::CaseInsensitive)) return i;
+            return -1;
+        };
+        for (const char* typed : {"zsó", "KŐ", "kö", "Kó", "kov", "ö", "Ország 9", "a", "Á"}) {
+            const QString text = QString::fromUtf8(typed);
+            QTest::qWait(250);  // a new search, not the former one's continuation
+            f->cmbPartner->setFocus();
+            typeInto(f->cmbPartner, text);
+            const int expected = firstStarting(text);
+            QVERIFY(expected >= 0);
+            QCOMPARE(f->cmbPartner->currentIndex(), expected);
+            QCOMPARE(f->cmbPartner->currentText(), whole.names[expected]);
+            QCOMPARE(f->cmbPartner->currentData().toInt(), whole.keys[expected]);
+        }
+        // a beginning no name has leaves the choice as it was
+        const int before = f->cmbPartner->currentIndex();
+        QTest::qWait(250);
+        typeInto(f->cmbPartner, QStringLiteral("Ny"));
+        QCOMPARE(f->cmbPartner->currentIndex(), before);
+
+        for (int i : {0, 1, int(whole.names.size()) / 2, int(whole.names.size()) - 1}) {
+            QCOMPARE(f->cmbPartner->findData(whole.keys[i]), i);
+            QCOMPARE(f->cmbPartner->findText(whole.names[i]), whole.names.indexOf(whole.names[i]));
+        }
+        QCOMPARE(f->cmbPartner->findData(-987654), -1);
+        QCOMPARE(f->cmbPartner->findText(QStringLiteral("Zsoldos 12345")), -1);
+        QVERIFY2(list->rowsRead() <= 16 * BuyerListModel::kPartRows,
+                 qPrintable(QString::number(list->rowsRead())));
+
+        // the buyer chosen by its typed name is the invoice's buyer
+        const int chosen = f->cmbPartner->findText(QStringLiteral("Zsótér 3"));
+        f->cmbPartner->setCurrentIndex(chosen);
+        emit f->cmbPartner->activated(chosen);
+        QCOMPARE(
+            val(QStringLiteral("SELECT PNEV FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon}).toString(),
+            QStringLiteral("Zsótér 3"));
+
+        // the invoice continued in a new window shows its buyer, sought by the key
+        const int invoice = f->editor().SzamlaAzon;
+        w.reset();
+        p.answer(Answer::Yes);  // "Félbeszakadt számla van a rendszerben ..."
+        std::unique_ptr<QWidget> w2(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f2 = qobject_cast<FrmInvoice*>(w2.get());
+        QVERIFY(f2);
+        QCOMPARE(f2->editor().SzamlaAzon, invoice);
+        QCOMPARE(f2->cmbPartner->currentText(), QStringLiteral("Zsótér 3"));
+        auto* again = dynamic_cast<BuyerListModel*>(f2->cmbPartner->model());
+        QVERIFY(again);
+        QVERIFY2(again->rowsRead() <= 2 * BuyerListModel::kPartRows,
+                 qPrintable(QString::number(again->rowsRead())));
     }
 
     // The invoice window is built from its field table: every field made, named and tagged as the

@@ -1113,6 +1113,8 @@ const QHash<QString, QString>& notEditorStores() {
         {QStringLiteral("setItemBinding"), job},
         {QStringLiteral("setListedItemsBinding"), job},
         {QStringLiteral("settleFromBankLines"), job},
+        {QStringLiteral("szotarTipusTorol"),
+         QStringLiteral("a kind without entries removed over the version listed (db::RowChanged)")},
         {QStringLiteral("szamlaKiegyenlit"), job},
         {QStringLiteral("takeBack"), job},
         {QStringLiteral("transferHoldings"), job},

@@ -5,6 +5,7 @@
 #include "db/dialect.h"
 #include "db/procedures.h"
 #include "db/schema.h"
+#include "db/transaction.h"
 #include "invoicing/invoicestore.h"
 #include "shell/registration.h"
 #include "testdb.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace kelvora;
 
@@ -28,6 +31,7 @@ class TestStandardFile : public QObject {
         programRegisztracio();
     }
     void toolChecksDumpsReloadsAndWritesTheFile();
+    void backupIsOneMomentWhileAnotherWorkstationWrites();
     void olderFileIsConvertedWithEveryRow();
     void lookUpsFollowEveryWrite();
     void openingReadsTheLayoutOnce();
@@ -139,6 +143,58 @@ void TestStandardFile::toolChecksDumpsReloadsAndWritesTheFile() {
              (QStringList{QStringLiteral("Ábel Ödön"), QStringLiteral("Ábrahám Éva")}));
     QCOMPARE(policiesFound(again, QStringLiteral("köt")),
              (QStringList{QStringLiteral("KÖT-1"), QStringLiteral("KÖT-2")}));
+}
+
+// The backup of the embedded file is the database of one moment while another workstation keeps
+// adding clients two by two in its transactions, and it is a single standard file the tool checks.
+void TestStandardFile::backupIsOneMomentWhileAnotherWorkstationWrites() {
+    if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("a file of the embedded backend");
+    auto c = test::openFresh();
+    c->execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) INSERT INTO "
+        "Ugyfel (UGKOD, UGNEV, torolt) SELECT i, 'Ügyfél ' || i || ' ' || hex(randomblob(40)), 0 FROM n"));
+    const QString text = test::lastConnectionText();
+    const auto clients = [](db::Connection& conn) {
+        return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Ugyfel")).toInt();
+    };
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> pairs = 0;
+    std::thread other([&] {
+        db::Connection w;
+        w.open(text);
+        for (int k = 0; !stop; ++k) {
+            db::Transaction tx(w);
+            for (int j : {0, 1})
+                w.execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (?, 'Pár', 0)"),
+                          {100000 + 2 * k + j});
+            tx.commit();
+            ++pairs;
+        }
+    });
+    while (pairs < 3) QTest::qWait(1);
+    const int before = 40000 + 2 * pairs;
+    const QDir folder(test::freshDataFolder());
+    const QString backup = folder.filePath(QStringLiteral("egy_pillanat.bak"));
+    db::backupDatabase(*c, backup);
+    const int after = clients(*c);
+    stop = true;
+    other.join();
+
+    QCOMPARE(sqlite3(backup, "PRAGMA integrity_check;\n").out.trimmed(), QStringLiteral("ok"));
+    QCOMPARE(sqlite3(backup, "PRAGMA journal_mode;\n").out.trimmed(), QStringLiteral("delete"));
+    const int copied = sqlite3(backup, "SELECT COUNT(*) FROM Ugyfel;\n").out.trimmed().toInt();
+    QVERIFY2(copied % 2 == 0 && copied >= before && copied <= after,
+             qPrintable(QStringLiteral("%1 in [%2, %3]").arg(copied).arg(before).arg(after)));
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        QVERIFY(!QFile::exists(backup + QLatin1String(beside)));
+
+    // a backup asked for while the connection itself is writing is refused and leaves no file
+    const QString refused = folder.filePath(QStringLiteral("iras_kozben.bak"));
+    db::Transaction tx(*c);
+    addClient(*c, 99999, QStringLiteral("Írás Közben"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::backupDatabase(*c, refused));
+    QVERIFY(!QFile::exists(refused));
 }
 
 void TestStandardFile::olderFileIsConvertedWithEveryRow() {

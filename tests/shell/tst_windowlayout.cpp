@@ -759,6 +759,16 @@ class TstWindowLayout : public QObject {
                  m->grdParok_Click();
                  QVERIFY(m->grdParok->rows() > 1);
              }},
+            // the company's bank tab of a new office, which says where banks are added
+            {QStringLiteral("FrmCeg"),
+             [](QWidget* w) {
+                 auto* tabs = w->findChild<QTabWidget*>();
+                 QVERIFY(tabs);
+                 tabs->setCurrentIndex(1);
+                 auto* hint = w->findChild<QLabel*>(QStringLiteral("LblNincsBank"));
+                 QVERIFY(hint && hint->isVisible());
+             }},
+            {QStringLiteral("FrmSzotar"), [](QWidget*) {}},
         };
         QStringList all;
         FoAblak& main = FoAblak::peldany();

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 #include "db/connection.h"
+#include "db/dberror.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
 
@@ -147,6 +148,38 @@ qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev, qi
     }
     tx.commit();
     return azon;
+}
+
+std::optional<QString> szotarTipusTorlesAkadaly(db::Connection& conn, qint32 azon) {
+    if (azon >= TipusAfaKulcs && azon <= TipusBankiJogcim)
+        return QStringLiteral("Ezt a szótártípust a program használja, nem törölhető.");
+    const int tetelek =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM szotar WHERE TKOD = ?"), {QString::number(azon)})
+            .toInt();
+    if (tetelek > 0)
+        return QStringLiteral("A szótártípusnak %1 tétele van, ezért nem törölhető.").arg(tetelek);
+    return std::nullopt;
+}
+
+void szotarTipusTorol(db::Connection& conn, qint32 azon, const QString& nev, qint64 rowVersion) {
+    db::Transaction tx(conn);
+    // the claim keeps the kind this workstation's until the end; its entries are counted after it
+    db::claimRowVersion(conn,
+                        {QStringLiteral("szotartipus"),
+                         {QStringLiteral("AZON")},
+                         {azon},
+                         QStringLiteral("„%1” szótártípus").arg(nev.trimmed())},
+                        rowVersion);
+    if (const std::optional<QString> akadaly = szotarTipusTorlesAkadaly(conn, azon))
+        throw db::DbError(*akadaly);
+    conn.execute(QStringLiteral("DELETE FROM szotartipus WHERE AZON = ?"), {azon});
+    tx.commit();
+}
+
+QString szotarTetelTorlesAkadaly() {
+    return QStringLiteral(
+        "A szótár tételei nem törölhetők: számlák, tételek, bankszámlák, a cég, a biztosítók, a banki "
+        "tételek és a szerződések hivatkoznak rájuk. Az elírt tételt a Módosít gombbal javíthatja.");
 }
 
 }  // namespace kelvora::invoicing

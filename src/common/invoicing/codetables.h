@@ -79,4 +79,15 @@ qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod, const Szo
 // the version listed.
 qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev, qint64 rowVersion);
 
+// Why a kind may not be removed: one of the kinds the program asks for by number, or a kind that
+// has entries; none when it may.
+std::optional<QString> szotarTipusTorlesAkadaly(db::Connection& conn, qint32 azon);
+// Removes kind `azon` (listed as `nev`) over the version listed (db::RowChanged when another
+// workstation changed or removed it since); refused with DbError, removing nothing, when an
+// obstacle above stands.
+void szotarTipusTorol(db::Connection& conn, qint32 azon, const QString& nev, qint64 rowVersion);
+// Why an entry is not removed: other data refer to the entries by their AZON (invoices, lines,
+// accounts, the company, insurers, bank items, contracts), so a mistaken entry is corrected.
+QString szotarTetelTorlesAkadaly();
+
 }  // namespace kelvora::invoicing

@@ -103,9 +103,16 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
     handOver_ = button(faxPage, QStringLiteral("cmbKioszt"), QStringLiteral("Kioszt"));
     row1->addWidget(handOver_);
     faxBox->insertLayout(0, row1);
+    // where the folder in view lies, so that a clerk knows where a fax is put to be listed
+    folderPlace_ = new QLabel(faxPage);
+    setControlName(folderPlace_, QStringLiteral("lblFaxMappaHelye"));
+    folderPlace_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    faxBox->insertWidget(1, folderPlace_);
     auto* row2 = new QHBoxLayout;
     types_ = new QComboBox(faxPage);
     setControlName(types_, QStringLiteral("cmbDokumentumTipus"));
+    // the types are listed with the faxes of the folder (none listed: none to choose)
+    types_->setPlaceholderText(QStringLiteral("(a típusok a mappa faxaival listázódnak)"));
     row2->addWidget(types_, 1);
     auto* store = button(faxPage, QStringLiteral("Cmm(4)"), QStringLiteral("Eltárolás"));
     row2->addWidget(store);
@@ -217,12 +224,18 @@ DocumentsPage::DocumentsPage(frmSzerzModosito& editor) : QObject(&editor), edito
             cmdb, &QPushButton::clicked, this,
             guarded(QStringLiteral("Hiba történt a dokumentum törlésekor."), &DocumentsPage::deleteFiled));
     connect(folders_, &QComboBox::currentIndexChanged, this, [this] {
-        if (busy_) return;
+        // no folder chosen (the list is being refilled): nothing is listed, not the common inbox
+        if (busy_ || folders_->currentIndex() < 0) return;
         guardAction(
             QStringLiteral("Hiba történt a faxmappa megnyitásakor."),
             [&] {
                 AktualisFaxMappa = folderOfEntry(faxFolder(), folders_->currentText());
                 if (!AktualisFaxMappa.isEmpty()) makePrivateFolder(AktualisFaxMappa);
+                folderPlace_->setText(
+                    AktualisFaxMappa.isEmpty()
+                        ? QString()
+                        : QStringLiteral("A mappa helye: %1")
+                              .arg(QDir::toNativeSeparators(QDir(AktualisFaxMappa).absolutePath())));
                 users_->setEnabled(folders_->currentIndex() <= 0);
                 DokumentumTipusTolt();
             },

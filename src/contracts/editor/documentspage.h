@@ -108,6 +108,7 @@ class DocumentsPage : public QObject {
     bool busy_ = false;
     bool newLoan_ = false;
     QLabel* sourceNote_ = nullptr;
+    QLabel* folderPlace_ = nullptr;  // the path of the fax folder in view
 };
 
 }  // namespace kelvora::contracts
