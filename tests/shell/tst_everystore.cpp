@@ -1169,7 +1169,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("contract's commission invoice row"),
         QStringLiteral("attachment catalogue entry"),
         QStringLiteral("vehicle"),
-        QStringLiteral("financier"),
         QStringLiteral("bank account"),
         QStringLiteral("sales group"),
         QStringLiteral("user"),
