@@ -1168,7 +1168,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("contract's vehicle line"),
         QStringLiteral("contract's commission invoice row"),
         QStringLiteral("attachment catalogue entry"),
-        QStringLiteral("vehicle"),
         QStringLiteral("bank account"),
         QStringLiteral("sales group"),
         QStringLiteral("user"),
