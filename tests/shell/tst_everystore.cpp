@@ -1169,7 +1169,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("contract's commission invoice row"),
         QStringLiteral("attachment catalogue entry"),
         QStringLiteral("bank account"),
-        QStringLiteral("sales group"),
         QStringLiteral("user"),
         QStringLiteral("invoice editor's header"),
         QStringLiteral("arrears item's handling"),
