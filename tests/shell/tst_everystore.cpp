@@ -1168,7 +1168,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("contract's vehicle line"),
         QStringLiteral("contract's commission invoice row"),
         QStringLiteral("attachment catalogue entry"),
-        QStringLiteral("bank account"),
         QStringLiteral("user"),
         QStringLiteral("invoice editor's header"),
         QStringLiteral("arrears item's handling"),
