@@ -12,6 +12,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "db/paths.h"
 
 #include <QApplication>
@@ -62,6 +63,10 @@ FrmGrant::FrmGrant(QWidget* parent) : QWidget(parent) {
         pictures_[size_t(i)] = QIcon(installPath(QStringLiteral("icons/rights/jog%1.xpm").arg(i)));
     build();
     guardAction(kWork, [this] { Form_Load(); });
+    // Escape closes the window while nothing is being edited and does nothing during an edit; an
+    // edit is not lost unasked when the window is closed otherwise
+    escBezarja(
+        this, [this] { return state_ > kBrowsing; }, EscMentetlen::Semmi);
     openAtContentSize(this);
 }
 
@@ -642,15 +647,6 @@ void FrmGrant::searchAgents() {
     Kiválasztott->setListIndex(0);
     Kiválasztott->setSelStart(typed);
     Kiválasztott->setSelLength(int(Kiválasztott->text().size()) - typed);
-}
-
-void FrmGrant::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (state_ <= kBrowsing) window()->close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace kelvora::admin

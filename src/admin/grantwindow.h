@@ -59,8 +59,6 @@ class FrmGrant : public QWidget {
     void searchAgents();
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     void build();
     void Form_Load();

@@ -22,6 +22,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -89,6 +90,8 @@ frmUjUgyfelModosito::frmUjUgyfelModosito(QWidget* parent) : QWidget(parent) {
     felepit();
     bekot();
     FormLoad();
+    // a client being entered or changed is not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return Uzemmod == 1; });
 }
 
 frmUjUgyfelModosito::~frmUjUgyfelModosito() = default;

@@ -11,6 +11,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "fleets/fleetgroups.h"
 #include "fleets/fleetlookups.h"
 #include "fleets/windowfields.h"
@@ -120,6 +121,8 @@ FrmFlotta::FrmFlotta(QWidget* parent) : QWidget(parent) {
         },
         caption());
     FlottaGombAllapot();
+    // a fleet header or contract moves not stored are not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return SzerkesztesiAllapot > 0; });
     openAtContentSize(this);
 }
 

@@ -11,6 +11,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "fleets/windowfields.h"
 
 #include <QEvent>
@@ -91,6 +92,8 @@ FrmGepj::FrmGepj(QWidget* parent) : QWidget(parent) {
 
     GepjarmuMutat();
     GepjGombAllapot();
+    // a vehicle being entered or changed is not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return SzerkesztesiAllapot == 1; });
     openAtContentSize(this);
 }
 

@@ -237,7 +237,11 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     sorrend.insert(sorrend.indexOf(CmbTételtípus), SSTab);
     const auto helye = [](QWidget* w) { return w->focusProxy() ? w->focusProxy() : w; };
     for (int i = 1; i < sorrend.size(); ++i) setTabOrder(helye(sorrend[i - 1]), helye(sorrend[i]));
-    escBezarja(this);
+    // closing deletes an unfinished invoice or credit note: the window asks first
+    escBezarja(this, [this] {
+        const int m = editor_->SzerkesztesiMod;
+        return m >= 1 && m <= 4 && editor_->SzamlaAzon > 0;
+    });
 
     connect(CmbTípus, &QComboBox::activated, this, [this] {
         guardAction(

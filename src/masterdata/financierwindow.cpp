@@ -10,6 +10,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "masterdata/financierrecord.h"
@@ -90,6 +91,8 @@ FinanszRogz::FinanszRogz(QWidget* parent) : QWidget(parent) {
 
     listaToltes();
     VezerloJogAlkalmaz(this, 0);
+    // a financier being entered or changed is not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return !Bevitel->isHidden(); });
 }
 
 void FinanszRogz::listaToltes() {

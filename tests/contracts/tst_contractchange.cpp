@@ -9,6 +9,7 @@
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/windowclose.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/editor/contracteditor.h"
 #include "contracts/opening/contractopen.h"
@@ -887,7 +888,7 @@ void TestContractChange::leavingAChange() {
     p_.answer(Answer::No);
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
-    QCOMPARE(p_.texts(), QStringList{frmSzerzModosito::rogzitetlenKerdes()});
+    QCOMPARE(p_.texts(), QStringList{elvetesKerdes()});
     p_.answer(Answer::Yes);
     QVERIFY(w->close());
 }

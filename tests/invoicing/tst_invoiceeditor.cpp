@@ -1079,6 +1079,7 @@ class TestInvoiceEditor : public QObject {
         // the other workstation, which has not read the line, is refused in turn
         QVERIFY_THROWS_EXCEPTION(db::RowChanged, other.storeHeader(HeaderField::FizMod, kUtalas));
         QCOMPARE(fizmod(), kKp);
+        p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         w.release();
     }
@@ -1114,6 +1115,7 @@ class TestInvoiceEditor : public QObject {
         f->TxtNap->selectAll();
         QTest::keyClicks(f->TxtNap, QStringLiteral("12"));
         QCOMPARE(f->DTPFizHat->date(), due);
+        p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
     }
 
@@ -1192,6 +1194,7 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(val(QStringLiteral("SELECT KOVETEL FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon})
                      .toDouble(),
                  127.0);
+        p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         w.release();
     }
@@ -1356,6 +1359,7 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(
             val(QStringLiteral("SELECT MEGJ FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon}).toString(),
             QString(expected).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         w.release();
     }
@@ -1456,6 +1460,7 @@ class TestInvoiceEditor : public QObject {
                     .startsWith(QStringLiteral("ÁFA fizetésre a megrendelő kötelezett!\r\n")));
         f->show();
         QVERIFY(f->width() >= f->minimumSizeHint().width() && f->height() >= f->minimumSizeHint().height());
+        p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 0);
         w.release();

@@ -437,6 +437,53 @@ class TestModeEditor : public QObject {
         QCOMPARE(w.allapot(), qint16(1));
     }
 
+    // The binding key typed and then emptied, in a new mode and in a stored one whose key had a
+    // value, the save started with the mouse or from the keyboard (the button reached with Tab and
+    // pressed with Space): each time the message is given, the focus is on the key and nothing is
+    // stored.
+    void bindingKeyEmptiedAfterAValue_data() {
+        QTest::addColumn<bool>("newMode");
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("new mode, mouse") << true << false;
+        QTest::newRow("new mode, keyboard") << true << true;
+        QTest::newRow("changed mode, mouse") << false << false;
+        QTest::newRow("changed mode, keyboard") << false << true;
+    }
+    void bindingKeyEmptiedAfterAValue() {
+        QFETCH(bool, newMode);
+        QFETCH(bool, keyboard);
+        test::ScriptedPrompter p;
+        W w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QVariant stored = modozat(2).value("MODJUTKPRI");
+        QTest::mouseClick(w.CmdB[newMode ? W::Uj : W::Modosit], Qt::LeftButton);
+        if (newMode) {
+            w.Megnevezés->setText(QStringLiteral("Próba"));
+            w.CmbÉvford->setCurrentIndex(0);
+            w.Text1[0]->setFocus();
+            QTest::keyClicks(w.Text1[0], "12");
+        }
+        QVERIFY(!w.Text1[0]->text().isEmpty());
+        w.Text1[0]->setFocus();
+        w.Text1[0]->selectAll();
+        QTest::keyClick(w.Text1[0], Qt::Key_Backspace);
+        QCOMPARE(w.Text1[0]->text(), QString());
+        if (keyboard) {
+            for (int i = 0; i < 40 && QApplication::focusWidget() != w.CmdB[W::Rogzites]; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w.CmdB[W::Rogzites]);
+            QTest::keyClick(w.CmdB[W::Rogzites], Qt::Key_Space);
+        } else {
+            QTest::mouseClick(w.CmdB[W::Rogzites], Qt::LeftButton);
+        }
+        QCOMPARE(p.texts(), QStringList{QStringLiteral("A jutalékkulcs kitöltése kötelező!")});
+        QCOMPARE(QApplication::focusWidget(), w.Text1[0]);
+        QCOMPARE(w.allapot(), qint16(1));
+        QCOMPARE(darab(QStringLiteral("Modozat")), 2);
+        QCOMPARE(modozat(2).value("MODJUTKPRI"), stored);
+    }
+
     void refusedSaveKeepsTheEntry() {
         test::ScriptedPrompter p;
         W w;

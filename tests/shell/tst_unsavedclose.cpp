@@ -1,26 +1,44 @@
 // An editor window with an edit not yet saved is not closed unasked, on both backends: its close
 // box, the main window's closing and Escape ask "discard the edit?" and the window stays on No;
 // where the window's own rule says Escape drops the edit (the company data) it closes without a
-// question, where Escape does nothing during an edit (the articles) it stays. Every editor of the
-// program that asks is named, and so is each that does not ask yet.
+// question, where Escape does nothing during an edit (the articles, the rights) it stays. Where
+// closing deletes what the window holds (an unfinished invoice), No keeps it stored and Yes
+// deletes it. Every editor of the program that asks is named, and so is each that does not ask yet.
 #include "../contracts/contractfixture.h"
+#include "admin/grantfields.h"
+#include "admin/grantrules.h"
+#include "admin/grantwindow.h"
+#include "clients/clienteditor.h"
+#include "commission/structures/mlmwindow.h"
+#include "commission/structures/salesgroupswindow.h"
+#include "common/rules/documentnames.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
+#include "contracts/editor/contracteditor.h"
+#include "documents/types/typeswindow.h"
+#include "fleets/fleetwindow.h"
+#include "fleets/vehiclewindow.h"
 #include "invoicing/articlewindow.h"
 #include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
+#include "invoicing/invoicewindow.h"
+#include "invoicing/notices/noticewindow.h"
 #include "masterdata/agenteditor.h"
+#include "masterdata/financierwindow.h"
 #include "masterdata/modewindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 using namespace kelvora;
@@ -33,6 +51,9 @@ struct Editor {
     QString form;
     std::function<void(QWidget&)> startEdit;  // from browsing into an edit not yet saved
     Esc esc;
+    std::function<void(db::Connection&)> seed = {};  // what the edit needs stored before the window opens
+    // What the window holds stored while it stays open; after a Yes its closing deletes it.
+    std::function<bool(db::Connection&)> stillStored = {};
 };
 
 QMdiSubWindow* frameOf(QWidget* w) {
@@ -46,6 +67,17 @@ W& as(QWidget& w) {
     auto* t = qobject_cast<W*>(&w);
     if (!t) qFatal("unexpected window class %s", w.metaObject()->className());
     return *t;
+}
+
+void press(QWidget* b) {
+    QVERIFY(b);
+    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(b->objectName()));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The unfinished invoices of the database (closing the invoice window deletes its own).
+bool anUnfinishedInvoice(db::Connection& c) {
+    return c.query(QStringLiteral("SELECT AZON FROM SZLA WHERE SZLASZAM IS NULL")).recordCount() > 0;
 }
 
 QVector<Editor> editors() {
@@ -77,23 +109,102 @@ QVector<Editor> editors() {
          Esc::Asks},
         {QStringLiteral("ÜkMódosít"), [](QWidget& w) { as<masterdata::UkModosit>(w).CmdB_Click(1); },
          Esc::None},
+        {contracts::frmSzerzModosito::formName(),
+         [](QWidget& w) {
+             auto& e = as<contracts::frmSzerzModosito>(w);
+             press(e.vezerlo(QStringLiteral("Cmm(0)")));
+             QTest::keyClicks(e.v<QLineEdit>(QStringLiteral("Kötvényszám")), "UJ-1");
+             QVERIFY(e.allapot.mod() > 0);
+         },
+         Esc::None},
+        {QStringLiteral("FrmGepj"),
+         [](QWidget& w) {
+             auto& v = as<fleets::FrmGepj>(w);
+             v.CmdB_Click(0);
+             QCOMPARE(v.SzerkesztesiAllapot, 1);
+         },
+         Esc::None},
+        {QStringLiteral("FrmFlotta"),
+         [](QWidget& w) {
+             auto& f = as<fleets::FrmFlotta>(w);
+             f.CmdB_Click(0);
+             QCOMPARE(f.SzerkesztesiAllapot, 1);
+         },
+         Esc::None},
+        {QStringLiteral("frmUjUgyfelModosito"),
+         [](QWidget& w) {
+             auto& u = as<clients::frmUjUgyfelModosito>(w);
+             u.CmdB_Click(0);
+             QCOMPARE(u.Uzemmod, qint16(1));
+         },
+         Esc::None},
+        {invoicing::FrmInvoice::formName(),
+         [](QWidget& w) {
+             auto& f = as<invoicing::FrmInvoice>(w);
+             f.parancs(5);
+             QCOMPARE(f.editor().SzerkesztesiMod, 1);
+             QVERIFY(anUnfinishedInvoice(munkamenet().fo()));
+         },
+         Esc::Asks,
+         [](db::Connection& c) {
+             if (c.query(QStringLiteral("SELECT COUNT(*) FROM CEG")).at(0, 0).toInt() == 0)
+                 c.execute(QStringLiteral("INSERT INTO CEG (NEV, VALUTA, PNZ) VALUES ('Iroda', 1, 'HUF')"));
+         },
+         anUnfinishedInvoice},
+        {invoicing::notices::FrmDijeloiras::formName(),
+         [](QWidget& w) {
+             auto& d = as<invoicing::notices::FrmDijeloiras>(w);
+             Racs* contracts = d.FGData[0];
+             QVERIFY(contracts->rows() > contracts->fixedRows());
+             contracts->setRow(contracts->fixedRows());
+             d.parancs(0);
+             QCOMPARE(d.allapot(), 1);
+         },
+         Esc::Asks,
+         [](db::Connection& c) {
+             c.execute(
+                 QString::fromUtf8("UPDATE szerzek SET \"Díjatszedjük\" = 1 WHERE \"Szerződéssorszám\" = ?"),
+                 {test::taroltSzerzodes(c)});
+         }},
+        {QString::fromUtf8("FinanszRögz"),
+         [](QWidget& w) {
+             auto& f = as<masterdata::FinanszRogz>(w);
+             f.listaBillentyu(Qt::Key_Insert);
+             QVERIFY(!f.Lista->isEnabled());
+         },
+         Esc::None},
+        {documents::frmDokumentumTipusok::formName(),
+         [](QWidget& w) {
+             auto& d = as<documents::frmDokumentumTipusok>(w);
+             QCOMPARE(d.MSFlexGrid1->rows(), 2);
+             d.MSFlexGrid1->setRow(1);
+             d.toggleCurrentRow();
+         },
+         Esc::None,
+         [](db::Connection& c) {
+             c.execute(QString::fromUtf8("INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) "
+                                         "VALUES (?, 1, 'Ajánlat', 1)"),
+                       {docstore::kContractDocument});
+         }},
+        {QStringLiteral("FrmMLM"),
+         [](QWidget& w) {
+             auto& m = as<commission::structures::FrmMLM>(w);
+             m.CmdB_Click(0);
+             QCOMPARE(m.Allapot, 1);
+         },
+         Esc::None},
+        {QStringLiteral("frmCsoportok"),
+         [](QWidget& w) {
+             auto& g = as<commission::structures::FrmCsoportok>(w);
+             g.CmdB_Click(0);
+             QCOMPARE(g.CsoportMuvelet, 0);
+         },
+         Esc::None},
     };
 }
 
 // Registered editors that store a record they opened and do not ask yet before an edit is lost.
-const QStringList kNotAskingYet = {
-    QStringLiteral("frmSzerzModosito"),
-    QStringLiteral("FrmGrant"),
-    QStringLiteral("FrmGepj"),
-    QStringLiteral("FrmFlotta"),
-    QStringLiteral("frmUjUgyfelModosito"),
-    QStringLiteral("FrmInvoice"),
-    QStringLiteral("FrmDijeloiras"),
-    QStringLiteral("FinanszRögz"),
-    QStringLiteral("frmDokumentumTipusok"),
-    QStringLiteral("FrmMLM"),
-    QStringLiteral("frmCsoportok"),
-};
+const QStringList kNotAskingYet = {};
 
 }  // namespace
 
@@ -111,7 +222,8 @@ class TestUnsavedClose : public QObject {
     void init() {
         test::szerzodesMunkamenet();
         QVector<QVector<QVariant>> rights;
-        for (const char* r : {"1", "10", "100001", "100002", "62", "64", "65", "640001", "220001", "220003"})
+        for (const char* r :
+             {"1", "10", "100001", "100002", "62", "64", "65", "640001", "220001", "220003", "410501"})
             rights.append({QString::fromLatin1(r)});
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, rights);
     }
@@ -128,6 +240,7 @@ class TestUnsavedClose : public QObject {
     void anUnsavedEditIsNotLostUnasked() {
         QFETCH(int, editor);
         const Editor e = editors()[editor];
+        if (e.seed) e.seed(munkamenet().fo());
         bool ended = false;
         FoAblak::setExitHook([&] { ended = true; });
         FoAblak& main = FoAblak::peldany();
@@ -151,6 +264,7 @@ class TestUnsavedClose : public QObject {
         frame->close();
         QCOMPARE(p.texts(), QStringList{elvetesKerdes()});
         QVERIFY(frame && !frame->isHidden());
+        if (e.stillStored) QVERIFY(e.stillStored(munkamenet().fo()));
         // the program's end: asked, the program goes on on No
         p.answer(Answer::No);
         main.close();
@@ -190,6 +304,72 @@ class TestUnsavedClose : public QObject {
         frame->close();
         QCOMPARE(p.texts(), QStringList{elvetesKerdes()});
         QVERIFY(!frame || frame->isHidden() || !main.openWindow(e.form));
+        if (e.stillStored) QVERIFY(!e.stillStored(munkamenet().fo()));
+    }
+
+    // The rights window, shown modally in a dialog of its own: the dialog's close box asks during an
+    // edit and the window stays on No; Escape does nothing during an edit and closes the dialog
+    // unasked once the edit is cancelled; Yes closes it with the edit dropped.
+    void theModalRightsWindowAsksToo() {
+        FoAblak& main = FoAblak::peldany();
+        main.show();
+        test::ScriptedPrompter p;
+        QPointer<QDialog> dialog;
+        QPointer<admin::FrmGrant> grant;
+        const auto shown = [&] {
+            dialog = main.findChild<QDialog*>(QStringLiteral("FrmGrant_frame"));
+            grant = dialog ? dialog->findChild<admin::FrmGrant*>() : nullptr;
+            return dialog && grant && QTest::qWaitForWindowActive(dialog);
+        };
+        const auto escape = [&] {
+            if (!grant->isAncestorOf(QApplication::focusWidget())) grant->setFocus();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grant.data(),
+                            Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        };
+        // runs a step while the dialog is shown; a step that fails does not leave the dialog open
+        const auto whileShown = [&](const std::function<void()>& step) {
+            QTimer::singleShot(0, &main, [&, step] {
+                step();
+                if (dialog && dialog->isVisible()) dialog->reject();
+            });
+        };
+        bool round1 = false;
+        whileShown([&] {
+            QVERIFY(shown());
+            QVERIFY(kerdezBezaraskor(grant));
+            press(grant->button(admin::kBtnNewUser));
+            QCOMPARE(grant->state(), int(admin::kUserEdit));
+            p.answer(Answer::No);
+            dialog->close();
+            QCOMPARE(p.texts(), QStringList{elvetesKerdes()});
+            QVERIFY(dialog->isVisible());
+            escape();
+            QCOMPARE(p.texts().size(), 1);
+            QVERIFY(dialog && dialog->isVisible());
+            press(grant->button(admin::kBtnCancel));
+            QCOMPARE(grant->state(), int(admin::kBrowsing));
+            escape();
+            QCOMPARE(p.texts().size(), 1);
+            round1 = true;
+        });
+        main.openForm(QStringLiteral("FrmGrant"));
+        QVERIFY(round1);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.clear();
+        bool round2 = false;
+        whileShown([&] {
+            QVERIFY(shown());
+            press(grant->button(admin::kBtnNewUser));
+            p.answer(Answer::Yes);
+            dialog->close();
+            QCOMPARE(p.texts(), QStringList{elvetesKerdes()});
+            round2 = true;
+        });
+        main.openForm(QStringLiteral("FrmGrant"));
+        QVERIFY(round2);
+        QVERIFY(!dialog || !dialog->isVisible());
     }
 
     // The editors that do not ask yet are named by the names they are registered under.

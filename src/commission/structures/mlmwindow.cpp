@@ -12,6 +12,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "db/rowversion.h"
 
 #include <QCheckBox>
@@ -66,6 +67,8 @@ FrmMLM::FrmMLM(QWidget* parent) : QWidget(parent) {
         },
         caption());
     MlmGombAllapot();
+    // a structure, level or agent place being edited is not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return Allapot > 0; });
     openAtContentSize(this);
 }
 

@@ -16,6 +16,7 @@
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/numberinputfield.h"
+#include "common/widgets/windowclose.h"
 #include "masterdata/insurercombos.h"
 
 #include <QCheckBox>
@@ -59,6 +60,8 @@ FrmCsoportok::FrmCsoportok(QWidget* parent) : QWidget(parent) {
     parameterSzerkeszt(false);
     fraBiztJut->hide();
     Form_Load();
+    // a group or its payment parameters being edited are not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return frmCsoport->isEnabledTo(this) || fraJutalek->isEnabledTo(this); });
     openAtContentSize(this);
 }
 

@@ -3,6 +3,7 @@
 #include "common/rules/prompt.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -14,18 +15,19 @@ namespace kelvora {
 
 namespace {
 
-// The frame of a feature window in the main window's work area (the window may sit in the
-// frame's scroll area), or nothing.
-QMdiSubWindow* keretje(QWidget* ablak) {
+// The frame of a feature window: its frame in the main window's work area (the window may sit in
+// the frame's scroll area), or the dialog a window shown modally sits in; or nothing.
+QWidget* keretje(QWidget* ablak) {
     for (QWidget* w = ablak->parentWidget(); w; w = w->parentWidget())
         if (auto* keret = qobject_cast<QMdiSubWindow*>(w)) return keret;
-    return nullptr;
+    QWidget* dialogus = ablak->window();
+    return dialogus != ablak && qobject_cast<QDialog*>(dialogus) ? dialogus : nullptr;
 }
 
 }  // namespace
 
 void ablakBezar(QWidget* ablak) {
-    if (QMdiSubWindow* keret = keretje(ablak)) {
+    if (QWidget* keret = keretje(ablak)) {
         keret->close();
         return;
     }
@@ -60,13 +62,23 @@ class ElvetesKerdes final : public QObject {
             event->ignore();
             return true;
         }
-        if (watched == keret_) keretElengedte_ = true;
+        // a frame in the work area closes the window it holds; a dialog only hides it
+        auto* mdi = watched == keret_ ? qobject_cast<QMdiSubWindow*>(keret_) : nullptr;
+        if (!mdi) return false;
+        keretElengedte_ = true;
+        // in the frame's scroll area the window gets its close first, as it would in the frame
+        // itself, and may still refuse it
+        if (mdi->widget() != ablak_ && !ablak_->close()) {
+            keretElengedte_ = false;
+            event->ignore();
+            return true;
+        }
         return false;
     }
 
   private:
     void keretetFigyel() {
-        QMdiSubWindow* keret = keretje(ablak_);
+        QWidget* keret = keretje(ablak_);
         if (keret == keret_) return;
         if (keret_) keret_->removeEventFilter(this);
         keret_ = keret;
@@ -74,7 +86,7 @@ class ElvetesKerdes final : public QObject {
     }
 
     QWidget* ablak_;
-    QPointer<QMdiSubWindow> keret_;
+    QPointer<QWidget> keret_;
     std::function<bool()> mentetlen_;
     bool kerdesNelkul_ = false;
     bool keretElengedte_ = false;  // the frame's close was let go; the window's own follows

@@ -15,6 +15,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowplacement.h"
 #include "common/widgets/windowregistry.h"
 #include "contracts/core/contractfields.h"
@@ -81,6 +82,8 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     });
     // the documents page's commands of the subsystems above the window
     placeDocumentPageCommands(*this);
+    // a contract typed in or changed and not stored is not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return vanRogzitetlenValtozas(); });
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;
@@ -575,10 +578,6 @@ void frmSzerzModosito::openPrint(reports::ReportRequest r) {
 }
 
 void frmSzerzModosito::closeEvent(QCloseEvent* event) {
-    if (!elhagyhato()) {
-        event->ignore();
-        return;
-    }
     AblakHelyzetKezel(this, true, true, true, false, true);
     QWidget::closeEvent(event);
 }

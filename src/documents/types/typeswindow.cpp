@@ -8,6 +8,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/paths.h"
 #include "documents/types/typesfields.h"
@@ -71,6 +72,8 @@ frmDokumentumTipusok::frmDokumentumTipusok(QWidget* parent) : QWidget(parent) {
 
     optDokuJelleg0->setChecked(true);  // loads the grid
     VezerloJogAlkalmaz(this, 0);
+    // marks changed and not stored are not lost unasked when the window closes
+    bezaraskorKerdez(this, [this] { return marksChanged(); });
 }
 
 frmDokumentumTipusok::~frmDokumentumTipusok() = default;
@@ -105,6 +108,13 @@ void frmDokumentumTipusok::loadGrid() {
             }
         },
         kTypesCaption);
+}
+
+bool frmDokumentumTipusok::marksChanged() const {
+    const int n = std::min(int(types_.record.size()), MSFlexGrid1->rows() - 1);
+    for (int i = 0; i < n; ++i)
+        if (MSFlexGrid1->textMatrix(i + 1, kMarkColumn).isEmpty() == types_.record[i].active) return true;
+    return false;
 }
 
 void frmDokumentumTipusok::toggleCurrentRow() {

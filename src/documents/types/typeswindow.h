@@ -41,6 +41,8 @@ class frmDokumentumTipusok : public QWidget {
   private:
     int mainType() const;
     void showMark(int row, bool active);
+    // Whether a mark of the grid differs from the one read (a double click not yet stored).
+    bool marksChanged() const;
     db::Versioned<QVector<DocumentType>> types_;
     std::unique_ptr<FieldForm> mezok_;
 };

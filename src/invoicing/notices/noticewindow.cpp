@@ -12,6 +12,7 @@
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/textroom.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/notices/dueinstalments.h"
 #include "invoicing/notices/enterwatch.h"
@@ -136,7 +137,8 @@ FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {
     also->addLayout(gombok);
     jobb->addLayout(also);
     fo->addLayout(jobb, 1);
-    escBezarja(this);
+    // a notice being entered or changed is not lost unasked when the window closes
+    escBezarja(this, [this] { return allapot_ > 0; });
 
     guardAction(
         QStringLiteral("A díjelőírások betöltése közben hiba történt."),
