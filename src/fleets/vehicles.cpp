@@ -101,7 +101,15 @@ QString samePlateQuestion() {
     return QStringLiteral("A beírt rendszám már szerepel az adatbázisban.\nBiztosan újra be kell rögzíteni?");
 }
 
-QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id, qint64 readVersion) {
+QStringList vehicleStoredColumns() {
+    return {QStringLiteral("uzembentarto"), QStringLiteral("rendszam"), QStringLiteral("alvazszam"),
+            QStringLiteral("fajta"),        QStringLiteral("tipus"),    QStringLiteral("ertek"),
+            QStringLiteral("ccm"),          QStringLiteral("szszem"),   QStringLiteral("gyev"),
+            QStringLiteral("teherbiras"),   QStringLiteral("megj"),     QStringLiteral("forghely")};
+}
+
+QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id, qint64 readVersion,
+                     const db::LoadedValues& base) {
     // An empty value (a vehicle stored without one) stays empty; any other text must be a number.
     QVariant ertek(QMetaType::fromType<double>());
     if (!f.ertek.trimmed().isEmpty()) {
@@ -144,7 +152,7 @@ QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVarian
         QStringLiteral("uzembentarto = ?, rendszam = ?, alvazszam = ?, fajta = ?, tipus = ?, "
                        "ertek = ?, ccm = ?, szszem = ?, gyev = ?, teherbiras = ?, megj = ?, "
                        "forghely = ?"),
-        values, readVersion);
+        values, readVersion, base);
     return id;
 }
 

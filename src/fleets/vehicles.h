@@ -52,8 +52,12 @@ QString samePlateQuestion();
 // A change is stored only over `readVersion`, the version its window read (db::RowChanged when
 // another workstation stored the vehicle since).
 // A new vehicle needs no version.
+// With `base` (vehicleRow's values of vehicleStoredColumns()) a change is refused only when another
+// workstation changed one of those columns since.
 QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id,
-                     qint64 readVersion = -1);
+                     qint64 readVersion = -1, const db::LoadedValues& base = {});
+// The columns a change of a vehicle writes.
+QStringList vehicleStoredColumns();
 // The stored vehicle as the row-version guard names it.
 db::VersionedRow vehicleVersionRow(const QVariant& id, const QString& plate);
 

@@ -7,6 +7,7 @@
 #include "common/widgets/contentsize.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
@@ -123,6 +124,7 @@ void FrmGepj::CmdB_Click(int index) {
             break;
         case 1:
             SzerkesztesiAllapot = 1;
+            alapErtekek_ = mezok_->values();
             break;
         case 2:
             break;  // deleting vehicles is not offered: fleet lines point to them
@@ -286,6 +288,8 @@ void FrmGepj::mentes() {
     const QVariant sajatId =
         UjGepjarmu || aktualis_.recordCount() == 0 ? QVariant() : aktualis_.at(0, QStringLiteral("id"));
     const qint64 verzio = sajatId.isNull() ? -1 : db::rowVersionOf(aktualis_, 0);
+    const db::LoadedValues alap =
+        sajatId.isNull() ? db::LoadedValues{} : db::loadedValuesOf(aktualis_, 0, vehicleStoredColumns());
     bool kesz = false;
     QVariant id;
     guardAction(
@@ -295,17 +299,24 @@ void FrmGepj::mentes() {
             if (samePlateCount(conn, f.rendszam, sajatId) > 0 &&
                 !askYesNo(samePlateQuestion(), programTitle(), Icon::None))
                 return;
-            storeOrOfferReload(
+            storeOrOfferReloadKeepingEdits(
                 [&] {
-                    id = saveVehicle(conn, f, sajatId, verzio);
+                    id = saveVehicle(conn, f, sajatId, verzio, alap);
                     kesz = true;
                 },
                 [&] {
-                    // the vehicle as the other workstation stored it, the typed values dropped
-                    SzerkesztesiAllapot = 0;
-                    jarmuOlvas(sajatId);
-                    GepjarmuMutat();
-                    GepjGombAllapot();
+                    // the vehicle as the other workstation stored it, with the fields typed here
+                    // put back in a change of it
+                    reloadKeepingTypedEdits(
+                        *mezok_, alapErtekek_,
+                        [&] {
+                            SzerkesztesiAllapot = 0;
+                            jarmuOlvas(sajatId);
+                            GepjarmuMutat();
+                            GepjGombAllapot();
+                            return aktualis_.recordCount() > 0;
+                        },
+                        caption(), this, [this] { CmdB_Click(1); });
                 },
                 caption());
         },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "common/widgets/formbuilder.h"
 #include "db/resultset.h"
 #include "fleets/vehicles.h"
@@ -56,6 +57,7 @@ class FrmGepj : public QWidget {
 
     std::unique_ptr<FieldForm> mezok_;
     db::ResultSet aktualis_;
+    EditValues alapErtekek_;  // the fields as the change began
     TobboszlopKombo* rendszamok_ = nullptr;
     TobboszlopKombo* uzembentarto_ = nullptr;
     Racs* szerzodesek_ = nullptr;

@@ -305,6 +305,7 @@ void FrmCeg::parancs(int index) {
             Uzemmod = 2;
             UjRekord = index == 3;
             if (UjRekord) BankszamlaMutat();
+            szamlaAlapErtekek_ = mezok_->values();
             KotelezoMezokJelol(false);
             GombokAllit();
             TxtBszla->setFocus();
@@ -409,26 +410,45 @@ void FrmCeg::szamlaMentes() {
     const QString szam = TxtBszla->text();
     const QString hitel = TxtHitel->text();
     const qint64 verzio = UjRekord ? -1 : db::rowVersionOf(szamlak_);
+    const db::LoadedValues alap =
+        UjRekord ? db::LoadedValues{}
+                 : db::loadedValuesOf(szamlak_, szamlak_.position(), bankszamlaOszlopok());
     bool tarolva = false;
     bool ujraOlvas = false;
     if (!guardAction(
             QStringLiteral("A bankszámla mentése közben hiba történt."),
             [&] {
-                tarolva = storeOrOfferReload(
-                    [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel, verzio); },
+                tarolva = storeOrOfferReloadKeepingEdits(
+                    [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel, verzio, alap); },
                     [&] { ujraOlvas = true; }, kCim);
             },
             kCim))
         return;
-    // read again on request: the accounts as another workstation stored them, the entry typed here
-    // dropped
     if (!tarolva && !ujraOlvas) return;
-    UjRekord = false;
-    KotelezoMezokJelol(true);
-    Uzemmod = 0;
-    SzamlaszamListaTolt();
-    BankszamlaMutat();
-    GombokAllit();
+    const auto ujraMutat = [this, azon] {
+        UjRekord = false;
+        KotelezoMezokJelol(true);
+        Uzemmod = 0;
+        SzamlaszamListaTolt();
+        bool megvan = false;
+        for (int r = 0; r < szamlak_.recordCount() && !megvan; ++r)
+            if (szamlak_.at(r, QStringLiteral("AZON")).toInt() == azon) {
+                szamlak_.moveTo(r);
+                FGAdat[1]->setRow(FGAdat[1]->fixedRows() + r);
+                megvan = true;
+            }
+        BankszamlaMutat();
+        GombokAllit();
+        return megvan;
+    };
+    if (tarolva) {
+        ujraMutat();
+        return;
+    }
+    // read again on request: the account as another workstation stored it, with the fields typed
+    // here put back in a change of it
+    reloadKeepingTypedEdits(*mezok_, szamlaAlapErtekek_, ujraMutat, kCim, this, [this] { parancs(4); },
+                            {QStringLiteral("TxtBszla"), QStringLiteral("TxtHitel")});
 }
 
 void FrmCeg::megjegyzesJelolo(MegjegyzesMondat melyik, bool bejelolve) {

@@ -84,7 +84,8 @@ class FrmCeg : public QWidget {
     CegAdat mezokbol() const;
 
     std::unique_ptr<FieldForm> mezok_;
-    EditValues alapErtekek_;  // the fields as the change of the company data began
+    EditValues alapErtekek_;        // the fields as the change of the company data began
+    EditValues szamlaAlapErtekek_;  // the fields as the change of an account began
     int Uzemmod = 0;
     bool UjRekord = false;
     db::ResultSet ceg_;

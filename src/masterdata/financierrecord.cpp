@@ -12,8 +12,12 @@ db::ResultSet finanszirozoLista(db::Connection& conn) {
                           .arg(conn.dialect().orderByText(QStringLiteral("FinNeve"))));
 }
 
+QStringList finanszirozoOszlopok() {
+    return {QStringLiteral("FinNeve"), QStringLiteral("FinCime")};
+}
+
 void finanszirozoMent(db::Connection& conn, qint32 id, const QString& nev, const QString& cim,
-                      qint64 rowVersion) {
+                      qint64 rowVersion, const db::LoadedValues& alap) {
     db::Transaction tx(conn);
     if (id != 0) {
         db::claimRowVersion(conn,
@@ -21,7 +25,7 @@ void finanszirozoMent(db::Connection& conn, qint32 id, const QString& nev, const
                              {QStringLiteral("ID")},
                              {id},
                              QStringLiteral("„%1” finanszírozó").arg(nev.trimmed())},
-                            rowVersion);
+                            rowVersion, alap);
         db::Procedures::call(conn, QStringLiteral("FinanszMódosítás"), QVariantList{nev, cim, id});
     } else
         db::Procedures::call(conn, QStringLiteral("FinanszRögz"), QVariantList{nev, cim});

@@ -9,6 +9,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
@@ -142,6 +143,10 @@ void FinanszRogz::listaBillentyu(int key) {
             modositott_ = Lista->textMatrix(sor, 2).toInt();
             modositottVerzio_ =
                 sor <= finanszirozok_.recordCount() ? db::rowVersionOf(finanszirozok_, sor - 1) : -1;
+            modositottAlap_ = sor <= finanszirozok_.recordCount()
+                                  ? db::loadedValuesOf(finanszirozok_, sor - 1, finanszirozoOszlopok())
+                                  : db::LoadedValues{};
+            alapErtekek_ = mezok_->values();
             return;
         case Qt::Key_Insert:
             bevitelMutat();
@@ -173,15 +178,30 @@ void FinanszRogz::rogzit() {
     bool tarolva = false;
     bool ujraOlvas = false;
     if (!probal(QStringLiteral("A finanszírozó mentése közben hiba történt."), [&] {
-            tarolva = storeOrOfferReload(
-                [&] { finanszirozoMent(munkamenet().fo(), id, nev, cim, modositottVerzio_); },
+            tarolva = storeOrOfferReloadKeepingEdits(
+                [&] {
+                    finanszirozoMent(munkamenet().fo(), id, nev, cim, modositottVerzio_, modositottAlap_);
+                },
                 [&] { ujraOlvas = true; });
         }))
         return;  // the entry stays as typed
     if (ujraOlvas) {
-        // the list as another workstation left it: the entry typed here is dropped
-        megsem();
-        listaToltes();
+        // the financier as another workstation stored it, with the fields typed here put back in a
+        // change of it
+        reloadKeepingTypedEdits(
+            *mezok_, alapErtekek_,
+            [&] {
+                megsem();
+                listaToltes();
+                for (int sor = 1; sor < Lista->rows(); ++sor)
+                    if (sorbanFinanszirozo(sor) && Lista->textMatrix(sor, 2).toInt() == id) {
+                        Lista->setRow(sor);
+                        listaBillentyu(Qt::Key_Return);
+                        return true;
+                    }
+                return false;
+            },
+            programTitle(), this);
         return;
     }
     if (!tarolva) return;

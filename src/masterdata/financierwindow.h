@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "common/widgets/formbuilder.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QWidget>
 #include <memory>
@@ -47,6 +49,8 @@ class FinanszRogz : public QWidget {
 
     qint32 modositott_ = 0;
     qint64 modositottVerzio_ = -1;      // the version of the financier being changed, as listed
+    db::LoadedValues modositottAlap_;   // and its listed values of the columns a change writes
+    EditValues alapErtekek_;            // the fields as its change began
     db::ResultSet finanszirozok_;       // the rows the list shows
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
 };

@@ -86,6 +86,21 @@ std::optional<ModozatHiba> modozatEllenoriz(ModozatAdat& adat, const QVariant& f
     return std::nullopt;
 }
 
+QStringList modozatOszlopok() {
+    return {QStringLiteral("MODNEVE"),        QStringLiteral("MODROVNEV"),
+            QStringLiteral("MODBIZT"),        QStringLiteral("MODTIP"),
+            QStringLiteral("MODEVF"),         QStringLiteral("MODJUTKPRI"),
+            QStringLiteral("MODFENPRI"),      QStringLiteral("MODJALPRI"),
+            QStringLiteral("MODKIFSZ"),       QStringLiteral("MODJKP2"),
+            QStringLiteral("EVFORD"),         QStringLiteral("KMODFENPRI"),
+            QStringLiteral("KMODJUTKPRI"),    QStringLiteral("RESP"),
+            QStringLiteral("MLMOssz"),        QStringLiteral("ModJutkK1"),
+            QStringLiteral("ModFenk1"),       QStringLiteral("BiztositoKod"),
+            QStringLiteral("MODktvszelotag"), QStringLiteral("MODktvszutotag"),
+            QStringLiteral("LUHNkell"),       QStringLiteral("ModKotUt"),
+            QStringLiteral("ModFentUt"),      QStringLiteral("Sztornotartalek")};
+}
+
 qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 biztKod, qint32 modKod) {
     // Every value is formed before the first statement, so a field that is not a number stops
     // the save with nothing written.
@@ -150,7 +165,7 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
              jalpri,       kifsz,      jkp2,    a.evfordulo,    kmodfenpri,        kmodjutkpri, resp,
              mlm,          jutkk1,     fenk1,   a.allListKodok, a.eloTag,          a.utoTag,    luhn,
              a.kotUtem,    a.fentUtem, sztorno},
-            a.rowVersion);
+            a.rowVersion, a.alap);
     }
     tx.commit();
     return kulcs;

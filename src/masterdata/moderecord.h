@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -57,6 +58,7 @@ struct ModozatAdat {
     bool megjelenitUres = false;
     QVariant nyomtatvany;    // MODKIFSZ to write back for an existing mode
     qint64 rowVersion = -1;  // an existing mode's version as listed (db/rowversion.h)
+    db::LoadedValues alap;   // with it, the listed values of modozatOszlopok()
 };
 
 // The fields of the mode a check sends the focus to.
@@ -79,6 +81,9 @@ std::optional<ModozatHiba> modozatEllenoriz(ModozatAdat& adat, const QVariant& f
 // for insurer `biztKod`, or rewrites the mode `modKod`. Returns the stored mode's key. Throws
 // db::DbError, and SzamMezoHiba before anything is written.
 qint32 modozatMent(db::Connection& conn, const ModozatAdat& adat, bool uj, qint32 biztKod, qint32 modKod);
+// The Modozat columns a change of a mode writes: what a refused change compares (a change of other
+// columns since refuses nothing).
+QStringList modozatOszlopok();
 
 // The result sets of the mode editor's grids and lists.
 // Insurers with a main insurer other than "-1" and a key other than 0, with the main-insurer

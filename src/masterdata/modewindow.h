@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "db/resultset.h"
 #include "masterdata/moderecord.h"
 #include "masterdata/yearkey.h"
@@ -98,6 +99,7 @@ class FrmModozatRogz : public QWidget {
     // Layout (modewindow.cpp).
     void epit();
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
+    EditValues alapErtekek_;            // the fields as the change of a mode began
     QVBoxLayout* evGombok_ = nullptr;   // the year-row buttons' column on the mode tab
     QWidget* modozatLap();
     QWidget* mlmLap();

@@ -11,6 +11,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/rightsapply.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -440,6 +441,7 @@ void FrmModozatRogz::CmdB_Click(int index) {
             }
             Allapot = 1;
             AllapotAlkalmaz();
+            alapErtekek_ = mezok_->values();
             Megnevezés->setFocus();
             return;
         }
@@ -505,22 +507,34 @@ void FrmModozatRogz::modozatMentes() {
     if (!vanAktualis(BiztositoRacs) || (!UjRekord && !vanAktualis(ModozatRacs))) return;
     const qint32 bizt = aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt();
     const qint32 mod = UjRekord ? 0 : aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
-    if (!UjRekord) adat.rowVersion = aktualisErtek(ModozatRacs, db::rowVersionColumn()).toLongLong();
+    if (!UjRekord) {
+        const db::ResultSet& m = rekordok_[ModozatRacs];
+        adat.rowVersion = db::rowVersionOf(m, m.position());
+        adat.alap = db::loadedValuesOf(m, m.position(), modozatOszlopok());
+    }
     qint32 kulcs = 0;
     bool tarolva = false;
     bool ujraOlvas = false;
     if (!probal(QStringLiteral("A módozat mentése közben hiba történt."), [&] {
-            tarolva =
-                storeOrOfferReload([&] { kulcs = modozatMent(munkamenet().fo(), adat, UjRekord, bizt, mod); },
-                                   [&] { ujraOlvas = true; }, kCim);
+            tarolva = storeOrOfferReloadKeepingEdits(
+                [&] { kulcs = modozatMent(munkamenet().fo(), adat, UjRekord, bizt, mod); },
+                [&] { ujraOlvas = true; }, kCim);
         }))
         return;  // state 1 with the fields as typed
     if (ujraOlvas) {
-        // the mode as another workstation stored it: the entry typed here is dropped
-        UjRekord = false;
-        Allapot = 0;
-        ModozatRacsTolt();
-        racsPozicional(ModozatRacs, QStringLiteral("ModKod"), mod);
+        // the mode as another workstation stored it, with the fields typed here put back in a
+        // change of it
+        reloadKeepingTypedEdits(
+            *mezok_, alapErtekek_,
+            [&] {
+                UjRekord = false;
+                Allapot = 0;
+                ModozatRacsTolt();
+                racsPozicional(ModozatRacs, QStringLiteral("ModKod"), mod);
+                return vanAktualis(ModozatRacs) &&
+                       aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt() == mod;
+            },
+            kCim, this, [this] { CmdB_Click(Modosit); });
         return;
     }
     if (!tarolva) return;

@@ -6,9 +6,12 @@
 #include "commission/structures/grouprates.h"
 #include "commission/structures/salesgroups.h"
 #include "commission/structures/salesgroupswindow.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "masterdata/agentrates.h"
@@ -325,6 +328,68 @@ class TestSalesGroups : public QObject {
         db::Procedures::call(test::fo(), QStringLiteral("D_CsoportJutFelt"), {5});
         QCOMPARE(test::count(QStringLiteral("Jutalek")), 5);
         QCOMPARE(groupItems(50), 3370.0);
+    }
+
+    // The window changes a group's name while another workstation changes the group: its active
+    // mark (a field the window stores) refuses the change, and Yes shows the group as stored with
+    // the typed name kept, which then stores both; both changing the name asks, showing both; the
+    // payment parameters stored meanwhile (no field of the change) refuse nothing.
+    void groupChangedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("clashes");
+        QTest::addColumn<QString>("name");  // stored in the end
+        QTest::addColumn<int>("active");
+        QTest::newRow("the active mark") << "aktiv = 0" << true << QStringList() << "Kereskedők" << 0;
+        QTest::newRow("the name too")
+            << "nev = 'Dílerek'" << true << QStringList{"Kereskedők / Dílerek"} << "Kereskedők" << 1;
+        QTest::newRow("the parameters") << "KotesiRegi = 5" << false << QStringList() << "Kereskedők" << 1;
+    }
+    void groupChangedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        QFETCH(QStringList, clashes);
+        QFETCH(QString, name);
+        QFETCH(int, active);
+        const int g = csoport(QStringLiteral("Dealer"), 2);
+        test::ScriptedPrompter p;
+        FrmCsoportok w;
+        w.show();
+        w.cmbCsoportok->setCurrentIndex(w.cmbCsoportok->findData(g));
+        QTest::mouseClick(w.CmdB[1], Qt::LeftButton);
+        w.txtCsopNev->setText(QStringLiteral("Kereskedők"));
+        {
+            db::Connection masik;
+            masik.open(test::fo().connectionText());
+            masik.execute(QStringLiteral("UPDATE d_csoport SET %1, %2 WHERE id = ?")
+                              .arg(meanwhile, db::rowVersionBump()),
+                          {g});
+        }
+        QStringList rows;
+        setModalHandler([&](QDialog& d) {
+            auto& k = dynamic_cast<KeptValuesDialog&>(d);
+            for (int i = 0; k.mineButton(i); ++i)
+                rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
+            k.accept();
+        });
+        p.answer(Answer::Yes);
+        QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+        setModalHandler({});
+        QCOMPARE(p.requests().size(), asked ? 1 : 0);
+        QCOMPARE(rows, clashes);
+        if (asked) {
+            QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Kereskedők” csoport")));
+            QCOMPARE(w.CsoportMuvelet, int(Modosit));
+            QCOMPARE(w.txtCsopNev->text(), QStringLiteral("Kereskedők"));
+            QCOMPARE(int(w.chkAktiv->isChecked()), active);
+            p.clear();
+            QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+            QCOMPARE(p.requests().size(), 0);
+        }
+        QCOMPARE(w.CsoportMuvelet, int(Mentve));
+        const db::ResultSet r = csoportSor(test::fo(), g);
+        QCOMPARE(r.at(0, QStringLiteral("nev")).toString(), name);
+        QCOMPARE(r.at(0, QStringLiteral("aktiv")).toInt(), active);
     }
 
     void windowRoad() {

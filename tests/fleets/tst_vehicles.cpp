@@ -1,6 +1,7 @@
 // The vehicle master under offscreen, on both backends: the plate search by prefix, a new vehicle
 // (plate in upper case, -1 without operator, the database's id), a change with the duplicate-plate
 // question, "Mégsem", and bad input refused with nothing stored.
+#include "common/rules/changedrecord.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "db/rowversion.h"
@@ -253,7 +254,7 @@ class TestVehicles : public QObject {
         mezo(w, "TxtFajta")->setText(QStringLiteral("busz"));
         p.answer(Answer::No);
         w.CmdB_Click(3);
-        QCOMPARE(p.texts(), QStringList{db::rowChangedReloadQuestion(QStringLiteral("„XYZ789” gépjármű"))});
+        QCOMPARE(p.texts(), QStringList{reloadKeepingEditsQuestion(QStringLiteral("„XYZ789” gépjármű"))});
         QCOMPARE(w.SzerkesztesiAllapot, 1);
         QCOMPARE(mezo(w, "TxtFajta")->text(), QStringLiteral("busz"));
         const auto stored = [&](const char* column) {
@@ -263,18 +264,25 @@ class TestVehicles : public QObject {
         };
         QCOMPARE(stored("alvazszam"), QStringLiteral("TMB999"));
         QCOMPARE(stored("fajta"), QString::fromUtf8("személy"));
+        // Yes: the vehicle as the other stored it, with the type typed here kept in a change of it
         p.answer(Answer::Yes);
         w.CmdB_Click(3);
-        QCOMPARE(w.SzerkesztesiAllapot, 0);
+        QCOMPARE(w.SzerkesztesiAllapot, 1);
         QCOMPARE(mezo(w, "TxtAlvázszám")->text(), QStringLiteral("TMB999"));
-        QCOMPARE(mezo(w, "TxtFajta")->text(), QString::fromUtf8("személy"));
+        QCOMPARE(mezo(w, "TxtFajta")->text(), QStringLiteral("busz"));
         p.clear();
-        w.CmdB_Click(1);
-        mezo(w, "TxtFajta")->setText(QStringLiteral("busz"));
         w.CmdB_Click(3);
         QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(w.SzerkesztesiAllapot, 0);
         QCOMPARE(stored("fajta"), QStringLiteral("busz"));
         QCOMPARE(stored("alvazszam"), QStringLiteral("TMB999"));
+        // a statement that moved the version over no column the window stores refuses nothing
+        w.CmdB_Click(1);
+        mezo(w, "TxtFajta")->setText(QStringLiteral("minibusz"));
+        masik.execute(QStringLiteral("UPDATE d_gepj SET %1 WHERE id = 3").arg(db::rowVersionBump()));
+        w.CmdB_Click(3);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(stored("fajta"), QStringLiteral("minibusz"));
         // and once more over its own save
         w.CmdB_Click(1);
         mezo(w, "TxtFajta")->setText(QStringLiteral("kisbusz"));

@@ -186,6 +186,53 @@ class TestCompanyData : public QObject {
         QCOMPARE(ertek(QStringLiteral("SELECT ADOSZAM FROM CEG")).toString(), tax);
     }
 
+    // Another workstation changes the account while the window changes its credit line: its
+    // number (a field the window stores) refuses the change, and Yes shows the account as stored
+    // with the typed credit line kept, which then stores both; the version moved alone refuses
+    // nothing.
+    void accountChangedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("number");  // stored in the end
+        QTest::newRow("the number") << "BSZLASZ = '10400000-00000009'" << true << "10400000-00000009";
+        QTest::newRow("the version alone") << "BANK = BANK" << false << "10400000-00000001";
+    }
+    void accountChangedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        QFETCH(QString, number);
+        test::ScriptedPrompter p;
+        conn().execute(QStringLiteral(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, SZOVEG) VALUES (5, '3', 'K', 'K&H', 'OKHB')"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (1, 5, '10400000-00000001', 0)"));
+        FrmCeg w;
+        w.Lapok->setCurrentIndex(1);
+        w.CmdB[4]->click();
+        w.TxtHitel->setText(QStringLiteral("2000"));
+        {
+            db::Connection masik;
+            masik.open(conn().connectionText());
+            masik.execute(QStringLiteral("UPDATE bankszla SET %1, %2").arg(meanwhile, db::rowVersionBump()));
+        }
+        p.answer(Answer::Yes);
+        w.CmdB[1]->click();
+        QCOMPARE(p.requests().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(p.lastText(),
+                     reloadKeepingEditsQuestion(QStringLiteral("„10400000-00000001” bankszámla")));
+            QCOMPARE(w.uzemmod(), 2);
+            QCOMPARE(w.TxtBszla->text(), number);
+            QCOMPARE(w.TxtHitel->text(), QStringLiteral("2000"));
+            p.clear();
+            w.CmdB[1]->click();
+            QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        }
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(ertek(QStringLiteral("SELECT BSZLASZ FROM bankszla")).toString(), number);
+        QCOMPARE(ertek(QStringLiteral("SELECT HITEL FROM bankszla")).toDouble(), 2000.0);
+    }
+
     void bankAccounts() {
         test::ScriptedPrompter p;
         {

@@ -1,11 +1,13 @@
 // The financier register "Finanszírozó cégek karbantartása", kept from the keyboard on its list,
 // on both backends.
+#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "masterdata/financierschema.h"
 #include "masterdata/financierwindow.h"
 #include "masterdatafixture.h"
@@ -55,6 +57,51 @@ class TestFinancierRegister : public QObject {
     void cleanup() {
         registerFinancierProcedures();
         resetMunkamenet();
+    }
+
+    // Another workstation changes the financier while the window changes its address: its name
+    // (a field the window stores) refuses the save, and Yes shows the financier as stored in a
+    // change that keeps the typed address, which then stores both; a statement that moved the
+    // version over no stored column refuses nothing.
+    void changedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("name");  // stored in the end
+        QTest::newRow("the name") << "FinNeve = 'Béta Lízing'" << true << "Béta Lízing";
+        QTest::newRow("the version alone") << "ID = ID" << false << "Alfa Lízing";
+    }
+    void changedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        QFETCH(QString, name);
+        test::ScriptedPrompter p;
+        felvesz(QStringLiteral("Alfa Lízing"), QStringLiteral("Pécs"));
+        FinanszRogz w;
+        w.Lista->setRow(1);
+        billentyu(w, Qt::Key_Return);
+        w.BCíme->setText(QStringLiteral("Szeged"));
+        {
+            db::Connection masik;
+            masik.open(conn().connectionText());
+            masik.execute(
+                QStringLiteral("UPDATE Finanszirozok SET %1, %2").arg(meanwhile, db::rowVersionBump()));
+        }
+        p.answer(Answer::Yes);
+        w.rogzit();
+        QCOMPARE(p.requests().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Alfa Lízing” finanszírozó")));
+            QVERIFY(w.Bevitel->isVisibleTo(&w));
+            QCOMPARE(w.BNeve->text(), name);
+            QCOMPARE(w.BCíme->text(), QStringLiteral("Szeged"));
+            p.clear();
+            w.rogzit();
+            QCOMPARE(p.requests().size(), 0);
+        }
+        QCOMPARE(darab(), 1);
+        QCOMPARE(conn().scalar(QStringLiteral("SELECT FinNeve FROM Finanszirozok")).toString(), name);
+        QCOMPARE(conn().scalar(QStringLiteral("SELECT FinCime FROM Finanszirozok")).toString(),
+                 QStringLiteral("Szeged"));
     }
 
     void registered() {

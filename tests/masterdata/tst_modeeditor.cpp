@@ -1,11 +1,13 @@
 // The mode editor "Módozat és jutalékkulcs kezelés" driven through its grids and buttons: opening,
 // choosing rows, recording and changing modes, year rows and MLM bands, the checks, a refused save,
 // the mode list and the mode-code check, on both backends.
+#include "common/rules/changedrecord.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/windowregistry.h"
+#include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "masterdata/modewindow.h"
 #include "masterdata/modewindowfields.h"
@@ -337,6 +339,49 @@ class TestModeEditor : public QObject {
         w.CmdB_Click(W::Modosit);
         w.CmdB_Click(W::Rogzites);
         QCOMPARE(modozat(2).value("MODKIFSZ").toInt(), 9);
+    }
+
+    // Another workstation changes the mode while the window changes its name: its short name (a
+    // field the window stores) refuses the change, and Yes shows the mode as stored with the typed
+    // name kept, which then stores both; a column the window does not store refuses nothing.
+    void changedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("shortName");  // stored in the end
+        QTest::newRow("the short name") << "MODROVNEV = 'CX'" << true << "CX";
+        QTest::newRow("another column") << "MODEVFUGGO = 0" << false << "CE";
+    }
+    void changedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        QFETCH(QString, shortName);
+        test::ScriptedPrompter p;
+        W w;
+        sor(w, W::ModozatRacs, 2);  // Casco Extra
+        w.CmdB_Click(W::Modosit);
+        w.Megnevezés->setText(QStringLiteral("Casco Prémium"));
+        {
+            db::Connection masik;
+            masik.open(conn().connectionText());
+            masik.execute(QStringLiteral("UPDATE Modozat SET %1, %2 WHERE ModKod = 1")
+                              .arg(meanwhile, db::rowVersionBump()));
+        }
+        p.answer(Answer::Yes);
+        w.CmdB_Click(W::Rogzites);
+        QCOMPARE(p.requests().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Casco Prémium” módozat")));
+            QCOMPARE(w.allapot(), qint16(1));
+            QCOMPARE(w.Megnevezés->text(), QStringLiteral("Casco Prémium"));
+            QCOMPARE(w.RövidNév->text(), shortName);
+            p.clear();
+            w.CmdB_Click(W::Rogzites);
+            QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        }
+        QCOMPARE(w.allapot(), qint16(0));
+        const db::ResultSet r = modozat(1);
+        QCOMPARE(r.value("MODNEVE").toString(), QStringLiteral("Casco Prémium"));
+        QCOMPARE(r.value("MODROVNEV").toString(), shortName);
     }
 
     void modeChecks_data() {

@@ -12,6 +12,7 @@
 #include "payments/bank/items.h"
 #include "payments/bank/payermatching.h"
 #include "payments/bank/statements.h"
+#include "payments/settlement/refunditem.h"
 #include "together.h"
 
 #include <QTest>
@@ -42,6 +43,14 @@ QList<int> numbersOf(qint64 statement) {
         "SELECT Sorszam FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ? ORDER BY Sorszam", {statement});
     for (const auto& r : rs.rows()) out << r[0].toInt();
     return out;
+}
+
+// The version and the values of `columns` of the listed row whose ID is `key`.
+db::Versioned<db::LoadedValues> listedBase(const db::ResultSet& rs, qint64 key, const QStringList& columns) {
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (rs.at(r, QStringLiteral("ID")).toLongLong() == key)
+            return {db::loadedValuesOf(rs, r, columns), db::rowVersionOf(rs, r)};
+    return {};
 }
 
 int betoltve(qint64 item) {
@@ -942,6 +951,120 @@ class TestBankRecords : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista", "tovabbutal = 1"), 2);
         QCOMPARE(count("D_Bank_Kivonat", "kivonat = '77'"), 1);
         QCOMPARE(int(bool(statements[0])) + int(bool(statements[1])), 1);
+    }
+
+    // A clerk's item or breakdown row editor stands open on the second workstation while a job
+    // moves the row's version over columns her store does not write (a ledger export's stamp, her
+    // own breakdown store reopening the item): her store goes through. A change of a column her
+    // store writes, meanwhile: refused, nothing of hers stored, the other's change kept.
+    void storeOverAJob_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("between");
+        for (const char* editor : {"newer window's item", "older window's item", "refunds window's item"})
+            for (const char* between : {"ledger stamp", "own breakdown store", "other clerk's change"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(editor, between))) << editor << between;
+        for (const char* editor : {"payment row", "forwarded row"})
+            for (const char* between : {"ledger stamp", "other clerk's change"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(editor, between))) << editor << between;
+    }
+    void storeOverAJob() {
+        QFETCH(QString, editor);
+        QFETCH(QString, between);
+        const qint64 s = test::addStatement(1, "1", kDay);
+        const qint64 item = test::addItem(s, 1, 1000, 40, kDay, 1);
+        const bool itemEditor = editor.endsWith(QLatin1String("item"));
+        const bool forwarded = editor == QLatin1String("forwarded row");
+        const qint64 key = itemEditor  ? item
+                           : forwarded ? -test::addForwarded(item, "C-1", 1000, "D")
+                                       : test::addPayment(item, "C-1", 1000, "D");
+        const QString table = itemEditor  ? QStringLiteral("D_BankSzamlaDijszedeshez")
+                              : forwarded ? QStringLiteral("D_tovabbutalasok")
+                                          : QStringLiteral("d_befizetesek");
+        const BreakdownPlace place{QStringLiteral("1"), kDay, item, 40, 7};
+        // the column the other clerk changes, one her store writes
+        const QString otherColumn = itemEditor ? QStringLiteral("Erteknap") : QStringLiteral("Biztosito");
+        const QVariant otherValue =
+            itemEditor ? QVariant(QDate(2014, 3, 10)) : QVariant(QStringLiteral("Generali"));
+        db::Connection other, mine;
+        other.open(test::lastConnectionText());
+        mine.open(test::lastConnectionText());
+
+        // the second workstation loads, as its window does
+        db::Versioned<db::LoadedValues> listed;
+        db::Versioned<BreakdownRow> row;
+        if (editor.startsWith(QLatin1String("newer")))
+            listed = listedBase(itemList(mine, s), item, itemStoredColumns());
+        else if (editor.startsWith(QLatin1String("older")))
+            listed = listedBase(olderItemList(mine, s), item, payerItemStoredColumns());
+        else if (editor.startsWith(QLatin1String("refunds")))
+            listed = listedBase(refundItemList(mine, s), item, payerItemStoredColumns());
+        else
+            QVERIFY(loadBreakdownRow(mine, key, row));
+        QVERIFY(itemEditor ? listed.version >= 0 : row.version >= 0);
+
+        if (between == QLatin1String("ledger stamp"))
+            ex(QStringLiteral("UPDATE %1 SET %2, %3 WHERE ID = ?")
+                   .arg(table, db::rowVersionBump(),
+                        itemEditor ? QStringLiteral("FOKKONYV_AZON = 5") : QStringLiteral("Lezart = 1")),
+               {std::abs(key)});
+        else if (between == QLatin1String("own breakdown store"))
+            storeBreakdownRow(mine, {BreakdownRow{"C-2", {}, {}, {}, "Nagy Éva", {}, {}, {}, "400"}}, place,
+                              0);
+        else
+            other.execute(QStringLiteral("UPDATE %1 SET %2, %3 = ? WHERE ID = ?")
+                              .arg(table, db::rowVersionBump(), otherColumn),
+                          {otherValue, std::abs(key)});
+        const bool refused = between == QLatin1String("other clerk's change");
+        if (itemEditor && between == QLatin1String("own breakdown store")) QCOMPARE(betoltve(item), 0);
+
+        // the second workstation stores a new amount (an item) or holder (a breakdown row)
+        auto store = [&] {
+            if (editor.startsWith(QLatin1String("newer"))) {
+                ItemEntry e = itemEntry(s, "2000", 40);
+                e.key = item;
+                e.valueDate = QStringLiteral("2014.03.03");
+                e.stored = listed.record;
+                QVERIFY(!saveItem(mine, {e, listed.version}));
+            } else if (editor.startsWith(QLatin1String("older"))) {
+                PayerItem p;
+                p.item = {s, "", 2000, 7, kDay, item, 40};
+                p.stored = listed.record;
+                QCOMPARE(savePayerItem(mine, {p, listed.version}), item);
+            } else if (editor.startsWith(QLatin1String("refunds"))) {
+                RefundItem r;
+                r.item = {s, "", 2000, 7, kDay, item, 40};
+                r.amountText = QStringLiteral("2000");
+                r.titleChosen = true;
+                r.stored = listed.record;
+                QVERIFY(bool(saveRefundItem(mine, {r, listed.version})));
+            } else {
+                row.record.holder = QStringLiteral("Szabó Béla");
+                row.record.debit = forwarded;
+                storeBreakdownRow(mine, row, place, key);
+            }
+        };
+        const QString stored =
+            itemEditor ? QStringLiteral("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?")
+                       : QStringLiteral("SELECT SzerzodoNeve FROM %1 WHERE ID = ?").arg(table);
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(db::RowChanged, store());
+            QVERIFY(!mine.inTransaction());
+            const QVariant kept = one(stored, {std::abs(key)});
+            if (itemEditor)
+                QCOMPARE(kept.toDouble(), 1000.0);
+            else
+                QCOMPARE(kept.toString(), forwarded ? QString() : QStringLiteral("Kiss Anna"));
+            QCOMPARE(
+                count(table, otherColumn + QStringLiteral(" = ? AND ID = ?"), {otherValue, std::abs(key)}),
+                1);
+            return;
+        }
+        store();
+        const QVariant now = one(stored, {std::abs(key)});
+        if (itemEditor)
+            QCOMPARE(now.toDouble(), 2000.0);
+        else
+            QCOMPARE(now.toString(), QStringLiteral("Szabó Béla"));
     }
 };
 

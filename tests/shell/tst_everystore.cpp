@@ -1,7 +1,8 @@
 // Every store a window calls on a record it loaded, in one table, each driven by two workstations
 // interleaved on both backends: A loads, B loads, A stores, B stores over what it loaded: B is
 // refused naming the record and A's value is kept (laterStoreIsRefused); and A and B change two
-// different fields: both are kept (differentFieldsBothKept). The table is checked against the
+// different fields: B, whose store writes A's field as read, is refused and, reading again keeping
+// what she typed, stores both (differentFieldsBothKept). The table is checked against the
 // program: every versioned table is stored over by one of its rows, and every function a window
 // calls that changes stored rows is either a row of the table, driven by its own folder's test of
 // two workstations, or named below as no store of a record the window loaded (a job, a new row) or
@@ -16,6 +17,7 @@
 #include "common/invoicing/codetables.h"
 #include "common/invoicing/commissioninvoices.h"
 #include "common/invoicing/companydata.h"
+#include "common/rules/keptedits.h"
 #include "common/rules/session.h"
 #include "contracts/editor/fleetlines.h"
 #include "db/rowversion.h"
@@ -333,9 +335,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
                QStringLiteral("SELECT kivonat FROM D_Bank_Kivonat WHERE ID = 1"),
                QStringLiteral("„%1” bankkivonat"), QStringLiteral("saveStatement"),
                QStringLiteral("D_Bank_Kivonat"),
-               [](db::Connection& c, qint64 v) {
-                   refusedUnlessStored(payments::saveStatement(
-                       c, statementEntry(QStringLiteral("Régi"), QStringLiteral("500"), v)));
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   refusedUnlessStored(
+                       payments::saveStatement(c, statementEntry(n, QStringLiteral("500"), v)));
                },
                QStringLiteral("SELECT zaro FROM D_Bank_Kivonat WHERE ID = 1"), QStringLiteral("500")}});
     t.append(
@@ -349,8 +351,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
               .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
           QStringLiteral("1 számú banktétel"), QStringLiteral("saveItem"),
           QStringLiteral("D_BankSzamlaDijszedeshez"),
-          [](db::Connection& c, qint64 v) {
-              refusedUnlessStored(payments::saveItem(c, itemEntry(1000, 41, v)));
+          [](db::Connection& c, const QString& n, qint64 v) {
+              refusedUnlessStored(payments::saveItem(c, itemEntry(100 * test::namedNumber(n), 41, v)));
           },
           QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
     t.append(
@@ -366,8 +368,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
               .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
           QStringLiteral("1 számú banktétel"), QStringLiteral("savePayerItem"),
           QStringLiteral("D_BankSzamlaDijszedeshez"),
-          [](db::Connection& c, qint64 v) {
-              payments::savePayerItem(c, {{olderItem(1000, 41)}, v});
+          [](db::Connection& c, const QString& n, qint64 v) {
+              payments::savePayerItem(c, {{olderItem(100 * test::namedNumber(n), 41)}, v});
           },
           QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
     t.append(
@@ -383,7 +385,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
               .arg(test::numberName(QStringLiteral("Osszeg / 100"))),
           QStringLiteral("1 számú banktétel"), QStringLiteral("saveRefundItem"),
           QStringLiteral("D_BankSzamlaDijszedeshez"),
-          [](db::Connection& c, qint64 v) { storeRefundItem(c, 1000, 41, v); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeRefundItem(c, 100 * test::namedNumber(n), 41, v);
+          },
           QStringLiteral("SELECT Jogcim FROM D_BankSzamlaDijszedeshez WHERE ID = 1"), QStringLiteral("41")}});
     t.append(
         {QStringLiteral("breakdown payment row"),
@@ -401,8 +405,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("SELECT SzerzodoNeve FROM d_befizetesek WHERE ID = 1"),
           QStringLiteral("„C-1” részletező sor"), QStringLiteral("storeBreakdownRow"),
           QStringLiteral("d_befizetesek"),
-          [](db::Connection& c, qint64 v) {
-              storeBreakdown(c, 1, QStringLiteral("Régi"), QStringLiteral("2500"), v);
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeBreakdown(c, 1, n, QStringLiteral("2500"), v);
           },
           QStringLiteral("SELECT Befizetett FROM d_befizetesek WHERE ID = 1"), QStringLiteral("2500")}});
     t.append({QStringLiteral("breakdown forwarded row"),
@@ -421,8 +425,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
                QStringLiteral("SELECT SzerzodoNeve FROM D_tovabbutalasok WHERE ID = 1"),
                QStringLiteral("„C-1” részletező sor"), QStringLiteral("storeBreakdownRow"),
                QStringLiteral("D_tovabbutalasok"),
-               [](db::Connection& c, qint64 v) {
-                   storeBreakdown(c, -1, QStringLiteral("Régi"), QStringLiteral("2500"), v);
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   storeBreakdown(c, -1, n, QStringLiteral("2500"), v);
                },
                QStringLiteral("SELECT elutaltosszeg FROM D_tovabbutalasok WHERE ID = 1"),
                QStringLiteral("2500")}});
@@ -437,8 +441,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("SELECT %1 FROM d_flotta_szerz WHERE flotta = 1 AND szerz <> 14")
               .arg(test::numberName(QStringLiteral("szerz"))),
           QStringLiteral("„Autók” flotta"), QStringLiteral("saveFleetContracts"), QStringLiteral("D_FLOTTA"),
-          [](db::Connection& c, qint64 v) {
-              fleets::saveFleetContracts(c, 1, {{10, 14}, v});
+          [](db::Connection& c, const QString& n, qint64 v) {
+              fleets::saveFleetContracts(c, 1, {{qint64(test::namedNumber(n)), 14}, v});
           },
           QStringLiteral("SELECT COUNT(*) FROM d_flotta_szerz WHERE flotta = 1 AND szerz = 14"),
           QStringLiteral("1")}});
@@ -461,8 +465,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
                          "'Más'"),
           QStringLiteral("szerződés-dokumentumtípusok listája"), QStringLiteral("storeActiveMarks"),
           QStringLiteral("document_type_lists"),
-          [](db::Connection& c, qint64 v) {
-              storeMarks(c, {QStringLiteral("Régi"), QStringLiteral("Más")}, v);
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeMarks(c, {n, QStringLiteral("Más")}, v);
           },
           QStringLiteral("SELECT Aktiv FROM D_DokumentumTipusok WHERE Leiras = 'Más'"),
           QStringLiteral("1")}});
@@ -484,9 +488,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("SELECT megj FROM d_gepj_szerz WHERE id = 1"),
           QStringLiteral("1 számú szerződéses gépjármű"), QStringLiteral("flottaMentes"),
           QStringLiteral("d_gepj_szerz"),
-          [](db::Connection& c, qint64 v) {
-              contracts::flottaMentes(c, 1, {fleetLine(QStringLiteral("Régi"), QStringLiteral("13000")), v},
-                                      1);
+          [](db::Connection& c, const QString& n, qint64 v) {
+              contracts::flottaMentes(c, 1, {fleetLine(n, QStringLiteral("13000")), v}, 1);
           },
           QStringLiteral("SELECT edij FROM d_gepj_szerz WHERE id = 1"), QStringLiteral("13000")}});
     t.append(
@@ -506,9 +509,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("SELECT szlaszam FROM d_szerz_szlak WHERE id = 1"),
           QStringLiteral("„%1” jutalékszámla-tétel"), QStringLiteral("szamlaMentes"),
           QStringLiteral("d_szerz_szlak"),
-          [](db::Connection& c, qint64 v) {
-              invoicing::szamlaMentes(
-                  c, 1, {commissionInvoice(QStringLiteral("Régi"), QStringLiteral("2000")), v}, 1, 0);
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::szamlaMentes(c, 1, {commissionInvoice(n, QStringLiteral("2000")), v}, 1, 0);
           },
           QStringLiteral("SELECT osszeg FROM d_szerz_szlak WHERE id = 1"), QStringLiteral("2000")}});
     t.append({QStringLiteral("attachment catalogue entry"),
@@ -526,8 +528,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
                QStringLiteral("SELECT Megnevezes FROM D_Mellekletek WHERE ID = 1"),
                QStringLiteral("„%1” melléklet"), QStringLiteral("changeAttachmentEntry"),
                QStringLiteral("D_Mellekletek"),
-               [](db::Connection& c, qint64 v) {
-                   documents::changeAttachmentEntry(c, 1, {{{}, {}, QStringLiteral("Régi"), true, true}, v});
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   documents::changeAttachmentEntry(c, 1, {{{}, {}, n, true, true}, v});
                },
                QStringLiteral("SELECT Kotelezo FROM D_Mellekletek WHERE ID = 1"), QStringLiteral("1")}});
     t.append(
@@ -541,8 +543,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
           [](db::Connection& c, const QString& n, qint64 v) { fleets::saveVehicle(c, vehicle(n, {}), 1, v); },
           QStringLiteral("SELECT rendszam FROM d_gepj WHERE id = 1"), QStringLiteral("„%1” gépjármű"),
           QStringLiteral("saveVehicle"), QStringLiteral("d_gepj"),
-          [](db::Connection& c, qint64 v) {
-              fleets::saveVehicle(c, vehicle(QStringLiteral("Régi"), QStringLiteral("Más")), 1, v);
+          [](db::Connection& c, const QString& n, qint64 v) {
+              fleets::saveVehicle(c, vehicle(n, QStringLiteral("Más")), 1, v);
           },
           QStringLiteral("SELECT megj FROM d_gepj WHERE id = 1"), QStringLiteral("Más")}});
     t.append(
@@ -565,9 +567,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           QStringLiteral("SELECT BiztNeve FROM Biztosit WHERE BiztKod = 1"), QStringLiteral("„%1” biztosító"),
           QStringLiteral("biztositoModosit"), QStringLiteral("Biztosit"),
-          [](db::Connection& c, qint64 v) {
+          [](db::Connection& c, const QString& n, qint64 v) {
               masterdata::BiztositoAdat a;
-              a.nev = QStringLiteral("Régi");
+              a.nev = n;
               a.cim = QStringLiteral("Más");
               a.foBiztosito = QStringLiteral("X");
               a.fizetesiHatarido = QStringLiteral("8");
@@ -589,8 +591,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
                QStringLiteral("SELECT FinNeve FROM Finanszirozok WHERE ID = 1"),
                QStringLiteral("„%1” finanszírozó"), QStringLiteral("finanszirozoMent"),
                QStringLiteral("Finanszirozok"),
-               [](db::Connection& c, qint64 v) {
-                   masterdata::finanszirozoMent(c, 1, QStringLiteral("Régi"), QStringLiteral("Más"), v);
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   masterdata::finanszirozoMent(c, 1, n, QStringLiteral("Más"), v);
                },
                QStringLiteral("SELECT FinCime FROM Finanszirozok WHERE ID = 1"), QStringLiteral("Más")}});
     t.append(
@@ -607,7 +609,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
     t.append(
         {QStringLiteral("bank account"),
          {[](db::Connection& c) {
-              ex(c, QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 40, 'Régi')"));
+              ex(c, QStringLiteral(
+                        "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (1, 40, 'Régi', 0)"));
           },
           [](db::Connection& c) {
               return listedVersion(invoicing::bankszamlaLista(c, 40), QStringLiteral("AZON"));
@@ -617,8 +620,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           QStringLiteral("SELECT BSZLASZ FROM bankszla WHERE AZON = 1"), QStringLiteral("„%1” bankszámla"),
           QStringLiteral("bankszamlaMent"), QStringLiteral("bankszla"),
-          [](db::Connection& c, qint64 v) {
-              invoicing::bankszamlaMent(c, 1, 40, QStringLiteral("Régi"), QStringLiteral("5000"), v);
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::bankszamlaMent(c, 1, 40, n, QStringLiteral("5000"), v);
           },
           QStringLiteral("SELECT HITEL FROM bankszla WHERE AZON = 1"), QStringLiteral("5000")}});
     t.append({QStringLiteral("sales group"),
@@ -635,9 +638,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
                },
                QStringLiteral("SELECT nev FROM d_csoport WHERE id = 1"), QStringLiteral("„%1” csoport"),
                QStringLiteral("csoportMentes"), QStringLiteral("d_csoport"),
-               [](db::Connection& c, qint64 v) {
-                   commission::structures::csoportMentes(c, commission::structures::Modosit, 1,
-                                                         QStringLiteral("Régi"), false, false, v);
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   commission::structures::csoportMentes(c, commission::structures::Modosit, 1, n, false,
+                                                         false, v);
                },
                QStringLiteral("SELECT aktiv FROM d_csoport WHERE id = 1"), QStringLiteral("0")}});
     t.append(
@@ -806,7 +809,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
           [](db::Connection& c, const QString& n, qint64 v) { storeUser(c, n, {}, v); },
           QStringLiteral("SELECT UkUserID FROM felhaszn WHERE UKKOD = 1"),
           QStringLiteral("„Régi” felhasználó"), QStringLiteral("updateUser"), QStringLiteral("felhaszn"),
-          [](db::Connection& c, qint64 v) { storeUser(c, QStringLiteral("Régi"), QStringLiteral("Más"), v); },
+          [](db::Connection& c, const QString& n, qint64 v) { storeUser(c, n, QStringLiteral("Más"), v); },
           QStringLiteral("SELECT EmailCim FROM felhaszn WHERE UKKOD = 1"), QStringLiteral("Más")}});
     t.append({QStringLiteral("user group"),
               {[](db::Connection& c) {
@@ -898,7 +901,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           QStringLiteral("SELECT MEGJ FROM SZLA WHERE AZON = 1"), QStringLiteral("1 azonosítójú számla"),
           QStringLiteral("storeHeader"), QStringLiteral("SZLA"),
-          [](db::Connection& c, qint64 v) {
+          [](db::Connection& c, const QString&, qint64 v) {
               invoicing::storeHeader(c, 1, v, invoicing::HeaderField::FizHat, QDate(2014, 3, 9), {});
           },
           QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE AZON = 1 AND FIZHAT IS NOT NULL"),
@@ -924,7 +927,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("SELECT %1 FROM d_intervencio WHERE id = 1")
               .arg(test::numberName(QStringLiteral("KiIntezte"))),
           QStringLiteral("„K-1” intervenciós tétel"), QStringLiteral("storeHandling"),
-          QStringLiteral("d_intervencio"), [](db::Connection& c, qint64 v) { storeHandling(c, 10, 5, v); },
+          QStringLiteral("d_intervencio"),
+          [](db::Connection& c, const QString& n, qint64 v) { storeHandling(c, test::namedNumber(n), 5, v); },
           QStringLiteral("SELECT ElintezesStatusz FROM d_intervencio WHERE id = 1"), QStringLiteral("5")}});
     t.append({QStringLiteral("arrears profile"),
               {arrearsProfile,
@@ -938,28 +942,29 @@ QVector<QPair<QString, VersionedStore>> stores() {
                QStringLiteral("SELECT KtvSzam FROM D_intervencio_param WHERE FoBiztKod_rsz = 'TA'"),
                QStringLiteral("„TA” biztosító intervenciós paraméterei"),
                QStringLiteral("saveArrearsProfile"), QStringLiteral("D_intervencio_param"),
-               [](db::Connection& c, qint64 v) {
-                   storeArrearsProfile(c, QStringLiteral("Régi"), QStringLiteral("C"), v);
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   storeArrearsProfile(c, n, QStringLiteral("C"), v);
                },
                QStringLiteral("SELECT EDij FROM D_intervencio_param WHERE FoBiztKod_rsz = 'TA'"),
                QStringLiteral("C")}});
     // the binding key as the mode's name: 10 .. 13 by the name's number; the other field the
     // maintenance key
-    t.append({QStringLiteral("mode's key from the commission entry"),
-              {modeWithKeys,
-               [](db::Connection& c) {
-                   const db::ResultSet r = commission::modozatSor(c, 1);
-                   return r.recordCount() ? db::rowVersionOf(r, 0) : -2;
-               },
-               [](db::Connection& c, const QString& n, qint64 v) {
-                   storeModeKey(c, true, test::namedNumber(n), v);
-               },
-               QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 1")
-                   .arg(test::numberName(QStringLiteral("MODJUTKPRI"))),
-               QStringLiteral("„Régi” módozat"), QStringLiteral("modozatKulcsCsere"),
-               QStringLiteral("Modozat"), [](db::Connection& c, qint64 v) { storeModeKey(c, false, 5, v); },
-               QStringLiteral("SELECT CASE WHEN MODFENPRI = 5 THEN 'öt' END FROM Modozat WHERE ModKod = 1"),
-               QStringLiteral("öt")}});
+    t.append(
+        {QStringLiteral("mode's key from the commission entry"),
+         {modeWithKeys,
+          [](db::Connection& c) {
+              const db::ResultSet r = commission::modozatSor(c, 1);
+              return r.recordCount() ? db::rowVersionOf(r, 0) : -2;
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeModeKey(c, true, test::namedNumber(n), v);
+          },
+          QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 1")
+              .arg(test::numberName(QStringLiteral("MODJUTKPRI"))),
+          QStringLiteral("„Régi” módozat"), QStringLiteral("modozatKulcsCsere"), QStringLiteral("Modozat"),
+          [](db::Connection& c, const QString&, qint64 v) { storeModeKey(c, false, 5, v); },
+          QStringLiteral("SELECT CASE WHEN MODFENPRI = 5 THEN 'öt' END FROM Modozat WHERE ModKod = 1"),
+          QStringLiteral("öt")}});
     t.append({QStringLiteral("MLM structure"),
               {mlmStructure,
                [](db::Connection& c) {
@@ -971,9 +976,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
                },
                QStringLiteral("SELECT NEV FROM mlm_alap WHERE ID = 1"), QStringLiteral("„%1” MLM rendszer"),
                QStringLiteral("mlmRendszerMentes"), QStringLiteral("mlm_alap"),
-               [](db::Connection& c, qint64 v) {
-                   storedUnlessRefused(commission::structures::mlmRendszerMentes(
-                       c, false, 1, QStringLiteral("Régi"), QStringLiteral("7"), v));
+               [](db::Connection& c, const QString& n, qint64 v) {
+                   storedUnlessRefused(
+                       commission::structures::mlmRendszerMentes(c, false, 1, n, QStringLiteral("7"), v));
                },
                QStringLiteral("SELECT CASE WHEN PONT = 7 THEN 'hét' END FROM mlm_alap WHERE ID = 1"),
                QStringLiteral("hét")}});
@@ -991,7 +996,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("SELECT %1 FROM mlm_alap_sor WHERE AZON = 1")
               .arg(test::numberName(QStringLiteral("SAJATPONT"))),
           QStringLiteral("1. MLM szint"), QStringLiteral("mlmSzintMentes"), QStringLiteral("mlm_alap_sor"),
-          [](db::Connection& c, qint64 v) { storeMlmLevel(c, 10, QStringLiteral("3"), v); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              storeMlmLevel(c, test::namedNumber(n), QStringLiteral("3"), v);
+          },
           QStringLiteral("SELECT CASE WHEN EGYSEGAR = 3 THEN 'három' END FROM mlm_alap_sor WHERE AZON = 1"),
           QStringLiteral("három")}});
     t.append({QStringLiteral("payer tab's typed payment"),
@@ -1131,6 +1138,47 @@ const QStringList& stillWithoutVersion() {
     return s;
 }
 
+// Rows whose other field is stored by a store of that field alone (A's field is not written).
+const QStringList& storesOfOneField() {
+    static const QStringList s = {QStringLiteral("invoice editor's header"),
+                                  QStringLiteral("mode's key from the commission entry")};
+    return s;
+}
+
+// Stores of one field still refused over a change of another field of the record: their windows
+// pass no base of the field they store.
+const QStringList& refusedOverAnyChange() {
+    static const QStringList s = {QStringLiteral("invoice editor's header"),
+                                  QStringLiteral("mode's key from the commission entry")};
+    return s;
+}
+
+// Rows whose window, on a refusal, reads the record again without keeping what the clerk typed:
+// she types her change again over the record read.
+const QStringList& readingAgainDropsTyping() {
+    static const QStringList s = {
+        QStringLiteral("bank statement header"),
+        QStringLiteral("bank item"),
+        QStringLiteral("older window's bank item"),
+        QStringLiteral("refunds window's bank item"),
+        QStringLiteral("breakdown payment row"),
+        QStringLiteral("breakdown forwarded row"),
+        QStringLiteral("fleet's contracts"),
+        QStringLiteral("document types' active marks"),
+        QStringLiteral("contract's vehicle line"),
+        QStringLiteral("contract's commission invoice row"),
+        QStringLiteral("attachment catalogue entry"),
+        QStringLiteral("user"),
+        QStringLiteral("invoice editor's header"),
+        QStringLiteral("arrears item's handling"),
+        QStringLiteral("arrears profile"),
+        QStringLiteral("mode's key from the commission entry"),
+        QStringLiteral("MLM structure"),
+        QStringLiteral("MLM level"),
+    };
+    return s;
+}
+
 // The functions outside widget code that change stored rows (an UPDATE in their statements, or a
 // store over a version read, in their own body or in a function of their file that they call) and
 // that widget code calls.
@@ -1200,10 +1248,14 @@ class TestEveryStore : public QObject {
         test::checkTwoWorkstations(storeNamed(store), *munkamenet().FoKapcsolat);
     }
 
-    // A and B change two different fields of the record: both are kept. Today every store is
-    // refused once the record's version moved, whatever the other workstation changed: no change is
-    // lost (A's field is kept, B is told), but B's is not stored until B reads the record again. The
-    // later store keeps both once it compares the fields it stores with what it loaded.
+    // A and B change two different fields of the record, B's store writing A's field as B read it:
+    // B is refused (A's change kept), reads the record again keeping what she typed
+    // (keepTypedEdits over what she loaded, what she typed and what is stored now: no clash, her
+    // field kept, A's field as stored) and stores that over the version read again: both kept.
+    // A store of the other field alone is refused too while it is listed below as refused over any
+    // change of the record. A row whose window reads again dropping what was typed is listed as
+    // such and skipped once its plain functions are checked (keepTypingListIsTrue holds the list to
+    // the windows).
     void differentFieldsBothKept_data() {
         QTest::addColumn<QString>("store");
         for (const auto& [name, e] : stores())
@@ -1213,13 +1265,80 @@ class TestEveryStore : public QObject {
         QFETCH(QString, store);
         resetMunkamenet();
         munkamenet().FoKapcsolat = test::openFresh();
+        db::Connection& setup = *munkamenet().FoKapcsolat;
         const VersionedStore e = storeNamed(store);
-        const test::DifferentFields after = test::storeDifferentFields(e, *munkamenet().FoKapcsolat);
-        QCOMPARE(after.name, QStringLiteral("Első"));  // never lost
-        QEXPECT_FAIL("", "a store is refused over any change of the record since it was read", Continue);
-        QVERIFY(!after.refused);
-        QEXPECT_FAIL("", "a store is refused over any change of the record since it was read", Continue);
-        QCOMPARE(after.other, e.otherValue);
+        e.seed(setup);
+        db::Connection first, second;
+        first.open(setup.connectionText());
+        second.open(setup.connectionText());
+        auto stored = [&] {
+            return EditValues{{QStringLiteral("name"), setup.scalar(e.nameQuery).toString()},
+                              {QStringLiteral("other"), setup.scalar(e.otherQuery).toString()}};
+        };
+        const QStringList keys = {QStringLiteral("name"), QStringLiteral("other")};
+        const qint64 readFirst = e.read(first);
+        const qint64 readSecond = e.read(second);
+        const EditValues base = stored();
+        EditValues mine = base;
+        mine[QStringLiteral("other")] = e.otherValue;
+
+        e.store(first, QStringLiteral("Első"), readFirst);
+        bool refused = false;
+        try {
+            e.storeOther(second, base.value(QStringLiteral("name")).toString(), readSecond);
+        } catch (const db::RowChanged& x) {
+            refused = true;
+            QCOMPARE(x.record(), test::refusedRecord(e, base.value(QStringLiteral("name")).toString()));
+        }
+        QVERIFY(!second.inTransaction());
+        QCOMPARE(stored().value(QStringLiteral("name")).toString(), QStringLiteral("Első"));  // never lost
+        const bool writesBoth = !storesOfOneField().contains(store);
+        QCOMPARE(refused, writesBoth || refusedOverAnyChange().contains(store));
+
+        if (refused) {
+            const qint64 again = e.read(second);
+            QVERIFY(again > readSecond);
+            const KeptEdits kept = keepTypedEdits(keys, base, mine, stored());
+            QVERIFY(kept.clashes.isEmpty());
+            QCOMPARE(kept.kept.keys(), QList<QString>{QStringLiteral("other")});
+            EditValues next = stored();
+            for (auto it = kept.kept.cbegin(); it != kept.kept.cend(); ++it) next[it.key()] = it.value();
+            e.storeOther(second, next.value(QStringLiteral("name")).toString(), again);
+        }
+        QCOMPARE(stored().value(QStringLiteral("name")).toString(), QStringLiteral("Első"));
+        QCOMPARE(stored().value(QStringLiteral("other")).toString(), e.otherValue);
+        if (refused && readingAgainDropsTyping().contains(store))
+            QSKIP("its window reads the record again without keeping what was typed");
+    }
+
+    // The rows listed as read again dropping what was typed are those whose window function that
+    // calls the store does not read again through the kept edits (storeOrOfferReloadKeepingEdits,
+    // reloadKeepingTypedEdits), and each listed name is a row with another field.
+    void keepTypingListIsTrue() {
+        QHash<QString, QString> texts;
+        for (const auto& f : test::sourceFiles(sourceDir())) texts.insert(f.path, f.text);
+        QList<test::Function> windows;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            if (it.key().endsWith(QLatin1String(".cpp")) &&
+                test::widgetCode(it.value(), test::headerOf(texts, it.key())))
+                windows << test::functions(it.key(), it.value());
+        const QStringList keeping = {QStringLiteral("storeOrOfferReloadKeepingEdits"),
+                                     QStringLiteral("reloadKeepingTypedEdits")};
+        QStringList rows, wrong;
+        for (const auto& [name, e] : stores()) {
+            if (!e.storeOther) continue;
+            rows << name;
+            bool called = false, kept = false;
+            for (const test::Function& w : windows)
+                if (test::callsAny(w.code, {e.function})) {
+                    called = true;
+                    kept = kept || test::callsAny(w.code, keeping);
+                }
+            if (called && kept == readingAgainDropsTyping().contains(name)) wrong << name;
+        }
+        for (const QString& n : readingAgainDropsTyping() + storesOfOneField() + refusedOverAnyChange())
+            if (!rows.contains(n)) wrong << n;
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     }
 
     // Every versioned table is stored over by a row of the table or by a store driven elsewhere.

@@ -4,8 +4,7 @@
 // version each read (db/rowversion.h): the first one's store goes through, the second one's is
 // refused naming the record and stores nothing; read again, it goes through, and then the first
 // one, over the version its own store left, is refused in turn. A test gives one case per editor.
-// Two workstations changing two different fields of one record (storeDifferentFields): the later
-// store should keep both changes; neither is ever lost.
+// Two workstations changing two different fields of one record (storeOther): neither is ever lost.
 
 #include "db/connection.h"
 #include "db/rowversion.h"
@@ -31,10 +30,10 @@ struct VersionedStore {
     // versioned table whose version it stores over.
     QString function = {};
     QString table = {};
-    // The same editor storing another of its fields over a version, every other field as it was
-    // read (the name "Régi"); the query of that field and what it holds after that store. None for
-    // an editor of one field.
-    std::function<void(db::Connection&, qint64)> storeOther = {};
+    // The same editor storing another of its fields over a version with the name given (as it was
+    // read, or as read again), every other field as seeded; the query of that field and what it
+    // holds after that store. None for an editor of one field.
+    std::function<void(db::Connection&, const QString&, qint64)> storeOther = {};
     QString otherQuery = {};
     QString otherValue = {};
 };
@@ -96,36 +95,6 @@ inline void checkTwoWorkstations(const VersionedStore& e, db::Connection& setup)
     QCOMPARE(name(), QStringLiteral("Második"));
     QVERIFY_THROWS_EXCEPTION(db::RowChanged, e.store(first, QStringLiteral("Harmadik"), again));
     QCOMPARE(name(), QStringLiteral("Második"));
-}
-
-// What became of the later of two stores of different fields (storeDifferentFields).
-struct DifferentFields {
-    bool refused = false;  // the later store was refused (db::RowChanged), storing nothing
-    QString name;          // the name stored after both: the first workstation's
-    QString other;         // the other field after both: the second workstation's when both are kept
-};
-
-// Two workstations read the record; the first stores a new name ("Első"), the second, over the
-// version it read before that, another field. Gives what is stored afterwards; QTest failures when a
-// refusal left the second connection in its transaction.
-inline DifferentFields storeDifferentFields(const VersionedStore& e, db::Connection& setup) {
-    e.seed(setup);
-    db::Connection first, second;
-    first.open(setup.connectionText());
-    second.open(setup.connectionText());
-    const qint64 readFirst = e.read(first);
-    const qint64 readSecond = e.read(second);
-    DifferentFields out;
-    e.store(first, QStringLiteral("Első"), readFirst);
-    try {
-        e.storeOther(second, readSecond);
-    } catch (const db::RowChanged&) {
-        out.refused = true;
-    }
-    [&] { QVERIFY(!second.inTransaction()); }();
-    out.name = setup.scalar(e.nameQuery).toString();
-    out.other = setup.scalar(e.otherQuery).toString();
-    return out;
 }
 
 }  // namespace kelvora::test

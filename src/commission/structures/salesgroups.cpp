@@ -65,8 +65,12 @@ db::ResultSet foBiztositok(db::Connection& conn) {
                       conn.dialect().orderByText(QStringLiteral("\"BiztosítóNeve\"")));
 }
 
+QStringList csoportOszlopok() {
+    return {QStringLiteral("nev"), QStringLiteral("tipus"), QStringLiteral("aktiv")};
+}
+
 void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,
-                   bool aktiv, qint64 rowVersion) {
+                   bool aktiv, qint64 rowVersion, const db::LoadedValues& alap) {
     const int tipus = elsoOpcio ? 1 : 2;
     if (muvelet == Uj)
         conn.execute(
@@ -76,7 +80,7 @@ void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& 
         // over the version read: another workstation's change since is never stored over
         db::updateOverVersion(conn, csoportVerzioSor(conn, id, nev),
                               QStringLiteral("nev = ?, tipus = ?, aktiv = ?"), {nev, tipus, aktiv ? 1 : 0},
-                              rowVersion);
+                              rowVersion, alap);
 }
 
 qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p) {

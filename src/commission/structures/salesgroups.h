@@ -31,8 +31,12 @@ enum CsoportMuvelet { Uj = 0, Modosit = 1, Mentve = 2, Megsem = 3 };
 // last operation was "new", otherwise the group `id` changed (no row for -1) over the version the
 // window read with it (db::RowChanged, and nothing stored, when another workstation changed the
 // group since).
+// With `alap` (csoportSor's values of csoportOszlopok()) a change is refused only when another
+// workstation changed one of those columns since (a parameter store moves the version over others).
 void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,
-                   bool aktiv, qint64 rowVersion);
+                   bool aktiv, qint64 rowVersion, const db::LoadedValues& alap = {});
+// The columns a change of a group's own fields writes.
+QStringList csoportOszlopok();
 
 struct CsoportParameterek {
     QString ervTol;  // the date field's text

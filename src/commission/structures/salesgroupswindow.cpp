@@ -13,6 +13,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/windowclose.h"
@@ -273,6 +274,30 @@ void FrmCsoportok::tagokTolt(qint32 id) {
                          QStringLiteral("ukutca"), QStringLiteral("uktelszam"), QStringLiteral("ukrtel")});
 }
 
+namespace {
+// How the choice after a refused change names a group's field.
+QString csoportMezoNeve(const QString& kulcs) {
+    if (kulcs == QLatin1String("nev")) return QStringLiteral("Csoport neve");
+    if (kulcs == QLatin1String("tipus")) return QStringLiteral("Jutalékalap");
+    return QStringLiteral("Aktív");
+}
+}  // namespace
+
+EditValues FrmCsoportok::csoportErtekek() const {
+    return {{QStringLiteral("nev"), txtCsopNev->text()},
+            {QStringLiteral("tipus"), optJutalap[0]->isChecked() ? 1 : 2},
+            {QStringLiteral("aktiv"), chkAktiv->isChecked() ? 1 : 0}};
+}
+
+void FrmCsoportok::csoportErtekekBe(const EditValues& ertekek) {
+    if (ertekek.contains(QStringLiteral("nev")))
+        txtCsopNev->setText(ertekek.value(QStringLiteral("nev")).toString());
+    if (ertekek.contains(QStringLiteral("tipus")))
+        optJutalap[ertekek.value(QStringLiteral("tipus")).toInt() == 1 ? 0 : 1]->setChecked(true);
+    if (ertekek.contains(QStringLiteral("aktiv")))
+        chkAktiv->setChecked(ertekek.value(QStringLiteral("aktiv")).toInt() == 1);
+}
+
 void FrmCsoportok::cmbCsoportok_Click() {
     guardAction(
         QStringLiteral("Hiba történt a csoport betöltése közben."),
@@ -284,6 +309,7 @@ void FrmCsoportok::cmbCsoportok_Click() {
                 return;
             }
             csoportVerzio_ = db::rowVersionOf(r, 0);
+            csoportAlap_ = db::loadedValuesOf(r, 0, csoportOszlopok());
             txtCsopNev->setText(mezo(r.at(0, QStringLiteral("nev"))));
             chkAktiv->setChecked(r.at(0, QStringLiteral("aktiv")).toInt() == 1);
             const bool elso = r.at(0, QStringLiteral("tipus")).toInt() == 1;
@@ -343,25 +369,39 @@ void FrmCsoportok::CmdB_Click(int index) {
             frmCsoport->setEnabled(true);
             csoportGombok(true);
             CsoportMuvelet = index;
+            csoportAlapErtekek_ = csoportErtekek();
             break;
         case 2:
             guardAction(
                 QStringLiteral("Hiba történt a csoport mentése közben."),
                 [this] {
                     bool ujraOlvas = false;
-                    if (!storeOrOfferReload(
+                    if (!storeOrOfferReloadKeepingEdits(
                             [this] {
                                 csoportMentes(munkamenet().fo(), CsoportMuvelet, valasztottCsoport(),
                                               txtCsopNev->text(), optJutalap[0]->isChecked(),
-                                              chkAktiv->isChecked(), csoportVerzio_);
+                                              chkAktiv->isChecked(), csoportVerzio_, csoportAlap_);
                             },
                             [&] { ujraOlvas = true; }, caption())) {
-                        // the group as another workstation stored it: the change typed here is dropped
+                        // the group as another workstation stored it, with the fields typed here put
+                        // back in a change of it
                         if (ujraOlvas) {
+                            const EditValues alap = csoportAlapErtekek_, sajat = csoportErtekek();
                             frmCsoport->setEnabled(false);
                             csoportGombok(false);
                             CsoportMuvelet = Megsem;
                             cmbCsoportok_Click();
+                            const EditValues tarolt = csoportErtekek();
+                            const KeptEdits k = keepTypedEdits(
+                                {QStringLiteral("nev"), QStringLiteral("tipus"), QStringLiteral("aktiv")},
+                                alap, sajat, tarolt);
+                            if (k.isEmpty()) return;
+                            QVector<KeptValueRow> sorok;
+                            for (const EditClash& c : k.clashes)
+                                sorok.append(
+                                    {csoportMezoNeve(c.key), c.mine.toString(), c.stored.toString()});
+                            CmdB_Click(Modosit);
+                            csoportErtekekBe(valuesToKeep(k, chooseKeptValues(sorok, caption(), this)));
                         }
                         return;
                     }

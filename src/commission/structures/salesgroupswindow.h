@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
+#include "db/rowversion.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -30,7 +33,9 @@ class FrmCsoportok : public QWidget {
     static QString caption() { return QStringLiteral("Csoportok beállítása"); }
 
     int CsoportMuvelet = 0;
-    qint64 csoportVerzio_ = 0;  // the chosen group's version as it was read
+    qint64 csoportVerzio_ = 0;       // the chosen group's version as it was read
+    db::LoadedValues csoportAlap_;   // and its values of the columns a change of it writes
+    EditValues csoportAlapErtekek_;  // the group's fields as their change began
 
     void Form_Load();
     void cmbCsoportok_Click();
@@ -40,6 +45,9 @@ class FrmCsoportok : public QWidget {
     void CsoportJutalekRacsTolt();
     // The chosen group's id, -1 when none is chosen.
     qint32 valasztottCsoport() const;
+    // The group's own fields as shown ("nev", "tipus" 1 or 2, "aktiv" 1 or 0), and putting them back.
+    EditValues csoportErtekek() const;
+    void csoportErtekekBe(const EditValues& ertekek);
 
     QTabWidget* SSTab1 = nullptr;
     QComboBox* cmbCsoportok = nullptr;

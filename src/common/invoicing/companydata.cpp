@@ -110,8 +110,12 @@ db::ResultSet bankszamlaValasztek(db::Connection& conn) {
                        "ORDER BY bankszla.BANK, bankszla.BSZLASZ"));
 }
 
+QStringList bankszamlaOszlopok() {
+    return {QStringLiteral("BSZLASZ"), QStringLiteral("HITEL")};
+}
+
 qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,
-                      const QString& hitel, qint64 rowVersion) {
+                      const QString& hitel, qint64 rowVersion, const db::LoadedValues& alap) {
     const double hitelkeret =
         hitel.trimmed().isEmpty()
             ? 0.0
@@ -128,7 +132,8 @@ qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QStr
                                {QStringLiteral("AZON")},
                                {azon},
                                QStringLiteral("„%1” bankszámla").arg(szamlaszam.trimmed())},
-                              QStringLiteral("BSZLASZ = ?, HITEL = ?"), {szamlaszam, hitelkeret}, rowVersion);
+                              QStringLiteral("BSZLASZ = ?, HITEL = ?"), {szamlaszam, hitelkeret}, rowVersion,
+                              alap);
     }
     tx.commit();
     return azon;

@@ -59,9 +59,12 @@ db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank);
 db::ResultSet bankszamlaValasztek(db::Connection& conn);
 // Stores an account: a new one of `bank` (AZON = highest + 1) when `azon` is 0, else the account
 // `azon` gets the number and credit line over the version listed (db::RowChanged when another
-// workstation changed it since). An empty credit line stores 0. Returns its AZON.
+// workstation changed it since; with `alap`, the listed values of bankszamlaOszlopok(), only when
+// one of those changed). An empty credit line stores 0. Returns its AZON.
 qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,
-                      const QString& hitel, qint64 rowVersion);
+                      const QString& hitel, qint64 rowVersion, const db::LoadedValues& alap = {});
+// The columns a change of an account writes.
+QStringList bankszamlaOszlopok();
 
 // The fixed sentences of the default note's three check boxes, and what ticking and clearing do.
 enum class MegjegyzesMondat { AfaTovabb, Tovabbertekesit, Penzforgalmi };

@@ -373,6 +373,12 @@ qint64 BankWindow::currentItemVersion() const {
     return db::rowVersionOf(items_, g->row() - 1);
 }
 
+db::LoadedValues BankWindow::currentItemBase(const QStringList& columns) const {
+    const Racs* g = grid(1);
+    if (!g || items_.recordCount() == 0 || g->row() < 1) return {};
+    return db::loadedValuesOf(items_, g->row() - 1, columns);
+}
+
 QString BankWindow::chosenStatementNumber() const {
     const Racs* g = grid(3);
     if (!g || statements_.recordCount() == 0 || g->row() < 1) return {};

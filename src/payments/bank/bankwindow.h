@@ -160,6 +160,8 @@ class BankWindow : public QWidget {
     // The version the current statement and item were listed at; -1 without one.
     qint64 currentStatementVersion() const;
     qint64 currentItemVersion() const;
+    // The listed values of `columns` of the current item (its base; none without a current item).
+    db::LoadedValues currentItemBase(const QStringList& columns) const;
     QString cell(int gridIndex, int column) const;
     int legalTitleClass() const;
     QString amountText() const;

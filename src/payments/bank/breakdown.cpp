@@ -281,6 +281,25 @@ db::VersionedRow breakdownVersionRow(qint64 key, const QString& cheque) {
             QStringLiteral("„%1” részletező sor").arg(cheque.trimmed())};
 }
 
+namespace {
+// The columns a change of a payment row (key above 0) or of a forwarded amount writes.
+const QStringList& breakdownStoredColumns(qint64 key) {
+    static const QStringList payment = {
+        QStringLiteral("CsekkAzon"),     QStringLiteral("Biztosito"),    QStringLiteral("Modozat"),
+        QStringLiteral("Rendszam"),      QStringLiteral("SzerzodoNeve"), QStringLiteral("SzerzCimIrszam"),
+        QStringLiteral("SzerzCimVaros"), QStringLiteral("SzerzCimUtca"), QStringLiteral("Befizetett"),
+        QStringLiteral("KtvSzam"),       QStringLiteral("Ajanlatszam"),  QStringLiteral("BefizetesDatum"),
+        QStringLiteral("Tipus")};
+    static const QStringList forwarded = {
+        QStringLiteral("CsekkAzon"),     QStringLiteral("Biztosito"),    QStringLiteral("Modozat"),
+        QStringLiteral("Rendszam"),      QStringLiteral("SzerzodoNeve"), QStringLiteral("SzerzCimIrszam"),
+        QStringLiteral("SzerzCimVaros"), QStringLiteral("SzerzCimUtca"), QStringLiteral("elutaltosszeg"),
+        QStringLiteral("KtvSzam"),       QStringLiteral("Ajanlatszam"),  QStringLiteral("tovabbutaldatum"),
+        QStringLiteral("Tipus")};
+    return key > 0 ? payment : forwarded;
+}
+}  // namespace
+
 void storeBreakdownRow(db::Connection& conn, const db::Versioned<BreakdownRow>& row, const BreakdownPlace& p,
                        qint64 key) {
     const BreakdownRow& r = row.record;
@@ -334,7 +353,7 @@ void storeBreakdownRow(db::Connection& conn, const db::Versioned<BreakdownRow>& 
                       "CsekkAzon = ?, Biztosito = ?, Modozat = ?, Rendszam = ?, SzerzodoNeve = ?, "
                       "SzerzCimIrszam = ?, SzerzCimVaros = ?, SzerzCimUtca = ?, elutaltosszeg = ?, "
                       "KtvSzam = ?, Ajanlatszam = ?, tovabbutaldatum = ?, Tipus = ?"),
-            shared, row.version);
+            shared, row.version, r.stored);
     }
     if (item != 0) reopenUnbalancedItem(conn, item);
     tx.commit();
@@ -364,17 +383,20 @@ bool loadBreakdownRow(db::Connection& conn, qint64 key, db::Versioned<BreakdownR
             ? conn.query(QStringLiteral("SELECT CsekkAzon, Biztosito, Modozat, Rendszam, SzerzodoNeve, "
                                         "SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, Befizetett AS osszeg, "
                                         "KtvSzam, Ajanlatszam, BefizetesDatum AS datum, Tipus, ") +
-                             db::rowVersionSelected() + QStringLiteral(" FROM d_befizetesek WHERE ID = ?"),
+                             db::rowVersionSelected() +
+                             QStringLiteral(", Befizetett, BefizetesDatum FROM d_befizetesek WHERE ID = ?"),
                          {key})
             : conn.query(
                   QStringLiteral("SELECT CsekkAzon, Biztosito, Modozat, Rendszam, SzerzodoNeve, "
                                  "SzerzCimIrszam, SzerzCimVaros, SzerzCimUtca, elutaltosszeg AS osszeg, "
                                  "KtvSzam, Ajanlatszam, tovabbutaldatum AS datum, Tipus, ") +
-                      db::rowVersionSelected() + QStringLiteral(" FROM D_tovabbutalasok WHERE ID = ?"),
+                      db::rowVersionSelected() +
+                      QStringLiteral(", elutaltosszeg, tovabbutaldatum FROM D_tovabbutalasok WHERE ID = ?"),
                   {-key});
     if (rs.recordCount() == 0) return false;
     loaded.version = db::rowVersionOf(rs, 0);
     BreakdownRow& row = loaded.record;
+    row.stored = db::loadedValuesOf(rs, 0, breakdownStoredColumns(key));
     auto text = [&](int c) {
         const QVariant v = rs.at(0, c);
         if (v.isNull()) return QString();

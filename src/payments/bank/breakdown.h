@@ -51,6 +51,9 @@ struct BreakdownRow {
     QString date;  // "yyyy.mm.dd"
     QString type = QStringLiteral("D");
     bool debit = false;  // "Terhelés": a forwarded amount
+    // A change: the values loadBreakdownRow read of the columns the store writes; a job that moved
+    // the row's version without changing them refuses no change.
+    db::LoadedValues stored;
 };
 
 // Where a new row goes: the current statement and item.

@@ -137,6 +137,12 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& e) {
     return std::nullopt;
 }
 
+const QStringList& itemStoredColumns() {
+    static const QStringList c = {QStringLiteral("Erteknap"), QStringLiteral("Osszeg"),
+                                  QStringLiteral("Jogcim")};
+    return c;
+}
+
 db::VersionedRow itemVersionRow(qint64 key) {
     return {QStringLiteral("D_BankSzamlaDijszedeshez"),
             {QStringLiteral("ID")},
@@ -151,7 +157,7 @@ Refusal saveItem(db::Connection& conn, const db::Versioned<ItemEntry>& entry, qi
         // over the version the window listed; an item another workstation deleted is told as gone
         if (db::readRowVersion(conn, itemVersionRow(e.key)) < 0)
             throw db::DbError(QStringLiteral("A tételt közben egy másik munkaállomás törölte."));
-        db::claimRowVersion(conn, itemVersionRow(e.key), entry.version);
+        db::claimRowVersion(conn, itemVersionRow(e.key), entry.version, e.stored);
     }
     if (Refusal r = itemRefusal(conn, e)) return r;
     const double amount = storedItemAmount(e.legalTitle, e.amount);

@@ -59,7 +59,14 @@ struct ItemEntry {
     qint64 key = 0;  // 0: a new item
     double markedTotal = 0;
     QVector<MarkedPayment> marked;
+    // A change: the listed values of itemStoredColumns(). A job that moved the item's version
+    // without changing them (a ledger export's stamp, a fee invoicing, a breakdown store reopening
+    // the item) refuses no change; none: any move of the version refuses it.
+    db::LoadedValues stored;
 };
+
+// The columns a change of an item writes (saveItem).
+const QStringList& itemStoredColumns();
 
 // The amount's leading number (blanks skipped); 0 when the text holds none.
 double itemAmount(const QString& text);
@@ -79,7 +86,8 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& entry);
 // the payments chosen now, and is reopened when its amount no longer equals its breakdown. All
 // under the items' lock: a payment that another workstation forwarded meanwhile refuses the whole
 // item (db::DbError, nothing stored). A change is stored only over the version the window listed
-// the item with: db::RowChanged, nothing stored, when another workstation stored it since. Returns
+// the item with: db::RowChanged, nothing stored, when another workstation changed one of the
+// columns it writes since (entry.record.stored; without it, any change of the item). Returns
 // the refusal of itemRefusal, or nothing; `storedKey` gets the item's key.
 Refusal saveItem(db::Connection& conn, const db::Versioned<ItemEntry>& entry, qint64* storedKey = nullptr);
 

@@ -75,6 +75,7 @@ void NewerBankWindow::newBreakdownRow() {
     }
     ujFelvitel_ = 1;
     breakdownVersion_ = -1;
+    breakdownBase_ = {};
     tabs_->setEnabled(false);
     breakdown_->show();
     showBreakdownFirstField();
@@ -91,6 +92,7 @@ void NewerBankWindow::changeBreakdownRow() {
                 setBreakdownFields(row.record);
             }
             breakdownVersion_ = row.version;
+            breakdownBase_ = row.record.stored;
             breakdown_->show();
             tabs_->setEnabled(false);
             ujFelvitel_ = 0;
@@ -123,7 +125,8 @@ void NewerBankWindow::cmbBankR_Rogzit_Click() {
     guardRowAction(
         QStringLiteral("Hiba történt a részletező sor rögzítésekor."),
         [this] {
-            const BreakdownRow row = breakdownFields();
+            BreakdownRow row = breakdownFields();
+            row.stored = breakdownBase_;
             if (const Refusal r = breakdownRefusal(row)) {
                 showMessage(*r);
                 form_

@@ -503,6 +503,7 @@ void NewerBankWindow::itemSave() {
     // another workstation's change since the items were listed: told, and the items read again on Yes
     if (!storeOrOfferReload(
             [&] {
+                if (e.key != 0) e.stored = currentItemBase(itemStoredColumns());
                 r = saveItem(munkamenet().fo(), {e, e.key == 0 ? -1 : currentItemVersion()});
             },
             [this] {

@@ -73,7 +73,8 @@ class NewerBankWindow : public BankWindow {
     void setCommissionTypeAllowed(bool allowed);
 
     QGroupBox* breakdown_ = nullptr;
-    qint64 breakdownVersion_ = -1;  // the version of the breakdown row loaded for a change
+    qint64 breakdownVersion_ = -1;    // the version of the breakdown row loaded for a change
+    db::LoadedValues breakdownBase_;  // and its values of the columns its store writes
     double tetelOsszeg_ = 0;
     QRadioButton* typeOptions_[4] = {};
     QRadioButton* directionOptions_[2] = {};

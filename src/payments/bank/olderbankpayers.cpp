@@ -92,6 +92,7 @@ void OlderBankWindow::itemSave() {
     // another workstation's change of the item since it was listed: told, and the items read again
     // on Yes
     const qint64 version = p.item.key == 0 ? -1 : currentItemVersion();
+    if (p.item.key != 0) p.stored = currentItemBase(payerItemStoredColumns());
     if (!storeOrOfferReload(
             [&] {
                 savePayerItem(munkamenet().fo(), {p, version}, &offers);

@@ -151,10 +151,22 @@ double payerItemAmount(int titleClass, double typed) {
     return titleClass == 1 || titleClass == 4 ? outgoingAmount(typed) : typed;
 }
 
+const QStringList& payerItemStoredColumns() {
+    static const QStringList c = {QStringLiteral("KivonatSzam"), QStringLiteral("Osszeg"),
+                                  QStringLiteral("Rogzitette"), QStringLiteral("Erteknap"),
+                                  QStringLiteral("Jogcim")};
+    return c;
+}
+
 qint64 savePayerItem(db::Connection& conn, const db::Versioned<PayerItem>& item, QStringList* offers) {
     const PayerItem& p = item.record;
     db::JobTransaction tx(conn, kItemJob);
-    if (p.item.key != 0) db::claimRowVersion(conn, itemVersionRow(p.item.key), item.version);
+    if (p.item.key != 0) {
+        // an item that stores its payer rows with it claims them through its whole version
+        const bool ownsPayerRows = p.titleClass >= 1 && p.titleClass <= 4;
+        db::claimRowVersion(conn, itemVersionRow(p.item.key), item.version,
+                            ownsPayerRows ? db::LoadedValues{} : p.stored);
+    }
     if (p.rewriteTo) rewriteToClient(conn, *p.rewriteTo, p.marked);
     const double amount = payerItemAmount(p.titleClass, p.item.amount);
     const bool isNew = p.item.key == 0;

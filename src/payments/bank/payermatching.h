@@ -45,7 +45,15 @@ struct PayerItem {
     // Titles 32 and 45 of the older bank window: before the item is stored, every payer row of a
     // marked row's identifier becomes the client's, its insurer, mode and plate "(nincs)".
     std::optional<PayerClient> rewriteTo;
+    // A change: the listed values of payerItemStoredColumns(); a job that moved the item's version
+    // without changing them refuses no change. An item of the classes 1 to 4 stores its payer rows
+    // with it, and is refused over any change of the item all the same (its rows are versioned
+    // through it).
+    db::LoadedValues stored;
 };
+
+// The columns of the item a change of the older window's item writes (savePayerItem).
+const QStringList& payerItemStoredColumns();
 
 // The older bank window's item as its fields hold it when "Rögzít" is pressed.
 struct PayerItemEntry {

@@ -72,6 +72,7 @@ RefundOutcome saveRefundItem(db::Connection& conn, const db::Versioned<RefundIte
     // A new incoming item takes its payer row after the first ticked one.
     if (r.titleKind == 3 && !r.ticked.isEmpty()) p.chosenPayer = r.ticked.first().payerRow;
     p.marked = r.ticked;
+    p.stored = r.stored;
     out.item = savePayerItem(conn, {p, item.version}, &out.offers);
     // With no ticked candidate a new incoming item's payer row is made from the chosen client.
     if (r.titleKind == 3 && r.item.key == 0 && r.ticked.isEmpty() && r.client) {

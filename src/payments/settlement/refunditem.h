@@ -32,6 +32,7 @@ struct RefundItem {
     bool titleChosen = false;
     std::optional<RefundClient> client;
     QVector<MarkedPayer> ticked;  // in grid order
+    db::LoadedValues stored;      // a change: as PayerItem's (the listed item's base)
 };
 
 QString refundAmountText();

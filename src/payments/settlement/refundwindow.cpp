@@ -521,6 +521,7 @@ void RefundWindow::BankTetelMent() {
     const qint64 version = r.item.key != 0 && listed >= 0 && listed < itemRows_.recordCount()
                                ? db::rowVersionOf(itemRows_, listed)
                                : -1;
+    if (version >= 0) r.stored = db::loadedValuesOf(itemRows_, listed, payerItemStoredColumns());
     if (cmbUgyf_->listIndex() >= 0) {
         const int c = cmbUgyf_->listIndex();
         r.client = RefundClient{cmbUgyf_->listText(c, 0), cmbUgyf_->listText(c, 1), cmbUgyf_->listText(c, 2)};
