@@ -1165,8 +1165,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("breakdown forwarded row"),
         QStringLiteral("fleet's contracts"),
         QStringLiteral("document types' active marks"),
-        QStringLiteral("contract's vehicle line"),
-        QStringLiteral("contract's commission invoice row"),
         QStringLiteral("attachment catalogue entry"),
         QStringLiteral("user"),
         QStringLiteral("invoice editor's header"),
