@@ -1165,7 +1165,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("breakdown forwarded row"),
         QStringLiteral("fleet's contracts"),
         QStringLiteral("document types' active marks"),
-        QStringLiteral("attachment catalogue entry"),
         QStringLiteral("user"),
         QStringLiteral("invoice editor's header"),
         QStringLiteral("arrears item's handling"),
