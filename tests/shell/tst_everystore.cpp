@@ -1167,8 +1167,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("document types' active marks"),
         QStringLiteral("user"),
         QStringLiteral("invoice editor's header"),
-        QStringLiteral("arrears item's handling"),
-        QStringLiteral("arrears profile"),
         QStringLiteral("mode's key from the commission entry"),
         QStringLiteral("MLM structure"),
         QStringLiteral("MLM level"),
