@@ -1165,7 +1165,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("breakdown forwarded row"),
         QStringLiteral("fleet's contracts"),
         QStringLiteral("document types' active marks"),
-        QStringLiteral("user"),
         QStringLiteral("invoice editor's header"),
         QStringLiteral("mode's key from the commission entry"),
         QStringLiteral("MLM structure"),
