@@ -8,6 +8,8 @@
 #include "common/rules/rights.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "contractfixture.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -524,6 +527,33 @@ class TestContractEditor : public QObject {
         twice(QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()), "Cmm(9)");
         QCOMPARE(c.scalar("SELECT d_gepj FROM d_gepj_szerz WHERE id = ?", {lineId}).toInt(), 99);
         QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 8000.0);
+        // both changed the premium: the choice shows hers and the stored one, and hers is stored
+        QTest::mouseClick(w->v<QPushButton>("Cmm(8)"), Qt::LeftButton);
+        w->v<QLineEdit>("TxtG_Díj")->setText("9000");
+        line.jarmu = 99;
+        line.edij = QStringLiteral("8500");
+        flottaMentes(other, k, {line, db::readRowVersion(c, flottaSorVerzio(lineId))}, lineId);
+        QStringList choice;
+        setModalHandler([&](QDialog& d) {
+            auto& kept = dynamic_cast<KeptValuesDialog&>(d);
+            for (int i = 0; kept.mineButton(i); ++i)
+                choice << kept.mineButton(i)->text() + " / " + kept.storedButton(i)->text();
+            kept.mineButton(0)->setChecked(true);
+            kept.accept();
+        });
+        const auto noHandler = qScopeGuard([] { setModalHandler({}); });
+        p.clear();
+        p.answer(Answer::Yes);
+        QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList{reloadKeepingEditsQuestion(
+                                QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()))});
+        QCOMPARE(choice, QStringList{"9000 / 8500"});
+        QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("9000"));
+        p.clear();
+        QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(w->allapot.mod(), 0);
+        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 9000.0);
 
         w->SSTab1()->setCurrentIndex(7);
         QTest::mouseClick(w->v<QPushButton>("CmdB(2)"), Qt::LeftButton);
