@@ -1173,8 +1173,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("arrears item's handling"),
         QStringLiteral("arrears profile"),
         QStringLiteral("mode's key from the commission entry"),
-        QStringLiteral("MLM structure"),
-        QStringLiteral("MLM level"),
     };
     return s;
 }
