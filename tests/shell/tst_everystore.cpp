@@ -1163,7 +1163,6 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("refunds window's bank item"),
         QStringLiteral("breakdown payment row"),
         QStringLiteral("breakdown forwarded row"),
-        QStringLiteral("document types' active marks"),
         QStringLiteral("contract's vehicle line"),
         QStringLiteral("contract's commission invoice row"),
         QStringLiteral("attachment catalogue entry"),
