@@ -188,6 +188,7 @@ void FrmFlotta::FlottaSzerzodesekTolt() {
     const db::Versioned<db::ResultSet> lista = loadFleetContracts(munkamenet().fo(), flottaId());
     sorok_[0] = rowsOf(lista.record);
     szerzodesekVerzio_ = lista.version;
+    betoltottSzerzodesek_ = szerzodesTagsag();
     listaRajzol(0);
     FlottanKivuliSzerzodesekTolt();
 }
@@ -224,14 +225,52 @@ void FrmFlotta::SzerzodesValasztva(int list) {
 
 void FrmFlotta::FGData_DblClick(int list) {
     if (SzerkesztesiAllapot != 2 || (list != 1 && list != 2)) return;
-    auto& innen = sorok_[list - 1];
-    auto& oda = sorok_[2 - list];
-    const int n = racs_[list]->row() - racs_[list]->fixedRows();
-    if (n < 0 || n >= innen.size()) return;
+    if (atrak(list - 1, racs_[list]->row() - racs_[list]->fixedRows())) {
+        listaRajzol(0);
+        listaRajzol(1);
+    }
+}
+
+bool FrmFlotta::atrak(int list, int n) {
+    auto& innen = sorok_[list];
+    auto& oda = sorok_[1 - list];
+    if (n < 0 || n >= innen.size()) return false;
     QVector<QVariant> sor = innen.takeAt(n);
     sor[5] = QVariant();
     sor[6] = QVariant();
     oda.append(sor);
+    return true;
+}
+
+EditValues FrmFlotta::szerzodesTagsag() const {
+    EditValues v;
+    for (const auto& sor : sorok_[0]) v.insert(sor.value(0).toString(), 1);
+    return v;
+}
+
+void FrmFlotta::ujraOlvasMegtartva() {
+    // the list as the other workstation stored it, with the contracts moved in and out here since
+    // it was loaded moved again: each contract is a field, in the list or not
+    const EditValues alap = betoltottSzerzodesek_, sajat = szerzodesTagsag();
+    SzerkesztesiAllapot = 0;
+    FlottaSzerzodesekTolt();
+    const EditValues tarolt = betoltottSzerzodesek_;
+    QStringList kulcsok;
+    for (const EditValues* v : {&alap, &sajat, &tarolt})
+        for (auto it = v->cbegin(); it != v->cend(); ++it)
+            if (!kulcsok.contains(it.key())) kulcsok << it.key();
+    const KeptEdits k = keepTypedEdits(kulcsok, alap, sajat, tarolt);
+    if (k.isEmpty()) return;
+    SzerkesztesiAllapot = 2;
+    for (auto it = k.kept.cbegin(); it != k.kept.cend(); ++it) {
+        // into the list from outside it, or out of it; a contract gone from both stays out
+        const int list = it.value().isNull() ? 0 : 1;
+        for (int n = 0; n < sorok_[list].size(); ++n)
+            if (sorok_[list][n].value(0).toString() == it.key()) {
+                atrak(list, n);
+                break;
+            }
+    }
     listaRajzol(0);
     listaRajzol(1);
 }
@@ -350,14 +389,12 @@ void FrmFlotta::szerzodesMentes() {
     guardAction(
         QStringLiteral("Hiba történt a flotta szerződéseinek mentésekor."),
         [&] {
-            kesz = storeOrOfferReload(
+            kesz = storeOrOfferReloadKeepingEdits(
                 [&] {
                     saveFleetContracts(munkamenet().fo(), flottaId(), {kulcsok, szerzodesekVerzio_});
                 },
                 [&] {
-                    // the list as the other workstation stored it, the moves made here dropped
-                    SzerkesztesiAllapot = 0;
-                    FlottaSzerzodesekTolt();
+                    ujraOlvasMegtartva();
                     FlottaGombAllapot();
                 },
                 caption());

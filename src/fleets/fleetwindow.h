@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "common/widgets/formbuilder.h"
 #include "db/resultset.h"
 
@@ -60,6 +61,13 @@ class FrmFlotta : public QWidget {
     void fejlecMentes();
     void torles();
     void szerzodesMentes();
+    // Moves row `n` of list `list` (0 the fleet's, 1 outside it) to the other; false when there is none.
+    bool atrak(int list, int n);
+    // The fleet's list as fields: each contract's key, in the list (1).
+    EditValues szerzodesTagsag() const;
+    // After a refused store: the list read again, her moves against the list as loaded made again
+    // over it, in a change of it.
+    void ujraOlvasMegtartva();
 
     std::unique_ptr<FieldForm> mezok_;
     TobboszlopKombo* ugyfel_ = nullptr;
@@ -70,7 +78,8 @@ class FrmFlotta : public QWidget {
     db::ResultSet flottak_;
     int aktualis_ = -1;
     QVector<QVector<QVariant>> sorok_[2];
-    qint64 szerzodesekVerzio_ = -1;  // the fleet's version its contract list was loaded with
+    qint64 szerzodesekVerzio_ = -1;    // the fleet's version its contract list was loaded with
+    EditValues betoltottSzerzodesek_;  // and the list as loaded (szerzodesTagsag)
 };
 
 }  // namespace kelvora::fleets

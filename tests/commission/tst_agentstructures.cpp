@@ -3,7 +3,10 @@
 // offscreen, on both backends.
 #include "commission/structures/mlmstructures.h"
 #include "commission/structures/mlmwindow.h"
+#include "common/rules/changedrecord.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
 #include "db/rowversion.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
@@ -13,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -368,7 +372,9 @@ class TestAgentStructures : public QObject {
     }
     // Another workstation stores the structure, and its level, after this window read them: the
     // window's store is refused with the shared question instead of storing over it; No keeps
-    // what was typed here, Yes reads the record as stored, and the next store goes through.
+    // what was typed here, Yes shows the record as stored with the fields typed here kept in a
+    // change of it, and the next store keeps both. Where both changed one field she chooses,
+    // seeing both values.
     void windowOverAStructureStoredMeanwhile() {
         const int a = test::addStructure(QStringLiteral("Alfa"), 1);
         test::addLevel(a, 1, 10);
@@ -377,69 +383,101 @@ class TestAgentStructures : public QObject {
         w.show();
         db::Connection other;
         other.open(test::fo().connectionText());
-        const db::ResultSet rendszerek = mlmRendszerek(other);
-        QVERIFY(mlmRendszerMentes(other, false, a, QStringLiteral("Alfa"), QStringLiteral("3"),
-                                  db::rowVersionOf(rendszerek, 0))
-                    .rendben());
-        const auto pont = [&] {
-            return test::fo()
-                .scalar(QStringLiteral("SELECT PONT FROM mlm_alap WHERE ID = ?"), {a})
-                .toDouble();
+        const auto rendszerTarol = [&](const QString& nev, const QString& pont) {
+            const db::ResultSet r = mlmRendszerek(other);
+            QVERIFY(mlmRendszerMentes(other, false, a, nev, pont, db::rowVersionOf(r, 0)).rendben());
         };
+        const auto rendszer = [&](const char* oszlop) {
+            return test::fo()
+                .scalar(QStringLiteral("SELECT %1 FROM mlm_alap WHERE ID = ?").arg(QLatin1String(oszlop)),
+                        {a})
+                .toString();
+        };
+        QStringList valasztas;
+        setModalHandler([&](QDialog& d) {
+            auto& k = dynamic_cast<KeptValuesDialog&>(d);
+            for (int i = 0; k.mineButton(i); ++i)
+                valasztas << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
+            k.accept();
+        });
+        rendszerTarol(QStringLiteral("Alfa"), QStringLiteral("3"));
 
-        const QStringList rendszerKerdes{db::rowChangedReloadQuestion(QStringLiteral("„Alfa” MLM rendszer"))};
+        const QStringList rendszerKerdes{reloadKeepingEditsQuestion(QStringLiteral("„Béta” MLM rendszer"))};
         QTest::mouseClick(w.CmdB[7], Qt::LeftButton);
-        w.TxtPont->setText(QStringLiteral("7"));
+        w.TxtMLMNév->setText(QStringLiteral("Béta"));
         prompter.answer(Answer::No);
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(prompter.texts(), rendszerKerdes);
-        QCOMPARE(pont(), 3.0);
+        QCOMPARE(rendszer("NEV"), QStringLiteral("Alfa"));
         QCOMPARE(w.Allapot, 1);  // still editing what was typed
-        QCOMPARE(w.TxtPont->text(), QStringLiteral("7"));
+        QCOMPARE(w.TxtMLMNév->text(), QStringLiteral("Béta"));
+        QCOMPARE(w.TxtPont->text(), QStringLiteral("1"));
         prompter.clear();
         prompter.answer(Answer::Yes);
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(prompter.texts(), rendszerKerdes);
-        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(valasztas, QStringList());  // no field both changed: nothing asked
+        QCOMPARE(w.Allapot, 1);
+        QCOMPARE(w.TxtMLMNév->text(), QStringLiteral("Béta"));
         QCOMPARE(w.TxtPont->text(), QStringLiteral("3"));
         prompter.clear();
-        QTest::mouseClick(w.CmdB[7], Qt::LeftButton);
-        w.TxtPont->setText(QStringLiteral("7"));
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList());
-        QCOMPARE(pont(), 7.0);
+        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(rendszer("NEV"), QStringLiteral("Béta"));
+        QCOMPARE(rendszer("PONT").toDouble(), 3.0);
+
+        // both change the point: she sees both and keeps hers
+        rendszerTarol(QStringLiteral("Béta"), QStringLiteral("4"));
+        QTest::mouseClick(w.CmdB[7], Qt::LeftButton);
+        w.TxtPont->setText(QStringLiteral("9"));
+        prompter.answer(Answer::Yes);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(valasztas, QStringList{QStringLiteral("9 / 4")});
+        QCOMPARE(w.Allapot, 1);
+        QCOMPARE(w.TxtPont->text(), QStringLiteral("9"));
+        prompter.clear();
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(rendszer("PONT").toDouble(), 9.0);
+        valasztas.clear();
 
         const db::ResultSet szintek = mlmSzintek(other, a);
         QVERIFY(mlmSzintMentes(other, false, a, szintek.at(0, QStringLiteral("AZON")), QStringLiteral("1"),
                                QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("10"),
                                db::rowVersionOf(szintek, 0))
                     .rendben());
-        const auto sajat = [&] {
+        const auto szint = [&](const char* oszlop) {
             return test::fo()
-                .scalar(QStringLiteral("SELECT SAJATPONT FROM mlm_alap_sor WHERE MLM_AZON = ?"), {a})
+                .scalar(QStringLiteral("SELECT %1 FROM mlm_alap_sor WHERE MLM_AZON = ?")
+                            .arg(QLatin1String(oszlop)),
+                        {a})
                 .toDouble();
         };
-        const QStringList szintKerdes{db::rowChangedReloadQuestion(QStringLiteral("1. MLM szint"))};
+        const QStringList szintKerdes{reloadKeepingEditsQuestion(QStringLiteral("1. MLM szint"))};
         QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
-        w.TxtSpont->setText(QStringLiteral("30"));
+        w.TxtEAr->setText(QStringLiteral("15"));
         prompter.answer(Answer::No);
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(prompter.texts(), szintKerdes);
-        QCOMPARE(sajat(), 20.0);
+        QCOMPARE(szint("SAJATPONT"), 20.0);
         QCOMPARE(w.Allapot, 2);
-        QCOMPARE(w.TxtSpont->text(), QStringLiteral("30"));
+        QCOMPARE(w.TxtEAr->text(), QStringLiteral("15"));
         prompter.clear();
         prompter.answer(Answer::Yes);
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(prompter.texts(), szintKerdes);
-        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(valasztas, QStringList());
+        QCOMPARE(w.Allapot, 2);
         QCOMPARE(w.TxtSpont->text(), QStringLiteral("20"));
+        QCOMPARE(w.TxtEAr->text(), QStringLiteral("15"));
         prompter.clear();
-        QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
-        w.TxtSpont->setText(QStringLiteral("30"));
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList());
-        QCOMPARE(sajat(), 30.0);
+        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(szint("SAJATPONT"), 20.0);
+        QCOMPARE(szint("EGYSEGAR"), 15.0);
+        setModalHandler({});
     }
 };
 

@@ -7,7 +7,10 @@
 #include "commission/entry/entrywindow.h"
 #include "commission/entry/receivedprocedures.h"
 #include "commissionfixture.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/claim.h"
 #include "db/dberror.h"
@@ -451,10 +454,18 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(w.JutalékÖsszeg->text(), QStringLiteral("2400"));
     }
 
-    // Another workstation stores the mode after the entry read it: the key's rewrite is refused with
+    // Another workstation stores the mode after the entry read it. A change of its other key refuses
+    // nothing: the rewrite stores over it, both kept. A change of this key refuses the rewrite with
     // the shared question instead of storing over it; No keeps the key typed for the commission,
-    // Yes reads the mode again and shows its stored key, and the next rewrite goes through.
+    // Yes reads the mode again and shows both keys to choose from (hers kept), and the next rewrite
+    // stores hers.
+    void keyRewriteOverAModeStoredMeanwhile_data() {
+        QTest::addColumn<bool>("binding");  // the other workstation rewrote the binding key too
+        QTest::newRow("the other key") << false;
+        QTest::newRow("this key") << true;
+    }
     void keyRewriteOverAModeStoredMeanwhile() {
+        QFETCH(bool, binding);
         test::ScriptedPrompter p;
         Jutalekrogzites w;
         w.show();
@@ -463,22 +474,36 @@ class TestCommissionEntry : public QObject {
         chooseRow(w, "KTV-1", 1);
         db::Connection other;
         other.open(test::fo().connectionText());
-        modozatKulcsCsere(
-            other, {{10, QStringLiteral("Casco"), false, 5.0}, db::rowVersionOf(modozatSor(other, 10), 0)});
+        modozatKulcsCsere(other, {{10, QStringLiteral("Casco"), binding, binding ? 7.0 : 5.0},
+                                  db::rowVersionOf(modozatSor(other, 10), 0)});
         const auto key = [](const char* column) {
             return test::fo()
                 .scalar(QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 10").arg(QLatin1String(column)))
                 .toDouble();
         };
-        const QString question = db::rowChangedReloadQuestion(QStringLiteral("„Casco” módozat"));
+        QStringList choice;
+        setModalHandler([&](QDialog& d) {
+            auto& k = dynamic_cast<KeptValuesDialog&>(d);
+            for (int i = 0; k.mineButton(i); ++i)
+                choice << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
+            k.accept();
+        });
+        const QString question = reloadKeepingEditsQuestion(QStringLiteral("„Casco” módozat"));
         type(w.Jutalékkulcs, "12");
         p.answer(Answer::Yes);  // rewrite the stored key
-        p.answer(Answer::No);   // not read again
+        if (!binding) {
+            w.JutalékAlap->setFocus();
+            setModalHandler({});
+            QCOMPARE(p.requests().size(), 1);
+            QCOMPARE(key("MODJUTKPRI"), 12.0);
+            QCOMPARE(key("MODFENPRI"), 5.0);
+            return;
+        }
+        p.answer(Answer::No);  // not read again
         w.JutalékAlap->setFocus();
         QCOMPARE(p.requests().size(), 2);
         QCOMPARE(p.lastText(), question);
-        QCOMPARE(key("MODJUTKPRI"), 10.0);
-        QCOMPARE(key("MODFENPRI"), 5.0);
+        QCOMPARE(key("MODJUTKPRI"), 7.0);
         QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("12"));
         p.clear();
         w.Jutalékkulcs->setFocus();
@@ -487,14 +512,22 @@ class TestCommissionEntry : public QObject {
         w.JutalékAlap->setFocus();
         QCOMPARE(p.requests().size(), 2);
         QCOMPARE(p.lastText(), question);
-        QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("10"));
+        QCOMPARE(choice, QStringList{QStringLiteral("12 / 7")});
+        QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("12"));  // hers, chosen
+        QCOMPARE(key("MODJUTKPRI"), 7.0);
         p.clear();
-        type(w.Jutalékkulcs, "12");
+        w.Jutalékkulcs->setFocus();
         p.answer(Answer::Yes);
         w.JutalékAlap->setFocus();
+        setModalHandler({});
         QCOMPARE(p.requests().size(), 1);
+        QCOMPARE(
+            p.lastText(),
+            QStringLiteral("A beírt és az adatbázisban tárolt jutalékkulcs nem egyezik meg. Ha a YES-re "
+                           "kattint, az adatbázisban tárolt jutalékkulcsot lecserélem a most beírtra, és "
+                           "ezután mindig ez fog megjelenni."));
         QCOMPARE(key("MODJUTKPRI"), 12.0);
-        QCOMPARE(key("MODFENPRI"), 5.0);
+        QCOMPARE(key("MODFENPRI"), 4.0);
     }
 
     // The travel batch started on a second workstation while the first one's batch is still open:

@@ -379,24 +379,31 @@ void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
     frmDokumentumTipusok w;
     w.show();
     QCOMPARE(w.MSFlexGrid1->rows(), 3);
-    // the other workstation takes the marks off both
+    // the other workstation takes the second one's mark off
     db::Versioned<QVector<DocumentType>> read = loadDocumentTypes(other, 2);
-    for (DocumentType& t : read.record) t.active = false;
+    read.record[1].active = false;
     storeActiveMarks(other, 2, read);
     w.MSFlexGrid1->setRow(1);
-    emit w.MSFlexGrid1->dblClick();  // the mark of the first one taken off here: the second's is kept
+    emit w.MSFlexGrid1->dblClick();  // the mark of the first one taken off here
     const QStringList question{
-        db::rowChangedReloadQuestion(QStringLiteral("szerződés-dokumentumtípusok listája"))};
+        reloadKeepingEditsQuestion(QStringLiteral("szerződés-dokumentumtípusok listája"))};
     prompts.answer(Answer::No);
     w.cmbTablaRogzit->click();
     QCOMPARE(prompts.texts(), question);
-    QCOMPARE(active(), 0);
+    QCOMPARE(active(), 1);
+    QVERIFY(w.MSFlexGrid1->textMatrix(1, 2).isEmpty());  // as marked here
+    QCOMPARE(w.MSFlexGrid1->textMatrix(2, 2), QStringLiteral("A"));
     prompts.clear();
     prompts.answer(Answer::Yes);
     w.cmbTablaRogzit->click();
     QCOMPARE(prompts.texts(), question);
+    // the list as stored, with the first one's mark taken off here kept: both off, not yet stored
     QVERIFY(w.MSFlexGrid1->textMatrix(1, 2).isEmpty() && w.MSFlexGrid1->textMatrix(2, 2).isEmpty());
+    QCOMPARE(active(), 1);
     prompts.clear();
+    w.cmbTablaRogzit->click();
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(active(), 0);
     w.MSFlexGrid1->setRow(2);
     emit w.MSFlexGrid1->dblClick();
     w.cmbTablaRogzit->click();

@@ -2,6 +2,7 @@
 // its insurer kept, contracts moved between the lists and saved, deleted; the header's messages;
 // a failure in the middle of a save or a delete leaves the database as it was; two workstations
 // creating fleets at once get different IDs.
+#include "common/rules/changedrecord.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
@@ -240,51 +241,85 @@ class TestFleetGroups : public QObject {
     }
 
     // The fleet's contracts are stored whole, over the fleet's version the window loaded them with:
-    // another workstation took a contract out meanwhile, and this window's list, which still holds
-    // it, is refused with the shared question instead of putting it back; No keeps the moves made
-    // here, Yes reads the list as stored, and the window's next save goes through.
+    // another workstation moved a contract in or out meanwhile, and this window's list is refused
+    // with the shared question instead of undoing that; No keeps the moves made here, Yes reads the
+    // list as stored with the moves made here made again over it (the other's move kept), and the
+    // window's next save stores both.
+    void twoWorkstationsOnOneFleetsContracts_data() {
+        QTest::addColumn<QStringList>("loaded");  // the fleet's contracts, by number
+        QTest::addColumn<QStringList>("other");   // as the other workstation stores them
+        QTest::addColumn<QString>("moved");       // the contract moved here, in or out
+        QTest::addColumn<QStringList>("stored");  // in the end
+        QTest::newRow("both take one out")
+            << QStringList{"F-1", "F-2"} << QStringList{"F-2"} << "F-2" << QStringList{};
+        QTest::newRow("out there, in here")
+            << QStringList{"F-1"} << QStringList{} << "F-2" << QStringList{"F-2"};
+        QTest::newRow("in there, out here")
+            << QStringList{"F-1"} << QStringList{"F-1", "F-2"} << "F-1" << QStringList{"F-2"};
+    }
     void twoWorkstationsOnOneFleetsContracts() {
+        QFETCH(QStringList, loaded);
+        QFETCH(QStringList, other);
+        QFETCH(QString, moved);
+        QFETCH(QStringList, stored);
         db::Connection& c = munkamenet().fo();
+        const QHash<QString, qint64> kulcs{{QStringLiteral("F-1"), k1_}, {QStringLiteral("F-2"), k2_}};
+        const auto kulcsai = [&](const QStringList& szamok) {
+            QVector<qint64> v;
+            for (const QString& s : szamok) v << kulcs.value(s);
+            return v;
+        };
+        const auto tarolt = [&] {
+            QStringList s;
+            for (const auto& [szam, k] : {std::pair{"F-1", k1_}, std::pair{"F-2", k2_}})
+                if (links(QStringLiteral("szerz = %1").arg(k)) == 1) s << QString::fromUtf8(szam);
+            return s;
+        };
+        const auto listaban = [&](FrmFlotta& w, int list) {
+            QStringList s;
+            for (int r = 1; r < lista(w, list)->rows(); ++r) s << lista(w, list)->textMatrix(r, 1);
+            s.sort();
+            return s;
+        };
         const int id = createFleet(c, 1, QStringLiteral("Autók"), 1);
-        saveFleetContracts(c, id, {{k1_, k2_}, 0});
+        saveFleetContracts(c, id, {kulcsai(loaded), 0});
         test::ScriptedPrompter p;
         FrmFlotta w;
         ugyfel(w, QString::fromUtf8("Ács"));
-        QCOMPARE(lista(w, 1)->rows(), 3);
+        QCOMPARE(listaban(w, 1), loaded);
 
         db::Connection masik;
         masik.open(c.connectionText());
         const db::Versioned<db::ResultSet> read = loadFleetContracts(masik, id);
-        saveFleetContracts(masik, id, {{k2_}, read.version});  // k1 taken out there
+        saveFleetContracts(masik, id, {kulcsai(other), read.version});
 
-        // here the other contract goes out: the list stored would put k1 back
         w.CmdB_Click(5);
-        lista(w, 1)->setRow(2);
-        dupla(w, 1, 2);
-        QCOMPARE(lista(w, 1)->rows(), 2);
-        const QStringList question{db::rowChangedReloadQuestion(QStringLiteral("„Autók” flotta"))};
+        const int honnan = loaded.contains(moved) ? 1 : 2;
+        for (int r = 1; r < lista(w, honnan)->rows(); ++r)
+            if (lista(w, honnan)->textMatrix(r, 1) == moved) dupla(w, honnan, r);
+        const QStringList itt = listaban(w, 1);
+        const QStringList question{reloadKeepingEditsQuestion(QStringLiteral("„Autók” flotta"))};
         p.answer(Answer::No);
         w.CmdB_Click(6);
         QCOMPARE(p.texts(), question);
-        QCOMPARE(links(), 1);
-        QCOMPARE(links(QStringLiteral("szerz = %1").arg(k2_)), 1);
+        QCOMPARE(tarolt(), other);
         QCOMPARE(w.SzerkesztesiAllapot, 2);  // the moves made here stay
-        QCOMPARE(lista(w, 1)->rows(), 2);
+        QCOMPARE(listaban(w, 1), itt);
 
         p.clear();
         p.answer(Answer::Yes);
         w.CmdB_Click(6);
         QCOMPARE(p.texts(), question);
-        QCOMPARE(w.SzerkesztesiAllapot, 0);
-        QCOMPARE(lista(w, 1)->rows(), 2);  // the list as stored: k2 alone
-        QCOMPARE(lista(w, 1)->textMatrix(1, 1), QStringLiteral("F-2"));
+        QCOMPARE(w.SzerkesztesiAllapot, 2);  // a change of the list as stored, with the move made again
+        QCOMPARE(listaban(w, 1), stored);
+        QCOMPARE(tarolt(), other);
 
         p.clear();
-        w.CmdB_Click(5);
-        dupla(w, 1, 1);
         w.CmdB_Click(6);
         QCOMPARE(p.texts(), QStringList());
-        QCOMPARE(links(), 0);
+        QCOMPARE(w.SzerkesztesiAllapot, 0);
+        QCOMPARE(tarolt(), stored);
+        deleteFleet(c, id);
     }
 
   private:

@@ -274,8 +274,14 @@ void modeWithKeys(db::Connection& c) {
                          "'Régi', 7, 10, 1)"));
 }
 
+// The entry passes the key's column as it read it: the seed's.
 void storeModeKey(db::Connection& c, bool binding, double key, qint64 v) {
-    commission::modozatKulcsCsere(c, {{1, QStringLiteral("Régi"), binding, key}, v});
+    commission::modozatKulcsCsere(c, {{1,
+                                       QStringLiteral("Régi"),
+                                       binding,
+                                       key,
+                                       {{commission::modozatKulcsOszlop(binding)}, {binding ? 10 : 1}}},
+                                      v});
 }
 
 // MLM structure 1 "Régi" of 5 points a point, and its level 1.
@@ -1148,8 +1154,7 @@ const QStringList& storesOfOneField() {
 // Stores of one field still refused over a change of another field of the record: their windows
 // pass no base of the field they store.
 const QStringList& refusedOverAnyChange() {
-    static const QStringList s = {QStringLiteral("invoice editor's header"),
-                                  QStringLiteral("mode's key from the commission entry")};
+    static const QStringList s = {QStringLiteral("invoice editor's header")};
     return s;
 }
 
@@ -1163,12 +1168,7 @@ const QStringList& readingAgainDropsTyping() {
         QStringLiteral("refunds window's bank item"),
         QStringLiteral("breakdown payment row"),
         QStringLiteral("breakdown forwarded row"),
-        QStringLiteral("fleet's contracts"),
-        QStringLiteral("document types' active marks"),
         QStringLiteral("invoice editor's header"),
-        QStringLiteral("mode's key from the commission entry"),
-        QStringLiteral("MLM structure"),
-        QStringLiteral("MLM level"),
     };
     return s;
 }

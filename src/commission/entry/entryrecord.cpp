@@ -155,10 +155,12 @@ qint64 modozatKulcsCsere(db::Connection& conn, const db::Versioned<ModozatKulcs>
                                {QStringLiteral("ModKod")},
                                {kulcs(m.modozat)},
                                QStringLiteral("„%1” módozat").arg(m.nev)};
-    return db::updateOverVersion(
-        conn, row,
-        (m.kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI")) + QStringLiteral(" = ?"),
-        {m.kulcs}, csere.version);
+    return db::updateOverVersion(conn, row, modozatKulcsOszlop(m.kotesi) + QStringLiteral(" = ?"), {m.kulcs},
+                                 csere.version, m.alap);
+}
+
+QString modozatKulcsOszlop(bool kotesi) {
+    return kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI");
 }
 
 }  // namespace kelvora::commission

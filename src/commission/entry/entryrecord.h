@@ -79,9 +79,14 @@ struct ModozatKulcs {
     QString nev;
     bool kotesi = true;
     double kulcs = 0;
+    db::LoadedValues alap;  // with it, the key's column as the entry read it (modozatKulcsOszlop)
 };
+// The Modozat column the rewrite of the kind's key writes.
+QString modozatKulcsOszlop(bool kotesi);
 // Writes the key into the mode over the version the entry read it at (modozatSor); the version it
-// leaves. When another workstation stored the mode since, db::RowChanged and nothing is stored.
+// leaves. When another workstation stored the mode since, db::RowChanged and nothing is stored;
+// with `alap`, only when it changed the key's column since (a change of the mode's other columns
+// refuses nothing).
 qint64 modozatKulcsCsere(db::Connection& conn, const db::Versioned<ModozatKulcs>& csere);
 
 }  // namespace kelvora::commission

@@ -18,6 +18,7 @@
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/optiongroup.h"
@@ -228,25 +229,41 @@ void Jutalekrogzites::Jutalekkulcs_LostFocus() {
             QStringLiteral("Jutalékkulcs-hiba")))
         return;
     const QVariant mod = szerzodes_.at(0, QStringLiteral("MODOZAT"));
-    // over the mode as it was read with the contract: when another workstation stored it since, Yes
-    // reads it again and shows its stored key, No keeps the key typed for this commission
+    // over the mode's key as it was read with the contract: when another workstation stored another
+    // key since, Yes reads the mode again and shows both keys to choose from, No keeps the key typed
+    // for this commission
     const auto olvas = [&] {
         modozat_ = modozatSor(munkamenet().fo(), mod);
         munkamenet().MunkaRekordhalmaz4 = modozat_;
     };
-    const db::Versioned<ModozatKulcs> csere{
-        {mod, modozat_.at(0, QStringLiteral("ModNeve")).toString(), kotesi, beirt},
-        db::rowVersionOf(modozat_, 0)};
+    const QString oszlop = modozatKulcsOszlop(kotesi);
+    const db::Versioned<ModozatKulcs> csere{{mod, modozat_.at(0, QStringLiteral("ModNeve")).toString(),
+                                             kotesi, beirt, db::loadedValuesOf(modozat_, 0, {oszlop})},
+                                            db::rowVersionOf(modozat_, 0)};
     guardAction(
         QStringLiteral("Hiba történt a jutalékkulcs cseréje közben."),
         [&] {
-            if (storeOrOfferReload([&] { modozatKulcsCsere(munkamenet().fo(), csere); },
-                                   [&] {
-                                       olvas();
-                                       Kotesi_Click(kotesi);
-                                   },
-                                   caption()))
+            const EditValues alap{{oszlop, modozatKulcsSzoveg(modozat_, kotesi)}};
+            const EditValues sajat{{oszlop, Jutalékkulcs->text()}};
+            bool ujra = false;
+            if (storeOrOfferReloadKeepingEdits([&] { modozatKulcsCsere(munkamenet().fo(), csere); },
+                                               [&] { ujra = true; }, caption())) {
                 olvas();
+                return;
+            }
+            if (!ujra) return;
+            olvas();
+            Kotesi_Click(kotesi);
+            // the key typed here against the one read with the contract, over the one stored now
+            const KeptEdits k = keepTypedEdits({oszlop}, alap, sajat, {{oszlop, Jutalékkulcs->text()}});
+            QVector<KeptValueRow> sorok;
+            for (const EditClash& c : k.clashes)
+                sorok.append({QStringLiteral("Jutalékkulcs"), c.mine.toString(), c.stored.toString()});
+            const EditValues vissza = valuesToKeep(k, chooseKeptValues(sorok, caption(), this));
+            if (!vissza.contains(oszlop)) return;
+            Jutalékkulcs->setText(vissza.value(oszlop).toString());
+            JutalékÖsszeg->setText(
+                kerekitettSzoveg(mezoSzam(JutalékAlap->text()) * mezoSzam(Jutalékkulcs->text()) / 100));
         },
         caption());
 }

@@ -10,6 +10,7 @@
 #include "common/widgets/contentsize.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowclose.h"
@@ -372,6 +373,7 @@ void FrmMLM::CmdB_Click(int index) {
                 UjRekord = true;
                 MlmRendszerMezokTolt();
             }
+            alapErtekek_ = mezoErtekek(0);
             MlmGombAllapot();
             TxtMLMNév->setFocus();
             break;
@@ -382,6 +384,7 @@ void FrmMLM::CmdB_Click(int index) {
                 UjRekord = true;
                 MlmSzintMezokTolt();
             }
+            alapErtekek_ = mezoErtekek(1);
             MlmGombAllapot();
             TxtSzint->setFocus();
             break;
@@ -435,20 +438,71 @@ void FrmMLM::ujraOlvas(int index, const QVariant& kulcs) {
     MlmGombAllapot();
 }
 
+namespace {
+// How the choice after a refused change names a field of a structure or of a level.
+QString mlmMezoNeve(const QString& kulcs) {
+    static const QHash<QString, QString> nevek{{QStringLiteral("NEV"), QStringLiteral("MLM rendszer neve")},
+                                               {QStringLiteral("PONT"), QStringLiteral("1 pont")},
+                                               {QStringLiteral("SZINT"), QStringLiteral("Szint")},
+                                               {QStringLiteral("SAJATPONT"), QStringLiteral("Sajátpont")},
+                                               {QStringLiteral("TOTALPONT"), QStringLiteral("Összpontszám")},
+                                               {QStringLiteral("EGYSEGAR"), QStringLiteral("Egységár")}};
+    return nevek.value(kulcs, kulcs);
+}
+}  // namespace
+
+QList<QPair<QString, QLineEdit*>> FrmMLM::szerkesztettMezok(int index) const {
+    if (index == 0) return {{QStringLiteral("NEV"), TxtMLMNév}, {QStringLiteral("PONT"), TxtPont}};
+    return {{QStringLiteral("SZINT"), TxtSzint},
+            {QStringLiteral("SAJATPONT"), TxtSpont},
+            {QStringLiteral("TOTALPONT"), TxtTpont},
+            {QStringLiteral("EGYSEGAR"), TxtEAr}};
+}
+
+EditValues FrmMLM::mezoErtekek(int index) const {
+    EditValues v;
+    for (const auto& [kulcs, mezo] : szerkesztettMezok(index)) v.insert(kulcs, mezo->text());
+    return v;
+}
+
+void FrmMLM::ujraOlvasMegtartva(int index, const QVariant& kulcs) {
+    const EditValues alap = alapErtekek_, sajat = mezoErtekek(index);
+    ujraOlvas(index, kulcs);
+    // the record as another workstation stored it, with the fields typed here put back in a change
+    // of it (a record gone meanwhile takes nothing back)
+    const db::ResultSet& rs = index == 0 ? RsRendszerek : RsSzintek;
+    const QString kulcsOszlop = index == 0 ? QStringLiteral("ID") : QStringLiteral("AZON");
+    if (rs.recordCount() == 0 || rs.value(kulcsOszlop).toInt() != kulcs.toInt()) return;
+    QStringList kulcsok;
+    for (const auto& m : szerkesztettMezok(index)) kulcsok << m.first;
+    const KeptEdits k = keepTypedEdits(kulcsok, alap, sajat, mezoErtekek(index));
+    if (k.isEmpty()) return;
+    QVector<KeptValueRow> sorok;
+    for (const EditClash& c : k.clashes)
+        sorok.append({mlmMezoNeve(c.key), c.mine.toString(), c.stored.toString()});
+    CmdB_Click(index == 0 ? 7 : 2);
+    const EditValues vissza = valuesToKeep(k, chooseKeptValues(sorok, caption(), this));
+    for (const auto& [mezoKulcs, mezo] : szerkesztettMezok(index))
+        if (vissza.contains(mezoKulcs)) mezo->setText(vissza.value(mezoKulcs).toString());
+}
+
 void FrmMLM::rendszerOk() {
     // a structure is stored over the version its list read: when another workstation stored it
-    // since, Yes reads it again and No keeps what was typed
+    // since, Yes reads it again keeping what was typed and No leaves it as typed
     const bool meglevo = !UjRekord && RsRendszerek.recordCount() > 0;
     const qint64 verzio = meglevo ? db::rowVersionOf(RsRendszerek) : -1;
     const qint32 id = aktualisRendszer();
     MlmMentes m;
-    if (!storeOrOfferReload(
+    bool ujra = false;
+    if (!storeOrOfferReloadKeepingEdits(
             [&] {
                 m = mlmRendszerMentes(munkamenet().fo(), UjRekord, id, TxtMLMNév->text(), TxtPont->text(),
                                       verzio);
             },
-            [&] { ujraOlvas(0, id); }, caption()))
+            [&] { ujra = true; }, caption())) {
+        if (ujra) ujraOlvasMegtartva(0, id);
         return;
+    }
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmRendszerekTolt();
     if (RsRendszerek.recordCount() == 0) {
@@ -471,13 +525,16 @@ void FrmMLM::szintOk() {
     const QVariant azon = meglevo ? RsSzintek.value(QStringLiteral("AZON")) : QVariant();
     const qint64 verzio = meglevo ? db::rowVersionOf(RsSzintek) : -1;
     MlmMentes m;
-    if (!storeOrOfferReload(
+    bool ujra = false;
+    if (!storeOrOfferReloadKeepingEdits(
             [&] {
                 m = mlmSzintMentes(munkamenet().fo(), UjRekord, aktualisRendszer(), azon, TxtSzint->text(),
                                    TxtSpont->text(), TxtTpont->text(), TxtEAr->text(), verzio);
             },
-            [&] { ujraOlvas(1, azon); }, caption()))
+            [&] { ujra = true; }, caption())) {
+        if (ujra) ujraOlvasMegtartva(1, azon);
         return;
+    }
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmSzintekTolt();
     if (RsSzintek.recordCount() > 0 && RsSzintek.findEqual(QStringLiteral("SZINT"), m.kulcs, true))

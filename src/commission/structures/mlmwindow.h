@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "db/resultset.h"
 
 #include <QWidget>
@@ -83,6 +84,13 @@ class FrmMLM : public QWidget {
     // After a store refused because another workstation stored the record since: the list of
     // `index` (0 structures, 1 levels) read again with the record of `kulcs` chosen, nothing edited.
     void ujraOlvas(int index, const QVariant& kulcs);
+    // The same, keeping what was typed: her changes against the fields as the change began are put
+    // back over the record read, in a change of it, asking where both changed a field.
+    void ujraOlvasMegtartva(int index, const QVariant& kulcs);
+    // The fields a store of `index` (0 a structure, 1 a level) writes, keyed by their column.
+    QList<QPair<QString, QLineEdit*>> szerkesztettMezok(int index) const;
+    EditValues mezoErtekek(int index) const;
+    EditValues alapErtekek_;  // the fields as the change began
     void faAg(const MlmFaCsomopont& cs, QTreeWidgetItem* szulo);
 };
 

@@ -135,14 +135,41 @@ void frmDokumentumTipusok::storeMarks() {
                 marks.append(t);
             }
             // another workstation's marks stored since the list was read: told, and read again on Yes
-            if (storeOrOfferReload(
+            // with the marks changed here set again over it
+            bool ujra = false;
+            if (storeOrOfferReloadKeepingEdits(
                     [&] {
                         storeActiveMarks(munkamenet().fo(), mainType(), {marks, types_.version});
                     },
-                    [this] { loadGrid(); }, kTypesCaption))
+                    [&] { ujra = true; }, kTypesCaption))
                 loadGrid();
+            else if (ujra)
+                reloadKeepingMarks();
         },
         kTypesCaption);
+}
+
+EditValues frmDokumentumTipusok::shownMarks() const {
+    EditValues v;
+    for (int row = 1; row < MSFlexGrid1->rows(); ++row)
+        v.insert(MSFlexGrid1->textMatrix(row, kIdColumn), MSFlexGrid1->textMatrix(row, kMarkColumn));
+    return v;
+}
+
+void frmDokumentumTipusok::reloadKeepingMarks() {
+    // each type's mark is a field: hers against the list as loaded, over the list read again
+    EditValues loaded;
+    for (const DocumentType& t : types_.record)
+        loaded.insert(QString::number(t.id), t.active ? QStringLiteral("A") : QString());
+    const EditValues mine = shownMarks();
+    loadGrid();
+    QStringList keys;
+    for (int row = 1; row < MSFlexGrid1->rows(); ++row) keys << MSFlexGrid1->textMatrix(row, kIdColumn);
+    const KeptEdits k = keepTypedEdits(keys, loaded, mine, shownMarks());
+    for (int row = 1; row < MSFlexGrid1->rows(); ++row) {
+        const QString id = MSFlexGrid1->textMatrix(row, kIdColumn);
+        if (k.kept.contains(id)) showMark(row, k.kept.value(id).toString() == QLatin1String("A"));
+    }
 }
 
 void frmDokumentumTipusok::addType() {

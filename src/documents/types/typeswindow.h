@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "documents/types/documenttypes.h"
 
 #include <QWidget>
@@ -41,6 +42,11 @@ class frmDokumentumTipusok : public QWidget {
   private:
     int mainType() const;
     void showMark(int row, bool active);
+    // The marks shown, keyed by the type's ID ("A" active, empty not).
+    EditValues shownMarks() const;
+    // After a refused store: the list read again with the marks changed here since it was loaded
+    // set again over it (a mark the other workstation changed too is as stored: both set it alike).
+    void reloadKeepingMarks();
     // Whether a mark of the grid differs from the one read (a double click not yet stored).
     bool marksChanged() const;
     db::Versioned<QVector<DocumentType>> types_;
