@@ -10,6 +10,7 @@
 #include "common/widgets/contentsize.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowclose.h"
@@ -255,6 +256,7 @@ void FrmGrant::FelhasznaloMutat() {
     line("TxtJelszó1")->clear();
     line("TxtJelszó2")->clear();
     shown_ = fieldsOnScreen();
+    shownValues_ = form_->values();
 }
 
 UserFields FrmGrant::fieldsOnScreen() const {
@@ -555,14 +557,32 @@ bool FrmGrant::saveUser(int* savedUkkod) {
         insertUser(fo, ukkod, Kiválasztott->text(), u, in.password1);
     } else {
         const UserRow read = *currentUser();
-        const bool stored = storeOrOfferReload(
+        const int editing = state_;
+        // another workstation's store of the user since it was shown: on Yes the user as stored,
+        // with the fields typed here (the passwords typed) put back in a change of it
+        const bool stored = storeOrOfferReloadKeepingEdits(
             [&] {
-                if (state_ == kUserEdit)
+                if (editing == kUserEdit)
                     updateUser(fo, read, u);
                 else
                     setUserPassword(fo, read, in.password1);
             },
-            [&] { afterSave(std::nullopt, ukkod); }, windowTitle());
+            [&] {
+                reloadKeepingTypedEdits(
+                    *form_, shownValues_,
+                    [&] {
+                        afterSave(std::nullopt, ukkod);
+                        return currentUser() && currentUser()->ukkod == ukkod;
+                    },
+                    windowTitle(), this,
+                    [&] { CmdB_Click(editing == kUserEdit ? kBtnChangeUser : kBtnNewPassword); },
+                    editing == kUserEdit
+                        ? QStringList{QStringLiteral("TxtNév"), QStringLiteral("CmbJogosultság"),
+                                      QStringLiteral("TxtEmailNév"), QStringLiteral("TxtEmailcím"),
+                                      QStringLiteral("cmbCsakSajat"), QStringLiteral("CTarifa")}
+                        : QStringList{QStringLiteral("TxtJelszó1"), QStringLiteral("TxtJelszó2")});
+            },
+            windowTitle());
         if (!stored) return false;
     }
     line("TxtJelszó1")->clear();

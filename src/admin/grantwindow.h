@@ -4,6 +4,7 @@
 // through the rights tree. What it decides is grantrules.h, what it reads and stores userstore.h.
 
 #include "admin/userstore.h"
+#include "common/rules/keptedits.h"
 
 #include <QHash>
 #include <QIcon>
@@ -107,7 +108,8 @@ class FrmGrant : public QWidget {
     bool applyingRule_ = false;
     QVector<UserRow> users_;
     int userRow_ = -1;
-    UserFields shown_;  // the user's fields as they were shown
+    UserFields shown_;        // the user's fields as they were shown
+    EditValues shownValues_;  // the same as the form's values (what a refused store keeps against)
     QVector<GroupRow> groups_;
     int groupRow_ = -1;
     QHash<QString, QTreeWidgetItem*> rightsNodes_;

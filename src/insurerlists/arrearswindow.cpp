@@ -16,6 +16,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/windowregistry.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace kelvora::insurerlists {
@@ -295,6 +297,8 @@ void FrmIntervencio::cmdSzures_Click() {
 }
 
 void FrmIntervencio::IntervencioIntezesMutat() {
+    // what a store of the handling compares the typed fields with, on every way out
+    const auto base = qScopeGuard([this] { handlingBase_ = mezok_->values(); });
     Kiválasztott->clear();
     if (list_->recordCount() == 0 || list_->eof() || list_->bof()) {
         CmbStatusz->setCurrentIndex(-1);
@@ -328,6 +332,18 @@ void FrmIntervencio::FGData_RowColChange() {
     IntervencioIntezesMutat();
 }
 
+bool FrmIntervencio::readItemAgain(const QVariant& id) {
+    IntervencioRacsTolt();
+    for (int r = 0; r < list_->recordCount(); ++r) {
+        if (list_->at(r, QStringLiteral("id")).toString() != id.toString()) continue;
+        FGData->setRow(r + 1);
+        list_->moveTo(r);
+        IntervencioIntezesMutat();
+        return true;
+    }
+    return false;
+}
+
 void FrmIntervencio::CmdModosit_Click() {
     if (list_->recordCount() == 0 || list_->eof() || list_->bof()) return;
     db::Versioned<Handling> v;
@@ -340,14 +356,36 @@ void FrmIntervencio::CmdModosit_Click() {
     h.policy = list_->value(QStringLiteral("bktv")).toString();
     v.version = db::rowVersionOf(*list_);
     // stored over the item as the list read it: when another workstation stored it since, Yes reads
-    // the list again and No keeps the handling as typed
+    // the list again with the fields typed here put back over the item, and No keeps them as typed
     std::optional<QString> refusal;
     bool stored = false;
     if (!guardAction(
             QStringLiteral("Hiba történt az intervenció rögzítése közben."),
             [&] {
-                stored = storeOrOfferReload([&] { refusal = storeHandling(munkamenet().fo(), v); },
-                                            [&] { IntervencioRacsTolt(); }, caption());
+                stored = storeOrOfferReloadKeepingEdits(
+                    [&] { refusal = storeHandling(munkamenet().fo(), v); },
+                    [&] {
+                        // the agent chosen here, offered again beside the stored one
+                        QVariantList sajatElintezo;
+                        if (const int i = Kiválasztott->listIndex(); i >= 0)
+                            for (int c = 0; c < Kiválasztott->columnCount(); ++c)
+                                sajatElintezo << Kiválasztott->list(i, c);
+                        reloadKeepingTypedEdits(
+                            *mezok_, handlingBase_, [&] { return readItemAgain(h.id); }, caption(), this,
+                            [&] {
+                                if (sajatElintezo.isEmpty()) return;
+                                for (int r = 0; r < Kiválasztott->listCount(); ++r)
+                                    if (Kiválasztott->list(r, Kiválasztott->boundColumn()).toString() ==
+                                        h.agent.toString())
+                                        return;
+                                const int elozo = Kiválasztott->listIndex();
+                                Kiválasztott->addRow(sajatElintezo);
+                                Kiválasztott->setListIndex(elozo);
+                            },
+                            {QStringLiteral("Kiválasztott"), QStringLiteral("TxtEDátum"),
+                             QStringLiteral("CmbStatusz")});
+                    },
+                    caption());
             },
             caption()) ||
         !stored)
@@ -406,6 +444,7 @@ void FrmIntervencio::openProfileEditor() {
             for (int i = 0; i < Text1.size(); ++i) Text1[i]->setText(row->record.value(i));
             profileInsurer_ = code;
             profileVersion_ = row->version;
+            profileBase_ = mezok_->values();
             fraParameterek->show();
         },
         caption());
@@ -415,14 +454,26 @@ void FrmIntervencio::Command1_Click() {
     db::Versioned<QStringList> boxes{{}, profileVersion_};
     for (QLineEdit* t : Text1) boxes.record << t->text();
     // stored into the profile the boxes were read from, over the version they were read at: when
-    // another workstation stored it since, Yes reads it again and No keeps the boxes as typed
+    // another workstation stored it since, Yes reads it again with the boxes typed here put back
+    // over it, and No keeps them as typed
     bool stored = false;
     if (!guardAction(
             QStringLiteral("Hiba történt a paraméterek rögzítése közben."),
             [&] {
-                stored =
-                    storeOrOfferReload([&] { saveArrearsProfile(munkamenet().fo(), profileInsurer_, boxes); },
-                                       [&] { openProfileEditor(); }, caption());
+                stored = storeOrOfferReloadKeepingEdits(
+                    [&] { saveArrearsProfile(munkamenet().fo(), profileInsurer_, boxes); },
+                    [&] {
+                        QStringList dobozok;
+                        for (int i = 0; i < Text1.size(); ++i) dobozok << QStringLiteral("Text1_%1").arg(i);
+                        reloadKeepingTypedEdits(
+                            *mezok_, profileBase_,
+                            [&] {
+                                openProfileEditor();
+                                return true;
+                            },
+                            caption(), this, {}, dobozok);
+                    },
+                    caption());
             },
             caption()) ||
         !stored)

@@ -4,6 +4,7 @@
 // an insurer's arrears list, the handling of the current item, the print of the arrears list, the
 // deletion of a wrongly loaded list and the insurer's import profile.
 
+#include "common/rules/keptedits.h"
 #include "db/resultset.h"
 
 #include <QVector>
@@ -86,7 +87,11 @@ class FrmIntervencio : public QWidget {
 
   private:
     void fill(bool filterButton);
+    // After a refused store: the list read again and item `id` shown (false: not on the list).
+    bool readItemAgain(const QVariant& id);
     std::unique_ptr<FieldForm> mezok_;
+    EditValues handlingBase_;  // the fields as the chosen item showed them
+    EditValues profileBase_;   // the boxes as the profile was read
     // The list the grid shows: its first screen until the rest is read.
     std::shared_ptr<db::ResultSet> list_ = std::make_shared<db::ResultSet>();
     int busy_ = 0;

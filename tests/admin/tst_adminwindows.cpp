@@ -10,6 +10,7 @@
 #include "admin/grantrules.h"
 #include "admin/grantwindow.h"
 #include "admin/userstore.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/passwords.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
@@ -390,8 +391,9 @@ class TestAdminWindows : public QObject {
     // Two workstations on one user or group: this window read them before the other stored the
     // user's e-mail address and renamed the administrators' group. The window's change of the user,
     // its new password for her and its rename of the group are each refused over the version read,
-    // nothing of them stored (No keeps the edit on screen); Yes shows what is stored, and the same
-    // edit then goes through.
+    // nothing of them stored (No keeps the edit on screen). Yes shows what is stored: for the user
+    // with what was typed here (her e-mail name, the passwords) kept in a change of it, which the
+    // next store keeps together with the other's address; the group's rename is typed again.
     void twoWorkstationsOnOneUserOrGroup_data() {
         QTest::addColumn<int>("edit");
         QTest::addColumn<QString>("record");
@@ -427,7 +429,7 @@ class TestAdminWindows : public QObject {
             if (edit == kUserEdit) {
                 w.tabs()->setCurrentIndex(0);
                 press(w.button(kBtnChangeUser));
-                line(w, "TxtEmailcím")->setText(QStringLiteral("anna@uj.hu"));
+                line(w, "TxtEmailNév")->setText(QStringLiteral("Anna B."));
             } else if (edit == kPasswordEdit) {
                 w.tabs()->setCurrentIndex(0);
                 press(w.button(kBtnNewPassword));
@@ -440,26 +442,36 @@ class TestAdminWindows : public QObject {
             }
             press(w.button(kBtnOk));
         };
+        const bool keeps = edit != kGroupEdit;
+        const QStringList question{keeps ? reloadKeepingEditsQuestion(record)
+                                         : db::rowChangedReloadQuestion(record)};
         p.answer(Answer::No);
         typeIn();
-        QCOMPARE(p.texts(), QStringList{db::rowChangedReloadQuestion(record)});
+        QCOMPARE(p.texts(), question);
         QCOMPARE(w.state(), edit);
         QCOMPARE(stored(), before);
         p.clear();
         p.answer(Answer::Yes);
         press(w.button(kBtnOk));
-        QCOMPARE(p.texts(), QStringList{db::rowChangedReloadQuestion(record)});
-        QCOMPARE(w.state(), int(kBrowsing));
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(w.state(), keeps ? edit : int(kBrowsing));
         QCOMPARE(stored(), before);
-        QCOMPARE(line(w, "TxtEmailcím")->text(), QStringLiteral("anna@masik.hu"));
+        // (a new password is typed over the user's fields emptied)
+        if (edit != kPasswordEdit) QCOMPARE(line(w, "TxtEmailcím")->text(), QStringLiteral("anna@masik.hu"));
         QCOMPARE(line(w, "TxtCsoportnév")->text(), QStringLiteral("Gazdák"));
+        if (edit == kUserEdit) QCOMPARE(line(w, "TxtEmailNév")->text(), QStringLiteral("Anna B."));
+        if (edit == kPasswordEdit) QCOMPARE(line(w, "TxtJelszó1")->text(), QStringLiteral("új"));
         p.clear();
-        typeIn();
+        if (keeps)
+            press(w.button(kBtnOk));
+        else
+            typeIn();
         QCOMPARE(p.texts(), QStringList());
+        QCOMPARE(w.state(), int(kBrowsing));
         QVERIFY(stored() != before);
         const UserRow u = loadUsers(fo).first();
-        QCOMPARE(u.emailCim,
-                 edit == kUserEdit ? QStringLiteral("anna@uj.hu") : QStringLiteral("anna@masik.hu"));
+        QCOMPARE(u.emailCim, QStringLiteral("anna@masik.hu"));
+        QCOMPARE(u.emailNev, edit == kUserEdit ? QStringLiteral("Anna B.") : f.emailNev);
         QCOMPARE(JelszoEgyezik(QStringLiteral("új"),
                                fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 601"))),
                  edit == kPasswordEdit);

@@ -3,10 +3,13 @@
 // with shares in the slots and in the agents list, fleet lines and a commission invoice, leaving;
 // bad input refused with its message and nothing stored.
 #include "common/invoicing/commissioninvoices.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/rights.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
 #include "contractfixture.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -453,8 +457,9 @@ class TestContractEditor : public QObject {
     }
 
     // A fleet line and a commission invoice row that another workstation stored after the tab
-    // listed them: the tab's store is refused with the shared question naming the row; No keeps
-    // what was typed, Yes lists the rows again as stored, and the tab's next store goes through.
+    // listed them, changing another box than the one typed here: the tab's store is refused with
+    // the question naming the row; No keeps what was typed, Yes shows the row as stored with the
+    // typed box kept in a change of it, and the next store keeps both changes.
     void fleetLineAndInvoiceRowAnotherWorkstationStored() {
         test::ScriptedPrompter p;
         frmSzerzModosito* w = megnyit();
@@ -464,6 +469,7 @@ class TestContractEditor : public QObject {
         line.jarmu = 1;
         line.kezdet = QStringLiteral("2024.03.01");
         line.edij = QStringLiteral("5000");
+        line.megj = QStringLiteral("Régi");
         const QVariant lineId = flottaMentes(c, k, {line}, QVariant());
         invoicing::InvoiceFields row;
         row.szlaszam = QStringLiteral("SZ-1");
@@ -480,7 +486,7 @@ class TestContractEditor : public QObject {
         db::Connection other;
         other.open(c.connectionText());
         const auto twice = [&](const QString& record, const char* button) {
-            const QStringList question{db::rowChangedReloadQuestion(record)};
+            const QStringList question{reloadKeepingEditsQuestion(record)};
             p.clear();
             p.answer(Answer::No);
             QTest::mouseClick(w->v<QPushButton>(button), Qt::LeftButton);
@@ -490,39 +496,75 @@ class TestContractEditor : public QObject {
             p.answer(Answer::Yes);
             QTest::mouseClick(w->v<QPushButton>(button), Qt::LeftButton);
             QCOMPARE(p.texts(), question);
+            QVERIFY(w->allapot.mod() != 0);  // a change of the row as stored, with the typing kept
+            p.clear();
+            QTest::mouseClick(w->v<QPushButton>(button), Qt::LeftButton);
+            QCOMPARE(p.texts(), QStringList());
             QCOMPARE(w->allapot.mod(), 0);
         };
 
         w->SSTab1()->setCurrentIndex(4);
         QTest::mouseClick(w->v<QPushButton>("Cmm(8)"), Qt::LeftButton);
         w->v<QLineEdit>("TxtG_Díj")->setText("6000");
-        line.edij = QStringLiteral("7000");
+        line.megj = QStringLiteral("Másik");
         flottaMentes(other, k, {line, 0}, lineId);
         twice(QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()), "Cmm(9)");
-        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 7000.0);
-        QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("7000"));
-        p.clear();
+        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 6000.0);
+        QCOMPARE(c.scalar("SELECT megj FROM d_gepj_szerz WHERE id = ?", {lineId}).toString(),
+                 QString("Másik"));
+        QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("6000"));
+        QCOMPARE(w->v<QLineEdit>("TxtG_Megj")->text(), QString("Másik"));
+        // a vehicle chosen here is kept too, over another workstation's change of the premium
+        c.execute("INSERT INTO d_gepj (id, rendszam) VALUES (99, 'XYZ789')");
         QTest::mouseClick(w->v<QPushButton>("Cmm(8)"), Qt::LeftButton);
-        w->v<QLineEdit>("TxtG_Díj")->setText("6000");
+        {
+            auto* rendszam = w->v<TobboszlopKombo>("CmbBoxRendszám");
+            rendszam->setRows({{QStringLiteral("XYZ789"), 99}});
+            rendszam->setListIndex(0);
+        }
+        line.edij = QStringLiteral("8000");
+        flottaMentes(other, k, {line, db::readRowVersion(c, flottaSorVerzio(lineId))}, lineId);
+        twice(QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()), "Cmm(9)");
+        QCOMPARE(c.scalar("SELECT d_gepj FROM d_gepj_szerz WHERE id = ?", {lineId}).toInt(), 99);
+        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 8000.0);
+        // both changed the premium: the choice shows hers and the stored one, and hers is stored
+        QTest::mouseClick(w->v<QPushButton>("Cmm(8)"), Qt::LeftButton);
+        w->v<QLineEdit>("TxtG_Díj")->setText("9000");
+        line.jarmu = 99;
+        line.edij = QStringLiteral("8500");
+        flottaMentes(other, k, {line, db::readRowVersion(c, flottaSorVerzio(lineId))}, lineId);
+        QStringList choice;
+        setModalHandler([&](QDialog& d) {
+            auto& kept = dynamic_cast<KeptValuesDialog&>(d);
+            for (int i = 0; kept.mineButton(i); ++i)
+                choice << kept.mineButton(i)->text() + " / " + kept.storedButton(i)->text();
+            kept.mineButton(0)->setChecked(true);
+            kept.accept();
+        });
+        const auto noHandler = qScopeGuard([] { setModalHandler({}); });
+        p.clear();
+        p.answer(Answer::Yes);
+        QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
+        QCOMPARE(p.texts(), QStringList{reloadKeepingEditsQuestion(
+                                QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()))});
+        QCOMPARE(choice, QStringList{"9000 / 8500"});
+        QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("9000"));
+        p.clear();
         QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
         QCOMPARE(p.texts(), QStringList());
-        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 6000.0);
+        QCOMPARE(w->allapot.mod(), 0);
+        QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 9000.0);
 
         w->SSTab1()->setCurrentIndex(7);
         QTest::mouseClick(w->v<QPushButton>("CmdB(2)"), Qt::LeftButton);
         w->v<QLineEdit>("TxtSzlaszám")->setText("SZ-2");
-        row.szlaszam = QStringLiteral("SZ-3");
+        row.idoszakig = QStringLiteral("2025.06.30");
         invoicing::szamlaMentes(other, k, {row, 0}, rowId, 0);
         twice(QStringLiteral("„SZ-2” jutalékszámla-tétel"), "CmdB(5)");
         QCOMPARE(c.scalar("SELECT szlaszam FROM d_szerz_szlak WHERE id = ?", {rowId}).toString(),
-                 QString("SZ-3"));
-        p.clear();
-        QTest::mouseClick(w->v<QPushButton>("CmdB(2)"), Qt::LeftButton);
-        w->v<QLineEdit>("TxtSzlaszám")->setText("SZ-2");
-        QTest::mouseClick(w->v<QPushButton>("CmdB(5)"), Qt::LeftButton);
-        QCOMPARE(p.texts(), QStringList());
-        QCOMPARE(c.scalar("SELECT szlaszam FROM d_szerz_szlak WHERE id = ?", {rowId}).toString(),
                  QString("SZ-2"));
+        QCOMPARE(c.scalar("SELECT idoszakig FROM d_szerz_szlak WHERE id = ?", {rowId}).toDate(),
+                 QDate(2025, 6, 30));
         w->close();
     }
 

@@ -322,46 +322,52 @@ void TestAttachments::catalogueWindowKeys() {
 }
 
 // Another workstation stores an entry, and the types' marks, after this window read them: the
-// window's store is refused with the shared question instead of storing over it; No keeps what was
-// typed here, Yes reads the catalogue (the marks) as stored, and the next store goes through.
+// window's store is refused instead of storing over it; No keeps what was typed here. For the
+// entry Yes shows it as stored with the name typed here kept in a change of it, and the next store
+// keeps both changes; for the marks Yes reads them as stored, and the next store goes through.
 void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
     test::ScriptedPrompter prompts;
     const int id = entry(QVariant(), QVariant(), QStringLiteral("Forgalmi"), false, true);
     db::Connection other;
     other.open(conn().connectionText());
-    const auto name = [&] {
+    const auto stored = [&](const char* column) {
         return conn()
-            .scalar(QStringLiteral("SELECT Megnevezes FROM D_Mellekletek WHERE ID = ?"), {id})
+            .scalar(QStringLiteral("SELECT %1 FROM D_Mellekletek WHERE ID = ?").arg(QLatin1String(column)),
+                    {id})
             .toString();
     };
     {
         Melleklet w;
         w.show();
         key(w.Lista->table(), Qt::Key_Return);
+        // the other workstation makes it mandatory; the name is changed here
         changeAttachmentEntry(other, id,
-                              {{{}, {}, QStringLiteral("Forgalmi engedély"), false, true},
+                              {{{}, {}, QStringLiteral("Forgalmi"), true, true},
                                db::rowVersionOf(attachmentCatalogue(other), 0)});
         w.txtMellNeve->setText(QStringLiteral("Forgalmi másolat"));
         const QStringList question{
-            db::rowChangedReloadQuestion(QStringLiteral("„Forgalmi másolat” melléklet"))};
+            reloadKeepingEditsQuestion(QStringLiteral("„Forgalmi másolat” melléklet"))};
         prompts.answer(Answer::No);
         w.Rögzít->click();
         QCOMPARE(prompts.texts(), question);
-        QCOMPARE(name(), QStringLiteral("Forgalmi engedély"));
+        QCOMPARE(stored("Megnevezes"), QStringLiteral("Forgalmi"));
         QVERIFY(w.Bevitel->isVisible());  // the entry stays as typed
         QCOMPARE(w.txtMellNeve->text(), QStringLiteral("Forgalmi másolat"));
+        QVERIFY(!w.chkKotelezo->isChecked());
         prompts.clear();
         prompts.answer(Answer::Yes);
         w.Rögzít->click();
         QCOMPARE(prompts.texts(), question);
-        QVERIFY(w.Bevitel->isHidden());
-        QCOMPARE(w.Lista->textMatrix(1, 2), QStringLiteral("Forgalmi engedély"));
+        QVERIFY(w.Bevitel->isVisible());  // a change of the entry as stored, the name typed kept
+        QCOMPARE(w.txtMellNeve->text(), QStringLiteral("Forgalmi másolat"));
+        QVERIFY(w.chkKotelezo->isChecked());
+        QCOMPARE(w.Lista->textMatrix(1, 3), QStringLiteral("Igen"));
         prompts.clear();
-        key(w.Lista->table(), Qt::Key_Return);
-        w.txtMellNeve->setText(QStringLiteral("Forgalmi másolat"));
         w.Rögzít->click();
         QCOMPARE(prompts.texts(), QStringList());
-        QCOMPARE(name(), QStringLiteral("Forgalmi másolat"));
+        QVERIFY(w.Bevitel->isHidden());
+        QCOMPARE(stored("Megnevezes"), QStringLiteral("Forgalmi másolat"));
+        QCOMPARE(stored("Kotelezo").toInt(), 1);
     }
 
     for (const char* d : {"Kötvény", "Ajánlat"}) addDocumentType(conn(), 2, QString::fromUtf8(d));

@@ -2,6 +2,7 @@
 // from the main window's menu entries: every text in full; a profile edited and a list loaded in
 // the in-force list window; a difference listed, ticked and applied in the reconciliation window;
 // an arrears list loaded, an item handled and a wrongly loaded list deleted in the arrears window.
+#include "common/rules/changedrecord.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -402,8 +403,8 @@ class TestInsurerListWindows : public QObject {
 
     // Another workstation stores the item's handling, and the insurer's profile, after this window
     // read them: the window's store is refused with the shared question instead of storing over
-    // it; No keeps what was typed here, Yes reads the item (the profile) as stored, and the next
-    // store goes through.
+    // it; No keeps what was typed here, Yes reads the item (the profile) as stored with the fields
+    // typed here kept over it, and the next store keeps both changes.
     void twoWorkstationsOnTheArrearsWindow() {
         db::Connection& c = munkamenet().fo();
         c.execute(
@@ -412,9 +413,10 @@ class TestInsurerListWindows : public QObject {
         c.execute("INSERT INTO Uzkot (UKKOD, \"ÜkKódRégi\", UKNEV) VALUES (5, 'U5', 'Ügynök Öt')");
         c.execute("INSERT INTO Uzkot (UKKOD, \"ÜkKódRégi\", UKNEV) VALUES (6, 'U6', 'Ügynök Hat')");
         c.execute(
-            "INSERT INTO d_intervencio (KtvSzam, FoBiztKod, Betoltve, ElintezesStatusz, BeszamolasiHI) "
-            "VALUES ('K-1', 'TA', ?, 0, ?)",
-            {QDate::currentDate(), QDate::currentDate().addDays(25)});
+            "INSERT INTO d_intervencio (KtvSzam, FoBiztKod, Betoltve, ElintezesStatusz, BeszamolasiHI, "
+            "KiIntezte, "
+            "ElintezesDatum) VALUES ('K-1', 'TA', ?, 0, ?, 5, ?)",
+            {QDate::currentDate(), QDate::currentDate().addDays(25), QDate::currentDate().addDays(-2)});
         db::Connection other;
         other.open(c.connectionText());
         test::ScriptedPrompter prompter;
@@ -425,38 +427,38 @@ class TestInsurerListWindows : public QObject {
         ArrearsFilter listed;
         listed.passedToo = true;
         const db::ResultSet item = arrearsList(other, listed);
+        // the other workstation changes the day of the handling; the agent is changed here
         const QString otherDay = QDate::currentDate().addDays(-1).toString("yyyy.MM.dd");
         QVERIFY(!storeHandling(
-            other, {{item.at(0, "id"), 6, otherDay, 0, QStringLiteral("K-1")}, db::rowVersionOf(item, 0)}));
+            other, {{item.at(0, "id"), 5, otherDay, 0, QStringLiteral("K-1")}, db::rowVersionOf(item, 0)}));
 
-        const QString today = QDate::currentDate().toString("yyyy.MM.dd");
-        const auto typeHandling = [&] {
-            w->Kiválasztott->lineEdit()->setText(QStringLiteral("Ügynök Ö"));
-            w->searchAgents(*w->Kiválasztott);
-            w->TxtEDátum->setText(today);
-            w->CmbStatusz->setCurrentIndex(0);
-        };
-        typeHandling();
+        const QString before = QDate::currentDate().addDays(-2).toString("yyyy.MM.dd");
+        QCOMPARE(w->TxtEDátum->text(), before);
         QCOMPARE(w->Kiválasztott->value().toInt(), 5);
+        w->Kiválasztott->lineEdit()->setText(QStringLiteral("Ügynök H"));
+        w->searchAgents(*w->Kiválasztott);
+        QCOMPARE(w->Kiválasztott->value().toInt(), 6);
         const QStringList itemQuestion{
-            db::rowChangedReloadQuestion(QStringLiteral("„K-1” intervenciós tétel"))};
+            reloadKeepingEditsQuestion(QStringLiteral("„K-1” intervenciós tétel"))};
         prompter.answer(Answer::No);
         QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
         QCOMPARE(prompter.texts(), itemQuestion);
-        QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 6);
-        QCOMPARE(w->TxtEDátum->text(), today);  // the handling stays as typed
-        QCOMPARE(w->Kiválasztott->value().toInt(), 5);
+        QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 5);
+        QCOMPARE(w->Kiválasztott->value().toInt(), 6);  // the handling stays as typed
+        QCOMPARE(w->TxtEDátum->text(), before);
         prompter.clear();
         prompter.answer(Answer::Yes);
         QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
         QCOMPARE(prompter.texts(), itemQuestion);
-        QCOMPARE(w->TxtEDátum->text(), otherDay);  // the item as stored
+        // the item as stored, with the agent chosen here kept over it
+        QCOMPARE(w->TxtEDátum->text(), otherDay);
         QCOMPARE(w->Kiválasztott->value().toInt(), 6);
         prompter.clear();
-        typeHandling();
         QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList());
-        QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 5);
+        QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 6);
+        QCOMPARE(c.scalar("SELECT ElintezesDatum FROM d_intervencio").toDate(),
+                 QDate::currentDate().addDays(-1));
 
         // the profile
         w->FőBizt->setListIndex(0);
@@ -466,30 +468,34 @@ class TestInsurerListWindows : public QObject {
         const auto stored = readArrearsProfile(other, QStringLiteral("TA"));
         QVERIFY(stored);
         QStringList boxes = stored->record;
-        boxes[0] = QStringLiteral("9");
+        boxes[4] = QStringLiteral("9");  // another box than the one typed here
         saveArrearsProfile(other, QStringLiteral("TA"), {boxes, stored->version});
-        const auto column = [&] {
-            return c.scalar("SELECT KtvSzam FROM D_intervencio_param WHERE FoBiztKod_rsz = 'TA'").toString();
+        const auto column = [&](const char* name) {
+            return c
+                .scalar(QStringLiteral("SELECT %1 FROM D_intervencio_param WHERE FoBiztKod_rsz = 'TA'")
+                            .arg(QLatin1String(name)))
+                .toString();
         };
         const QStringList profileQuestion{
-            db::rowChangedReloadQuestion(QStringLiteral("„TA” biztosító intervenciós paraméterei"))};
+            reloadKeepingEditsQuestion(QStringLiteral("„TA” biztosító intervenciós paraméterei"))};
         w->Text1[0]->setText(QStringLiteral("7"));
         prompter.answer(Answer::No);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompter.texts(), profileQuestion);
-        QCOMPARE(column(), QStringLiteral("9"));
+        QCOMPARE(column("KtvSzam"), QStringLiteral("0"));
         QVERIFY(!w->fraParameterek->isHidden());
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("7"));
         prompter.clear();
         prompter.answer(Answer::Yes);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompter.texts(), profileQuestion);
-        QCOMPARE(w->Text1[0]->text(), QStringLiteral("9"));
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("7"));  // kept over the profile as stored
+        QCOMPARE(w->Text1[4]->text(), QStringLiteral("9"));
         prompter.clear();
-        w->Text1[0]->setText(QStringLiteral("7"));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList());
-        QCOMPARE(column(), QStringLiteral("7"));
+        QCOMPARE(column("KtvSzam"), QStringLiteral("7"));
+        QCOMPARE(column("DijHatralek"), QStringLiteral("9"));
         QVERIFY(w->fraParameterek->isHidden());
     }
 

@@ -1162,19 +1162,10 @@ const QStringList& refusedOverAnyChange() {
 // she types her change again over the record read.
 const QStringList& readingAgainDropsTyping() {
     static const QStringList s = {
-        QStringLiteral("bank statement header"),
-        QStringLiteral("bank item"),
-        QStringLiteral("older window's bank item"),
-        QStringLiteral("refunds window's bank item"),
-        QStringLiteral("breakdown payment row"),
-        QStringLiteral("breakdown forwarded row"),
-        QStringLiteral("contract's vehicle line"),
-        QStringLiteral("contract's commission invoice row"),
-        QStringLiteral("attachment catalogue entry"),
-        QStringLiteral("user"),
+        QStringLiteral("bank statement header"),    QStringLiteral("bank item"),
+        QStringLiteral("older window's bank item"), QStringLiteral("refunds window's bank item"),
+        QStringLiteral("breakdown payment row"),    QStringLiteral("breakdown forwarded row"),
         QStringLiteral("invoice editor's header"),
-        QStringLiteral("arrears item's handling"),
-        QStringLiteral("arrears profile"),
     };
     return s;
 }

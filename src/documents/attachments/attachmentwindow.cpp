@@ -8,6 +8,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "documents/attachments/attachmentcatalogue.h"
@@ -31,6 +32,13 @@ namespace {
 const QString kAttachmentCaption = QStringLiteral("Mellékletek karbantartása");
 const QString kMissingCaption = QStringLiteral("Hiányzó mellékletek lekérdezése");
 constexpr int kIdColumn = 5;
+
+// The fields a change of an entry writes, the every-mode mark first (it shows or hides the two
+// lists).
+QStringList entryKeys() {
+    return {QStringLiteral("chkMindenMódozat"), QStringLiteral("FőBizt"), QStringLiteral("cmbFomodozat"),
+            QStringLiteral("txtMellNeve"), QStringLiteral("chkKotelezo")};
+}
 
 QString yesNo(const QVariant& v) {
     return v.toInt() == 1 ? QStringLiteral("Igen") : QStringLiteral("Nem");
@@ -181,6 +189,23 @@ void Melleklet::changeEntry() {
     newMode_ = false;
     Bevitel->show();
     Lista->setEnabled(false);
+    alapErtekek_ = mezok_->values();
+}
+
+bool Melleklet::readEntryAgain(int id) {
+    loadGrid();
+    int row = -1;
+    for (int r = 1; r < Lista->rows(); ++r)
+        if (Lista->textMatrix(r, kIdColumn) == QString::number(id)) row = r;
+    if (row < 0) {
+        Lista->setEnabled(true);
+        return false;
+    }
+    Lista->setRow(row);
+    changeEntry();
+    Bevitel->hide();
+    Lista->setEnabled(true);
+    return true;
 }
 
 void Melleklet::deleteEntry() {
@@ -219,15 +244,20 @@ void Melleklet::save() {
                 stored = true;
                 return;
             }
-            // another workstation's change of the entry since it was listed: told, and the
-            // catalogue read again on Yes
-            stored = storeOrOfferReload(
+            // another workstation's change of the entry since it was listed: told, and on Yes the
+            // entry as stored, with the fields typed here put back in a change of it
+            stored = storeOrOfferReloadKeepingEdits(
                 [&] {
                     changeAttachmentEntry(munkamenet().fo(), id, {e, version});
                 },
-                [this] {
-                    loadGrid();
-                    Lista->setEnabled(true);
+                [&] {
+                    reloadKeepingTypedEdits(
+                        *mezok_, alapErtekek_, [&] { return readEntryAgain(id); }, kAttachmentCaption, this,
+                        [this] {
+                            Bevitel->show();
+                            Lista->setEnabled(false);
+                        },
+                        entryKeys());
                 },
                 kAttachmentCaption);
         },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "db/resultset.h"
 
 #include <QWidget>
@@ -52,7 +53,11 @@ class Melleklet : public QWidget {
 
   private:
     void everyModeChanged();
+    // After a refused store: the catalogue read again and entry `id` in the fields, the panel
+    // closed (false: the entry is gone).
+    bool readEntryAgain(int id);
     bool newMode_ = true;
+    EditValues alapErtekek_;  // the fields as the change of an entry began
     std::unique_ptr<FieldForm> mezok_;
 };
 

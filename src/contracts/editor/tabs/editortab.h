@@ -11,6 +11,10 @@
 class QLabel;
 class QWidget;
 
+namespace kelvora {
+class FieldForm;
+}
+
 namespace kelvora::db {
 class Connection;
 }
@@ -41,6 +45,8 @@ class EditorTab : public QObject {
         return context_.form->v<W>(name);
     }
     QLabel* label(const QString& name) const { return context_.form->cimke(name); }
+    // The window's form, keyed by control name (the kept typing of a refused store reads it).
+    FieldForm& fieldForm() const { return *context_.form->form; }
     EditorState& state() const { return *context_.state; }
     db::Connection& fo() const { return context_.connection(); }
     const QString& title() const { return context_.title; }

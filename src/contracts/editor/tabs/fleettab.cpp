@@ -5,8 +5,10 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
@@ -23,6 +25,15 @@ namespace {
 const char* const kVehicleFields[] = {"TxtG_Alvaz", "TxtG_Fajta",      "TxtG_Típus",
                                       "TxtG_Érték", "TxtG_Ccm",        "TxtG_SzSzem",
                                       "TxtG_Gyev",  "TxtG_Teherbiras", "TxtForgHely"};
+
+// The boxes a line's store writes, the vehicle first (putting it back reads the vehicle's boxes).
+QStringList lineKeys() {
+    return {QStringLiteral("CmbBoxRendszám"), QStringLiteral("TxtG_Díj"),
+            QStringLiteral("TxtG_Kezd"),      QStringLiteral("TxtG_storno"),
+            QStringLiteral("TxtG_OnreszSz"),  QStringLiteral("TxtG_OnreszFt"),
+            QStringLiteral("TxtG_Lizing"),    QStringLiteral("TxtG_Lejarat"),
+            QStringLiteral("TxtG_Megj"),      QStringLiteral("TxtBelsőKtv")};
+}
 }  // namespace
 
 FleetTab::FleetTab(const EditorTabContext& context, QObject* parent) : EditorTab(context, parent) {
@@ -110,6 +121,39 @@ void FleetTab::showVehicle(const QVariant& id) {
     if (sorok.isEmpty()) readVehicle();
 }
 
+void FleetTab::offerVehicles(const QVariantList& ids) {
+    QVector<QVector<QVariant>> sorok;
+    for (const QVariant& id : ids) {
+        if (id.isNull()) continue;
+        bool megvan = false;
+        for (const auto& s : sorok) megvan = megvan || s.value(1).toString() == id.toString();
+        if (megvan) continue;
+        const db::ResultSet rs = vehiclePlate(munkamenet().fo(), id);
+        for (const auto& r : rs.rows()) sorok.append({r.value(0), r.value(1)});
+    }
+    auto* k = v<TobboszlopKombo>(QStringLiteral("CmbBoxRendszám"));
+    const QVariant valasztott = k->listIndex() >= 0 ? k->value() : QVariant();
+    k->setRows(sorok);
+    int i = -1;
+    for (int r = 0; r < sorok.size(); ++r)
+        if (sorok[r].value(1).toString() == valasztott.toString()) i = r;
+    k->setListIndex(i);
+}
+
+bool FleetTab::readLineAgain(const QVariant& id) {
+    state().setMod(mod::Nyugalom);
+    state().UjSzerzodes = false;
+    fillGrid();
+    int sor = -1;
+    for (int r = 0; r < lines_.recordCount(); ++r)
+        if (lines_.at(r, QStringLiteral("szid")).toString() == id.toString()) sor = r;
+    auto* racs = v<Racs>(QStringLiteral("FGData(1)"));
+    if (sor >= 0) racs->setRow(sor + racs->fixedRows());
+    showLine();
+    refreshButtons();
+    return sor >= 0;
+}
+
 void FleetTab::readVehicle() {
     auto* k = v<TobboszlopKombo>(QStringLiteral("CmbBoxRendszám"));
     db::ResultSet rs;
@@ -159,6 +203,7 @@ void FleetTab::command(int index) {
             if (m != mod::Nyugalom || lines_.recordCount() == 0) return;
             a.setMod(mod::Flotta);
             refreshButtons();
+            alapErtekek_ = fieldForm().values();
             break;
         case 9: {
             if (m != mod::Flotta) return;
@@ -180,17 +225,24 @@ void FleetTab::command(int index) {
                         showMessage(*hiba, title(), Icon::Critical);
                         return;
                     }
-                    // another workstation's change of the line since it was listed: told, and the
-                    // lines read again on Yes
-                    kesz = storeOrOfferReload(
+                    // another workstation's change of the line since it was listed: told, and on
+                    // Yes the line as stored, with the boxes typed here put back in a change of it
+                    kesz = storeOrOfferReloadKeepingEdits(
                         [&] {
                             flottaMentes(munkamenet().fo(), a.szerzodesKulcs, {f, verzio}, id);
                         },
                         [&] {
-                            a.setMod(mod::Nyugalom);
-                            fillGrid();
-                            showLine();
-                            refreshButtons();
+                            const QVariant sajatJarmu = f.jarmu;
+                            reloadKeepingTypedEdits(
+                                fieldForm(), alapErtekek_, [&] { return readLineAgain(id); }, title(),
+                                control(QStringLiteral("Cmm(9)"))->window(),
+                                [&] {
+                                    command(8);
+                                    // the stored vehicle and hers both on offer in the picker
+                                    offerVehicles(
+                                        {fieldForm().value(QStringLiteral("CmbBoxRendszám")), sajatJarmu});
+                                },
+                                lineKeys());
                         },
                         title());
                 },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rules/keptedits.h"
 #include "contracts/editor/fleetlines.h"
 #include "contracts/editor/tabs/editortab.h"
 #include "db/resultset.h"
@@ -27,8 +28,13 @@ class FleetTab : public EditorTab {
     void showVehicle(const QVariant& id);
     void readVehicle();
     FleetLineFields fields() const;
+    // After a refused store: the line `id` read again and chosen in the grid (false: gone).
+    bool readLineAgain(const QVariant& id);
+    // The plate picker offering the vehicles `ids` (the first chosen), so that either can be put back.
+    void offerVehicles(const QVariantList& ids);
 
     db::ResultSet lines_;
+    EditValues alapErtekek_;  // the form's values as the change of a line began
 };
 
 }  // namespace kelvora::contracts

@@ -6,13 +6,27 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/keptvaluesdialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace kelvora::contracts {
+
+namespace {
+// The boxes a row's store writes, in the order the row is shown (the currencies before the rate,
+// the commission amount last: the amount rule rewrites it).
+QStringList rowKeys() {
+    return {QStringLiteral("TxtSzlaszám"),         QStringLiteral("TxtIdőszaktól"),
+            QStringLiteral("TxtIdőszakig"),        QStringLiteral("TxtSzlaÖsszeg"),
+            QStringLiteral("TxtSzlaJutalék"),      QStringLiteral("CmbSzValuta"),
+            QStringLiteral("CmbJValuta"),          QStringLiteral("TxtJÁrfolyam"),
+            QStringLiteral("TxtSzlaJutalékösszeg")};
+}
+}  // namespace
 
 InvoicesTab::InvoicesTab(const EditorTabContext& context, QObject* parent) : EditorTab(context, parent) {
     connect(v<Racs>(QStringLiteral("FGData(4)")), &Racs::rowColChange, this, [this] {
@@ -88,6 +102,21 @@ void InvoicesTab::amountRule() {
         ->setText(jutalekOsszeg(arf, t("TxtSzlaÖsszeg")->text(), t("TxtSzlaJutalék")->text()));
 }
 
+bool InvoicesTab::readRowAgain(const QVariant& id) {
+    state().StornozottSzlaId = 0;
+    state().setMod(mod::Nyugalom);
+    state().UjSzerzodes = false;
+    fillGrid();
+    int sor = -1;
+    for (int r = 0; r < rows_.recordCount(); ++r)
+        if (rows_.at(r, QStringLiteral("id")).toString() == id.toString()) sor = r;
+    auto* racs = v<Racs>(QStringLiteral("FGData(4)"));
+    if (sor >= 0) racs->setRow(sor + racs->fixedRows());
+    showRow();
+    refreshButtons();
+    return sor >= 0;
+}
+
 InvoiceFields InvoicesTab::fields() const {
     InvoiceFields m;
     auto t = [this](const char* n) { return v<QLineEdit>(QString::fromUtf8(n))->text(); };
@@ -142,6 +171,7 @@ void InvoicesTab::command(int index) {
             if (!vanSor) return;
             a.setMod(mod::Szamla);
             refreshButtons();
+            alapErtekek_ = fieldForm().values();
             control(QStringLiteral("TxtSzlaszám"))->setFocus();
             break;
         case 4:
@@ -171,19 +201,17 @@ void InvoicesTab::command(int index) {
             guardAction(
                 QStringLiteral("Hiba történt a számla mentésekor."),
                 [&] {
-                    // another workstation's change of the row since it was listed: told, and the rows
-                    // read again on Yes
-                    kesz = storeOrOfferReload(
+                    // another workstation's change of the row since it was listed: told, and on Yes
+                    // the row as stored, with the boxes typed here put back in a change of it
+                    kesz = storeOrOfferReloadKeepingEdits(
                         [&] {
                             szamlaMentes(munkamenet().fo(), a.szerzodesKulcs, {m, verzio},
                                          a.UjSzerzodes ? QVariant() : id, a.StornozottSzlaId);
                         },
                         [&] {
-                            a.StornozottSzlaId = 0;
-                            a.setMod(mod::Nyugalom);
-                            fillGrid();
-                            showRow();
-                            refreshButtons();
+                            reloadKeepingTypedEdits(
+                                fieldForm(), alapErtekek_, [&] { return readRowAgain(id); }, title(),
+                                control(QStringLiteral("CmdB(5)"))->window(), [&] { command(2); }, rowKeys());
                         },
                         title());
                 },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/invoicing/commissioninvoices.h"
+#include "common/rules/keptedits.h"
 #include "contracts/editor/tabs/editortab.h"
 #include "db/resultset.h"
 
@@ -42,8 +43,11 @@ class InvoicesTab : public EditorTab {
   private:
     void amountRule();
     InvoiceFields fields() const;
+    // After a refused store: the row `id` read again and chosen in the grid (false: gone).
+    bool readRowAgain(const QVariant& id);
 
     db::ResultSet rows_;
+    EditValues alapErtekek_;  // the form's values as the change of a row began
 };
 
 }  // namespace kelvora::contracts
