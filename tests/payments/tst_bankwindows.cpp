@@ -5,6 +5,7 @@
 // closed. Every step checks what was stored and what the window shows.
 #include "../services/replyserver.h"
 #include "bankfixture.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
@@ -12,6 +13,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
@@ -388,8 +390,11 @@ class TestBankWindows : public QObject {
     }
 
     // The statement's header, an item and a breakdown row that another clerk stored after the
-    // window read them: the window's store is refused with the shared question naming the record;
-    // No keeps what was typed, Yes reads the lists again, and the other clerk's values stay.
+    // window read them: the window's store is refused with the shared question naming the record,
+    // and the other clerk's values stay. No keeps what was typed. On Yes the header and the item
+    // are read again into a change that keeps the fields typed here (the other clerk's field shows
+    // as stored; where both changed one the clerk chooses, hers ticked), and the next store keeps
+    // both; the breakdown row is read again as stored.
     void aRecordAnotherClerkChanged() {
         const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 16000);
         const qint64 item = test::addItem(statement, 1, 16000, 26, QDate(2014, 3, 4));
@@ -405,62 +410,97 @@ class TestBankWindows : public QObject {
         db::Connection other;
         other.open(test::fo().connectionText());
         test::ScriptedPrompter prompts;
-        const auto refusedTwice = [&](const QString& record, const std::function<void()>& store) {
-            const QStringList question{db::rowChangedReloadQuestion(record)};
+        const auto refusedTwice = [&](const QString& question, const std::function<void()>& store) {
             prompts.clear();
             prompts.answer(Answer::No);
             store();
-            QCOMPARE(prompts.texts(), question);
+            QCOMPARE(prompts.texts(), QStringList{question});
             prompts.clear();
             prompts.answer(Answer::Yes);
             store();
-            QCOMPARE(prompts.texts(), question);
+            QCOMPARE(prompts.texts(), QStringList{question});
+            prompts.clear();
         };
+        QStringList choices;  // the titles of the choice dialogs shown
+        setModalHandler([&](QDialog& d) {
+            if (qobject_cast<KeptValuesDialog*>(&d)) choices << d.windowTitle();
+            d.accept();
+        });
+        const auto statementField = [&](const char* field) {
+            return formOf(w, QString::fromUtf8(field)).value(QString::fromUtf8(field)).toString();
+        };
+        const auto typedStatementKept = [&](const char* field, const QString& typed) {
+            QVERIFY(
+                formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
+            QCOMPARE(statementField(field), typed);
+            w->CmdB_Click(14);
+            QCOMPARE(prompts.texts(), QStringList());
+            QVERIFY(
+                !formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
+        };
+        const QString statementQuestion = reloadKeepingEditsQuestion(QStringLiteral("„K1” bankkivonat"));
 
-        // the statement's closing balance
+        // the statement's closing balance typed here, its opening balance stored by the other clerk
         w->CmdB_Click(11);
         set(w, "TxtZáró", "20000");
         StatementEntry theirs{QStringLiteral("K1"),
                               QStringLiteral("2014.03.03"),
-                              QStringLiteral("0"),
-                              QStringLiteral("30000"),
+                              QStringLiteral("500"),
+                              QStringLiteral("16000"),
                               statement,
                               1};
         QVERIFY(!saveStatement(other, {theirs, 0}));
-        refusedTwice(QStringLiteral("„K1” bankkivonat"), [&] { w->CmdB_Click(14); });
-        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 30000.0);
-        QVERIFY(!formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
-        // read again, the window's change goes through over the stored version
-        prompts.clear();
-        w->CmdB_Click(11);
-        set(w, "TxtZáró", "20000");
-        w->CmdB_Click(14);
-        QCOMPARE(prompts.texts(), QStringList());
+        refusedTwice(statementQuestion, [&] { w->CmdB_Click(14); });
+        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 16000.0);
+        QCOMPARE(choices, QStringList());
+        typedStatementKept("TxtZáró", QStringLiteral("20000"));
+        QCOMPARE(one("SELECT nyito FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 500.0);
         QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 20000.0);
 
-        // the item's amount
+        // both changed the closing balance: she chooses, and hers (ticked to start with) is stored
+        w->CmdB_Click(11);
+        set(w, "TxtZáró", "25000");
+        theirs.closing = QStringLiteral("30000");
+        QVERIFY(!saveStatement(
+            other,
+            {theirs, db::readRowVersion(other, statementVersionRow(statement, QStringLiteral("K1")))}));
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(14);
+        QCOMPARE(prompts.texts(), QStringList{statementQuestion});
+        prompts.clear();
+        QCOMPARE(choices.size(), 1);
+        typedStatementKept("TxtZáró", QStringLiteral("25000"));
+        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 25000.0);
+        choices.clear();
+
+        // the item's amount typed here, its value date stored by the other clerk
         w->FGData_RowColChange(3);
         w->grid(1)->setRow(1);
         w->CmdB_Click(6);
         typeAmount(w, 17000);
         ItemEntry theirItem;
         theirItem.statement = statement;
-        theirItem.amount = QStringLiteral("18000");
-        theirItem.valueDate = QStringLiteral("2014.03.04");
+        theirItem.amount = QStringLiteral("16000");
+        theirItem.valueDate = QStringLiteral("2014.03.05");
         theirItem.legalTitle = 26;
         theirItem.user = 7;
         theirItem.key = item;
         QVERIFY(!saveItem(other, {theirItem, 0}));
-        refusedTwice(QStringLiteral("%1 számú banktétel").arg(item), [&] { w->CmdB_Click(8); });
-        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 18000.0);
-        QCOMPARE(w->state(), 0);
-        prompts.clear();
-        w->grid(1)->setRow(1);
-        w->CmdB_Click(6);
-        typeAmount(w, 17000);
+        refusedTwice(reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item)),
+                     [&] { w->CmdB_Click(8); });
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 16000.0);
+        QCOMPARE(choices, QStringList());
+        QCOMPARE(w->state(), 1);
+        QCOMPARE(w->chosenItem(), item);
+        QCOMPARE(itemAmount(w->form().value(QStringLiteral("txtOsszeg(1)")).toString()), 17000.0);
+        QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.03.05"));
         w->CmdB_Click(8);
         QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->state(), 0);
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 17000.0);
+        QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
+                 QDate(2014, 3, 5));
+        setModalHandler([](QDialog& d) { d.accept(); });
 
         // the breakdown row's amount
         w->grid(1)->setRow(1);

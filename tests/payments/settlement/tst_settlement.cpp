@@ -2,6 +2,7 @@
 // back to a client: the kept commission, one transfer recorded with its stamps and ledger rows, the refusals,
 // a failure half-way, two workstations at once, and the window opened from the main menu.
 #include "../bankfixture.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -733,8 +734,9 @@ class TestSettlement : public QObject {
         w->CmdB_Click(14);
         QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 700"), 1);
         QCOMPARE(count("D_Bank_Kivonat"), 2);
-        // another workstation stored it since it was listed: the change is refused with the shared
-        // question and, on Yes, the statements are read again as stored
+        // another workstation stored its opening balance since it was listed: the change of its
+        // closing balance is refused with the shared question and, on Yes, the statement is read
+        // again into a change that keeps the closing balance typed here, which then stores both
         {
             db::Connection other;
             other.open(munkamenet().fo().connectionText());
@@ -743,8 +745,8 @@ class TestSettlement : public QObject {
                     .toLongLong();
             StatementEntry theirs{QStringLiteral("K2"),
                                   QStringLiteral("2021.03.05"),
-                                  QStringLiteral("100"),
-                                  QStringLiteral("900"),
+                                  QStringLiteral("300"),
+                                  QStringLiteral("700"),
                                   k2,
                                   1};
             QVERIFY(!saveStatement(
@@ -754,12 +756,19 @@ class TestSettlement : public QObject {
             box("TxtZáró")->setText(QStringLiteral("800"));
             w->CmdB_Click(14);
             QCOMPARE(prompts.texts(),
-                     QStringList{db::rowChangedReloadQuestion(QStringLiteral("„K2” bankkivonat"))});
-            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 900"), 1);
+                     QStringList{reloadKeepingEditsQuestion(QStringLiteral("„K2” bankkivonat"))});
+            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 300 AND zaro = 700"), 1);
+            QCOMPARE(w->Allapot(), 3);
+            QCOMPARE(box("TxtKivonat")->text(), QStringLiteral("K2"));
+            QCOMPARE(box("TxtNyitó")->text(), QStringLiteral("300"));
+            QCOMPARE(box("TxtZáró")->text(), QStringLiteral("800"));
+            prompts.clear();
+            w->CmdB_Click(14);
+            QCOMPARE(prompts.texts(), QStringList());
             QCOMPARE(w->Allapot(), 0);
+            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 300 AND zaro = 800"), 1);
             for (int r = 1; r < w->grid(3)->rows(); ++r)
                 if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K2")) w->grid(3)->setRow(r);
-            QCOMPARE(box("TxtZáró")->text(), QStringLiteral("900"));
         }
         w->CmdB_Click(12);
         QCOMPARE(count("D_Bank_Kivonat"), 1);
