@@ -17,6 +17,7 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/differences.h"
@@ -861,6 +862,46 @@ class TestBankWindows : public QObject {
         w->CmdB_Click(18);
         QCOMPARE(payers->textMatrix(ede, 3), QStringLiteral("Szabó Béla"));
         QCOMPARE(payers->textMatrix(ede, 7), QStringLiteral("300"));
+    }
+
+    // The older window's item changed here while another clerk stored its value date: the store is
+    // refused with the question that keeps the typing; Yes shows the item as stored in a change
+    // that keeps the typed amount, and the next store keeps both.
+    void olderWindowItemChangedMeanwhile() {
+        const qint64 s = test::addStatement(1, QStringLiteral("7"), QDate(2014, 4, 1));
+        const qint64 item = test::addItem(s, 1, 100, 40, QDate(2014, 4, 2));
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        w->grid(1)->setRow(1);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->chosenItem(), item);
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(6);
+        typeAmount(w, 150);
+        {
+            db::Connection other;
+            other.open(test::fo().connectionText());
+            other.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Erteknap = ?, %1 WHERE ID = ?")
+                              .arg(db::rowVersionBump()),
+                          {QDate(2014, 4, 5), item});
+        }
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(),
+                 QStringList{reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item))});
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 100.0);
+        QCOMPARE(w->state(), 1);
+        QCOMPARE(w->chosenItem(), item);
+        QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.04.05"));
+        prompts.clear();
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->state(), 0);
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 150.0);
+        QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
+                 QDate(2014, 4, 5));
     }
 
     // The older window's payer list of an item forwarding more payers than a screen shows: in a
