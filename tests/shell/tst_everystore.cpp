@@ -1157,7 +1157,6 @@ const QStringList& refusedOverAnyChange() {
 // she types her change again over the record read.
 const QStringList& readingAgainDropsTyping() {
     static const QStringList s = {
-        QStringLiteral("refunds window's bank item"),
         QStringLiteral("breakdown payment row"),
         QStringLiteral("breakdown forwarded row"),
         QStringLiteral("fleet's contracts"),

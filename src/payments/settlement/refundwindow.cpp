@@ -493,6 +493,7 @@ void RefundWindow::CmdB_Click(int index) {
                     break;
                 case 6:
                     state_ = 1;
+                    itemBase_ = mezok_->values();
                     txtErteknap_->setFocus();
                     break;
                 case 8:
@@ -549,17 +550,27 @@ void RefundWindow::BankTetelMent() {
         r.ticked << m;
     }
     RefundOutcome out;
-    // another workstation's change of the item since it was listed: told, and the items read again
-    // on Yes
-    if (!storeOrOfferReload(
+    // another workstation's change of the item since it was listed: told, and on Yes the item as
+    // it stored it, with the fields a change stores put back as typed here in a change of it
+    if (!storeOrOfferReloadKeepingEdits(
             [&] {
                 out = saveRefundItem(munkamenet().fo(), {r, version});
             },
-            [this] {
-                state_ = 0;
-                newItem_ = false;
-                KivonatTetelekTolt();
-                TetelMezokbeTolt();
+            [&] {
+                reloadKeepingTypedEdits(*mezok_, itemBase_,
+                                        [&] {
+                                            state_ = 0;
+                                            newItem_ = false;
+                                            KivonatTetelekTolt();
+                                            const bool listed = chooseRow(itemRows_, *items_, r.item.key);
+                                            TetelMezokbeTolt();
+                                            if (!listed) return false;
+                                            CmdB_Click(6);
+                                            return true;
+                                        },
+                                        caption(), this, {},
+                                        {QStringLiteral("txtKivonatszam"), QStringLiteral("txtErteknap"),
+                                         QStringLiteral("txtOsszeg(1)"), QStringLiteral("CmbJogcím")});
             },
             caption()))
         return;

@@ -12,6 +12,7 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankrights.h"
@@ -681,6 +682,51 @@ class TestSettlement : public QObject {
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Jogcim = 38", {item}), 1);
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 2);
         QCOMPARE(w->grid(1)->rows(), 2);
+    }
+
+    // The refunds window's item changed here while another clerk stored its value date: the store
+    // is refused with the question that keeps the typing; Yes shows the item as stored in a change
+    // that keeps the typed amount, and the next store keeps both.
+    void refundWindowItemChangedMeanwhile() {
+        test::bankBasics();
+        const qint64 s = test::addStatement(1, QStringLiteral("K1"), QDate(2021, 3, 1));
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (38, '8', 'KU', 'Kiutalás', 4)");
+        const qint64 item = test::addItem(s, 1, 100, 38, QDate(2021, 3, 2));
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("74"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuVisszautal"))->trigger();
+        auto* w = qobject_cast<RefundWindow*>(main.openWindow(RefundWindow::formName()));
+        QVERIFY(w);
+        w->grid(1)->setRow(1);
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(6);
+        QCOMPARE(w->Allapot(), 1);
+        auto* amount = w->findChild<QLineEdit*>(QStringLiteral("txtOsszeg(1)"));
+        auto* valueDate = w->findChild<QLineEdit*>(QStringLiteral("txtErteknap"));
+        amount->setText(QStringLiteral("150"));
+        {
+            db::Connection other;
+            other.open(munkamenet().fo().connectionText());
+            other.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Erteknap = ?, %1 WHERE ID = ?")
+                              .arg(db::rowVersionBump()),
+                          {QDate(2021, 3, 5), item});
+        }
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(),
+                 QStringList{reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item))});
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 100.0);
+        QCOMPARE(w->Allapot(), 1);
+        QCOMPARE(amount->text(), QStringLiteral("150"));
+        QCOMPARE(valueDate->text(), QStringLiteral("2021.03.05"));
+        prompts.clear();
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->Allapot(), 0);
+        // a payment out
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), -150.0);
+        QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
+                 QDate(2021, 3, 5));
     }
 
     // The statement frame of the refunds window records, changes and deletes statements of the
