@@ -427,6 +427,11 @@ class TestBankWindows : public QObject {
             if (qobject_cast<KeptValuesDialog*>(&d)) choices << d.windowTitle();
             d.accept();
         });
+        const struct AcceptAgain {
+            ~AcceptAgain() {
+                setModalHandler([](QDialog& d) { d.accept(); });
+            }
+        } acceptAgain;
         const auto statementField = [&](const char* field) {
             return formOf(w, QString::fromUtf8(field)).value(QString::fromUtf8(field)).toString();
         };
@@ -501,42 +506,45 @@ class TestBankWindows : public QObject {
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 17000.0);
         QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
                  QDate(2014, 3, 5));
-        setModalHandler([](QDialog& d) { d.accept(); });
 
-        // the breakdown row's amount
+        // the breakdown row's amount typed here, its holder stored by the other clerk
         w->grid(1)->setRow(1);
         w->FGData_RowColChange(1);
-        for (int r = 1; r < w->grid(4)->rows(); ++r)
-            if (w->grid(4)->textMatrix(r, 8) == QString::number(payment)) w->grid(4)->setRow(r);
+        const auto choosePayment = [&] {
+            for (int r = 1; r < w->grid(4)->rows(); ++r)
+                if (w->grid(4)->textMatrix(r, 8) == QString::number(payment)) w->grid(4)->setRow(r);
+        };
+        choosePayment();
         w->CmdB_Click(26);
         QVERIFY(!w->breakdownFrame()->isHidden());
         db::Versioned<BreakdownRow> row;
         QVERIFY(loadBreakdownRow(other, payment, row));
-        row.record.amount = QStringLiteral("9000");
+        row.record.holder = QStringLiteral("Nagy Béla");
         storeBreakdownRow(other, row, {QStringLiteral("K1"), QDate(2014, 3, 3), item, 26, 7}, payment);
         set(w, "txtBankR_Osszeg", "8000");
+        const QString question = reloadKeepingEditsQuestion(QStringLiteral("„C-1” részletező sor"));
         prompts.clear();
         prompts.answer(Answer::No);
         w->cmbBankR_Rogzit_Click();
-        const QStringList question{db::rowChangedReloadQuestion(QStringLiteral("„C-1” részletező sor"))};
-        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(prompts.texts(), QStringList{question});
         QVERIFY(!w->breakdownFrame()->isHidden());  // the row stays as typed
         prompts.clear();
         prompts.answer(Answer::Yes);
         w->cmbBankR_Rogzit_Click();
-        QCOMPARE(prompts.texts(), question);
-        QVERIFY(w->breakdownFrame()->isHidden());
-        QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 9000.0);
+        QCOMPARE(prompts.texts(), QStringList{question});
+        QCOMPARE(choices, QStringList());
+        QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 10000.0);
+        QVERIFY(!w->breakdownFrame()->isHidden());  // read again into a change of it
+        QCOMPARE(w->form().value(QStringLiteral("txtBankR_Osszeg")).toString(), QStringLiteral("8000"));
+        QCOMPARE(w->form().value(QStringLiteral("cmbBankR_szerzodo")).toString(),
+                 QStringLiteral("Nagy Béla"));
         prompts.clear();
-        for (int r = 1; r < w->grid(4)->rows(); ++r)
-            if (w->grid(4)->textMatrix(r, 8) == QString::number(payment)) w->grid(4)->setRow(r);
-        w->CmdB_Click(26);
-        set(w, "txtBankR_Osszeg", "8000");
         w->cmbBankR_Rogzit_Click();
-        QVERIFY2(
-            !prompts.texts().contains(db::rowChangedReloadQuestion(QStringLiteral("„C-1” részletező sor"))),
-            qPrintable(prompts.texts().join('|')));
+        QVERIFY2(!prompts.texts().contains(question), qPrintable(prompts.texts().join('|')));
+        QVERIFY(w->breakdownFrame()->isHidden());
         QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 8000.0);
+        QCOMPARE(one("SELECT SzerzodoNeve FROM d_befizetesek WHERE ID = ?", {payment}).toString(),
+                 QStringLiteral("Nagy Béla"));
     }
 
     // A new statement stays new when the item editing is given up in between: what is typed is

@@ -1157,8 +1157,6 @@ const QStringList& refusedOverAnyChange() {
 // she types her change again over the record read.
 const QStringList& readingAgainDropsTyping() {
     static const QStringList s = {
-        QStringLiteral("breakdown payment row"),
-        QStringLiteral("breakdown forwarded row"),
         QStringLiteral("fleet's contracts"),
         QStringLiteral("document types' active marks"),
         QStringLiteral("contract's vehicle line"),
