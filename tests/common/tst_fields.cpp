@@ -257,6 +257,17 @@ class TstFields : public QObject {
         QVERIFY(field->setValue(QVariant()));
         QCOMPARE(field->text(), QString());
         QVERIFY(field->value().isNull());
+
+        // A text put in while the display format is shown (an editor putting a value back) is the
+        // number from then on, not the one typed before it.
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, QStringLiteral("16000"));
+        w.other->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(field->value().toDouble(), 16000.0);
+        field->setText(QStringLiteral("17 000"));
+        QCOMPARE(field->value().toDouble(), 17000.0);
+        field->setText(QString());
+        QVERIFY(field->value().isNull());
     }
 
     // A code combo row shown as radio buttons: named by the field, numbered by position.

@@ -5,6 +5,7 @@
 // closed. Every step checks what was stored and what the window shows.
 #include "../services/replyserver.h"
 #include "bankfixture.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
@@ -12,9 +13,11 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
+#include "db/rowversion.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/breakdown.h"
 #include "payments/bank/differences.h"
@@ -388,8 +391,11 @@ class TestBankWindows : public QObject {
     }
 
     // The statement's header, an item and a breakdown row that another clerk stored after the
-    // window read them: the window's store is refused with the shared question naming the record;
-    // No keeps what was typed, Yes reads the lists again, and the other clerk's values stay.
+    // window read them: the window's store is refused with the shared question naming the record,
+    // and the other clerk's values stay. No keeps what was typed. On Yes the header and the item
+    // are read again into a change that keeps the fields typed here (the other clerk's field shows
+    // as stored; where both changed one the clerk chooses, hers ticked), and the next store keeps
+    // both; the breakdown row is read again as stored.
     void aRecordAnotherClerkChanged() {
         const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 16000);
         const qint64 item = test::addItem(statement, 1, 16000, 26, QDate(2014, 3, 4));
@@ -405,97 +411,140 @@ class TestBankWindows : public QObject {
         db::Connection other;
         other.open(test::fo().connectionText());
         test::ScriptedPrompter prompts;
-        const auto refusedTwice = [&](const QString& record, const std::function<void()>& store) {
-            const QStringList question{db::rowChangedReloadQuestion(record)};
+        const auto refusedTwice = [&](const QString& question, const std::function<void()>& store) {
             prompts.clear();
             prompts.answer(Answer::No);
             store();
-            QCOMPARE(prompts.texts(), question);
+            QCOMPARE(prompts.texts(), QStringList{question});
             prompts.clear();
             prompts.answer(Answer::Yes);
             store();
-            QCOMPARE(prompts.texts(), question);
+            QCOMPARE(prompts.texts(), QStringList{question});
+            prompts.clear();
         };
+        QStringList choices;  // the titles of the choice dialogs shown
+        setModalHandler([&](QDialog& d) {
+            if (qobject_cast<KeptValuesDialog*>(&d)) choices << d.windowTitle();
+            d.accept();
+        });
+        const struct AcceptAgain {
+            ~AcceptAgain() {
+                setModalHandler([](QDialog& d) { d.accept(); });
+            }
+        } acceptAgain;
+        const auto statementField = [&](const char* field) {
+            return formOf(w, QString::fromUtf8(field)).value(QString::fromUtf8(field)).toString();
+        };
+        const auto typedStatementKept = [&](const char* field, const QString& typed) {
+            QVERIFY(
+                formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
+            QCOMPARE(statementField(field), typed);
+            w->CmdB_Click(14);
+            QCOMPARE(prompts.texts(), QStringList());
+            QVERIFY(
+                !formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
+        };
+        const QString statementQuestion = reloadKeepingEditsQuestion(QStringLiteral("„K1” bankkivonat"));
 
-        // the statement's closing balance
+        // the statement's closing balance typed here, its opening balance stored by the other clerk
         w->CmdB_Click(11);
         set(w, "TxtZáró", "20000");
         StatementEntry theirs{QStringLiteral("K1"),
                               QStringLiteral("2014.03.03"),
-                              QStringLiteral("0"),
-                              QStringLiteral("30000"),
+                              QStringLiteral("500"),
+                              QStringLiteral("16000"),
                               statement,
                               1};
         QVERIFY(!saveStatement(other, {theirs, 0}));
-        refusedTwice(QStringLiteral("„K1” bankkivonat"), [&] { w->CmdB_Click(14); });
-        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 30000.0);
-        QVERIFY(!formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
-        // read again, the window's change goes through over the stored version
-        prompts.clear();
-        w->CmdB_Click(11);
-        set(w, "TxtZáró", "20000");
-        w->CmdB_Click(14);
-        QCOMPARE(prompts.texts(), QStringList());
+        refusedTwice(statementQuestion, [&] { w->CmdB_Click(14); });
+        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 16000.0);
+        QCOMPARE(choices, QStringList());
+        typedStatementKept("TxtZáró", QStringLiteral("20000"));
+        QCOMPARE(one("SELECT nyito FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 500.0);
         QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 20000.0);
 
-        // the item's amount
+        // both changed the closing balance: she chooses, and hers (ticked to start with) is stored
+        w->CmdB_Click(11);
+        set(w, "TxtZáró", "25000");
+        theirs.closing = QStringLiteral("30000");
+        QVERIFY(!saveStatement(
+            other,
+            {theirs, db::readRowVersion(other, statementVersionRow(statement, QStringLiteral("K1")))}));
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(14);
+        QCOMPARE(prompts.texts(), QStringList{statementQuestion});
+        prompts.clear();
+        QCOMPARE(choices.size(), 1);
+        typedStatementKept("TxtZáró", QStringLiteral("25000"));
+        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 25000.0);
+        choices.clear();
+
+        // the item's amount typed here, its value date stored by the other clerk
         w->FGData_RowColChange(3);
         w->grid(1)->setRow(1);
         w->CmdB_Click(6);
         typeAmount(w, 17000);
         ItemEntry theirItem;
         theirItem.statement = statement;
-        theirItem.amount = QStringLiteral("18000");
-        theirItem.valueDate = QStringLiteral("2014.03.04");
+        theirItem.amount = QStringLiteral("16000");
+        theirItem.valueDate = QStringLiteral("2014.03.05");
         theirItem.legalTitle = 26;
         theirItem.user = 7;
         theirItem.key = item;
         QVERIFY(!saveItem(other, {theirItem, 0}));
-        refusedTwice(QStringLiteral("%1 számú banktétel").arg(item), [&] { w->CmdB_Click(8); });
-        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 18000.0);
-        QCOMPARE(w->state(), 0);
-        prompts.clear();
-        w->grid(1)->setRow(1);
-        w->CmdB_Click(6);
-        typeAmount(w, 17000);
+        refusedTwice(reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item)),
+                     [&] { w->CmdB_Click(8); });
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 16000.0);
+        QCOMPARE(choices, QStringList());
+        QCOMPARE(w->state(), 1);
+        QCOMPARE(w->chosenItem(), item);
+        QCOMPARE(itemAmount(w->form().value(QStringLiteral("txtOsszeg(1)")).toString()), 17000.0);
+        QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.03.05"));
         w->CmdB_Click(8);
         QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->state(), 0);
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 17000.0);
+        QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
+                 QDate(2014, 3, 5));
 
-        // the breakdown row's amount
+        // the breakdown row's amount typed here, its holder stored by the other clerk
         w->grid(1)->setRow(1);
         w->FGData_RowColChange(1);
-        for (int r = 1; r < w->grid(4)->rows(); ++r)
-            if (w->grid(4)->textMatrix(r, 8) == QString::number(payment)) w->grid(4)->setRow(r);
+        const auto choosePayment = [&] {
+            for (int r = 1; r < w->grid(4)->rows(); ++r)
+                if (w->grid(4)->textMatrix(r, 8) == QString::number(payment)) w->grid(4)->setRow(r);
+        };
+        choosePayment();
         w->CmdB_Click(26);
         QVERIFY(!w->breakdownFrame()->isHidden());
         db::Versioned<BreakdownRow> row;
         QVERIFY(loadBreakdownRow(other, payment, row));
-        row.record.amount = QStringLiteral("9000");
+        row.record.holder = QStringLiteral("Nagy Béla");
         storeBreakdownRow(other, row, {QStringLiteral("K1"), QDate(2014, 3, 3), item, 26, 7}, payment);
         set(w, "txtBankR_Osszeg", "8000");
+        const QString question = reloadKeepingEditsQuestion(QStringLiteral("„C-1” részletező sor"));
         prompts.clear();
         prompts.answer(Answer::No);
         w->cmbBankR_Rogzit_Click();
-        const QStringList question{db::rowChangedReloadQuestion(QStringLiteral("„C-1” részletező sor"))};
-        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(prompts.texts(), QStringList{question});
         QVERIFY(!w->breakdownFrame()->isHidden());  // the row stays as typed
         prompts.clear();
         prompts.answer(Answer::Yes);
         w->cmbBankR_Rogzit_Click();
-        QCOMPARE(prompts.texts(), question);
-        QVERIFY(w->breakdownFrame()->isHidden());
-        QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 9000.0);
+        QCOMPARE(prompts.texts(), QStringList{question});
+        QCOMPARE(choices, QStringList());
+        QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 10000.0);
+        QVERIFY(!w->breakdownFrame()->isHidden());  // read again into a change of it
+        QCOMPARE(w->form().value(QStringLiteral("txtBankR_Osszeg")).toString(), QStringLiteral("8000"));
+        QCOMPARE(w->form().value(QStringLiteral("cmbBankR_szerzodo")).toString(),
+                 QStringLiteral("Nagy Béla"));
         prompts.clear();
-        for (int r = 1; r < w->grid(4)->rows(); ++r)
-            if (w->grid(4)->textMatrix(r, 8) == QString::number(payment)) w->grid(4)->setRow(r);
-        w->CmdB_Click(26);
-        set(w, "txtBankR_Osszeg", "8000");
         w->cmbBankR_Rogzit_Click();
-        QVERIFY2(
-            !prompts.texts().contains(db::rowChangedReloadQuestion(QStringLiteral("„C-1” részletező sor"))),
-            qPrintable(prompts.texts().join('|')));
+        QVERIFY2(!prompts.texts().contains(question), qPrintable(prompts.texts().join('|')));
+        QVERIFY(w->breakdownFrame()->isHidden());
         QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 8000.0);
+        QCOMPARE(one("SELECT SzerzodoNeve FROM d_befizetesek WHERE ID = ?", {payment}).toString(),
+                 QStringLiteral("Nagy Béla"));
     }
 
     // A new statement stays new when the item editing is given up in between: what is typed is
@@ -821,6 +870,46 @@ class TestBankWindows : public QObject {
         w->CmdB_Click(18);
         QCOMPARE(payers->textMatrix(ede, 3), QStringLiteral("Szabó Béla"));
         QCOMPARE(payers->textMatrix(ede, 7), QStringLiteral("300"));
+    }
+
+    // The older window's item changed here while another clerk stored its value date: the store is
+    // refused with the question that keeps the typing; Yes shows the item as stored in a change
+    // that keeps the typed amount, and the next store keeps both.
+    void olderWindowItemChangedMeanwhile() {
+        const qint64 s = test::addStatement(1, QStringLiteral("7"), QDate(2014, 4, 1));
+        const qint64 item = test::addItem(s, 1, 100, 40, QDate(2014, 4, 2));
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w = qobject_cast<BankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        w->grid(1)->setRow(1);
+        w->FGData_RowColChange(1);
+        QCOMPARE(w->chosenItem(), item);
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(6);
+        typeAmount(w, 150);
+        {
+            db::Connection other;
+            other.open(test::fo().connectionText());
+            other.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Erteknap = ?, %1 WHERE ID = ?")
+                              .arg(db::rowVersionBump()),
+                          {QDate(2014, 4, 5), item});
+        }
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(),
+                 QStringList{reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item))});
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 100.0);
+        QCOMPARE(w->state(), 1);
+        QCOMPARE(w->chosenItem(), item);
+        QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.04.05"));
+        prompts.clear();
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->state(), 0);
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 150.0);
+        QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
+                 QDate(2014, 4, 5));
     }
 
     // The older window's payer list of an item forwarding more payers than a screen shows: in a

@@ -1162,9 +1162,6 @@ const QStringList& refusedOverAnyChange() {
 // she types her change again over the record read.
 const QStringList& readingAgainDropsTyping() {
     static const QStringList s = {
-        QStringLiteral("bank statement header"),    QStringLiteral("bank item"),
-        QStringLiteral("older window's bank item"), QStringLiteral("refunds window's bank item"),
-        QStringLiteral("breakdown payment row"),    QStringLiteral("breakdown forwarded row"),
         QStringLiteral("invoice editor's header"),
     };
     return s;

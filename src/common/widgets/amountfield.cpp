@@ -77,6 +77,9 @@ OsszegMezo::OsszegMezo(QWidget* parent) : QLineEdit(parent), last_(nullNumber())
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFieldSample(this, QString::fromLatin1(kAmountSample));
     connect(this, &QLineEdit::textChanged, this, [this] {
+        // a text put in from outside (not the display format shown over what was typed) is the
+        // number now: the one typed before is gone with it
+        if (!formatting_) editText_ = QString();
         const QVariant v = value();
         if (sameValue(v, last_)) return;
         last_ = v;

@@ -8,6 +8,7 @@
 // to the ledger and list the differences. What differs stands in the field and grid tables
 // (bankfields.h) and in the two windows; the work itself lives in the plain modules beside them.
 
+#include "common/rules/keptedits.h"
 #include "db/resultset.h"
 #include "payments/bank/payermatching.h"
 #include "payments/bank/statements.h"
@@ -162,6 +163,9 @@ class BankWindow : public QWidget {
     qint64 currentItemVersion() const;
     // The listed values of `columns` of the current item (its base; none without a current item).
     db::LoadedValues currentItemBase(const QStringList& columns) const;
+    // Chooses the listed statement or item `key` as the user would; false when it is not listed.
+    bool chooseStatement(qint64 key);
+    bool chooseItem(qint64 key);
     QString cell(int gridIndex, int column) const;
     int legalTitleClass() const;
     QString amountText() const;
@@ -189,6 +193,8 @@ class BankWindow : public QWidget {
     db::ResultSet accounts_, statements_, items_, legalTitles_;
     int ujFelvitel_ = 0;
     double kijeloltOsszeg_ = 0;
+    EditValues statementBase_;  // the statement fields as a change of the statement began
+    EditValues itemBase_;       // the item fields as a change of the item began
 
   private:
     void build();

@@ -3,6 +3,9 @@
 #include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "payments/bank/bankrights.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/statementpanel.h"
@@ -16,6 +19,7 @@ void BankWindow::statementNew() {
 
 void BankWindow::statementChange() {
     statementPanel_->beginChange();
+    statementBase_ = statementPanel_->form().values();
     statementEntryBegun(false);
 }
 
@@ -30,13 +34,20 @@ void BankWindow::statementSave() {
     const db::Versioned<StatementEntry> e{statementPanel_->entry(currentStatement(), currentAccount()),
                                           currentStatementVersion()};
     Refusal r;
-    // another workstation's change since the list was read: told, and the lists read again on Yes
-    if (!storeOrOfferReload([&] { r = saveStatement(munkamenet().fo(), e); },
-                            [this] {
-                                statementCancel();
-                                rereadLists();
-                            },
-                            title()))
+    // another workstation's change since the list was read: told, and on Yes the statement as it
+    // stored it, with the fields typed here put back in a change of it
+    if (!storeOrOfferReloadKeepingEdits([&] { r = saveStatement(munkamenet().fo(), e); },
+                                        [&] {
+                                            reloadKeepingTypedEdits(
+                                                statementPanel_->form(), statementBase_,
+                                                [&] {
+                                                    statementCancel();
+                                                    rereadLists();
+                                                    return chooseStatement(e.record.key);
+                                                },
+                                                title(), this, [this] { CmdB_Click(11); });
+                                        },
+                                        title()))
         return;
     if (r) {
         showMessage(*r, title(), Icon::Critical);
@@ -46,6 +57,26 @@ void BankWindow::statementSave() {
     statementPanel_->endEntry();
     setState(0);
     statementEntryEnded(true);
+}
+
+bool BankWindow::chooseStatement(qint64 key) {
+    for (int i = 0; i < statements_.recordCount(); ++i)
+        if (statements_.at(i, QStringLiteral("id")).toLongLong() == key) {
+            grid(3)->setRow(i + 1);
+            FGData_RowColChange(3);
+            return true;
+        }
+    return false;
+}
+
+bool BankWindow::chooseItem(qint64 key) {
+    for (int i = 0; i < items_.recordCount(); ++i)
+        if (items_.at(i, QStringLiteral("ID")).toLongLong() == key) {
+            grid(1)->setRow(i + 1);
+            FGData_RowColChange(1);
+            return true;
+        }
+    return false;
 }
 
 void BankWindow::statementDelete() {

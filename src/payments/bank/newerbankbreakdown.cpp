@@ -8,6 +8,8 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "payments/bank/bankrights.h"
@@ -93,6 +95,7 @@ void NewerBankWindow::changeBreakdownRow() {
             }
             breakdownVersion_ = row.version;
             breakdownBase_ = row.record.stored;
+            breakdownTypedBase_ = form_->values();
             breakdown_->show();
             tabs_->setEnabled(false);
             ujFelvitel_ = 0;
@@ -144,13 +147,31 @@ void NewerBankWindow::cmbBankR_Rogzit_Click() {
             place.user = munkamenet().FelhasznaloKod;
             const qint64 key = ujFelvitel_ == 1 ? 0 : cell(4, 8).toLongLong();
             if (ujFelvitel_ != 1 && key == 0) return;
-            // another workstation's change of the row since it was loaded: told, and the breakdown
-            // read again on Yes
-            if (!storeOrOfferReload(
+            // another workstation's change of the row since it was loaded: told, and on Yes the row
+            // as it stored it, with the fields typed here put back in a change of it
+            if (!storeOrOfferReloadKeepingEdits(
                     [&] {
                         storeBreakdownRow(conn, {row, breakdownVersion_}, place, key);
                     },
-                    [this] { rereadBreakdown(); }, title()))
+                    [&] {
+                        QStringList keys;
+                        for (const auto& f : kBreakdownFields) keys << QString::fromUtf8(f.control);
+                        reloadKeepingTypedEdits(
+                            *form_, breakdownTypedBase_,
+                            [&] {
+                                rereadBreakdown();
+                                Racs* g = grid(4);
+                                for (int r = 1; r < g->rows(); ++r)
+                                    if (g->textMatrix(r, 8).toLongLong() == key) {
+                                        g->setRow(r);
+                                        changeBreakdownRow();
+                                        return !breakdown_->isHidden();
+                                    }
+                                return false;
+                            },
+                            title(), this, {}, keys);
+                    },
+                    title()))
                 return;
             BanktetelReszletezoTolt();
             breakdown_->hide();

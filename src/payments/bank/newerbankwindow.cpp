@@ -13,6 +13,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "db/connection.h"
@@ -467,6 +468,7 @@ void NewerBankWindow::itemEdit(int index) {
         auto* jog = form_->as<QComboBox>(QStringLiteral("CmbJogcím"));
         jog->setCurrentIndex(jog->findText(cell(1, 0)));
         CmbJogcim_Click();
+        itemBase_ = form_->values();
     }
 }
 
@@ -500,16 +502,26 @@ void NewerBankWindow::itemSave() {
         return;
     }
     Refusal r;
-    // another workstation's change since the items were listed: told, and the items read again on Yes
-    if (!storeOrOfferReload(
+    // another workstation's change since the items were listed: told, and on Yes the item as it
+    // stored it, with the fields a change stores put back as typed here in a change of it
+    if (!storeOrOfferReloadKeepingEdits(
             [&] {
                 if (e.key != 0) e.stored = currentItemBase(itemStoredColumns());
                 r = saveItem(munkamenet().fo(), {e, e.key == 0 ? -1 : currentItemVersion()});
             },
-            [this] {
-                for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
-                itemEdit(4);
-                FGData_RowColChange(3);
+            [&] {
+                reloadKeepingTypedEdits(
+                    *form_, itemBase_,
+                    [&] {
+                        for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
+                        itemEdit(4);
+                        FGData_RowColChange(3);
+                        if (!chooseItem(e.key)) return false;
+                        CmdB_Click(6);
+                        return true;
+                    },
+                    title(), this, {},
+                    {QStringLiteral("txtErteknap"), fieldKey("txtOsszeg", 1), QStringLiteral("CmbJogcím")});
             },
             title()))
         return;

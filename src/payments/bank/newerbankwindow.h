@@ -75,6 +75,7 @@ class NewerBankWindow : public BankWindow {
     QGroupBox* breakdown_ = nullptr;
     qint64 breakdownVersion_ = -1;    // the version of the breakdown row loaded for a change
     db::LoadedValues breakdownBase_;  // and its values of the columns its store writes
+    EditValues breakdownTypedBase_;   // and the frame's fields as its change began
     double tetelOsszeg_ = 0;
     QRadioButton* typeOptions_[4] = {};
     QRadioButton* directionOptions_[2] = {};

@@ -10,6 +10,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "db/connection.h"
 #include "payments/bank/bankprocedures.h"
@@ -30,6 +31,7 @@ void OlderBankWindow::itemEdit(int index) {
     if (index == 5) ujFelvitel_ = -1;
     if (index == 4) ujFelvitel_ = 0;
     if (index == 4 || index == 5) TetelMezokbeTolt();  // a new item starts from empty fields
+    if (index == 6) itemBase_ = form_->values();
     if (editing) form_->control(QStringLiteral("txtErteknap"))->setFocus();
     if (index != 4) TetelBefizetoEgyenlegTolt();
 }
@@ -89,18 +91,27 @@ void OlderBankWindow::itemSave() {
         p.rewriteTo = PayerClient{client->listText(c, 0), client->listText(c, 1), client->listText(c, 2)};
     }
     QStringList offers;
-    // another workstation's change of the item since it was listed: told, and the items read again
-    // on Yes
+    // another workstation's change of the item since it was listed: told, and on Yes the item as
+    // it stored it, with the fields a change stores put back as typed here in a change of it
     const qint64 version = p.item.key == 0 ? -1 : currentItemVersion();
     if (p.item.key != 0) p.stored = currentItemBase(payerItemStoredColumns());
-    if (!storeOrOfferReload(
+    if (!storeOrOfferReloadKeepingEdits(
             [&] {
                 savePayerItem(munkamenet().fo(), {p, version}, &offers);
             },
-            [this] {
-                allapot_ = 0;
-                ujFelvitel_ = 0;
-                KivonatTetelekTolt();
+            [&] {
+                reloadKeepingTypedEdits(*form_, itemBase_,
+                                        [&] {
+                                            allapot_ = 0;
+                                            ujFelvitel_ = 0;
+                                            KivonatTetelekTolt();
+                                            if (!chooseItem(p.item.key)) return false;
+                                            CmdB_Click(6);
+                                            return true;
+                                        },
+                                        title(), this, {},
+                                        {QStringLiteral("txtKivonatszam"), QStringLiteral("txtErteknap"),
+                                         fieldKey("txtOsszeg", 1), QStringLiteral("CmbJogcím")});
             },
             title()))
         return;

@@ -9,6 +9,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
@@ -49,6 +50,16 @@ namespace {
 QVariant field(const db::ResultSet& rs, int row, const QString& name) {
     const int c = rs.fieldIndex(name);
     return c < 0 ? QVariant() : rs.at(row, c);
+}
+
+// Chooses the listed row `key` (its ID) of the grid that shows `rs`; false when it is not listed.
+bool chooseRow(const db::ResultSet& rs, Racs& grid, qint64 key) {
+    for (int i = 0; i < rs.recordCount(); ++i)
+        if (field(rs, i, QStringLiteral("ID")).toLongLong() == key) {
+            grid.setRow(i + 1);
+            return true;
+        }
+    return false;
 }
 
 void setupGrid(Racs* g, const QStringList& headings, const QList<int>& widths) {
@@ -482,6 +493,7 @@ void RefundWindow::CmdB_Click(int index) {
                     break;
                 case 6:
                     state_ = 1;
+                    itemBase_ = mezok_->values();
                     txtErteknap_->setFocus();
                     break;
                 case 8:
@@ -538,17 +550,27 @@ void RefundWindow::BankTetelMent() {
         r.ticked << m;
     }
     RefundOutcome out;
-    // another workstation's change of the item since it was listed: told, and the items read again
-    // on Yes
-    if (!storeOrOfferReload(
+    // another workstation's change of the item since it was listed: told, and on Yes the item as
+    // it stored it, with the fields a change stores put back as typed here in a change of it
+    if (!storeOrOfferReloadKeepingEdits(
             [&] {
                 out = saveRefundItem(munkamenet().fo(), {r, version});
             },
-            [this] {
-                state_ = 0;
-                newItem_ = false;
-                KivonatTetelekTolt();
-                TetelMezokbeTolt();
+            [&] {
+                reloadKeepingTypedEdits(*mezok_, itemBase_,
+                                        [&] {
+                                            state_ = 0;
+                                            newItem_ = false;
+                                            KivonatTetelekTolt();
+                                            const bool listed = chooseRow(itemRows_, *items_, r.item.key);
+                                            TetelMezokbeTolt();
+                                            if (!listed) return false;
+                                            CmdB_Click(6);
+                                            return true;
+                                        },
+                                        caption(), this, {},
+                                        {QStringLiteral("txtKivonatszam"), QStringLiteral("txtErteknap"),
+                                         QStringLiteral("txtOsszeg(1)"), QStringLiteral("CmbJogcím")});
             },
             caption()))
         return;
@@ -579,6 +601,7 @@ void RefundWindow::statementChange() {
     if (state_ != 0 || currentId(statementRows_, 3) < 0) return;
     state_ = 3;
     statementPanel_->beginChange();
+    statementBase_ = statementPanel_->form().values();
     statementPanel_->focusNumber();
 }
 
@@ -599,13 +622,25 @@ void RefundWindow::statementSave() {
                 e.version = db::rowVersionOf(statementRows_, i);
     qint64 stored = 0;
     Refusal r;
-    // another workstation's change since the list was read: told, and the statements read again on Yes
-    if (!storeOrOfferReload([&] { r = saveStatement(munkamenet().fo(), e, &stored); },
-                            [this] {
-                                statementCancel();
-                                KivonatokTolt();
-                            },
-                            caption()))
+    // another workstation's change since the list was read: told, and on Yes the statement as it
+    // stored it, with the fields typed here put back in a change of it
+    if (!storeOrOfferReloadKeepingEdits([&] { r = saveStatement(munkamenet().fo(), e, &stored); },
+                                        [&] {
+                                            reloadKeepingTypedEdits(
+                                                statementPanel_->form(), statementBase_,
+                                                [&] {
+                                                    statementCancel();
+                                                    KivonatokTolt();
+                                                    if (!chooseRow(statementRows_, *statements_,
+                                                                   e.record.key))
+                                                        return false;
+                                                    KivonatMezokbeTolt();
+                                                    statementChange();
+                                                    return true;
+                                                },
+                                                caption(), this);
+                                        },
+                                        caption()))
         return;
     if (r) {
         showMessage(*r, caption(), Icon::Critical);

@@ -3,6 +3,7 @@
 // "Banki listák feldolgozása": the premium-collection account's statements and items walked in
 // three grids, an item recorded by hand with the payer rows it refunds or forwards.
 
+#include "common/rules/keptedits.h"
 #include "db/resultset.h"
 
 #include <QHash>
@@ -86,6 +87,8 @@ class RefundWindow : public QWidget {
     int state_ = 0;
     bool newItem_ = false;
     double ticked_ = 0;
+    EditValues statementBase_;  // the statement fields as a change of the statement began
+    EditValues itemBase_;       // the item fields as a change of the item began
 };
 
 void registerRefundWindow();

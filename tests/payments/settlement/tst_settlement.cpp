@@ -2,6 +2,7 @@
 // back to a client: the kept commission, one transfer recorded with its stamps and ledger rows, the refusals,
 // a failure half-way, two workstations at once, and the window opened from the main menu.
 #include "../bankfixture.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/session.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -11,6 +12,7 @@
 #include "db/claim.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "payments/bank/bankrights.h"
@@ -682,6 +684,51 @@ class TestSettlement : public QObject {
         QCOMPARE(w->grid(1)->rows(), 2);
     }
 
+    // The refunds window's item changed here while another clerk stored its value date: the store
+    // is refused with the question that keeps the typing; Yes shows the item as stored in a change
+    // that keeps the typed amount, and the next store keeps both.
+    void refundWindowItemChangedMeanwhile() {
+        test::bankBasics();
+        const qint64 s = test::addStatement(1, QStringLiteral("K1"), QDate(2021, 3, 1));
+        ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (38, '8', 'KU', 'Kiutalás', 4)");
+        const qint64 item = test::addItem(s, 1, 100, 38, QDate(2021, 3, 2));
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("74"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("mnuVisszautal"))->trigger();
+        auto* w = qobject_cast<RefundWindow*>(main.openWindow(RefundWindow::formName()));
+        QVERIFY(w);
+        w->grid(1)->setRow(1);
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(6);
+        QCOMPARE(w->Allapot(), 1);
+        auto* amount = w->findChild<QLineEdit*>(QStringLiteral("txtOsszeg(1)"));
+        auto* valueDate = w->findChild<QLineEdit*>(QStringLiteral("txtErteknap"));
+        amount->setText(QStringLiteral("150"));
+        {
+            db::Connection other;
+            other.open(munkamenet().fo().connectionText());
+            other.execute(QStringLiteral("UPDATE D_BankSzamlaDijszedeshez SET Erteknap = ?, %1 WHERE ID = ?")
+                              .arg(db::rowVersionBump()),
+                          {QDate(2021, 3, 5), item});
+        }
+        prompts.answer(Answer::Yes);
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(),
+                 QStringList{reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item))});
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 100.0);
+        QCOMPARE(w->Allapot(), 1);
+        QCOMPARE(amount->text(), QStringLiteral("150"));
+        QCOMPARE(valueDate->text(), QStringLiteral("2021.03.05"));
+        prompts.clear();
+        w->CmdB_Click(8);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->Allapot(), 0);
+        // a payment out
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), -150.0);
+        QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
+                 QDate(2021, 3, 5));
+    }
+
     // The statement frame of the refunds window records, changes and deletes statements of the
     // chosen account; its candidates give the payee their own address, tick all or none at once,
     // take a partial amount for a row and hand the ticked total to the amount box.
@@ -733,8 +780,9 @@ class TestSettlement : public QObject {
         w->CmdB_Click(14);
         QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 700"), 1);
         QCOMPARE(count("D_Bank_Kivonat"), 2);
-        // another workstation stored it since it was listed: the change is refused with the shared
-        // question and, on Yes, the statements are read again as stored
+        // another workstation stored its opening balance since it was listed: the change of its
+        // closing balance is refused with the shared question and, on Yes, the statement is read
+        // again into a change that keeps the closing balance typed here, which then stores both
         {
             db::Connection other;
             other.open(munkamenet().fo().connectionText());
@@ -743,8 +791,8 @@ class TestSettlement : public QObject {
                     .toLongLong();
             StatementEntry theirs{QStringLiteral("K2"),
                                   QStringLiteral("2021.03.05"),
-                                  QStringLiteral("100"),
-                                  QStringLiteral("900"),
+                                  QStringLiteral("300"),
+                                  QStringLiteral("700"),
                                   k2,
                                   1};
             QVERIFY(!saveStatement(
@@ -754,12 +802,19 @@ class TestSettlement : public QObject {
             box("TxtZáró")->setText(QStringLiteral("800"));
             w->CmdB_Click(14);
             QCOMPARE(prompts.texts(),
-                     QStringList{db::rowChangedReloadQuestion(QStringLiteral("„K2” bankkivonat"))});
-            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND zaro = 900"), 1);
+                     QStringList{reloadKeepingEditsQuestion(QStringLiteral("„K2” bankkivonat"))});
+            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 300 AND zaro = 700"), 1);
+            QCOMPARE(w->Allapot(), 3);
+            QCOMPARE(box("TxtKivonat")->text(), QStringLiteral("K2"));
+            QCOMPARE(box("TxtNyitó")->text(), QStringLiteral("300"));
+            QCOMPARE(box("TxtZáró")->text(), QStringLiteral("800"));
+            prompts.clear();
+            w->CmdB_Click(14);
+            QCOMPARE(prompts.texts(), QStringList());
             QCOMPARE(w->Allapot(), 0);
+            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 300 AND zaro = 800"), 1);
             for (int r = 1; r < w->grid(3)->rows(); ++r)
                 if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K2")) w->grid(3)->setRow(r);
-            QCOMPARE(box("TxtZáró")->text(), QStringLiteral("900"));
         }
         w->CmdB_Click(12);
         QCOMPARE(count("D_Bank_Kivonat"), 1);
