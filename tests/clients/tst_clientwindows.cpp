@@ -17,6 +17,7 @@
 #include "db/rowversion.h"
 #include "db/schema.h"
 #include "fieldtablecheck.h"
+#include "keptchoice.h"
 #include "scriptedprompter.h"
 
 #include <QCheckBox>
@@ -676,13 +677,7 @@ void TestClientWindows::bothChangeOneClientField() {
     w.PrivátTel->setText(QStringLiteral("06-1-222"));
     w.CímUtca->setText(QStringLiteral("Ablak utca 2."));
     QStringList rows;
-    setModalHandler([&](QDialog& d) {
-        auto& k = dynamic_cast<KeptValuesDialog&>(d);
-        for (int i = 0; k.mineButton(i); ++i)
-            rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
-        (mine ? k.mineButton(0) : k.storedButton(0))->setChecked(true);
-        k.accept();
-    });
+    test::answerKeptValues(rows, mine);
     prompts.answer(Answer::Yes);
     w.Command1_Click();
     QCOMPARE(rows, QStringList{"06-1-222 / 06-1-111"});

@@ -8,6 +8,7 @@
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "db/rowversion.h"
+#include "keptchoice.h"
 #include "scriptedprompter.h"
 #include "structuresfixture.h"
 #include "testdb.h"
@@ -394,12 +395,7 @@ class TestAgentStructures : public QObject {
                 .toString();
         };
         QStringList valasztas;
-        setModalHandler([&](QDialog& d) {
-            auto& k = dynamic_cast<KeptValuesDialog&>(d);
-            for (int i = 0; k.mineButton(i); ++i)
-                valasztas << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
-            k.accept();
-        });
+        test::answerKeptValues(valasztas);
         rendszerTarol(QStringLiteral("Alfa"), QStringLiteral("3"));
 
         const QStringList rendszerKerdes{reloadKeepingEditsQuestion(QStringLiteral("„Béta” MLM rendszer"))};

@@ -17,6 +17,7 @@
 #include "db/procedures.h"
 #include "db/schema.h"
 #include "fieldtablecheck.h"
+#include "keptchoice.h"
 #include "scriptedprompter.h"
 #include "together.h"
 #include "windowwaits.h"
@@ -482,12 +483,7 @@ class TestCommissionEntry : public QObject {
                 .toDouble();
         };
         QStringList choice;
-        setModalHandler([&](QDialog& d) {
-            auto& k = dynamic_cast<KeptValuesDialog&>(d);
-            for (int i = 0; k.mineButton(i); ++i)
-                choice << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
-            k.accept();
-        });
+        test::answerKeptValues(choice);
         const QString question = reloadKeepingEditsQuestion(QStringLiteral("„Casco” módozat"));
         type(w.Jutalékkulcs, "12");
         p.answer(Answer::Yes);  // rewrite the stored key

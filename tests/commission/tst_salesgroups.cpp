@@ -14,6 +14,7 @@
 #include "common/widgets/modal.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "keptchoice.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentvalidity.h"
 #include "scriptedprompter.h"
@@ -366,12 +367,7 @@ class TestSalesGroups : public QObject {
                           {g});
         }
         QStringList rows;
-        setModalHandler([&](QDialog& d) {
-            auto& k = dynamic_cast<KeptValuesDialog&>(d);
-            for (int i = 0; k.mineButton(i); ++i)
-                rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
-            k.accept();
-        });
+        test::answerKeptValues(rows);
         p.answer(Answer::Yes);
         QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
         setModalHandler({});

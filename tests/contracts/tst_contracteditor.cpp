@@ -18,6 +18,7 @@
 #include "contracts/editor/fleetlines.h"
 #include "editorwindowfixture.h"
 #include "fieldtablecheck.h"
+#include "keptchoice.h"
 #include "layoutcheck.h"
 #include "reports/reportrunner.h"
 #include "scriptedprompter.h"
@@ -534,13 +535,7 @@ class TestContractEditor : public QObject {
         line.edij = QStringLiteral("8500");
         flottaMentes(other, k, {line, db::readRowVersion(c, flottaSorVerzio(lineId))}, lineId);
         QStringList choice;
-        setModalHandler([&](QDialog& d) {
-            auto& kept = dynamic_cast<KeptValuesDialog&>(d);
-            for (int i = 0; kept.mineButton(i); ++i)
-                choice << kept.mineButton(i)->text() + " / " + kept.storedButton(i)->text();
-            kept.mineButton(0)->setChecked(true);
-            kept.accept();
-        });
+        test::answerKeptValues(choice, true);
         const auto noHandler = qScopeGuard([] { setModalHandler({}); });
         p.clear();
         p.answer(Answer::Yes);

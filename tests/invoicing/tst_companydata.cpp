@@ -10,6 +10,7 @@
 #include "invoicing/companyfields.h"
 #include "invoicing/companywindow.h"
 #include "invoicingfixture.h"
+#include "keptchoice.h"
 #include "masterdata/insurerwindow.h"
 #include "scriptedprompter.h"
 #include "services/servicesettings.h"
@@ -159,12 +160,7 @@ class TestCompanyData : public QObject {
             masik.execute(QStringLiteral("UPDATE CEG SET %1, %2").arg(meanwhile, db::rowVersionBump()));
         }
         QStringList rows;
-        setModalHandler([&](QDialog& d) {
-            auto& k = dynamic_cast<KeptValuesDialog&>(d);
-            for (int i = 0; k.mineButton(i); ++i)
-                rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
-            k.accept();
-        });
+        test::answerKeptValues(rows);
         p.clear();
         p.answer(Answer::Yes);
         w.CmdB[1]->click();

@@ -10,6 +10,7 @@
 #include "db/procedures.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
+#include "keptchoice.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/agenteditorfields.h"
 #include "masterdata/agentprocedures.h"
@@ -422,13 +423,7 @@ class TestAgentEditor : public QObject {
                               .arg(meanwhile, db::rowVersionBump()));
         }
         QStringList rows;
-        setModalHandler([&](QDialog& d) {
-            auto& k = dynamic_cast<KeptValuesDialog&>(d);
-            for (int i = 0; k.mineButton(i); ++i)
-                rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
-            (mine ? k.mineButton(0) : k.storedButton(0))->setChecked(true);
-            k.accept();
-        });
+        test::answerKeptValues(rows, mine);
         const bool nameClash = meanwhile.startsWith(QLatin1String("UKNEV"));
         prompter.answer(Answer::Yes);
         w.Rogz_Click();

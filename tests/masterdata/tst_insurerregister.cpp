@@ -12,6 +12,7 @@
 #include "db/procedures.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
+#include "keptchoice.h"
 #include "masterdata/insurercombos.h"
 #include "masterdata/insurerfields.h"
 #include "masterdata/insurerrecord.h"
@@ -312,12 +313,7 @@ class TestInsurerRegister : public QObject {
                               .arg(meanwhile, db::rowVersionBump()));
         }
         QStringList rows;
-        setModalHandler([&](QDialog& d) {
-            auto& k = dynamic_cast<KeptValuesDialog&>(d);
-            for (int i = 0; k.mineButton(i); ++i)
-                rows << k.mineButton(i)->text() + " / " + k.storedButton(i)->text();
-            k.accept();
-        });
+        test::answerKeptValues(rows);
         p.answer(Answer::Yes);
         w.CmdB_Click(BiztRogz::Rogzites);
         QCOMPARE(p.requests().size(), asked ? 1 : 0);
