@@ -170,6 +170,9 @@ void szotarTipusTorol(db::Connection& conn, qint32 azon, const QString& nev, qin
                          {azon},
                          QStringLiteral("„%1” szótártípus").arg(nev.trimmed())},
                         rowVersion);
+    // and the entries' table lock, which a new entry takes first: none is added to the kind between
+    // the count and the deletion
+    kulcsZarolas(conn, QStringLiteral("szotar"));
     if (const std::optional<QString> akadaly = szotarTipusTorlesAkadaly(conn, azon))
         throw db::DbError(*akadaly);
     conn.execute(QStringLiteral("DELETE FROM szotartipus WHERE AZON = ?"), {azon});
