@@ -21,8 +21,10 @@ GRANT CONNECT, TEMPORARY ON DATABASE :"dbname" TO :"login";
 -- The in-force list's console runs a typed statement as a role that reaches the in-force table
 -- alone (one role for every office of the server); the owner's set-up gives it that table, and
 -- the workstations' login takes it on for the statement.
-SELECT 'CREATE ROLE kelvora_allomany_console NOLOGIN'
-    WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kelvora_allomany_console') \gexec
+-- Another office's set-up may make the role at the same moment: its creation, not a look first,
+-- decides.
+DO $$ BEGIN CREATE ROLE kelvora_allomany_console NOLOGIN;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$;
 GRANT kelvora_allomany_console TO :"owner";
 GRANT kelvora_allomany_console TO :"login";
 \connect :"dbname"
