@@ -4,6 +4,7 @@
 #include "../reports/pdftext.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/companydata.h"
+#include "common/invoicing/invoicenumbers.h"
 #include "common/invoicing/invoiceprint.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
@@ -1092,6 +1093,25 @@ class TestInvoiceEditor : public QObject {
         p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         w.release();
+    }
+
+    // A header field stored over a numbering another workstation gave the invoice meanwhile is
+    // refused, never dropped unseen: the number is compared with the field as the editor showed it.
+    void headerStoreOverANumberingIsRefused() {
+        InvoiceEditor e(conn(), QStringLiteral("1"));
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        const auto note = [&] {
+            return val(QStringLiteral("SELECT MEGJ FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString();
+        };
+        const QString before = note();
+        db::Connection masik;
+        masik.open(conn().connectionText());
+        SzamlaszamKeres k;
+        k.ev = QString::number(QDate::currentDate().year());
+        k.szamla = e.SzamlaAzon;
+        szamlaszamKioszt(masik, k);
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, e.storeHeader(HeaderField::Megj, QStringLiteral("Más")));
+        QCOMPARE(note(), before);
     }
 
     // Choosing the line kind "Egyedi tétel" proposes its defaults once (choosing it again keeps what
