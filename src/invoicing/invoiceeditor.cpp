@@ -29,11 +29,12 @@ db::ResultSet InvoiceEditor::row() const {
 db::ResultSet InvoiceEditor::shownRow() {
     db::ResultSet r = row();
     rowVersion = r.recordCount() ? db::rowVersionOf(r, 0) : -1;
+    shownHeader_ = db::loadedValuesOf(r, 0, headerColumns());
     return r;
 }
 
 void InvoiceEditor::storeHeader(HeaderField field, const QVariant& value, const QVariant& second) {
-    invoicing::storeHeader(conn_, SzamlaAzon, rowVersion, field, value, second);
+    invoicing::storeHeader(conn_, SzamlaAzon, rowVersion, field, value, second, &shownHeader_);
 }
 
 void InvoiceEditor::storeRate(int valuta, double rate) {
@@ -163,7 +164,12 @@ EditorCheck InvoiceEditor::deleteLine(int line) {
 
 std::optional<BuyerRow> InvoiceEditor::chooseBuyer(int kod) {
     std::optional<BuyerRow> b = buyerRow(conn_, kod);
-    if (b && SzerkesztesiMod == 1) storeBuyer(conn_, SzamlaAzon, rowVersion, *b);
+    if (b && SzerkesztesiMod == 1) {
+        storeBuyer(conn_, SzamlaAzon, rowVersion, *b);
+        // the buyer's bank account is a header field: shown now as stored
+        for (int i = 0; i < shownHeader_.columns.size(); ++i)
+            if (shownHeader_.columns[i] == QStringLiteral("BANKSZLA")) shownHeader_.values[i] = b->bankSzla;
+    }
     return b;
 }
 

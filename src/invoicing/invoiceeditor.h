@@ -132,6 +132,9 @@ class InvoiceEditor {
   private:
     db::Connection& conn_;
     QString workstation_;
+    // The header's columns (headerColumns()) as the editor showed or stored them last: a header
+    // store is refused only when one of its own changed since.
+    db::LoadedValues shownHeader_;
 };
 
 // A typed number as the editor reads it: decimal comma or point, blanks around; nullopt when not a number.

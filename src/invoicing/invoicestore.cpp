@@ -120,23 +120,67 @@ db::VersionedRow invoiceVersionRow(int szamla) {
             QStringLiteral("%1 azonosítójú számla").arg(szamla)};
 }
 
-void storeHeader(db::Connection& conn, int szamla, qint64& rowVersion, HeaderField field,
-                 const QVariant& value, const QVariant& second) {
+const QStringList& headerColumns() {
+    static const QStringList c = {QStringLiteral("SZKELT"),   QStringLiteral("SZTELJ"),
+                                  QStringLiteral("FIZHAT"),   QStringLiteral("FIZMOD"),
+                                  QStringLiteral("BANKSZLA"), QStringLiteral("MEGJ"),
+                                  QStringLiteral("SZLASZAM")};
+    return c;
+}
+
+namespace {
+// The columns a header field writes.
+QStringList headerFieldColumns(HeaderField field) {
     static const char* const kColumns[] = {"SZKELT", "SZTELJ", "FIZHAT", "FIZMOD", "BANKSZLA", "MEGJ"};
+    if (field == HeaderField::FizModEsHatarido) return {QStringLiteral("FIZMOD"), QStringLiteral("FIZHAT")};
+    return {QLatin1String(kColumns[int(field)])};
+}
+
+int columnIn(const db::LoadedValues& values, const QString& column) {
+    for (int i = 0; i < values.columns.size(); ++i)
+        if (values.columns[i].compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// The values of `columns` that `shown` holds, in the order of `columns`.
+db::LoadedValues shownValuesOf(const db::LoadedValues& shown, const QStringList& columns) {
+    db::LoadedValues out;
+    for (const QString& c : columns)
+        if (const int i = columnIn(shown, c); i >= 0) {
+            out.columns << shown.columns[i];
+            out.values << shown.values.value(i);
+        }
+    return out;
+}
+}  // namespace
+
+void storeHeader(db::Connection& conn, int szamla, qint64& rowVersion, HeaderField field,
+                 const QVariant& value, const QVariant& second, db::LoadedValues* shown) {
+    const QStringList written = headerFieldColumns(field);
     const QString unnumbered =
         QStringLiteral(" WHERE AZON = ? AND (SZLASZAM IS NULL OR TRIM(SZLASZAM) = '')");
+    const db::VersionedRow row = invoiceVersionRow(szamla);
     db::JobTransaction t(conn, kInvoiceEditingJob);
-    db::claimRowVersion(conn, invoiceVersionRow(szamla), rowVersion);
+    // the field's own columns and the number as shown: another writer's change of anything else
+    // (a settlement, the lines' totals) refuses nothing
+    db::claimRowVersion(conn, row, rowVersion,
+                        shown ? shownValuesOf(*shown, written + QStringList{QStringLiteral("SZLASZAM")})
+                              : db::LoadedValues{});
     if (field == HeaderField::FizModEsHatarido)
         conn.execute(QStringLiteral("UPDATE SZLA SET FIZMOD = ?, FIZHAT = ?") + unnumbered,
                      {value, second, szamla});
     else
-        conn.execute(
-            QStringLiteral("UPDATE SZLA SET %1 = ?").arg(QLatin1String(kColumns[int(field)])) + unnumbered,
-            {value, szamla});
-    const qint64 now = db::readRowVersion(conn, invoiceVersionRow(szamla));
+        conn.execute(QStringLiteral("UPDATE SZLA SET %1 = ?").arg(written.first()) + unnumbered,
+                     {value, szamla});
+    const qint64 now = db::readRowVersion(conn, row);
+    const db::LoadedValues stored = shown ? db::readLoadedValues(conn, row, written) : db::LoadedValues{};
     t.commit();
     rowVersion = now;
+    if (!shown) return;
+    for (int i = 0; i < stored.columns.size(); ++i) {
+        const int at = columnIn(*shown, stored.columns[i]);
+        if (at >= 0) shown->values[at] = stored.values.value(i);
+    }
 }
 
 QString clientAddress(const QVariant& irsz, const QString& varos, const QString& utca) {

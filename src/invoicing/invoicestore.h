@@ -85,9 +85,17 @@ bool isNumbered(db::Connection& conn, int szamla);
 // leaves the row's new version in `rowVersion`.
 db::VersionedRow invoiceVersionRow(int szamla);
 
+// The invoice's columns as the editor keeps them from the row it showed (its base): those the header
+// fields write, and the invoice's number, which decides whether a header store writes anything.
+const QStringList& headerColumns();
+
 // One header field of an unfinished invoice; a numbered invoice is left as it is.
+// With `shown` (the editor's values of headerColumns(), as it showed or stored them last) the store
+// goes through over another writer's change of the invoice's other columns (a settlement, the
+// lines' totals) and is refused only when the field's own columns or the invoice's number changed
+// since; the field's columns in `shown` then hold what it stored.
 void storeHeader(db::Connection& conn, int szamla, qint64& rowVersion, HeaderField field,
-                 const QVariant& value, const QVariant& second = {});
+                 const QVariant& value, const QVariant& second = {}, db::LoadedValues* shown = nullptr);
 
 // The buyer list as the editor shows it, names and keys side by side: insurers (kind 0) by name
 // with BiztKod, or clients (kind 1) by name with their key negated; equal names by their key. A

@@ -4,6 +4,7 @@
 #include "../reports/pdftext.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/companydata.h"
+#include "common/invoicing/invoicenumbers.h"
 #include "common/invoicing/invoiceprint.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
@@ -1020,7 +1021,8 @@ class TestInvoiceEditor : public QObject {
     // Two workstations on one invoice before it is issued: the window's line, stored over the
     // version the window read, is refused after the other workstation changed the invoice; nothing
     // of it is stored, No keeps the line as typed, Yes reads the invoice again, and the line then
-    // goes through without undoing the other workstation's change.
+    // goes through without undoing the other workstation's change. A header field is refused only
+    // over a change of that field.
     void twoWorkstationsOnOneInvoice() {
         test::ScriptedPrompter p;
         holdRights({QStringLiteral("280001")});
@@ -1076,12 +1078,40 @@ class TestInvoiceEditor : public QObject {
         QVERIFY2(p.texts().isEmpty(), qPrintable(p.texts().join(QStringLiteral(" | "))));
         QCOMPARE(lines(), 1);
         QCOMPARE(fizmod(), kKp);
-        // the other workstation, which has not read the line, is refused in turn
-        QVERIFY_THROWS_EXCEPTION(db::RowChanged, other.storeHeader(HeaderField::FizMod, kUtalas));
-        QCOMPARE(fizmod(), kKp);
+        // the other workstation, which has not read the line, stores its payment mode over it all
+        // the same (the line changed no column of that field) and the line stays; one that showed
+        // the invoice before that store is refused over it
+        InvoiceEditor stale(masik, QStringLiteral("masik"));
+        stale.SzamlaAzon = k;
+        stale.SzerkesztesiMod = 1;
+        stale.shownRow();
+        other.storeHeader(HeaderField::FizMod, kUtalas);
+        QCOMPARE(lines(), 1);
+        QCOMPARE(fizmod(), kUtalas);
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, stale.storeHeader(HeaderField::FizMod, kKp));
+        QCOMPARE(fizmod(), kUtalas);
         p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         w.release();
+    }
+
+    // A header field stored over a numbering another workstation gave the invoice meanwhile is
+    // refused, never dropped unseen: the number is compared with the field as the editor showed it.
+    void headerStoreOverANumberingIsRefused() {
+        InvoiceEditor e(conn(), QStringLiteral("1"));
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        const auto note = [&] {
+            return val(QStringLiteral("SELECT MEGJ FROM SZLA WHERE AZON = ?"), {e.SzamlaAzon}).toString();
+        };
+        const QString before = note();
+        db::Connection masik;
+        masik.open(conn().connectionText());
+        SzamlaszamKeres k;
+        k.ev = QString::number(QDate::currentDate().year());
+        k.szamla = e.SzamlaAzon;
+        szamlaszamKioszt(masik, k);
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, e.storeHeader(HeaderField::Megj, QStringLiteral("Más")));
+        QCOMPARE(note(), before);
     }
 
     // Choosing the line kind "Egyedi tétel" proposes its defaults once (choosing it again keeps what

@@ -17,6 +17,7 @@
 #include "common/invoicing/codetables.h"
 #include "common/invoicing/commissioninvoices.h"
 #include "common/invoicing/companydata.h"
+#include "common/invoicing/invoicesettlement.h"
 #include "common/rules/keptedits.h"
 #include "common/rules/session.h"
 #include "contracts/editor/fleetlines.h"
@@ -27,6 +28,7 @@
 #include "fleets/vehicles.h"
 #include "insurerlists/arrearsitems.h"
 #include "invoicing/articlestore.h"
+#include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicestore.h"
 #include "invoicing/notices/noticestore.h"
 #include "invoicing/register/registerstore.h"
@@ -225,6 +227,16 @@ void storeUser(db::Connection& c, const QString& login, const QString& email, qi
     f.group = 1;
     f.emailCim = email;
     admin::updateUser(c, userAsRead(v), f);
+}
+
+// The invoice editor's store of one header field of invoice 1, over the field as seeded (`shown`)
+// and the invoice's number (none), as the editor passes what it showed.
+void storeHeaderOverShown(db::Connection& c, qint64 v, invoicing::HeaderField field, const QVariant& value,
+                          const QVariant& shown) {
+    const QString column =
+        field == invoicing::HeaderField::Megj ? QStringLiteral("MEGJ") : QStringLiteral("FIZHAT");
+    db::LoadedValues base{{column, QStringLiteral("SZLASZAM")}, {shown, QVariant()}};
+    invoicing::storeHeader(c, 1, v, field, value, {}, &base);
 }
 
 // Insurer 1 "Régi Biztosító", its paying account "Régi".
@@ -903,12 +915,12 @@ QVector<QPair<QString, VersionedStore>> stores() {
               return r.recordCount() ? db::rowVersionOf(r, 0) : -2;
           },
           [](db::Connection& c, const QString& n, qint64 v) {
-              invoicing::storeHeader(c, 1, v, invoicing::HeaderField::Megj, n, {});
+              storeHeaderOverShown(c, v, invoicing::HeaderField::Megj, n, QStringLiteral("Régi"));
           },
           QStringLiteral("SELECT MEGJ FROM SZLA WHERE AZON = 1"), QStringLiteral("1 azonosítójú számla"),
           QStringLiteral("storeHeader"), QStringLiteral("SZLA"),
           [](db::Connection& c, const QString&, qint64 v) {
-              invoicing::storeHeader(c, 1, v, invoicing::HeaderField::FizHat, QDate(2014, 3, 9), {});
+              storeHeaderOverShown(c, v, invoicing::HeaderField::FizHat, QDate(2014, 3, 9), {});
           },
           QStringLiteral("SELECT COUNT(*) FROM SZLA WHERE AZON = 1 AND FIZHAT IS NOT NULL"),
           QStringLiteral("1")}});
@@ -1027,6 +1039,44 @@ VersionedStore storeNamed(const QString& name) {
     for (const auto& [n, e] : stores())
         if (n == name) return e;
     return {};
+}
+
+// A store that keeps the values it loaded of the columns it writes, under another writer of its
+// rows that changes only other columns (a job's stamp, a settlement): the load as the store's
+// window makes it, giving the store of a new name over what was loaded; the other writer's change,
+// on another workstation; the query of the column it changes and what it holds after it. Each is
+// a row of stores() by the same name (its seed, its stored name and the plain store of a name).
+struct OverAnotherWriter {
+    std::function<std::function<void(const QString&)>(db::Connection&)> load;
+    std::function<void(db::Connection&)> otherWriter;
+    QString otherQuery;
+    QString otherValue;
+};
+
+QVector<QPair<QString, OverAnotherWriter>> storesOverAnotherWriter() {
+    QVector<QPair<QString, OverAnotherWriter>> t;
+    // the bank invoice check settles an open invoice to an insurer with a bank line, an unfinished
+    // one the editor holds open among them
+    t.append(
+        {QStringLiteral("invoice editor's header"),
+         {[](db::Connection& c) -> std::function<void(const QString&)> {
+              auto editor = std::make_shared<invoicing::InvoiceEditor>(c, QStringLiteral("1"));
+              editor->SzamlaAzon = 1;
+              editor->SzerkesztesiMod = 1;
+              editor->shownRow();
+              return [editor](const QString& n) { editor->storeHeader(invoicing::HeaderField::Megj, n); };
+          },
+          [](db::Connection& c) {
+              ex(c,
+                 QStringLiteral(
+                     "INSERT INTO D_Bankkivonat (Erteknap, Osszeg, Feldolgozva) VALUES (?, 500, 0)"),
+                 {QDate(2014, 3, 5)});
+              const QVariant line = c.scalar(QStringLiteral("SELECT MAX(Azon) FROM D_Bankkivonat"));
+              if (const auto refused = invoicing::szamlaKiegyenlit(c, line, 1)) throw db::DbError(*refused);
+          },
+          QStringLiteral("SELECT CASE WHEN BefizOsszeg >= 500 THEN 'rendezve' END FROM SZLA WHERE AZON = 1"),
+          QStringLiteral("rendezve")}});
+    return t;
 }
 
 // The stores a window calls that are driven by two workstations in their own folder's test (the
@@ -1154,7 +1204,7 @@ const QStringList& storesOfOneField() {
 // Stores of one field still refused over a change of another field of the record: their windows
 // pass no base of the field they store.
 const QStringList& refusedOverAnyChange() {
-    static const QStringList s = {QStringLiteral("invoice editor's header")};
+    static const QStringList s = {};
     return s;
 }
 
@@ -1297,6 +1347,49 @@ class TestEveryStore : public QObject {
         QCOMPARE(stored().value(QStringLiteral("other")).toString(), e.otherValue);
         if (refused && readingAgainDropsTyping().contains(store))
             QSKIP("its window reads the record again without keeping what was typed");
+    }
+
+    // A loads, another writer changes a column A does not store, A stores: stored, both changes
+    // kept (and once more over its own store). B then stores a column A stores, A stores: refused,
+    // B's value kept.
+    void otherWritersColumnsRefuseNothing_data() {
+        QTest::addColumn<QString>("store");
+        for (const auto& [name, o] : storesOverAnotherWriter()) QTest::newRow(qPrintable(name)) << name;
+    }
+    void otherWritersColumnsRefuseNothing() {
+        QFETCH(QString, store);
+        OverAnotherWriter o;
+        for (const auto& [name, row] : storesOverAnotherWriter())
+            if (name == store) o = row;
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        db::Connection& setup = *munkamenet().FoKapcsolat;
+        const VersionedStore e = storeNamed(store);
+        QVERIFY(e.seed);
+        e.seed(setup);
+        db::Connection first, second;
+        first.open(setup.connectionText());
+        second.open(setup.connectionText());
+        auto name = [&] { return setup.scalar(e.nameQuery).toString(); };
+
+        // twice from one load: what A stored the first time is what it has loaded the second
+        const auto storeOfA = o.load(first);
+        for (const QString& n : {QStringLiteral("Első"), QStringLiteral("Második")}) {
+            o.otherWriter(second);
+            try {
+                storeOfA(n);
+            } catch (const db::RowChanged&) {
+                QFAIL("refused over another writer's change of a column it does not store");
+            }
+            QCOMPARE(name(), n);
+            QCOMPARE(setup.scalar(o.otherQuery).toString(), o.otherValue);
+        }
+
+        e.store(second, QStringLiteral("Harmadik"), e.read(second));
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, storeOfA(QStringLiteral("Régi")));
+        QVERIFY(!first.inTransaction());
+        QCOMPARE(name(), QStringLiteral("Harmadik"));
+        QCOMPARE(setup.scalar(o.otherQuery).toString(), o.otherValue);
     }
 
     // The rows listed as read again dropping what was typed are those whose window function that
