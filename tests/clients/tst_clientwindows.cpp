@@ -260,7 +260,7 @@ void TestClientWindows::anotherNameOrKindIsNotOverwrittenUnasked() {
     QCOMPARE(w.Uzemmod, qint16(1));
     w.Név->setText(name);
     w.Magánszemély->setChecked(person);
-    prompts.answer(Answer(answer));
+    if (asked) prompts.answer(Answer(answer));
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     if (asked) {
         QCOMPARE(prompts.texts().size(), 1);

@@ -368,7 +368,7 @@ class TestSalesGroups : public QObject {
         }
         QStringList rows;
         test::answerKeptValues(rows);
-        p.answer(Answer::Yes);
+        if (asked) p.answer(Answer::Yes);
         QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
         setModalHandler({});
         QCOMPARE(p.requests().size(), asked ? 1 : 0);

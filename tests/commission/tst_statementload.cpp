@@ -433,7 +433,6 @@ class TstStatementLoad : public QObject {
         l[QStringLiteral("Elsosor")] = QStringLiteral("");
         test::insertLayout(c, QStringLiteral("GEN"), l);
         ScriptedPrompter p;
-        p.answer(Answer::No);
         const auto text =
             load(QStringLiteral("GEN"),
                  {file(QStringLiteral("empty.txt"), test::cp1250(QString::fromUtf8(kTabStatement)))});
@@ -695,10 +694,9 @@ class TstStatementLoad : public QObject {
         const QString path = dir_.filePath(QStringLiteral("kbe.xlsx"));
         QVERIFY(test::writeXlsx(path, workbookSheets()));
         ScriptedPrompter p;
-        p.answer(Answer::No);
         const auto o = load(QStringLiteral("KBE"), {path}, false, QStringLiteral("Jutalék"));
         QCOMPARE(o.result, LoadOutcome::Loaded);
-        QCOMPARE(o.stored, 0);  // the sheet "Jutalék" has only its header row
+        QCOMPARE(o.stored, 0);  // the sheet "Jutalék" has only its header row: nothing to move
         p.answer(Answer::No);
         load(QStringLiteral("KBE"), {path}, false, QStringLiteral("Szerzési jutalék"));
         const QString mode =
@@ -786,7 +784,7 @@ class TstStatementLoad : public QObject {
         const QString path = file(QStringLiteral("vegyes.txt"), bytes);
         const ReadAlone alone = readAlone(c, bytes, path);
         ScriptedPrompter p;
-        p.answer(Answer::No);  // not moved
+        if (!badLastLine) p.answer(Answer::No);  // not moved (a failed load does not ask)
         const auto o = load(QStringLiteral("GEN"), {path});
         if (badLastLine) {
             QCOMPARE(o.result, LoadOutcome::Failed);
@@ -838,7 +836,7 @@ class TstStatementLoad : public QObject {
         } ui;
         ui.path = file(QStringLiteral("hosszu.txt"), test::cp1250(text));
         ScriptedPrompter p;
-        p.answer(Answer::No);  // not moved
+        if (!badLine) p.answer(Answer::No);  // not moved (a failed load does not ask)
         LoadRequest req;
         req.insurerCode = QStringLiteral("GEN");
         req.today = kToday;
@@ -890,7 +888,6 @@ class TstStatementLoad : public QObject {
                         .arg(i)
                         .arg(i == 3 ? QString(300, QLatin1Char('U')) : QStringLiteral("UK"));
         p.clear();
-        p.answer(Answer::No);
         o = load(QStringLiteral("GEN"), {file(QStringLiteral("hosszu.txt"), test::cp1250(text))});
         QCOMPARE(o.result, LoadOutcome::Failed);
         QVERIFY(o.issue);
@@ -922,7 +919,6 @@ class TstStatementLoad : public QObject {
                         .arg(line)
                         .arg(line == refused ? QString(300, QLatin1Char('U')) : QStringLiteral("UK"));
         ScriptedPrompter p;
-        p.answer(Answer::No);
         const auto o = load(QStringLiteral("GEN"), {file(QStringLiteral("hosszu.txt"), test::cp1250(text))});
         QCOMPARE(o.result, LoadOutcome::Failed);
         QVERIFY(o.issue);
@@ -959,7 +955,6 @@ class TstStatementLoad : public QObject {
         for (int line = 2; line <= 301; ++line)
             text += QStringLiteral("%1\tNév\t100\t15\t15\t2014-01-01\t2014-12-31\tK\tUK\t\tX\r\n").arg(line);
         ScriptedPrompter p;
-        p.answer(Answer::No);
         const auto o =
             load(QStringLiteral("GEN"), {file(QStringLiteral("elutasitott.txt"), test::cp1250(text))});
         c.execute(QStringLiteral("DROP TRIGGER temp.refuse_one"));
@@ -1408,7 +1403,7 @@ class TstStatementLoad : public QObject {
         QString statement = QString::fromUtf8(kTabStatement);
         if (badStatement) statement += QStringLiteral("999\tCsonka Sor\t100\r\n");
         ScriptedPrompter p;
-        p.answer(Answer::No);
+        if (line == 0) p.answer(Answer::No);  // not moved (a failed load does not ask)
         ScriptedLoadUi ui;
         ui.files = {this->file(QStringLiteral("s.txt"), test::cp1250(statement)),
                     this->file(QStringLiteral("h.txt"), test::cp1250(QStringLiteral("fej\n") + lines))};

@@ -1247,7 +1247,7 @@ void TestContractChange::jobBetweenOpeningAndSave() {
         modosit(rsz);
         munka();
         p_.clear();
-        p_.answer(Answer::No);
+        if (refused) p_.answer(Answer::No);  // not read again
         QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
         if (refused) {
             QCOMPARE(p_.texts().size(), 1);

@@ -350,8 +350,7 @@ class TestNewContractChecks : public QObject {
         QCOMPARE(p.requests().value(0).icon, Icon::None);
         // No leaves the contract even after failed checks
         p.clear();
-        p.answer(Answer::Ok);
-        p.answer(Answer::No);
+        p.answer(Answer::No);  // the question; the message before it takes no answer
         in.rekord.beallit("ÉvesDíj", "");
         QCOMPARE(checkNewContract(c, in, p).outcome, NewContractOutcome::Leave);
         QCOMPARE(p.texts(), (QStringList{"Az éves díj mező kitöltése kötelező!", kerdes}));

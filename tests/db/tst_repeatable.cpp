@@ -1,7 +1,7 @@
 // A transaction that reads a row and writes it back changed, on two workstations at once, on both
-// backends: every change is kept (the server's conflicts are run again), a failure that is no
-// conflict is not repeated, and a body inside an open transaction joins it. Every way of writing
-// waits while another workstation holds the database.
+// backends: every change is kept (the server's conflicts are run again, a run that keeps losing at
+// last alone), a failure that is no conflict is not repeated, and a body inside an open transaction
+// joins it. Every way of writing waits while another workstation holds the database.
 #include "db/claim.h"
 #include "db/repeatable.h"
 #include "db/transaction.h"
@@ -73,6 +73,39 @@ class TestRepeatable : public QObject {
                                  }));
         QCOMPARE(runs, kRepeatableAttempts);
         QVERIFY(!conn_->inTransaction());
+    }
+
+    // A run from kRepeatableAloneFrom on runs alone among the repeatable transactions: it waits for
+    // the runs under way, and a run that comes meanwhile waits for it; the waiting one's snapshot
+    // is taken after the other's commit, so it reads what that one stored and its write goes through
+    // (a serializable run that had begun beside it would be refused at its write).
+    void anAloneRunAndTheOthersWaitForEachOther_data() {
+        QTest::addColumn<bool>("heldAlone");
+        QTest::newRow("an alone run waits for a run under way") << false;
+        QTest::newRow("a run waits for an alone one") << true;
+    }
+    void anAloneRunAndTheOthersWaitForEachOther() {
+        QFETCH(bool, heldAlone);
+        if (test::currentBackend() != QLatin1String("postgresql"))
+            QSKIP("the embedded database's begin serialises every writer already");
+        auto held = std::make_unique<RepeatableTurn>(*conn_, heldAlone);
+        conn_->beginSerializable();
+        conn_->execute(QStringLiteral("UPDATE t_counter SET n = n + 1 WHERE id = 1"));
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(),
+            [&](Connection& c) {
+                const RepeatableTurn turn(c, !heldAlone);
+                c.beginSerializable();
+                const int n = c.scalar(QStringLiteral("SELECT n FROM t_counter WHERE id = 1")).toInt();
+                c.execute(QStringLiteral("UPDATE t_counter SET n = ? WHERE id = 1"), {n + 10});
+                c.commit();
+            },
+            [&] {
+                conn_->commit();
+                held.reset();
+            });
+        QCOMPARE(failure, QString());
+        QCOMPARE(counter(), 11);
     }
 
     void insideAnOpenTransactionItJoinsIt() {

@@ -1,5 +1,5 @@
 // The forms a transaction that decides from what it read takes, on both backends: six workstations
-// incrementing one counter through db::repeatable or a job keep every increment they were told of;
+// incrementing one counter through db::repeatable or a job keep every increment, none refused;
 // and the check of a plain transaction's form refuses one that writes after it read (the test
 // programs run strict), while each safe form goes through.
 #include "db/claim.h"
@@ -9,7 +9,6 @@
 #include "testdb.h"
 #include "together.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 #include <atomic>
 
@@ -33,9 +32,11 @@ class TestTransactionForms : public QObject {
     }
     void cleanup() { conn_.reset(); }
 
-    // Each workstation reads the counter and stores it one higher, over and over for a short while;
-    // the stored count is exactly the increments whose commit came back (an increment that lost
-    // every run to the others is told so, and is not stored).
+    // Each workstation reads the counter and stores it one higher, a number of times without a
+    // pause: every increment goes through (none is told of a conflict), and the stored count is all
+    // of them. A repeatable increment that lost to the others runs alone by its kRepeatableAloneFrom-th
+    // run, so no increment takes more runs than that (the embedded database serialises at the begin:
+    // one run each).
     void sixWorkstationsKeepEveryIncrement_data() {
         QTest::addColumn<QString>("form");
         QTest::newRow("repeatable") << QStringLiteral("repeatable");
@@ -46,32 +47,31 @@ class TestTransactionForms : public QObject {
         const QString text = test::lastConnectionText();
         const QString read = QStringLiteral("SELECT n FROM t_counter WHERE id = 1");
         const QString write = QStringLiteral("UPDATE t_counter SET n = ? WHERE id = 1");
-        std::atomic<int> acknowledged{0};
-        const QDeadlineTimer until(2000);
+        constexpr int kIncrements = 40;
+        std::atomic<int> mostRuns{0};
         auto workstation = [&] {
             Connection c;
             c.open(text);
-            while (!until.hasExpired()) {
-                try {
-                    if (form == QLatin1String("repeatable")) {
-                        repeatable(c, [&] { c.execute(write, {c.scalar(read).toInt() + 1}); });
-                    } else {
-                        JobTransaction tx(c, QStringLiteral("counter"));
-                        c.execute(write, {c.scalar(read).toInt() + 1});
-                        tx.commit();
-                    }
-                } catch (const DbError& e) {
-                    // a conflict that every run met is told, not stored; any other failure ends it
-                    if (!isConflict(e)) throw;
+            for (int i = 0; i < kIncrements; ++i) {
+                if (form == QLatin1String("job")) {
+                    JobTransaction tx(c, QStringLiteral("counter"));
+                    c.execute(write, {c.scalar(read).toInt() + 1});
+                    tx.commit();
                     continue;
                 }
-                ++acknowledged;
+                int runs = 0;
+                repeatable(c, [&] {
+                    ++runs;
+                    c.execute(write, {c.scalar(read).toInt() + 1});
+                });
+                for (int most = mostRuns; runs > most && !mostRuns.compare_exchange_weak(most, runs);) {
+                }
             }
         };
         const std::vector<std::function<void()>> six(6, workstation);
         QCOMPARE(test::runTogether(six), QStringList(6, QString()));
-        QVERIFY(acknowledged > 0);
-        QCOMPARE(counter(), acknowledged.load());
+        QCOMPARE(counter(), 6 * kIncrements);
+        QVERIFY2(mostRuns <= kRepeatableAloneFrom, qPrintable(QString::number(mostRuns)));
     }
 
     // One transaction per row, its statements in order: a plain one whose write follows a read of

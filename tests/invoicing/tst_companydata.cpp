@@ -162,7 +162,7 @@ class TestCompanyData : public QObject {
         QStringList rows;
         test::answerKeptValues(rows);
         p.clear();
-        p.answer(Answer::Yes);
+        if (asked) p.answer(Answer::Yes);
         w.CmdB[1]->click();
         QCOMPARE(p.requests().size(), asked ? 1 : 0);
         QCOMPARE(rows, meanwhile.startsWith(QLatin1String("NEV = '")) ? QStringList{"Ablak Kft. / Másik Kft."}
@@ -211,7 +211,7 @@ class TestCompanyData : public QObject {
             masik.open(conn().connectionText());
             masik.execute(QStringLiteral("UPDATE bankszla SET %1, %2").arg(meanwhile, db::rowVersionBump()));
         }
-        p.answer(Answer::Yes);
+        if (asked) p.answer(Answer::Yes);
         w.CmdB[1]->click();
         QCOMPARE(p.requests().size(), asked ? 1 : 0);
         if (asked) {

@@ -425,7 +425,7 @@ class TestAgentEditor : public QObject {
         QStringList rows;
         test::answerKeptValues(rows, mine);
         const bool nameClash = meanwhile.startsWith(QLatin1String("UKNEV"));
-        prompter.answer(Answer::Yes);
+        if (asked) prompter.answer(Answer::Yes);
         w.Rogz_Click();
         QCOMPARE(prompter.requests().size(), asked ? 1 : 0);
         QCOMPARE(rows, nameClash ? QStringList{"Más Név / Nagy Éva Anna"} : QStringList());

@@ -86,7 +86,7 @@ class TestFinancierRegister : public QObject {
             masik.execute(
                 QStringLiteral("UPDATE Finanszirozok SET %1, %2").arg(meanwhile, db::rowVersionBump()));
         }
-        p.answer(Answer::Yes);
+        if (asked) p.answer(Answer::Yes);
         w.rogzit();
         QCOMPARE(p.requests().size(), asked ? 1 : 0);
         if (asked) {

@@ -314,7 +314,7 @@ class TestInsurerRegister : public QObject {
         }
         QStringList rows;
         test::answerKeptValues(rows);
-        p.answer(Answer::Yes);
+        if (asked) p.answer(Answer::Yes);
         w.CmdB_Click(BiztRogz::Rogzites);
         QCOMPARE(p.requests().size(), asked ? 1 : 0);
         QCOMPARE(rows, meanwhile.startsWith(QLatin1String("LevCim")) ? QStringList{"Szeged / Debrecen"}

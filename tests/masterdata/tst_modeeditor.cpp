@@ -366,7 +366,7 @@ class TestModeEditor : public QObject {
             masik.execute(QStringLiteral("UPDATE Modozat SET %1, %2 WHERE ModKod = 1")
                               .arg(meanwhile, db::rowVersionBump()));
         }
-        p.answer(Answer::Yes);
+        if (asked) p.answer(Answer::Yes);
         w.CmdB_Click(W::Rogzites);
         QCOMPARE(p.requests().size(), asked ? 1 : 0);
         if (asked) {

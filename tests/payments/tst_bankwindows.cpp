@@ -1083,6 +1083,7 @@ class TestBankWindows : public QObject {
         // damaged replies, by a fixed seed: each either fills the fields or leaves them as they
         // were with a message
         QRandomGenerator random(28);
+        prompts.answerAlways(Answer::No);  // a damaged reply's retry question, if one asks
         for (int round = 0; round < 25; ++round) {
             QByteArray bad = reply;
             if (round % 3 == 0) bad.truncate(int(random.bounded(reply.size())));
@@ -1090,7 +1091,6 @@ class TestBankWindows : public QObject {
                 bad[int(random.bounded(bad.size() > 0 ? bad.size() : 1))] = char(random.bounded(256));
             set(w, "txtBankR_rendszam", QStringLiteral("X"));
             prompts.clear();
-            prompts.answer(Answer::No);
             server.answer(bad);
             leave("4240312345678");
             if (field("txtBankR_rendszam") == QLatin1String("X")) QVERIFY(!prompts.texts().isEmpty());

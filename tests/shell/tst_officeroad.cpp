@@ -342,8 +342,8 @@ class TestOfficeRoad : public QObject {
         w->v<QLineEdit>("Ajánlatszám")->setText(offer);
         w->v<QLineEdit>("Kötvényszám")->setText(policy);
         w->v<QLineEdit>("ÉvesDíj")->setText(premium);
-        p.answer(Answer::No);  // not commission-free
-        press(w->vezerlo("Rögzítés"));
+        press(w->vezerlo("Rögzítés"));  // a start this recent is not asked about as commission-free
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
     }
 
     // A new home contract of the client with the agent in the first slot at 100 per cent.

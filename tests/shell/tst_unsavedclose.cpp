@@ -273,7 +273,7 @@ class TestUnsavedClose : public QObject {
         QVERIFY(frame && !frame->isHidden());
         // Escape, by the window's rule
         if (e.esc != Esc::None) {
-            p.answer(Answer::No);
+            if (e.esc == Esc::Asks) p.answer(Answer::No);  // the other rules ask nothing
             main.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&main));
             frame->mdiArea()->setActiveSubWindow(frame);

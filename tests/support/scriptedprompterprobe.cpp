@@ -31,6 +31,30 @@ class ScriptedPrompterProbe : public QObject {
         QVERIFY(askYesNo(QStringLiteral("Törli a tételt?")));
         QVERIFY(!askYesNo(QStringLiteral("Törli a következő tételt is?")));
     }
+
+    // An answer queued for a question the program never asks.
+    void answerLeftUnused() {
+        test::ScriptedPrompter p;
+        p.answer(Answer::No);
+        p.answer(Answer::Yes);
+        QVERIFY(!askYesNo(QStringLiteral("Menti a változásokat?")));
+    }
+
+    // Answers queued in the order the test expected, asked in another: Ok reaches a Yes/No question.
+    void answersOutOfOrder() {
+        test::ScriptedPrompter p;
+        p.answer(Answer::Ok);
+        p.answer(Answer::Yes);
+        askYesNo(QStringLiteral("Felülírja a fájlt?"));
+        askOkCancel(QStringLiteral("Folytatja?"));
+    }
+
+    // Answers forgotten by clear() while still waiting for their questions.
+    void answerClearedUnused() {
+        test::ScriptedPrompter p;
+        p.answer(Answer::Cancel);
+        p.clear();
+    }
 };
 
 QTEST_GUILESS_MAIN(ScriptedPrompterProbe)

@@ -10,22 +10,32 @@ class TestScriptedPrompter : public QObject {
     Q_OBJECT
   private slots:
     // A question nobody scripted fails its test with the question's text, and is declined so that
-    // a loop asking until it hears No ends. The probe program forgets its answers; it must end by
-    // itself and name the question once.
-    void forgottenAnswerFailsNamingTheQuestion_data() {
+    // a loop asking until it hears No ends; an answer no question took, or one of the other kind
+    // than its question (the questions came in another order), fails the test too. Each probe
+    // function makes one such mistake; it must end by itself and be told once.
+    void scriptMistakeFailsTheTest_data() {
         QTest::addColumn<QString>("function");
-        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("failure");
         QTest::newRow("retry loop") << "retryLoopWithoutAnswer"
-                                    << "Hiba történt az adatok letöltése közben.\nA hiba leírása: "
-                                       "A kapcsolat megszakadt.\n\nMegpróbálja újból a letöltést?";
+                                    << "No answer scripted for the question \"Hiba történt az adatok "
+                                       "letöltése közben.\nA hiba leírása: A kapcsolat "
+                                       "megszakadt.\n\nMegpróbálja újból a letöltést?\"";
         QTest::newRow("ok or cancel") << "okCancelWithoutAnswer"
-                                      << "Folytatja a listázást?";
-        QTest::newRow("second question") << "secondQuestionForgotten"
-                                         << "Törli a következő tételt is?";
+                                      << "No answer scripted for the question \"Folytatja a listázást?\"";
+        QTest::newRow("second question")
+            << "secondQuestionForgotten"
+            << "No answer scripted for the question \"Törli a következő tételt is?\"";
+        QTest::newRow("unused answer") << "answerLeftUnused"
+                                       << "Answers queued and not used by any question: Yes";
+        QTest::newRow("out of order")
+            << "answersOutOfOrder"
+            << "The answer Ok was queued for the Yes/No question \"Felülírja a fájlt?\"";
+        QTest::newRow("cleared unused") << "answerClearedUnused"
+                                        << "Answers queued and not used by any question: Cancel";
     }
-    void forgottenAnswerFailsNamingTheQuestion() {
+    void scriptMistakeFailsTheTest() {
         QFETCH(QString, function);
-        QFETCH(QString, question);
+        QFETCH(QString, failure);
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
         probe.start(QStringLiteral(KELVORA_PROMPTER_PROBE), {function});
@@ -41,9 +51,22 @@ class TestScriptedPrompter : public QObject {
         QVERIFY2(probe.exitCode() != 0, qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("FAIL!  : ScriptedPrompterProbe::%1()").arg(function)),
                  qPrintable(out));
-        QVERIFY2(out.contains(QStringLiteral("No answer scripted for the question \"%1\"").arg(question)),
-                 qPrintable(out));
-        QCOMPARE(out.count(QStringLiteral("No answer scripted")), 1);
+        QVERIFY2(out.contains(failure), qPrintable(out));
+        QCOMPARE(out.count(failure), 1);
+    }
+
+    // A message takes no answer from the queue: the answer queued for the question after it
+    // reaches that question.
+    void aMessageLeavesTheQueuedAnswers() {
+        test::ScriptedPrompter p;
+        p.answer(Answer::No);
+        p.answer(Answer::Yes);
+        showMessage(QStringLiteral("Az éves díj mező kitöltése kötelező!"));
+        QVERIFY(!askYesNo(QStringLiteral("első")));
+        showMessage(QStringLiteral("Kész."), programTitle(), Icon::Warning);
+        QVERIFY(askYesNo(QStringLiteral("második")));
+        QCOMPARE(p.texts().size(), 4);
+        QCOMPARE(p.requests().first().kind, PromptRequest::Message);
     }
 
     // Messages need no answer; answerAlways() answers every question the queue leaves, by its kind;

@@ -1,5 +1,7 @@
 #include "common/widgets/dialogcommands.h"
 
+#include "common/widgets/buttonenter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -94,6 +96,7 @@ void setDialogCommands(QWidget* window, QAbstractButton* defaultCommand, QAbstra
     if (!window) return;
     if (!window->property(kDefault).isValid() && !window->property(kCancel).isValid())
         window->installEventFilter(new CommandKeys(window));
+    pressFocusedButtonOnEnter(window);  // a window with commands of its own, however it is shown
     window->setProperty(kDefault, QVariant::fromValue<QObject*>(defaultCommand));
     window->setProperty(kCancel, QVariant::fromValue<QObject*>(cancelCommand));
     // a dialog box's own Enter key must not press a second button first

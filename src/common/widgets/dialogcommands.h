@@ -7,8 +7,8 @@ namespace kelvora {
 
 // A window's default command, which Enter runs, and its cancel command, which Esc runs, as in a
 // dialog box. Enter runs the default command from any field that does not use Enter itself (a
-// push button with the focus runs itself; a multi-line text keeps its new line); either key does
-// nothing while its command is disabled or hidden. Either command may be nullptr.
+// button with the focus runs itself, buttonenter.h; a multi-line text keeps its new line); either
+// key does nothing while its command is disabled or hidden. Either command may be nullptr.
 void setDialogCommands(QWidget* window, QAbstractButton* defaultCommand, QAbstractButton* cancelCommand);
 
 QAbstractButton* dialogDefaultCommand(const QWidget* window);

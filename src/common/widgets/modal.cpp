@@ -1,5 +1,6 @@
 #include "common/widgets/modal.h"
 
+#include "common/widgets/buttonenter.h"
 #include "common/widgets/dialogcommands.h"
 
 namespace kelvora {
@@ -13,6 +14,7 @@ std::function<void(QDialog&)>& handler() {
 
 int execModal(QDialog& dialog) {
     giveDialogCommands(&dialog);
+    pressFocusedButtonOnEnter(&dialog);
     if (handler()) {
         dialog.setResult(QDialog::Rejected);
         dialog.show();

@@ -1,5 +1,6 @@
 #include "common/widgets/windowregistry.h"
 
+#include "common/widgets/buttonenter.h"
 #include "common/widgets/textroom.h"
 
 #include <QHash>
@@ -62,6 +63,7 @@ QWidget* WindowRegistry::create(const QString& formName) {
     const Factory factory = it->factory;  // the factory may register further forms
     QWidget* window = factory();
     giveTextsTheirRoom(window);
+    pressFocusedButtonOnEnter(window);
     return window;
 }
 

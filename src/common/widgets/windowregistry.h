@@ -24,7 +24,8 @@ class WindowRegistry {
     static bool isModal(const QString& formName);
     static QStringList formNames();
 
-    // A new instance of the form, or nullptr when it has no factory (or the factory gave none).
+    // A new instance of the form, or nullptr when it has no factory (or the factory gave none); its
+    // texts given their room (textroom.h), Enter pressing its focused button (buttonenter.h).
     static QWidget* create(const QString& formName);
 
     // The form's one window opened by this: created on first use (and again after it was closed

@@ -232,6 +232,7 @@ void TestHomeCasco::homeRefusals() {
     struct Case {
         const char* number;
         QString message;
+        bool handOverAsked = false;  // asked (and answered No) whether to set it handed over
     };
     const QList<Case> cases{
         {"la5", QString()},
@@ -239,11 +240,11 @@ void TestHomeCasco::homeRefusals() {
         {"la99", QStringLiteral("Nincs ilyen tarifálás!")},
         {"la78", QStringLiteral("Nem betölthető ajánlat! (hibakód: 113 - nem egyezik az alkuszcég)")},
         {"la79", QStringLiteral("Nem betölthető adatlap! (hibakód: 002)")},
-        {"la77", QStringLiteral("Nem lehet betölteni az ajánlatot! (hibakód: 112, státusz: ajánlat)")},
+        {"la77", QStringLiteral("Nem lehet betölteni az ajánlatot! (hibakód: 112, státusz: ajánlat)"), true},
     };
     for (const Case& k : cases) {
         prompter.clear();
-        prompter.answer(Answer::No);
+        if (k.handOverAsked) prompter.answer(Answer::No);
         Recorder r;
         load(QString::fromLatin1(k.number), r);
         QCOMPARE(prompter.lastText(), k.message);

@@ -251,7 +251,7 @@ void TestOnlineOffers::refusals_data() {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("table");  // "" none
     QTest::addColumn<QVariantMap>("row");
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("asked");  // whether to set the offer handed over (answered No)
     QTest::addColumn<QString>("message");
     const QVariantMap casco = cascoAjanlat(100000);
     const QVariantMap gfb = gfbAjanlat(1000);
@@ -267,7 +267,7 @@ void TestOnlineOffers::refusals_data() {
                                   << c013;
     QTest::newRow("status No") << "ca100000"
                                << "l_forg2"
-                               << with(casco, QStringLiteral("statusz"), QStringLiteral("ajánlat")) << false
+                               << with(casco, QStringLiteral("statusz"), QStringLiteral("ajánlat")) << true
                                << QStringLiteral("Nem lehet betölteni az ajánlatot! (hibakód: 012)");
     QTest::newRow("unknown insurer") << "ca100000"
                                      << "l_forg2" << with(casco, "cbiztkod", "24") << false
@@ -297,7 +297,7 @@ void TestOnlineOffers::refusals_data() {
         << false << QStringLiteral("Nem betölthető adatlap!");
     QTest::newRow("hand-over No") << "kc7"
                                   << "tzqa_kgfb_complete"
-                                  << QVariantMap{{"cOfferID", 7}, {"status", "AJANLAT"}} << false
+                                  << QVariantMap{{"cOfferID", 7}, {"status", "AJANLAT"}} << true
                                   << QStringLiteral(
                                          "Nem lehet betölteni az ajánlatot! (hibakód: 112, státusz: "
                                          "AJANLAT)");
@@ -313,13 +313,13 @@ void TestOnlineOffers::refusals() {
     QFETCH(QString, number);
     QFETCH(QString, table);
     QFETCH(QVariantMap, row);
-    QFETCH(bool, yes);
+    QFETCH(bool, asked);
     QFETCH(QString, message);
     db::Connection& online = number.startsWith(QLatin1String("kc")) ? harmadik() : masodik();
     if (!table.isEmpty()) test::onlineSor(online, table, row);
     const int before = clientCount();
     test::ScriptedPrompter prompter;
-    prompter.answer(yes ? Answer::Yes : Answer::No);
+    if (asked) prompter.answer(Answer::No);
     Recorder r;
     load(number, r);
     QCOMPARE(prompter.texts().last(), message);
@@ -368,8 +368,7 @@ void TestOnlineOffers::brokerNameCase() {
     QFETCH(QString, table);
     QFETCH(QVariantMap, row);
     test::onlineSor(masodik(), table, row);
-    test::ScriptedPrompter prompter;
-    prompter.answer(Answer::No);  // a question would end the load
+    test::ScriptedPrompter prompter;  // a question fails the test (and would end the load)
     Recorder r;
     load(number, r);
     QCOMPARE(prompter.texts(), QStringList());

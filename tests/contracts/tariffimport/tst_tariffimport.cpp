@@ -333,11 +333,11 @@ void TestTariffImport::tariffReplyFuzz() {
     QRandomGenerator gen(4242);
     const QByteArray whole = tariffReply(gfbOffer());
     test::ScriptedPrompter prompter;
+    prompter.answerAlways(Answer::No);  // the retry question of a reply that does not read
     for (int i = 0; i < 25; ++i) {
         QByteArray body = whole.left(int(gen.bounded(whole.size())));
         if (i % 3 == 0) body[int(gen.bounded(body.size() + 1)) % qMax<qsizetype>(1, body.size())] = '<';
         test::OfferRecorder r;
-        prompter.answer(Answer::No);  // the retry question of a reply that does not read
         r.number = QStringLiteral("k912/123");
         server->answer(body);
         guardAction(QStringLiteral("x"), [&] { ajanlatMegmutat(munkamenet().fo(), r); });
@@ -681,8 +681,7 @@ void TestTariffImport::refusalReplies() {
     QFETCH(QString, number);
     test::ScriptedPrompter prompter;
     test::ProcedureRecorder rec(QStringLiteral("UgyfelRogzites"));
-    // a retry question asked by a load that reads on is declined, so that it ends
-    for (int i = 0; i < 3; ++i) prompter.answer(Answer::No);
+    // the refusal is told and nothing is asked (a retry question would fail the test, declined)
     const int clients = clientCount();
     test::OfferRecorder r;
     r.number = number;
@@ -857,7 +856,7 @@ void TestTariffImport::uploadListFuzz() {
     QByteArray list = test::replyFile(QStringLiteral("upload_list_paths.xml"));
     for (int i = 0; i < 12; ++i) {
         test::ScriptedPrompter prompter;
-        for (int k = 0; k < 8; ++k) prompter.answer(Answer::No);
+        prompter.answerAlways(Answer::No);  // whatever a scrambled list makes it ask
         QByteArray body = list;
         if (i % 2) body = body.left(int(gen.bounded(body.size())));
         if (i % 3 == 0) body.replace("Name>", i % 2 ? "Name>../" : "Name>.");
