@@ -1352,7 +1352,8 @@ class TestEveryStore : public QObject {
 
     // A loads, another writer changes a column A does not store, A stores: stored, both changes
     // kept (and once more over its own store). B then stores a column A stores, A stores: refused,
-    // B's value kept.
+    // B's value kept; A reads again keeping what she typed, chooses hers over B's, and stores it
+    // over what was read again, the other writer's change still kept.
     void otherWritersColumnsRefuseNothing_data() {
         QTest::addColumn<QString>("store");
         for (const auto& [name, o] : storesOverAnotherWriter()) QTest::newRow(qPrintable(name)) << name;
