@@ -1105,40 +1105,37 @@ class TestInvoiceEditor : public QObject {
     // typed), unstored. A note she is typing survives a refused date unasked, still being typed.
     // An invoice B numbered meanwhile takes nothing: said so, the stored values shown.
     void headerTypingKeptOverAnotherWorkstation_data() {
-        QTest::addColumn<QString>("field");  // what A leaves: note, buyer, due (typing a note), issue
-        QTest::addColumn<QString>(
-            "theirs");  // what B stored: note (and the payment mode), due, issue, number
-        QTest::addColumn<QString>("answer");    // Yes keeping hers, Yes taking B's, No
-        QTest::addColumn<QStringList>("rows");  // the fields offered to choose
-        QTest::addColumn<bool>("kept");         // A's value stored in the end
-        const QString due = QDate::currentDate().addDays(9).toString(QStringLiteral("yyyy.MM.dd.")),
-                      theirDue = QDate::currentDate().addDays(5).toString(QStringLiteral("yyyy.MM.dd.")),
-                      issue = QDate::currentDate().addDays(2).toString(QStringLiteral("yyyy.MM.dd.")),
-                      theirIssue = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy.MM.dd."));
+        // what A leaves (note, buyer, due date while typing a note, payment mode, issue date); what B
+        // stored (note with the payment mode, due date, issue date, the number); Yes keeping hers,
+        // Yes taking B's, or No; the fields offered to choose; whether A's value is stored in the end
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("kept");
+        const auto add = [](const char* name, const char* field, const char* theirs, const char* answer,
+                            const QStringList& rows, bool kept) {
+            QTest::newRow(name) << QString::fromUtf8(field) << QString::fromUtf8(theirs)
+                                << QString::fromUtf8(answer) << rows << kept;
+        };
+        // hers and B's date, as the dialog shows them
+        const auto dates = [](int mine, int theirs) {
+            const QDate today = QDate::currentDate();
+            const QString format = QStringLiteral("yyyy.MM.dd.");
+            return QStringList{today.addDays(mine).toString(format) + QStringLiteral(" / ") +
+                               today.addDays(theirs).toString(format)};
+        };
         const QStringList notes{QStringLiteral("A jegyzete / B jegyzete")};
-        QTest::newRow("the note, hers kept") << "note"
-                                             << "note"
-                                             << "mine" << notes << true;
-        QTest::newRow("the note, B's taken") << "note"
-                                             << "note"
-                                             << "stored" << notes << false;
-        QTest::newRow("the note, No") << "note"
-                                      << "note"
-                                      << "no" << QStringList() << true;
-        QTest::newRow("the buyer over B's note") << "buyer"
-                                                 << "note"
-                                                 << "mine" << QStringList() << true;
-        QTest::newRow("the due date while typing a note")
-            << "due"
-            << "due"
-            << "mine" << QStringList{due + QStringLiteral(" / ") + theirDue} << true;
-        QTest::newRow("the issue date")
-            << "issue"
-            << "issue"
-            << "mine" << QStringList{issue + QStringLiteral(" / ") + theirIssue} << true;
-        QTest::newRow("numbered meanwhile") << "note"
-                                            << "number"
-                                            << "mine" << QStringList() << false;
+        add("the note, hers kept", "note", "note", "mine", notes, true);
+        add("the note, B's taken", "note", "note", "stored", notes, false);
+        add("the note, No", "note", "note", "no", {}, true);
+        add("the buyer over B's note", "buyer", "note", "mine", {}, true);
+        add("the due date while typing a note", "due", "due", "mine", dates(9, 5), true);
+        // choosing the payment mode moves the due date first, which B changed: she takes B's due
+        // date, and her mode, which B did not change, stays chosen and is stored
+        add("the payment mode over B's due date", "mode", "due", "stored", dates(3, 5), true);
+        add("the issue date", "issue", "issue", "mine", dates(2, 1), true);
+        add("numbered meanwhile", "note", "number", "mine", {}, false);
     }
     void headerTypingKeptOverAnotherWorkstation() {
         QFETCH(QString, field);
@@ -1199,6 +1196,9 @@ class TestInvoiceEditor : public QObject {
                 f->CmdB[9]->click();
                 f->TxtMegj->setPlainText(myNote);
                 f->DTPFizHat->setDate(today.addDays(9));
+            } else if (field == QLatin1String("mode")) {
+                f->TxtNap->setText(QStringLiteral("3"));
+                f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findData(kUtalas));
             } else {
                 f->DTPKelt->setDate(today.addDays(2));
                 if (f->DTPKelt->hasFocus()) emit f->DTPKelt->editingFinished();
@@ -1243,6 +1243,10 @@ class TestInvoiceEditor : public QObject {
             QCOMPARE(stored("PARTNER").toInt(), 7);
             QCOMPARE(f->txtPartner->text(), QStringLiteral("Biztos Zrt."));
             QCOMPARE(stored("MEGJ").toString(), theirNote);
+        } else if (field == QLatin1String("mode")) {
+            QCOMPARE(stored("FIZHAT").toDate(), today.addDays(5));
+            QCOMPARE(stored("FIZMOD").toInt(), kUtalas);
+            QCOMPARE(f->CmbFizmód->currentData().toInt(), kUtalas);
         } else if (field == QLatin1String("due")) {
             // her date stored; her note still being typed, unstored, then stored by its "OK"
             QCOMPARE(stored("FIZHAT").toDate(), today.addDays(9));
