@@ -470,7 +470,21 @@ bool FrmInvoice::fejUjraOlvas(const EditValues& typed) {
     EditValues mine = fejErtekek();
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) mine.insert(it.key(), it.value());
     const EditValues base = lathato(e.shownHeader());
+    // a new line being typed is no stored record yet: it stays being typed over what is read
+    static const QStringList kSorMezok = {QStringLiteral("CmbTételtípus"), QStringLiteral("TxtCikkszám"),
+                                          QStringLiteral("TxtTétel"),      QStringLiteral("CmbME"),
+                                          QStringLiteral("TxtMenny"),      QStringLiteral("CmbÁFA"),
+                                          QStringLiteral("TxtÁr"),         QStringLiteral("TxtVTSZ")};
+    const bool ujSor = mod == 2 && e.UjTetel;
+    EditValues sor;
+    if (ujSor)
+        for (const QString& k : kSorMezok) sor.insert(k, mezok_->value(k));
     ujraOlvas();
+    if (ujSor) {
+        e.SzerkesztesiMod = 2;
+        e.UjTetel = true;
+        putTypedEdits(*mezok_, kSorMezok, sor);
+    }
     if (e.shownNumbered()) {
         showMessage(QStringLiteral("A számlát egy másik munkaállomás időközben kiállította: a módosítás "
                                    "nem tárolható."),

@@ -89,8 +89,8 @@ class FrmInvoice : public QWidget {
     // After a refused header store: reads the invoice again and puts back over it what the clerk
     // has in the header (`typed`, her values of the field being stored, over what the window
     // shows) against the header as the window read it; where the other workstation changed the
-    // same field she chooses (common/widgets/keptvaluesdialog.h). A note she was typing stays
-    // being typed. Gives whether her value of the field being stored was put back: the caller
+    // same field she chooses (common/widgets/keptvaluesdialog.h). A note or a new line she was
+    // typing stays being typed. Gives whether her value of the field being stored was put back: the caller
     // then stores it, as leaving the field does.
     bool fejUjraOlvas(const EditValues& typed);
     // The header as the window shows it (InvoiceEditor::headerKeys() but the buyer), and values of

@@ -1102,12 +1102,14 @@ class TestInvoiceEditor : public QObject {
     // invoice refuses). Refused; Yes reads the invoice again and puts her value back: unasked where
     // B did not change the field, else through the choice between hers and B's; what she keeps is
     // shown and stored, B's other changes stay. No leaves her value typed (a note still being
-    // typed), unstored. A note she is typing survives a refused date unasked, still being typed.
+    // typed), unstored. A note or a new line she is typing survives a refused date unasked, still
+    // being typed.
     // An invoice B numbered meanwhile takes nothing: said so, the stored values shown.
     void headerTypingKeptOverAnotherWorkstation_data() {
-        // what A leaves (note, buyer, due date while typing a note, payment mode, issue date); what B
-        // stored (note with the payment mode, due date, issue date, the number); Yes keeping hers,
-        // Yes taking B's, or No; the fields offered to choose; whether A's value is stored in the end
+        // what A leaves (note, buyer, due date while typing a note or a new line, payment mode,
+        // issue date); what B stored (note with the payment mode, due date, issue date, the
+        // number); Yes keeping hers, Yes taking B's, or No; the fields offered to choose; whether
+        // A's value is stored in the end
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("theirs");
         QTest::addColumn<QString>("answer");
@@ -1134,6 +1136,7 @@ class TestInvoiceEditor : public QObject {
         // choosing the payment mode moves the due date first, which B changed: she takes B's due
         // date, and her mode, which B did not change, stays chosen and is stored
         add("the payment mode over B's due date", "mode", "due", "stored", dates(3, 5), true);
+        add("the due date while typing a new line", "line", "due", "mine", dates(9, 5), true);
         add("the issue date", "issue", "issue", "mine", dates(2, 1), true);
         add("numbered meanwhile", "note", "number", "mine", {}, false);
     }
@@ -1196,6 +1199,11 @@ class TestInvoiceEditor : public QObject {
                 f->CmdB[9]->click();
                 f->TxtMegj->setPlainText(myNote);
                 f->DTPFizHat->setDate(today.addDays(9));
+            } else if (field == QLatin1String("line")) {
+                f->CmdB[0]->click();
+                f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+                f->TxtÁr->setText(QStringLiteral("10"));
+                f->DTPFizHat->setDate(today.addDays(9));
             } else if (field == QLatin1String("mode")) {
                 f->TxtNap->setText(QStringLiteral("3"));
                 f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findData(kUtalas));
@@ -1243,6 +1251,17 @@ class TestInvoiceEditor : public QObject {
             QCOMPARE(stored("PARTNER").toInt(), 7);
             QCOMPARE(f->txtPartner->text(), QStringLiteral("Biztos Zrt."));
             QCOMPARE(stored("MEGJ").toString(), theirNote);
+        } else if (field == QLatin1String("line")) {
+            // her date stored; the new line still being typed, then stored by its "OK"
+            QCOMPARE(stored("FIZHAT").toDate(), today.addDays(9));
+            QCOMPARE(f->editor().SzerkesztesiMod, 2);
+            QCOMPARE(f->TxtTétel->text(), QStringLiteral("Díjbeszedés"));
+            QCOMPARE(f->TxtÁr->text(), QStringLiteral("10"));
+            p.clear();
+            f->CmdB[3]->click();
+            QVERIFY2(p.texts().isEmpty(), qPrintable(p.texts().join(QStringLiteral(" | "))));
+            QCOMPARE(val(QStringLiteral("SELECT MEGN FROM SZLASOR WHERE SZLA = ?"), {k}).toString(),
+                     QStringLiteral("Díjbeszedés"));
         } else if (field == QLatin1String("mode")) {
             QCOMPARE(stored("FIZHAT").toDate(), today.addDays(5));
             QCOMPARE(stored("FIZMOD").toInt(), kUtalas);
