@@ -37,6 +37,51 @@ void InvoiceEditor::storeHeader(HeaderField field, const QVariant& value, const 
     invoicing::storeHeader(conn_, SzamlaAzon, rowVersion, field, value, second, &shownHeader_);
 }
 
+const QStringList& InvoiceEditor::headerKeys() {
+    static const QStringList k = {QStringLiteral("SZKELT"),   QStringLiteral("SZTELJ"),
+                                  QStringLiteral("FIZHAT"),   QStringLiteral("FIZMOD"),
+                                  QStringLiteral("BANKSZLA"), QStringLiteral("MEGJ"),
+                                  QStringLiteral("PARTNER")};
+    return k;
+}
+
+QVariant InvoiceEditor::headerValue(const QString& column, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (column == QLatin1String("SZKELT") || column == QLatin1String("SZTELJ") ||
+        column == QLatin1String("FIZHAT")) {
+        const QDate d = value.toDate();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    if (column == QLatin1String("MEGJ")) return value.toString();
+    // a code's key: none is null (a list without a choice gives -1); a client's key is negative
+    const int key = value.toInt();
+    if (column == QLatin1String("PARTNER")) return key;
+    return key > 0 ? QVariant(key) : QVariant();
+}
+
+EditValues InvoiceEditor::typedHeader(HeaderField field, const QVariant& value, const QVariant& second) {
+    const QStringList columns = headerFieldColumns(field);
+    EditValues v{{columns.first(), headerValue(columns.first(), value)}};
+    if (columns.size() > 1) v.insert(columns[1], headerValue(columns[1], second));
+    return v;
+}
+
+EditValues InvoiceEditor::shownHeader() const {
+    EditValues v;
+    for (int i = 0; i < shownHeader_.columns.size(); ++i)
+        if (headerKeys().contains(shownHeader_.columns[i], Qt::CaseInsensitive))
+            v.insert(shownHeader_.columns[i].toUpper(),
+                     headerValue(shownHeader_.columns[i].toUpper(), shownHeader_.values.value(i)));
+    return v;
+}
+
+bool InvoiceEditor::shownNumbered() const {
+    for (int i = 0; i < shownHeader_.columns.size(); ++i)
+        if (shownHeader_.columns[i].compare(QLatin1String("SZLASZAM"), Qt::CaseInsensitive) == 0)
+            return !shownHeader_.values.value(i).toString().trimmed().isEmpty();
+    return false;
+}
+
 void InvoiceEditor::storeRate(int valuta, double rate) {
     invoicing::storeRate(conn_, SzamlaAzon, rowVersion, valuta, rate);
 }
@@ -166,9 +211,11 @@ std::optional<BuyerRow> InvoiceEditor::chooseBuyer(int kod) {
     std::optional<BuyerRow> b = buyerRow(conn_, kod);
     if (b && SzerkesztesiMod == 1) {
         storeBuyer(conn_, SzamlaAzon, rowVersion, *b);
-        // the buyer's bank account is a header field: shown now as stored
-        for (int i = 0; i < shownHeader_.columns.size(); ++i)
+        // the buyer and its bank account are header fields: shown now as stored
+        for (int i = 0; i < shownHeader_.columns.size(); ++i) {
             if (shownHeader_.columns[i] == QStringLiteral("BANKSZLA")) shownHeader_.values[i] = b->bankSzla;
+            if (shownHeader_.columns[i] == QStringLiteral("PARTNER")) shownHeader_.values[i] = b->kod;
+        }
     }
     return b;
 }

@@ -5,6 +5,7 @@
 // they were and gives the message (and the field to focus) the user sees.
 
 #include "common/invoicing/companydata.h"
+#include "common/rules/keptedits.h"
 #include "invoicing/invoicestore.h"
 #include "reports/invoicerequests.h"
 
@@ -85,6 +86,19 @@ class InvoiceEditor {
     EditorCheck creditNote(const QDate& today);
     // One header field, and the rate with the home-currency values it gives.
     void storeHeader(HeaderField field, const QVariant& value, const QVariant& second = {});
+    // The header as the clerk sees and types it, keyed by its columns (headerKeys(): the dates,
+    // the payment mode, the bank account, the note and the buyer), each value as the window holds
+    // it: a date, a key (none: null; the buyer's key negated for a client), the note's text.
+    // What she typed survives a refused header store (common/rules/keptedits.h) over these: the
+    // editor's values as it showed or stored them last (shownHeader) are her base.
+    static const QStringList& headerKeys();
+    static QVariant headerValue(const QString& column, const QVariant& value);
+    // Her values of one header field's store, by column.
+    static EditValues typedHeader(HeaderField field, const QVariant& value, const QVariant& second = {});
+    EditValues shownHeader() const;
+    // Whether the invoice as shown has its number: then a header store writes nothing, and nothing
+    // typed into the header can be stored.
+    bool shownNumbered() const;
     void storeRate(int valuta, double rate);
     // Line "OK": checks the typed line, stores it with its home-currency values.
     EditorCheck storeLine(const LineInput& line, int currentLine, int valuta, const QString& rate);

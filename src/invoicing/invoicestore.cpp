@@ -124,17 +124,17 @@ const QStringList& headerColumns() {
     static const QStringList c = {QStringLiteral("SZKELT"),   QStringLiteral("SZTELJ"),
                                   QStringLiteral("FIZHAT"),   QStringLiteral("FIZMOD"),
                                   QStringLiteral("BANKSZLA"), QStringLiteral("MEGJ"),
-                                  QStringLiteral("SZLASZAM")};
+                                  QStringLiteral("PARTNER"),  QStringLiteral("SZLASZAM")};
     return c;
 }
 
-namespace {
-// The columns a header field writes.
 QStringList headerFieldColumns(HeaderField field) {
     static const char* const kColumns[] = {"SZKELT", "SZTELJ", "FIZHAT", "FIZMOD", "BANKSZLA", "MEGJ"};
     if (field == HeaderField::FizModEsHatarido) return {QStringLiteral("FIZMOD"), QStringLiteral("FIZHAT")};
     return {QLatin1String(kColumns[int(field)])};
 }
+
+namespace {
 
 int columnIn(const db::LoadedValues& values, const QString& column) {
     for (int i = 0; i < values.columns.size(); ++i)

@@ -86,8 +86,11 @@ bool isNumbered(db::Connection& conn, int szamla);
 db::VersionedRow invoiceVersionRow(int szamla);
 
 // The invoice's columns as the editor keeps them from the row it showed (its base): those the header
-// fields write, and the invoice's number, which decides whether a header store writes anything.
+// fields write, the buyer's key, and the invoice's number, which decides whether a header store
+// writes anything.
 const QStringList& headerColumns();
+// The columns a header field writes (one, or the payment mode with the due date).
+QStringList headerFieldColumns(HeaderField field);
 
 // One header field of an unfinished invoice; a numbered invoice is left as it is.
 // With `shown` (the editor's values of headerColumns(), as it showed or stored them last) the store

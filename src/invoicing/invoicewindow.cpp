@@ -13,6 +13,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
@@ -273,7 +274,8 @@ FrmInvoice::FrmInvoice(QWidget* parent)
             QStringLiteral("A fizetési határidő tárolása közben hiba történt."),
             [this, d] {
                 fejTarol(HeaderField::FizHat, d);
-                if (chkFolyamatos->isChecked()) DTPTelj->setDate(d);
+                // the due date as it stands (a refused one read again: the date she kept)
+                if (chkFolyamatos->isChecked()) DTPTelj->setDate(DTPFizHat->date());
             },
             kInvoiceCaption);
     });
@@ -308,9 +310,10 @@ FrmInvoice::FrmInvoice(QWidget* parent)
             QStringLiteral("A fizetési mód tárolása közben hiba történt."),
             [this] {
                 // the due date from the days, stored with the mode; a mode that needs no bank
-                // account is due on the issue date
-                const int fizmod = KomboItemDataOlvas(CmbFizmód);
+                // account is due on the issue date. The mode as it stands after the due date's
+                // store: one refused and read again shows the mode she kept.
                 hataridoLeptet(TxtNap->text().toInt());
+                const int fizmod = KomboItemDataOlvas(CmbFizmód);
                 fejTarol(HeaderField::FizMod, fizmod);
                 if (CmbFizmód->currentIndex() >= 0 && paymentModeValue(munkamenet().fo(), fizmod) != 0) {
                     TxtNap->setText(QStringLiteral("0"));
@@ -324,12 +327,9 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         guardAction(
             QStringLiteral("A bankszámla tárolása közben hiba történt."),
             [this] {
-                const int k = KomboItemDataOlvas(CmbBankSzla);
-                TxtBank->clear();
-                db::ResultSet rs = bankAccountChoices(munkamenet().fo());
-                for (int r = 0; r < rs.recordCount(); ++r)
-                    if (rs.at(r, 0).toInt() == k) TxtBank->setText(rs.at(r, 2).toString());
-                if (editor_->SzerkesztesiMod > 0) fejTarol(HeaderField::BankSzla, k);
+                bankNevMutat();
+                if (editor_->SzerkesztesiMod > 0)
+                    fejTarol(HeaderField::BankSzla, KomboItemDataOlvas(CmbBankSzla));
             },
             kInvoiceCaption);
     });
@@ -415,9 +415,18 @@ void FrmInvoice::partnerListaTolt() {
 void FrmInvoice::partnerValasztas() {
     const int kod = cmbPartner->currentIndex() < 0 ? -1 : KomboItemDataOlvas(cmbPartner);
     if (kod == elozoPartner_) return;
-    elozoPartner_ = kod;
     std::optional<BuyerRow> b;
-    if (!tarol([&] { b = editor_->chooseBuyer(kod); })) return;
+    bool ujra = false;
+    if (!storeOrOfferReloadKeepingEdits([&] { b = editor_->chooseBuyer(kod); },
+                                        [&] {
+                                            ujra = fejUjraOlvas({{QStringLiteral("PARTNER"), kod}});
+                                        },
+                                        kInvoiceCaption)) {
+        // her buyer kept over the invoice read again: chosen again, with what choosing it brings
+        if (ujra) partnerValasztas();
+        return;
+    }
+    elozoPartner_ = kod;
     if (!b) {
         TxtVáros->clear();
         TxtCím->clear();
@@ -445,9 +454,159 @@ void FrmInvoice::hataridoLeptet(int napok) {
     DTPFizHat->setDate(DatumLeptet(DTPKelt->date(), n, qint16(CmbNap->currentIndex() == 1 ? 1 : 0)));
 }
 
-void FrmInvoice::fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik) {
-    if (editor_->SzamlaAzon <= 0) return;
-    tarol([&] { editor_->storeHeader(mezo, ertek, masik); });
+bool FrmInvoice::fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik) {
+    if (editor_->SzamlaAzon <= 0) return false;
+    bool ujra = false;
+    const bool tarolva = storeOrOfferReloadKeepingEdits(
+        [&] { editor_->storeHeader(mezo, ertek, masik); },
+        [&] { ujra = fejUjraOlvas(InvoiceEditor::typedHeader(mezo, ertek, masik)); }, kInvoiceCaption);
+    // her value put back over the invoice read again: stored over it, as leaving the field stores it
+    return ujra ? fejTarol(mezo, ertek, masik) : tarolva;
+}
+
+bool FrmInvoice::fejUjraOlvas(const EditValues& typed) {
+    InvoiceEditor& e = *editor_;
+    const int mod = e.SzerkesztesiMod;
+    EditValues mine = fejErtekek();
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) mine.insert(it.key(), it.value());
+    const EditValues base = lathato(e.shownHeader());
+    // a new line being typed is no stored record yet: it stays being typed over what is read
+    static const QStringList kSorMezok = {QStringLiteral("CmbTételtípus"), QStringLiteral("TxtCikkszám"),
+                                          QStringLiteral("TxtTétel"),      QStringLiteral("CmbME"),
+                                          QStringLiteral("TxtMenny"),      QStringLiteral("CmbÁFA"),
+                                          QStringLiteral("TxtÁr"),         QStringLiteral("TxtVTSZ")};
+    const bool ujSor = mod == 2 && e.UjTetel;
+    EditValues sor;
+    if (ujSor)
+        for (const QString& k : kSorMezok) sor.insert(k, mezok_->value(k));
+    ujraOlvas();
+    if (ujSor) {
+        e.SzerkesztesiMod = 2;
+        e.UjTetel = true;
+        putTypedEdits(*mezok_, kSorMezok, sor);
+    }
+    if (e.shownNumbered()) {
+        showMessage(QStringLiteral("A számlát egy másik munkaállomás időközben kiállította: a módosítás "
+                                   "nem tárolható."),
+                    kInvoiceCaption, Icon::Warning);
+        return false;
+    }
+    QStringList keys;
+    for (const QString& k : InvoiceEditor::headerKeys())
+        if (mine.contains(k)) keys << k;
+    const EditValues stored = lathato(e.shownHeader());
+    const KeptEdits edits = keepTypedEdits(keys, base, mine, stored);
+    QVector<KeptValueRow> rows;
+    for (const EditClash& c : edits.clashes) {
+        static const QHash<QString, QString> kNevek = {
+            {QStringLiteral("SZKELT"), QStringLiteral("Számla kelte")},
+            {QStringLiteral("SZTELJ"), QStringLiteral("Teljesítés ideje")},
+            {QStringLiteral("FIZHAT"), QStringLiteral("Fizetési határidő")},
+            {QStringLiteral("FIZMOD"), QStringLiteral("Fizetési mód")},
+            {QStringLiteral("BANKSZLA"), QStringLiteral("Bankszámlaszám")},
+            {QStringLiteral("MEGJ"), QStringLiteral("Számla megjegyzés")},
+            {QStringLiteral("PARTNER"), QStringLiteral("Partner")}};
+        rows.append({kNevek.value(c.key, c.key), fejSzoveg(c.key, c.mine), fejSzoveg(c.key, c.stored)});
+    }
+    const EditValues kept = valuesToKeep(edits, chooseKeptValues(rows, kInvoiceCaption, this));
+    fejErtekekBe(kept);
+    if (mod == 4) jegyzetFolyamatban();
+    modAlkalmaz();
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        if (kept.contains(it.key())) return true;
+    return false;
+}
+
+EditValues FrmInvoice::fejErtekek() const {
+    const auto kulcs = [](QComboBox* c) {
+        return c->currentIndex() < 0 ? QVariant() : QVariant(KomboItemDataOlvas(c));
+    };
+    EditValues v{
+        {QStringLiteral("SZKELT"), DTPKelt->date()},      {QStringLiteral("SZTELJ"), DTPTelj->date()},
+        {QStringLiteral("FIZHAT"), DTPFizHat->date()},    {QStringLiteral("FIZMOD"), kulcs(CmbFizmód)},
+        {QStringLiteral("BANKSZLA"), kulcs(CmbBankSzla)}, {QStringLiteral("MEGJ"), jegyzet()}};
+    for (auto it = v.begin(); it != v.end(); ++it)
+        it.value() = InvoiceEditor::headerValue(it.key(), it.value());
+    return v;
+}
+
+EditValues FrmInvoice::lathato(const EditValues& ertekek) const {
+    EditValues v = ertekek;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        QComboBox* lista = it.key() == QLatin1String("FIZMOD")     ? CmbFizmód
+                           : it.key() == QLatin1String("BANKSZLA") ? CmbBankSzla
+                                                                   : nullptr;
+        if (lista && !it.value().isNull() && lista->findData(it.value().toInt()) < 0) it.value() = QVariant();
+        if (it.key() == QLatin1String("MEGJ"))
+            it.value() = it.value()
+                             .toString()
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                             .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
+    return v;
+}
+
+QString FrmInvoice::fejSzoveg(const QString& kulcs, const QVariant& ertek) const {
+    if (ertek.isNull()) return {};
+    if (kulcs == QLatin1String("FIZMOD") || kulcs == QLatin1String("BANKSZLA")) {
+        QComboBox* lista = kulcs == QLatin1String("FIZMOD") ? CmbFizmód : CmbBankSzla;
+        return lista->itemText(lista->findData(ertek.toInt()));
+    }
+    if (kulcs == QLatin1String("MEGJ"))
+        return ertek.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (kulcs == QLatin1String("PARTNER")) {
+        const std::optional<BuyerRow> b = buyerRow(munkamenet().fo(), ertek.toInt());
+        return b ? b->nev : QString();
+    }
+    return ertek.toDate().toString(DTPKelt->displayFormat());
+}
+
+void FrmInvoice::fejErtekekBe(const EditValues& ertekek) {
+    const bool volt = toltes_;
+    toltes_ = true;
+    const auto kivalaszt = [](QComboBox* c, const QVariant& v) {
+        c->setCurrentIndex(-1);
+        if (!v.isNull()) KomboItemDataKivalaszt(c, v.toInt());
+    };
+    for (auto it = ertekek.cbegin(); it != ertekek.cend(); ++it) {
+        const QString& k = it.key();
+        const QVariant& v = it.value();
+        if (k == QLatin1String("SZKELT")) DTPKelt->setDate(v.toDate());
+        if (k == QLatin1String("SZTELJ")) DTPTelj->setDate(v.toDate());
+        if (k == QLatin1String("FIZHAT")) DTPFizHat->setDate(v.toDate());
+        if (k == QLatin1String("FIZMOD")) kivalaszt(CmbFizmód, v);
+        if (k == QLatin1String("BANKSZLA")) {
+            kivalaszt(CmbBankSzla, v);
+            bankNevMutat();
+        }
+        if (k == QLatin1String("MEGJ"))
+            TxtMegj->setPlainText(v.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        if (k == QLatin1String("PARTNER")) {
+            CmbTípus->setCurrentIndex(v.toInt() < 0 ? 1 : 0);
+            partnerListaTolt();
+            cmbPartner->setCurrentIndex(cmbPartner->findData(v.toInt()));
+        }
+    }
+    toltes_ = volt;
+}
+
+QString FrmInvoice::jegyzet() const {
+    return TxtMegj->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void FrmInvoice::jegyzetFolyamatban() {
+    InvoiceEditor& e = *editor_;
+    const QString key = QStringLiteral("MEGJ");
+    if (e.SzerkesztesiMod == 1 && !sameEditValue(jegyzet(), lathato(e.shownHeader()).value(key)))
+        e.SzerkesztesiMod = 4;
+}
+
+void FrmInvoice::bankNevMutat() {
+    const int k = KomboItemDataOlvas(CmbBankSzla);
+    TxtBank->clear();
+    db::ResultSet rs = bankAccountChoices(munkamenet().fo());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (rs.at(r, 0).toInt() == k) TxtBank->setText(rs.at(r, 2).toString());
 }
 
 bool FrmInvoice::tarol(const std::function<void()>& store) {
@@ -696,12 +855,10 @@ void FrmInvoice::parancs(int index) {
                 case 7:
                     nyomtat(false);
                     break;
-                case 8:  // store the note
+                case 8:  // store the note; one not stored is still being typed
                     e.SzerkesztesiMod = 1;
-                    tarol([&] {
-                        e.storeHeader(HeaderField::Megj, TxtMegj->toPlainText().replace(
-                                                             QLatin1Char('\n'), QStringLiteral("\r\n")));
-                    });
+                    fejTarol(HeaderField::Megj, jegyzet());
+                    jegyzetFolyamatban();
                     break;
                 case 9:
                     e.SzerkesztesiMod = 4;
@@ -872,7 +1029,16 @@ void FrmInvoice::keltElhagyva() {
         QStringLiteral("A számla keltének tárolása közben hiba történt."),
         [this] {
             InvoiceEditor::IssueDateOutcome o;
-            if (!tarol([&] { o = editor_->leaveIssueDate(DTPKelt->date(), clock::today()); })) return;
+            const QDate kelt = DTPKelt->date();
+            bool ujra = false;
+            if (!storeOrOfferReloadKeepingEdits(
+                    [&] { o = editor_->leaveIssueDate(kelt, clock::today()); },
+                    [&] { ujra = fejUjraOlvas(InvoiceEditor::typedHeader(HeaderField::Kelt, kelt)); },
+                    kInvoiceCaption)) {
+                // her date kept over the invoice read again: left again, with its rule and the due date
+                if (ujra) keltElhagyva();
+                return;
+            }
             toltes_ = true;
             DTPKelt->setMinimumDate(editor_->KeltAlsoHatar);
             DTPKelt->setDate(o.kelt);

@@ -77,11 +77,33 @@ class FrmInvoice : public QWidget {
     void osszesenMutat();
     void modAlkalmaz();
     void hiba(const EditorCheck& c);
-    void fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik = {});
+    // Stores a header field the clerk left. When another workstation changed the field (or gave
+    // the invoice its number) since the window read it, Yes reads the invoice again keeping what
+    // she typed (fejUjraOlvas) and stores her value when it stays; No leaves it typed, unstored.
+    // Gives whether her value is stored.
+    bool fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik = {});
     // Runs a store of the editor; when another workstation changed the invoice since the window
     // read it, offers to read it again (ujraOlvas). Gives whether the store ran to its end.
     bool tarol(const std::function<void()>& store);
     void ujraOlvas();
+    // After a refused header store: reads the invoice again and puts back over it what the clerk
+    // has in the header (`typed`, her values of the field being stored, over what the window
+    // shows) against the header as the window read it; where the other workstation changed the
+    // same field she chooses (common/widgets/keptvaluesdialog.h). A note or a new line she was
+    // typing stays being typed. Gives whether her value of the field being stored was put back: the caller
+    // then stores it, as leaving the field does.
+    bool fejUjraOlvas(const EditValues& typed);
+    // The header as the window shows it (InvoiceEditor::headerKeys() but the buyer), and values of
+    // it as the window would show them (a key its list lacks shows as none).
+    EditValues fejErtekek() const;
+    EditValues lathato(const EditValues& ertekek) const;
+    QString fejSzoveg(const QString& kulcs, const QVariant& ertek) const;
+    // Puts header values into their controls without storing them.
+    void fejErtekekBe(const EditValues& ertekek);
+    // The note as it is stored; and, while the note shown is not the one stored, its editing.
+    QString jegyzet() const;
+    void jegyzetFolyamatban();
+    void bankNevMutat();
     void hataridoLeptet(int napok);
     void nyomtat(bool masolat);
     void cikkAtvesz();

@@ -6,6 +6,7 @@
 #include "common/invoicing/companydata.h"
 #include "common/invoicing/invoicenumbers.h"
 #include "common/invoicing/invoiceprint.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
@@ -21,6 +22,7 @@
 #include "invoicing/invoicewindow.h"
 #include "invoicing/recurringinvoices.h"
 #include "invoicingfixture.h"
+#include "keptchoice.h"
 #include "layoutcheck.h"
 #include "reports/invoiceprinting.h"
 #include "reports/reportsregistration.h"
@@ -1090,6 +1092,196 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(fizmod(), kUtalas);
         QVERIFY_THROWS_EXCEPTION(db::RowChanged, stale.storeHeader(HeaderField::FizMod, kKp));
         QCOMPARE(fizmod(), kUtalas);
+        p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
+        QVERIFY(f->close());
+        w.release();
+    }
+
+    // Two workstations on one unfinished invoice: B stores a header field, A, which read the invoice
+    // before, leaves the same field with her own value (or chooses a buyer, which any change of the
+    // invoice refuses). Refused; Yes reads the invoice again and puts her value back: unasked where
+    // B did not change the field, else through the choice between hers and B's; what she keeps is
+    // shown and stored, B's other changes stay. No leaves her value typed (a note still being
+    // typed), unstored. A note or a new line she is typing survives a refused date unasked, still
+    // being typed.
+    // An invoice B numbered meanwhile takes nothing: said so, the stored values shown.
+    void headerTypingKeptOverAnotherWorkstation_data() {
+        // what A leaves (note, buyer, due date while typing a note or a new line, payment mode,
+        // issue date); what B stored (note with the payment mode, due date, issue date, the
+        // number); Yes keeping hers, Yes taking B's, or No; the fields offered to choose; whether
+        // A's value is stored in the end
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("kept");
+        const auto add = [](const char* name, const char* field, const char* theirs, const char* answer,
+                            const QStringList& rows, bool kept) {
+            QTest::newRow(name) << QString::fromUtf8(field) << QString::fromUtf8(theirs)
+                                << QString::fromUtf8(answer) << rows << kept;
+        };
+        // hers and B's date, as the dialog shows them
+        const auto dates = [](int mine, int theirs) {
+            const QDate today = QDate::currentDate();
+            const QString format = QStringLiteral("yyyy.MM.dd.");
+            return QStringList{today.addDays(mine).toString(format) + QStringLiteral(" / ") +
+                               today.addDays(theirs).toString(format)};
+        };
+        const QStringList notes{QStringLiteral("A jegyzete / B jegyzete")};
+        add("the note, hers kept", "note", "note", "mine", notes, true);
+        add("the note, B's taken", "note", "note", "stored", notes, false);
+        add("the note, No", "note", "note", "no", {}, true);
+        add("the buyer over B's note", "buyer", "note", "mine", {}, true);
+        add("the due date while typing a note", "due", "due", "mine", dates(9, 5), true);
+        // choosing the payment mode moves the due date first, which B changed: she takes B's due
+        // date, and her mode, which B did not change, stays chosen and is stored
+        add("the payment mode over B's due date", "mode", "due", "stored", dates(3, 5), true);
+        add("the due date while typing a new line", "line", "due", "mine", dates(9, 5), true);
+        add("the issue date", "issue", "issue", "mine", dates(2, 1), true);
+        add("numbered meanwhile", "note", "number", "mine", {}, false);
+    }
+    void headerTypingKeptOverAnotherWorkstation() {
+        QFETCH(QString, field);
+        QFETCH(QString, theirs);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, kept);
+        const QDate today = QDate::currentDate();
+        const QString myNote = QStringLiteral("A jegyzete"), theirNote = QStringLiteral("B jegyzete");
+        test::ScriptedPrompter p;
+        holdRights({QStringLiteral("280001")});
+        std::unique_ptr<QWidget> w(WindowRegistry::create(FrmInvoice::formName()));
+        auto* f = qobject_cast<FrmInvoice*>(w.get());
+        QVERIFY(f);
+        f->show();
+        f->CmdB[5]->click();
+        const int k = f->editor().SzamlaAzon;
+        QVERIFY(k > 0);
+        const auto stored = [k](const char* column) {
+            return val(QStringLiteral("SELECT %1 FROM SZLA WHERE AZON = ?").arg(QLatin1String(column)), {k});
+        };
+        const QDate dueBefore = stored("FIZHAT").toDate();
+
+        db::Connection masik;
+        masik.open(conn().connectionText());
+        InvoiceEditor other(masik, kGepB);
+        other.SzamlaAzon = k;
+        other.SzerkesztesiMod = 1;
+        other.shownRow();
+        if (theirs == QLatin1String("note")) {
+            other.storeHeader(HeaderField::Megj, theirNote);
+            other.storeHeader(HeaderField::FizMod, kKp);
+        } else if (theirs == QLatin1String("due")) {
+            other.storeHeader(HeaderField::FizHat, today.addDays(5));
+        } else if (theirs == QLatin1String("issue")) {
+            other.storeHeader(HeaderField::Kelt, today.addDays(1));
+        } else {
+            SzamlaszamKeres n;
+            n.ev = QString::number(today.year());
+            n.szamla = k;
+            szamlaszamKioszt(masik, n);
+        }
+
+        QStringList offered;
+        test::answerKeptValues(offered, answer == QLatin1String("mine"));
+        auto restore = qScopeGuard([] { setModalHandler({}); });
+        p.clear();
+        p.answer(answer == QLatin1String("no") ? Answer::No : Answer::Yes);
+        const auto leave = [&] {
+            if (field == QLatin1String("note")) {
+                f->CmdB[9]->click();
+                f->TxtMegj->setPlainText(myNote);
+                f->CmdB[8]->click();
+            } else if (field == QLatin1String("buyer")) {
+                f->cmbPartner->setCurrentIndex(f->cmbPartner->findData(7));
+                emit f->cmbPartner->activated(f->cmbPartner->currentIndex());
+            } else if (field == QLatin1String("due")) {
+                f->CmdB[9]->click();
+                f->TxtMegj->setPlainText(myNote);
+                f->DTPFizHat->setDate(today.addDays(9));
+            } else if (field == QLatin1String("line")) {
+                f->CmdB[0]->click();
+                f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+                f->TxtÁr->setText(QStringLiteral("10"));
+                f->DTPFizHat->setDate(today.addDays(9));
+            } else if (field == QLatin1String("mode")) {
+                f->TxtNap->setText(QStringLiteral("3"));
+                f->CmbFizmód->setCurrentIndex(f->CmbFizmód->findData(kUtalas));
+            } else {
+                f->DTPKelt->setDate(today.addDays(2));
+                if (f->DTPKelt->hasFocus()) emit f->DTPKelt->editingFinished();
+            }
+        };
+        leave();
+        QCOMPARE(p.texts().value(0),
+                 reloadKeepingEditsQuestion(QStringLiteral("%1 azonosítójú számla").arg(k)));
+        QCOMPARE(offered, rows);
+        if (answer == QLatin1String("no")) {
+            // her note still typed and still being typed, nothing of it stored
+            QCOMPARE(p.texts().size(), 1);
+            QCOMPARE(stored("MEGJ").toString(), theirNote);
+            QCOMPARE(f->TxtMegj->toPlainText(), myNote);
+            QCOMPARE(f->editor().SzerkesztesiMod, 4);
+            // "OK" again: refused again, and Yes now keeps hers
+            p.clear();
+            p.answer(Answer::Yes);
+            test::answerKeptValues(offered, true);
+            f->CmdB[8]->click();
+            QCOMPARE(p.texts().size(), 1);
+            QCOMPARE(offered, QStringList{QStringLiteral("A jegyzete / B jegyzete")});
+        } else if (theirs == QLatin1String("number")) {
+            QCOMPARE(p.texts().size(), 2);
+            QVERIFY2(p.lastText().contains(QStringLiteral("kiállította")), qPrintable(p.lastText()));
+        } else {
+            QVERIFY2(p.texts().size() == 1, qPrintable(p.texts().join(QStringLiteral(" | "))));
+        }
+
+        // what is shown is what is stored, and only A's field became hers
+        QCOMPARE(f->TxtMegj->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")),
+                 field == QLatin1String("due") ? myNote : stored("MEGJ").toString());
+        QCOMPARE(f->DTPFizHat->date(), stored("FIZHAT").toDate());
+        QCOMPARE(f->DTPKelt->date(), stored("SZKELT").toDate());
+        if (field == QLatin1String("note")) {
+            QCOMPARE(stored("MEGJ").toString(), kept                              ? myNote
+                                                : theirs == QLatin1String("note") ? theirNote
+                                                                                  : QString());
+            QCOMPARE(f->editor().SzerkesztesiMod, 1);
+            if (theirs == QLatin1String("note")) QCOMPARE(stored("FIZMOD").toInt(), kKp);
+        } else if (field == QLatin1String("buyer")) {
+            QCOMPARE(stored("PARTNER").toInt(), 7);
+            QCOMPARE(f->txtPartner->text(), QStringLiteral("Biztos Zrt."));
+            QCOMPARE(stored("MEGJ").toString(), theirNote);
+        } else if (field == QLatin1String("line")) {
+            // her date stored; the new line still being typed, then stored by its "OK"
+            QCOMPARE(stored("FIZHAT").toDate(), today.addDays(9));
+            QCOMPARE(f->editor().SzerkesztesiMod, 2);
+            QCOMPARE(f->TxtTétel->text(), QStringLiteral("Díjbeszedés"));
+            QCOMPARE(f->TxtÁr->text(), QStringLiteral("10"));
+            p.clear();
+            f->CmdB[3]->click();
+            QVERIFY2(p.texts().isEmpty(), qPrintable(p.texts().join(QStringLiteral(" | "))));
+            QCOMPARE(val(QStringLiteral("SELECT MEGN FROM SZLASOR WHERE SZLA = ?"), {k}).toString(),
+                     QStringLiteral("Díjbeszedés"));
+        } else if (field == QLatin1String("mode")) {
+            QCOMPARE(stored("FIZHAT").toDate(), today.addDays(5));
+            QCOMPARE(stored("FIZMOD").toInt(), kUtalas);
+            QCOMPARE(f->CmbFizmód->currentData().toInt(), kUtalas);
+        } else if (field == QLatin1String("due")) {
+            // her date stored; her note still being typed, unstored, then stored by its "OK"
+            QCOMPARE(stored("FIZHAT").toDate(), today.addDays(9));
+            QCOMPARE(f->editor().SzerkesztesiMod, 4);
+            QVERIFY(stored("MEGJ").toString().isEmpty());
+            p.clear();
+            f->CmdB[8]->click();
+            QVERIFY(p.texts().isEmpty());
+            QCOMPARE(stored("MEGJ").toString(), myNote);
+            QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        } else {
+            // her issue date stored, and the due date moved from B's as leaving it moves it
+            QCOMPARE(stored("SZKELT").toDate(), today.addDays(2));
+            QCOMPARE(stored("FIZHAT").toDate(), dueBefore.addDays(1));
+        }
+        p.clear();
         p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         w.release();

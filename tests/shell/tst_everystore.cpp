@@ -1041,13 +1041,23 @@ VersionedStore storeNamed(const QString& name) {
     return {};
 }
 
+// The editor a window makes of a record, without its screen: its store of a new name over what
+// it loaded; the values it shows, keyed by its fields (the base of what the clerk types), and its
+// key of the name; and its reading of the record again (Yes, after a refusal).
+struct LoadedEditor {
+    std::function<void(const QString&)> store;
+    std::function<EditValues()> shown;
+    QString nameKey;
+    std::function<void()> readAgain;
+};
+
 // A store that keeps the values it loaded of the columns it writes, under another writer of its
 // rows that changes only other columns (a job's stamp, a settlement): the load as the store's
-// window makes it, giving the store of a new name over what was loaded; the other writer's change,
-// on another workstation; the query of the column it changes and what it holds after it. Each is
-// a row of stores() by the same name (its seed, its stored name and the plain store of a name).
+// window makes it; the other writer's change, on another workstation; the query of the column it
+// changes and what it holds after it. Each is a row of stores() by the same name (its seed, its
+// stored name and the plain store of a name).
 struct OverAnotherWriter {
-    std::function<std::function<void(const QString&)>(db::Connection&)> load;
+    std::function<LoadedEditor(db::Connection&)> load;
     std::function<void(db::Connection&)> otherWriter;
     QString otherQuery;
     QString otherValue;
@@ -1059,12 +1069,15 @@ QVector<QPair<QString, OverAnotherWriter>> storesOverAnotherWriter() {
     // one the editor holds open among them
     t.append(
         {QStringLiteral("invoice editor's header"),
-         {[](db::Connection& c) -> std::function<void(const QString&)> {
+         {[](db::Connection& c) {
               auto editor = std::make_shared<invoicing::InvoiceEditor>(c, QStringLiteral("1"));
               editor->SzamlaAzon = 1;
               editor->SzerkesztesiMod = 1;
               editor->shownRow();
-              return [editor](const QString& n) { editor->storeHeader(invoicing::HeaderField::Megj, n); };
+              return LoadedEditor{
+                  [editor](const QString& n) { editor->storeHeader(invoicing::HeaderField::Megj, n); },
+                  [editor] { return editor->shownHeader(); }, QStringLiteral("MEGJ"),
+                  [editor] { editor->shownRow(); }};
           },
           [](db::Connection& c) {
               ex(c,
@@ -1208,15 +1221,6 @@ const QStringList& refusedOverAnyChange() {
     return s;
 }
 
-// Rows whose window, on a refusal, reads the record again without keeping what the clerk typed:
-// she types her change again over the record read.
-const QStringList& readingAgainDropsTyping() {
-    static const QStringList s = {
-        QStringLiteral("invoice editor's header"),
-    };
-    return s;
-}
-
 // The functions outside widget code that change stored rows (an UPDATE in their statements, or a
 // store over a version read, in their own body or in a function of their file that they call) and
 // that widget code calls.
@@ -1291,9 +1295,8 @@ class TestEveryStore : public QObject {
     // (keepTypedEdits over what she loaded, what she typed and what is stored now: no clash, her
     // field kept, A's field as stored) and stores that over the version read again: both kept.
     // A store of the other field alone is refused too while it is listed below as refused over any
-    // change of the record. A row whose window reads again dropping what was typed is listed as
-    // such and skipped once its plain functions are checked (keepTypingListIsTrue holds the list to
-    // the windows).
+    // change of the record. Every such window reads again keeping what was typed
+    // (everyWindowKeepsTyping).
     void differentFieldsBothKept_data() {
         QTest::addColumn<QString>("store");
         for (const auto& [name, e] : stores())
@@ -1345,13 +1348,12 @@ class TestEveryStore : public QObject {
         }
         QCOMPARE(stored().value(QStringLiteral("name")).toString(), QStringLiteral("Első"));
         QCOMPARE(stored().value(QStringLiteral("other")).toString(), e.otherValue);
-        if (refused && readingAgainDropsTyping().contains(store))
-            QSKIP("its window reads the record again without keeping what was typed");
     }
 
     // A loads, another writer changes a column A does not store, A stores: stored, both changes
     // kept (and once more over its own store). B then stores a column A stores, A stores: refused,
-    // B's value kept.
+    // B's value kept; A reads again keeping what she typed, chooses hers over B's, and stores it
+    // over what was read again, the other writer's change still kept.
     void otherWritersColumnsRefuseNothing_data() {
         QTest::addColumn<QString>("store");
         for (const auto& [name, o] : storesOverAnotherWriter()) QTest::newRow(qPrintable(name)) << name;
@@ -1373,11 +1375,11 @@ class TestEveryStore : public QObject {
         auto name = [&] { return setup.scalar(e.nameQuery).toString(); };
 
         // twice from one load: what A stored the first time is what it has loaded the second
-        const auto storeOfA = o.load(first);
+        const LoadedEditor a = o.load(first);
         for (const QString& n : {QStringLiteral("Első"), QStringLiteral("Második")}) {
             o.otherWriter(second);
             try {
-                storeOfA(n);
+                a.store(n);
             } catch (const db::RowChanged&) {
                 QFAIL("refused over another writer's change of a column it does not store");
             }
@@ -1386,16 +1388,29 @@ class TestEveryStore : public QObject {
         }
 
         e.store(second, QStringLiteral("Harmadik"), e.read(second));
-        QVERIFY_THROWS_EXCEPTION(db::RowChanged, storeOfA(QStringLiteral("Régi")));
+        const EditValues base = a.shown();
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, a.store(QStringLiteral("Régi")));
         QVERIFY(!first.inTransaction());
         QCOMPARE(name(), QStringLiteral("Harmadik"));
         QCOMPARE(setup.scalar(o.otherQuery).toString(), o.otherValue);
+
+        // Yes: A reads the record again keeping what she typed; B changed the same field, so she
+        // chooses, and hers, stored over what was read again, is kept with B's other change
+        a.readAgain();
+        const EditValues mine{{a.nameKey, QStringLiteral("Régi")}};
+        const KeptEdits kept = keepTypedEdits({a.nameKey}, base, mine, a.shown());
+        QCOMPARE(kept.clashes.size(), 1);
+        QCOMPARE(kept.clashes[0].stored.toString(), QStringLiteral("Harmadik"));
+        a.store(valuesToKeep(kept, {true}).value(a.nameKey).toString());
+        QCOMPARE(name(), QStringLiteral("Régi"));
+        QCOMPARE(setup.scalar(o.otherQuery).toString(), o.otherValue);
     }
 
-    // The rows listed as read again dropping what was typed are those whose window function that
-    // calls the store does not read again through the kept edits (storeOrOfferReloadKeepingEdits,
-    // reloadKeepingTypedEdits), and each listed name is a row with another field.
-    void keepTypingListIsTrue() {
+    // Every window reads the record again keeping what was typed: the window functions that call the
+    // store of a row with another field read again through the kept edits
+    // (storeOrOfferReloadKeepingEdits, reloadKeepingTypedEdits); and each name listed above is a row
+    // with another field.
+    void everyWindowKeepsTyping() {
         QHash<QString, QString> texts;
         for (const auto& f : test::sourceFiles(sourceDir())) texts.insert(f.path, f.text);
         QList<test::Function> windows;
@@ -1415,9 +1430,9 @@ class TestEveryStore : public QObject {
                     called = true;
                     kept = kept || test::callsAny(w.code, keeping);
                 }
-            if (called && kept == readingAgainDropsTyping().contains(name)) wrong << name;
+            if (called && !kept) wrong << name;
         }
-        for (const QString& n : readingAgainDropsTyping() + storesOfOneField() + refusedOverAnyChange())
+        for (const QString& n : storesOfOneField() + refusedOverAnyChange())
             if (!rows.contains(n)) wrong << n;
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     }
