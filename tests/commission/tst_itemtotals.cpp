@@ -159,6 +159,22 @@ class TstItemTotals : public QObject {
              [] { ex(QStringLiteral("UPDATE szerzek SET KTVSZAM = 'F2' WHERE \"Szerződéssorszám\" = 2")); }},
             {"a contract with no fleet mark",
              [] { ex(QStringLiteral("UPDATE szerzek SET flotta = NULL WHERE \"Szerződéssorszám\" = 2")); }},
+            {"every contract's number changed in one statement, then back",
+             [] {
+                 ex(QStringLiteral("UPDATE szerzek SET KTVSZAM = KTVSZAM || 'x'"));
+                 compareWithTheItems("(the numbers changed)");
+                 ex(QStringLiteral("UPDATE szerzek SET KTVSZAM = substr(KTVSZAM, 1, length(KTVSZAM) - 1)"));
+             }},
+            {"vehicle lines of one statement",
+             [] {
+                 ex(QStringLiteral(
+                     "INSERT INTO d_gepj_szerz (id, szerz, edij, b_ktvszam) VALUES (7, 4, 1, 'K1'), "
+                     "(8, 4, 1, 'K1'), (9, 4, 1, 'X9')"));
+                 compareWithTheItems("(inserted)");
+                 ex(QStringLiteral("UPDATE d_gepj_szerz SET b_ktvszam = 'F2' WHERE id IN (7, 9)"));
+                 compareWithTheItems("(changed)");
+                 ex(QStringLiteral("DELETE FROM d_gepj_szerz WHERE id IN (8, 9)"));
+             }},
             {"a vehicle line deleted", [] { ex(QStringLiteral("DELETE FROM d_gepj_szerz WHERE id = 2")); }},
             {"a contract deleted",
              [] { ex(QStringLiteral("DELETE FROM szerzek WHERE \"Szerződéssorszám\" = 1")); }},
@@ -217,6 +233,37 @@ class TstItemTotals : public QObject {
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.at(0, QStringLiteral("osszeg")).toString().left(6), QStringLiteral("0.0399"));
         QCOMPARE(rs.at(0, QStringLiteral("szam")).toInt(), 200);
+    }
+
+    // A load's batch on the embedded database: its items (some changed or deleted again within
+    // it) are added at its end; the older items it changes meanwhile go through the triggers;
+    // a batch seen standing (left by a load that did not end it) makes the summary read the items.
+    void aLoadsBatchAddsItsItemsAtItsEnd() {
+        db::Connection& c = munkamenet().fo();
+        contract(1, QStringLiteral("K1"), 0);
+        item(QStringLiteral("K1"), 10);
+        {
+            db::JobTransaction tx(c, QStringLiteral("test-load"));
+            beginItemBatch(c);
+            item(QStringLiteral("K1"), 1);
+            item(QStringLiteral("X9"), 2);
+            item(QStringLiteral("N1"), 4);
+            ex(QStringLiteral("UPDATE D_BiztJutalek SET jutosszeg = 3 WHERE ktvszam = 'X9'"));
+            ex(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ktvszam = 'N1'"));
+            ex(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE jutosszeg = 10"));
+            endItemBatch(c);
+            tx.commit();
+        }
+        compareWithTheItems("after the batch");
+        QCOMPARE(summaryRows(c, false).at(0, QStringLiteral("szam")).toInt(), 3);
+        if (c.backend() != db::Backend::SQLite) return;
+        ex(QStringLiteral("INSERT INTO commission_item_batch (first_id) VALUES (1)"));
+        item(QStringLiteral("X9"), 5);  // left by the triggers
+        QCOMPARE(rowsOf(summaryRows(c, false)), rowsOf(summaryRowsFromItems(c, false)));
+        db::JobTransaction tx(c, QStringLiteral("test-fill"));
+        fillItemTotals(c);
+        tx.commit();
+        compareWithTheItems("filled again");
     }
 
     // The embedded file keeps its totals whatever program writes it: the sqlite3 tool's writes

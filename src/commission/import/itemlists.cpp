@@ -94,7 +94,7 @@ db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent) {
     conn.setCommandTimeout(0);
     // the totals kept as the items, contracts and vehicle lines are written; an older database
     // that a login who may not change the schema opened does not keep them yet
-    if (db::Schema::triggerSetInPlace(conn, itemTotalsTriggerSet()))
+    if (db::Schema::triggerSetInPlace(conn, itemTotalsTriggerSet()) && !itemBatchStands(conn))
         return conn.query(keptSummarySql(conn, onlyCurrent));
     return summaryRowsFromItems(conn, onlyCurrent);
 }

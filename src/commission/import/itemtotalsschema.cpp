@@ -116,6 +116,35 @@ QString holdNumbers(const QString& numbers) {
         .arg(m, contractsOf(QStringLiteral("a.k")), vehicleLinesOf(QStringLiteral("a.k")), numbers);
 }
 
+// The embedded database's row triggers: the one item row `rec` (NEW or OLD) made known by its
+// number and added `sign` times to its group, without the sorting of the statement forms.
+QString rowNumberKept(const QString& rec) {
+    const QString k = rec + QStringLiteral(".ktvszam");
+    return QStringLiteral(
+               "INSERT INTO %1 (ktvszam, ns, nv) SELECT %2, %3, %4 WHERE %2 IS NOT NULL AND %5 AND NOT "
+               "EXISTS "
+               "(SELECT 1 FROM %1 X WHERE X.ktvszam = %2)")
+        .arg(matches(), k, contractsOf(k), vehicleLinesOf(k), counted(rec));
+}
+QString rowAddedToGroup(const QString& rec, const QString& sign) {
+    const QString t = totals();
+    const QString ns = QStringLiteral("c.ns");
+    const QString nv = QStringLiteral("c.nv");
+    // the row's own columns stand for the grouped ones of groupKey()
+    const QString key = groupKey(Backend::SQLite, QStringLiteral("r"));
+    return QStringLiteral(
+               "INSERT INTO %1 (csoport, betoltes, fobiztkod, uzletkotokod, aktualis, osszeg, osszeg1, szam) "
+               "SELECT %2, r.betoltes, r.fobiztkod, r.uzletkotokod, r.aktualis, %3 * r.a * %4, %3 * %5 * "
+               "r.a, "
+               "%3 * %4 FROM (SELECT %6.betoltes AS betoltes, %6.fobiztkod AS fobiztkod, %6.uzletkotokod AS "
+               "uzletkotokod, %7 AS aktualis, %8 AS a) r, (SELECT COALESCE(MAX(X.ns), 0) AS ns, "
+               "COALESCE(MAX(X.nv), 0) AS nv FROM %9 X WHERE X.ktvszam = %6.ktvszam) c WHERE %10 ON CONFLICT "
+               "(csoport) DO UPDATE SET osszeg = %1.osszeg + excluded.osszeg, osszeg1 = %1.osszeg1 + "
+               "excluded.osszeg1, szam = %1.szam + excluded.szam")
+        .arg(t, key, sign, times(Backend::SQLite, ns, nv), unidentified(ns, nv), rec, current(rec),
+             amount(rec), matches(), counted(rec));
+}
+
 // After a change of contracts or vehicle lines of the policy numbers `numbers`: the numbers'
 // items moved between the counts their matches give, and the matches kept anew.
 QStringList matchesChanged(Backend b, const QString& numbers) {
@@ -141,13 +170,13 @@ QStringList matchesChanged(Backend b, const QString& numbers) {
                 .arg(m, contractsOf(self), vehicleLinesOf(self), numbers)};
 }
 
-// The policy numbers a contract row `r` is matched by: its own, and those of its vehicle lines
-// when it is a fleet contract.
-QString numbersOfContract(const QString& r) {
+// The policy numbers the contract rows of `rows` (a table or a parenthesised SELECT) are matched
+// by: their own, and those of their vehicle lines where they are fleet contracts.
+QString numbersOfContracts(const QString& rows) {
     return QStringLiteral(
-               "SELECT %1.KTVSZAM AS k UNION SELECT G.b_ktvszam FROM d_gepj_szerz G WHERE G.szerz = "
-               "%1.\"Szerződéssorszám\" AND %1.flotta = 1")
-        .arg(r);
+               "SELECT c.KTVSZAM AS k FROM %1 c UNION SELECT G.b_ktvszam FROM d_gepj_szerz G JOIN %1 c ON "
+               "G.szerz = c.\"Szerződéssorszám\" WHERE c.flotta = 1")
+        .arg(rows);
 }
 
 // The item columns the summary reads, compared between the old and the new row.
@@ -158,6 +187,14 @@ QString itemChanged(const QString& o, const QString& n, const QString& differ) {
     QStringList parts;
     for (const char* c : kItemColumns) parts << differ.arg(o, n, QString::fromLatin1(c));
     return parts.join(QStringLiteral(" OR "));
+}
+
+// On the embedded database a load's items written while its batch stands (ItemTotalsBatch) are
+// left to the batch, which adds them at its end.
+const char* const kBatch = "commission_item_batch";
+QString outsideBatch(const QString& rec) {
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 B WHERE %2.id >= B.first_id)")
+        .arg(QString::fromLatin1(kBatch), rec);
 }
 
 struct TriggerText {
@@ -172,19 +209,10 @@ struct TriggerText {
 QVector<TriggerText> triggerTexts() {
     const Backend L = Backend::SQLite;
     const Backend P = Backend::PostgreSQL;
-    const QString one = QStringLiteral("(SELECT 1 AS one) one");
     const QString items = QStringLiteral("D_BiztJutalek");
     QVector<TriggerText> out;
 
     // the items: on the embedded database row by row, on the server statement by statement
-    const QString newNumber =
-        QStringLiteral("SELECT NEW.ktvszam AS k WHERE %1").arg(counted(QStringLiteral("NEW")));
-    auto rowItems = [&](Backend b, const QString& rec, const QString& sign) {
-        // the one row `rec` (NEW or OLD) as the source of itemsAsRows()
-        QString s = itemsAsRows(b, one, sign);
-        s.replace(QStringLiteral("p."), rec + QLatin1Char('.'));
-        return s;
-    };
     const QString changedNew =
         QStringLiteral(
             "(SELECT q.* FROM nrows q WHERE NOT EXISTS (SELECT 1 FROM orows r WHERE r.id = "
@@ -204,60 +232,102 @@ QVector<TriggerText> triggerTexts() {
     out.append(
         {QStringLiteral("commission_items_inserted"),
          items,
-         QStringLiteral("INSERT ON D_BiztJutalek FOR EACH ROW WHEN %1").arg(counted(QStringLiteral("NEW"))),
+         QStringLiteral("INSERT ON D_BiztJutalek FOR EACH ROW WHEN %1 AND %2")
+             .arg(counted(QStringLiteral("NEW")), outsideBatch(QStringLiteral("NEW"))),
          QStringLiteral("INSERT ON D_BiztJutalek REFERENCING NEW TABLE AS nrows FOR EACH STATEMENT"),
-         {holdNumbers(newNumber), addToGroups(L, rowItems(L, QStringLiteral("NEW"), QStringLiteral("1")))},
+         {rowNumberKept(QStringLiteral("NEW")), rowAddedToGroup(QStringLiteral("NEW"), QStringLiteral("1"))},
          {holdNumbers(numbersOf(QStringLiteral("nrows p"))),
           addToGroups(P, itemsAsRows(P, QStringLiteral("nrows p"), QStringLiteral("1")))}});
-    out.append(
-        {QStringLiteral("commission_items_deleted"),
-         items,
-         QStringLiteral("DELETE ON D_BiztJutalek FOR EACH ROW WHEN %1").arg(counted(QStringLiteral("OLD"))),
-         QStringLiteral("DELETE ON D_BiztJutalek REFERENCING OLD TABLE AS orows FOR EACH STATEMENT"),
-         {addToGroups(L, rowItems(L, QStringLiteral("OLD"), QStringLiteral("-1")))},
-         {holdNumbers(numbersOf(QStringLiteral("orows p"))),
-          addToGroups(P, itemsAsRows(P, QStringLiteral("orows p"), QStringLiteral("-1")))}});
+    out.append({QStringLiteral("commission_items_deleted"),
+                items,
+                QStringLiteral("DELETE ON D_BiztJutalek FOR EACH ROW WHEN %1 AND %2")
+                    .arg(counted(QStringLiteral("OLD")), outsideBatch(QStringLiteral("OLD"))),
+                QStringLiteral("DELETE ON D_BiztJutalek REFERENCING OLD TABLE AS orows FOR EACH STATEMENT"),
+                {rowAddedToGroup(QStringLiteral("OLD"), QStringLiteral("-1"))},
+                {holdNumbers(numbersOf(QStringLiteral("orows p"))),
+                 addToGroups(P, itemsAsRows(P, QStringLiteral("orows p"), QStringLiteral("-1")))}});
     out.append(
         {QStringLiteral("commission_items_updated"),
          items,
          QStringLiteral(
              "UPDATE OF ktvszam, jutosszeg, fobiztkod, uzletkotokod, betoltes, betoltve ON D_BiztJutalek "
-             "FOR EACH ROW WHEN %1")
+             "FOR EACH ROW WHEN (%1) AND %2 AND %3")
              .arg(itemChanged(QStringLiteral("OLD"), QStringLiteral("NEW"),
-                              QStringLiteral("%1.%3 IS NOT %2.%3"))),
+                              QStringLiteral("%1.%3 IS NOT %2.%3")),
+                  outsideBatch(QStringLiteral("OLD")), outsideBatch(QStringLiteral("NEW"))),
          QStringLiteral(
              "UPDATE ON D_BiztJutalek REFERENCING OLD TABLE AS orows NEW TABLE AS nrows FOR EACH STATEMENT"),
-         {holdNumbers(newNumber), addToGroups(L, rowItems(L, QStringLiteral("OLD"), QStringLiteral("-1"))),
-          addToGroups(L, rowItems(L, QStringLiteral("NEW"), QStringLiteral("1")))},
+         {rowNumberKept(QStringLiteral("NEW")), rowAddedToGroup(QStringLiteral("OLD"), QStringLiteral("-1")),
+          rowAddedToGroup(QStringLiteral("NEW"), QStringLiteral("1"))},
          {holdNumbers(numbersOf(changedOld) + QStringLiteral(" UNION ") + numbersOf(changedNew)),
           addToGroups(P, itemsAsRows(P, changedOld, QStringLiteral("-1"))),
           addToGroups(P, itemsAsRows(P, changedNew, QStringLiteral("1")))}});
 
-    // the contracts and the vehicle lines: row by row on both
-    auto both = [&](const QString& name, const QString& table, const QString& event, const QString& numbers) {
-        out.append({name, table, event, event, matchesChanged(L, numbers), matchesChanged(P, numbers)});
+    // the contracts and the vehicle lines: row by row on the embedded database, statement by
+    // statement on the server (a whole import of contracts corrects its numbers' items at once)
+    const QString contractRows = QStringLiteral("\"Szerződéssorszám\", KTVSZAM, flotta");
+    const QString lineRows = QStringLiteral("id, b_ktvszam, szerz");
+    // the rows of a transition table whose columns `cols` the other table does not hold alike
+    auto changed = [](const QString& from, const QString& other, const QString& cols) {
+        QStringList same;
+        for (const QString& c : cols.split(QStringLiteral(", ")))
+            same << QStringLiteral("q.%1 IS NOT DISTINCT FROM r.%1").arg(c);
+        return QStringLiteral("(SELECT r.* FROM %1 r WHERE NOT EXISTS (SELECT 1 FROM %2 q WHERE %3))")
+            .arg(from, other, same.join(QStringLiteral(" AND ")));
+    };
+    // the one contract row `rec` (NEW or OLD) as a table of numbersOfContracts()
+    auto contractRow = [](const QString& rec) {
+        return QStringLiteral(
+                   "(SELECT %1.KTVSZAM AS KTVSZAM, %1.flotta AS flotta, %1.\"Szerződéssorszám\" AS "
+                   "\"Szerződéssorszám\")")
+            .arg(rec);
+    };
+    auto add = [&](const QString& name, const QString& table, const QString& rowEvent,
+                   const QString& rowNumbers, const QString& statementEvent,
+                   const QString& statementNumbers) {
+        out.append({name, table, rowEvent, statementEvent, matchesChanged(L, rowNumbers),
+                    matchesChanged(P, statementNumbers)});
     };
     const QString contractChange = QStringLiteral(
-        "OLD.KTVSZAM IS DISTINCT FROM NEW.KTVSZAM OR OLD.flotta IS DISTINCT FROM NEW.flotta OR "
-        "OLD.\"Szerződéssorszám\" IS DISTINCT FROM NEW.\"Szerződéssorszám\"");
-    both(QStringLiteral("commission_contracts_inserted"), QStringLiteral("szerzek"),
-         QStringLiteral("INSERT ON szerzek FOR EACH ROW"), numbersOfContract(QStringLiteral("NEW")));
-    both(QStringLiteral("commission_contracts_deleted"), QStringLiteral("szerzek"),
-         QStringLiteral("DELETE ON szerzek FOR EACH ROW"), numbersOfContract(QStringLiteral("OLD")));
-    both(QStringLiteral("commission_contracts_updated"), QStringLiteral("szerzek"),
-         QStringLiteral("UPDATE OF KTVSZAM, flotta, \"Szerződéssorszám\" ON szerzek FOR EACH ROW WHEN (%1)")
-             .arg(contractChange),
-         numbersOfContract(QStringLiteral("OLD")) + QStringLiteral(" UNION ") +
-             numbersOfContract(QStringLiteral("NEW")));
-    both(QStringLiteral("commission_vehicle_lines_inserted"), QStringLiteral("d_gepj_szerz"),
-         QStringLiteral("INSERT ON d_gepj_szerz FOR EACH ROW"), QStringLiteral("SELECT NEW.b_ktvszam AS k"));
-    both(QStringLiteral("commission_vehicle_lines_deleted"), QStringLiteral("d_gepj_szerz"),
-         QStringLiteral("DELETE ON d_gepj_szerz FOR EACH ROW"), QStringLiteral("SELECT OLD.b_ktvszam AS k"));
-    both(QStringLiteral("commission_vehicle_lines_updated"), QStringLiteral("d_gepj_szerz"),
-         QStringLiteral(
-             "UPDATE OF b_ktvszam, szerz ON d_gepj_szerz FOR EACH ROW WHEN (OLD.b_ktvszam IS DISTINCT FROM "
-             "NEW.b_ktvszam OR OLD.szerz IS DISTINCT FROM NEW.szerz)"),
-         QStringLiteral("SELECT OLD.b_ktvszam AS k UNION SELECT NEW.b_ktvszam AS k"));
+        "OLD.KTVSZAM IS NOT NEW.KTVSZAM OR OLD.flotta IS NOT NEW.flotta OR "
+        "OLD.\"Szerződéssorszám\" IS NOT NEW.\"Szerződéssorszám\"");
+    add(QStringLiteral("commission_contracts_inserted"), QStringLiteral("szerzek"),
+        QStringLiteral("INSERT ON szerzek FOR EACH ROW"),
+        numbersOfContracts(contractRow(QStringLiteral("NEW"))),
+        QStringLiteral("INSERT ON szerzek REFERENCING NEW TABLE AS nrows FOR EACH STATEMENT"),
+        numbersOfContracts(QStringLiteral("nrows")));
+    add(QStringLiteral("commission_contracts_deleted"), QStringLiteral("szerzek"),
+        QStringLiteral("DELETE ON szerzek FOR EACH ROW"),
+        numbersOfContracts(contractRow(QStringLiteral("OLD"))),
+        QStringLiteral("DELETE ON szerzek REFERENCING OLD TABLE AS orows FOR EACH STATEMENT"),
+        numbersOfContracts(QStringLiteral("orows")));
+    add(QStringLiteral("commission_contracts_updated"), QStringLiteral("szerzek"),
+        QStringLiteral("UPDATE OF KTVSZAM, flotta, \"Szerződéssorszám\" ON szerzek FOR EACH ROW WHEN %1")
+            .arg(contractChange),
+        numbersOfContracts(contractRow(QStringLiteral("OLD"))) + QStringLiteral(" UNION ") +
+            numbersOfContracts(contractRow(QStringLiteral("NEW"))),
+        QStringLiteral(
+            "UPDATE ON szerzek REFERENCING OLD TABLE AS orows NEW TABLE AS nrows FOR EACH STATEMENT"),
+        numbersOfContracts(changed(QStringLiteral("orows"), QStringLiteral("nrows"), contractRows)) +
+            QStringLiteral(" UNION ") +
+            numbersOfContracts(changed(QStringLiteral("nrows"), QStringLiteral("orows"), contractRows)));
+    add(QStringLiteral("commission_vehicle_lines_inserted"), QStringLiteral("d_gepj_szerz"),
+        QStringLiteral("INSERT ON d_gepj_szerz FOR EACH ROW"), QStringLiteral("SELECT NEW.b_ktvszam AS k"),
+        QStringLiteral("INSERT ON d_gepj_szerz REFERENCING NEW TABLE AS nrows FOR EACH STATEMENT"),
+        QStringLiteral("SELECT b_ktvszam AS k FROM nrows"));
+    add(QStringLiteral("commission_vehicle_lines_deleted"), QStringLiteral("d_gepj_szerz"),
+        QStringLiteral("DELETE ON d_gepj_szerz FOR EACH ROW"), QStringLiteral("SELECT OLD.b_ktvszam AS k"),
+        QStringLiteral("DELETE ON d_gepj_szerz REFERENCING OLD TABLE AS orows FOR EACH STATEMENT"),
+        QStringLiteral("SELECT b_ktvszam AS k FROM orows"));
+    add(QStringLiteral("commission_vehicle_lines_updated"), QStringLiteral("d_gepj_szerz"),
+        QStringLiteral("UPDATE OF b_ktvszam, szerz ON d_gepj_szerz FOR EACH ROW WHEN OLD.b_ktvszam IS NOT "
+                       "NEW.b_ktvszam OR OLD.szerz IS NOT NEW.szerz"),
+        QStringLiteral("SELECT OLD.b_ktvszam AS k UNION SELECT NEW.b_ktvszam AS k"),
+        QStringLiteral(
+            "UPDATE ON d_gepj_szerz REFERENCING OLD TABLE AS orows NEW TABLE AS nrows FOR EACH STATEMENT"),
+        QStringLiteral("SELECT b_ktvszam AS k FROM %1 c UNION SELECT b_ktvszam AS k FROM %2 c")
+            .arg(changed(QStringLiteral("orows"), QStringLiteral("nrows"), lineRows),
+                 changed(QStringLiteral("nrows"), QStringLiteral("orows"), lineRows)));
     return out;
 }
 
@@ -271,10 +341,8 @@ QStringList itemTotalsTriggers(Backend backend) {
     QStringList out;
     for (const TriggerText& t : triggerTexts()) {
         if (backend == Backend::SQLite) {
-            QString event = t.sqliteEvent;
-            event.replace(QStringLiteral(" IS DISTINCT FROM "), QStringLiteral(" IS NOT "));
             out << QStringLiteral("CREATE TRIGGER %1 AFTER %2 BEGIN %3; END")
-                       .arg(t.name, event, t.sqliteBody.join(QStringLiteral("; ")));
+                       .arg(t.name, t.sqliteEvent, t.sqliteBody.join(QStringLiteral("; ")));
             continue;
         }
         out << QStringLiteral(
@@ -290,12 +358,41 @@ void fillItemTotals(db::Connection& conn) {
     const Backend b = conn.backend();
     conn.execute(QStringLiteral("DELETE FROM %1").arg(totals()));
     conn.execute(QStringLiteral("DELETE FROM %1").arg(matches()));
+    conn.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kBatch)));
     conn.execute(QStringLiteral(
                      "INSERT INTO %1 (ktvszam, ns, nv) SELECT a.k, %2, %3 FROM (SELECT DISTINCT D.ktvszam AS "
                      "k FROM D_BiztJutalek D WHERE %4 AND D.ktvszam IS NOT NULL) a")
                      .arg(matches(), contractsOf(QStringLiteral("a.k")),
                           vehicleLinesOf(QStringLiteral("a.k")), counted(QStringLiteral("D"))));
     conn.execute(addToGroups(b, itemsAsRows(b, QStringLiteral("D_BiztJutalek p"), QStringLiteral("1"))));
+}
+
+void beginItemBatch(db::Connection& conn) {
+    if (conn.backend() != Backend::SQLite) return;
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (first_id) SELECT COALESCE(MAX(id), 0) + 1 FROM D_BiztJutalek")
+            .arg(QString::fromLatin1(kBatch)));
+}
+
+void endItemBatch(db::Connection& conn) {
+    if (conn.backend() != Backend::SQLite) return;
+    const QVariant first =
+        conn.scalar(QStringLiteral("SELECT MIN(first_id) FROM %1").arg(QString::fromLatin1(kBatch)));
+    if (first.isNull()) return;
+    const QString own = QStringLiteral("p.id >= ?");
+    conn.execute(holdNumbers(QStringLiteral("SELECT p.ktvszam AS k FROM D_BiztJutalek p WHERE %1 AND %2")
+                                 .arg(counted(QStringLiteral("p")), own)),
+                 {first});
+    conn.execute(addToGroups(Backend::SQLite, itemsAsRows(Backend::SQLite, QStringLiteral("D_BiztJutalek p"),
+                                                          QStringLiteral("1"), own)),
+                 {first});
+    conn.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kBatch)));
+}
+
+bool itemBatchStands(db::Connection& conn) {
+    return conn.backend() == Backend::SQLite &&
+           conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(kBatch))).toInt() >
+               0;
 }
 
 void registerItemTotals() {
@@ -314,6 +411,9 @@ void registerItemTotals() {
                       {QStringLiteral("ktvszam VARCHAR(255) NOT NULL"), QStringLiteral("ns INTEGER NOT NULL"),
                        QStringLiteral("nv INTEGER NOT NULL")},
                       {QStringLiteral("PRIMARY KEY (ktvszam)")}});
+    // The first item id of a load's batch on the embedded database, only while the batch stands
+    // inside its transaction.
+    Schema::addTable({QString::fromLatin1(kBatch), {QStringLiteral("first_id BIGINT NOT NULL")}});
     // A change of a contract or vehicle line finds its number's items.
     Schema::addIndex({QStringLiteral("ix_d_biztjutalek_ktvszam"),
                       QStringLiteral("D_BiztJutalek"),

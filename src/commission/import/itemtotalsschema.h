@@ -33,6 +33,16 @@ QStringList itemTotalsTriggers(db::Backend backend);
 // Writes the kept totals afresh from the items, contracts and vehicle lines.
 void fillItemTotals(db::Connection& conn);
 
+// A load's batch on the embedded database, inside the load's transaction: the items it writes
+// after the begin are left by the triggers and added to the totals at its end, at once. A
+// transaction that ends without the end takes its batch back with its items. Nothing on the
+// server, whose triggers take a statement's rows at once.
+void beginItemBatch(db::Connection& conn);
+void endItemBatch(db::Connection& conn);
+// Whether a batch stands that this connection sees (one left unfinished: the totals do not hold
+// its items).
+bool itemBatchStands(db::Connection& conn);
+
 // The summary's statement over the kept totals, with the columns of the grouping over the items:
 // biztosítóneve, uzletkotokod, betoltes, fobiztkod, osszeg, osszeg1, szam.
 QString keptSummarySql(const db::Connection& conn, bool onlyCurrent);
