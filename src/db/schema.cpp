@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
+#include <optional>
 
 namespace kelvora::db {
 
@@ -38,6 +39,7 @@ struct Registry {
     QVector<QPair<QString, std::function<void(Connection&)>>> rowMends;
     QVector<QPair<QString, QString>> views;
     QVector<KeptRowsKey> keptKeys;
+    QVector<TriggerSet> triggerSets;
 };
 Registry& reg() {
     static Registry r;
@@ -629,6 +631,102 @@ void Schema::addView(const QString& name, const QString& select) {
     reg().views.append({name, select});
 }
 
+void Schema::addTriggerSet(const TriggerSet& set) {
+    for (TriggerSet& t : reg().triggerSets)
+        if (t.name == set.name) {
+            t = set;
+            return;
+        }
+    reg().triggerSets.append(set);
+}
+
+namespace {
+// The marks of the trigger sets a database holds: the digest of the texts each was made from.
+const char* const kTriggerMarks = "db_trigger_sets";
+
+QString triggerSetDigest(const TriggerSet& set, Backend backend) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(set.made(backend).join(QStringLiteral("\n;\n")).toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex());
+}
+
+int triggersHeld(Connection& conn, const TriggerSet& set) {
+    QStringList marks;
+    QVariantList names;
+    for (const TriggerName& t : set.triggers) {
+        marks << QStringLiteral("?");
+        names << t.name.toLower();
+    }
+    if (conn.backend() == Backend::SQLite)
+        return conn
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                   "lower(name) IN (%1)")
+                        .arg(marks.join(QStringLiteral(", "))),
+                    names)
+            .toInt();
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                               "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+                               "current_schema() AND CAST(t.tgname AS TEXT) IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+                names)
+        .toInt();
+}
+
+bool setInPlace(Connection& conn, const TriggerSet& set) {
+    if (!conn.hasTable(QString::fromLatin1(kTriggerMarks))) return false;
+    const QVariant digest = conn.scalar(
+        QStringLiteral("SELECT digest FROM %1 WHERE name = ?").arg(QString::fromLatin1(kTriggerMarks)),
+        {set.name});
+    return digest.toString() == triggerSetDigest(set, conn.backend()) &&
+           triggersHeld(conn, set) == int(set.triggers.size());
+}
+
+void makeTriggerSet(Connection& conn, const TriggerSet& set) {
+    const bool pg = conn.backend() == Backend::PostgreSQL;
+    for (const TriggerName& t : set.triggers)
+        conn.execute(
+            pg ? QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(t.name, Schema::quoteIdent(t.table))
+               : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(t.name));
+    if (pg)
+        for (const QString& f : set.functions)
+            conn.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1").arg(f));
+    for (const QString& statement : set.made(conn.backend())) conn.execute(statement);
+    if (set.fill) set.fill(conn);
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(QString::fromLatin1(kTriggerMarks)),
+                 {set.name});
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (name, digest) VALUES (?, ?)").arg(QString::fromLatin1(kTriggerMarks)),
+        {set.name, triggerSetDigest(set, conn.backend())});
+}
+
+// The trigger sets the database does not hold as this program makes them, made anew (ensure()).
+void ensureTriggerSets(Connection& conn) {
+    if (reg().triggerSets.isEmpty() || !Schema::mayChangeSchema(conn)) return;
+    QVector<const TriggerSet*> stale;
+    for (const TriggerSet& set : reg().triggerSets)
+        if (!setInPlace(conn, set)) stale << &set;
+    if (stale.isEmpty()) return;
+    // One workstation at a time; the triggers, once made, hold every writer of their tables
+    // until the fill has read them.
+    std::optional<JobTransaction> tx;
+    if (!conn.inTransaction()) tx.emplace(conn, kSchemaJob);
+    conn.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name VARCHAR(64) NOT NULL PRIMARY KEY, "
+                                "digest VARCHAR(40) NOT NULL)")
+                     .arg(QString::fromLatin1(kTriggerMarks)));
+    for (const TriggerSet* set : stale)
+        if (!setInPlace(conn, *set)) makeTriggerSet(conn, *set);
+    if (tx) tx->commit();
+}
+}  // namespace
+
+bool Schema::triggerSetInPlace(Connection& conn, const QString& name) {
+    for (const TriggerSet& set : reg().triggerSets)
+        if (set.name == name) return setInPlace(conn, set);
+    return false;
+}
+
 QStringList Schema::tableNames() {
     QStringList out;
     for (const auto& t : reg().tables) out << t.name;
@@ -656,6 +754,8 @@ QByteArray Schema::fingerprint() {
     for (const auto& s : reg().seeds) add(s.first);
     for (const auto& m : reg().rowMends) add(m.first);
     for (const auto& m : reg().mends) add(m.first + m.second);
+    for (const TriggerSet& t : reg().triggerSets)
+        add(t.name + t.made(Backend::SQLite).join(u'\n') + t.made(Backend::PostgreSQL).join(u'\n'));
     return hash.result().toHex();
 }
 
@@ -862,6 +962,7 @@ QStringList Schema::ensure(Connection& conn) {
                 QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(quoteIdent(v.first), v.second));
         }
     }
+    ensureTriggerSets(conn);
     return notices;
 }
 

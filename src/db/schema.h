@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 namespace kelvora::db {
@@ -44,6 +45,19 @@ struct IndexDef {
     // A condition that limits the index to some rows (a partial index), in SQL both backends read
     // alike and without the program's functions; empty: every row.
     QString where;
+};
+
+// A trigger of a set (Schema::addTriggerSet): its name and the table it is on.
+struct TriggerName {
+    QString name;
+    QString table;
+};
+struct TriggerSet {
+    QString name;
+    std::function<QStringList(Backend)> made;
+    QVector<TriggerName> triggers;
+    QStringList functions;  // PostgreSQL: the trigger functions, "name()"
+    std::function<void(Connection&)> fill;
 };
 
 // A declaration that contradicts another: two different typed declarations of one column, or a
@@ -104,6 +118,18 @@ class Schema {
     // A view, created by ensure() after every table and index from the same SELECT text on both
     // backends (non-ASCII names double-quoted in the text). A view already there is left as it is.
     static void addView(const QString& name, const QString& select);
+
+    // Triggers that keep a table of the program's own in step with the tables it is made from,
+    // whichever statement writes those (the program, another workstation, the sqlite3 tool). Their
+    // texts use standard SQL only, so the embedded file stays one that every SQLite program writes
+    // alike. ensure() makes a set anew when the database does not hold it as `made` gives it for
+    // its backend: it drops the set's `triggers` and `functions` (PostgreSQL), runs `made`, then
+    // `fill` (which writes the kept table from the tables it follows), in one job transaction, so
+    // no row written meanwhile is missed. A login that may not change the schema leaves it.
+    static void addTriggerSet(const TriggerSet& set);
+    // Whether the database holds the set as this program makes it (an older database opened by a
+    // login that may not change the schema may not hold it yet).
+    static bool triggerSetInPlace(Connection& conn, const QString& name);
 
     // Creates what is missing: the backend functions, the tables, the missing columns, the indexes.
     // Gives what an administrator has to settle before the update can be completed (the notices of

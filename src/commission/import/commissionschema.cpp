@@ -1,5 +1,6 @@
 #include "commission/import/commissionschema.h"
 
+#include "commission/import/itemtotalsschema.h"
 #include "commission/import/statementlayout.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
@@ -89,6 +90,8 @@ void registerCommissionSchema() {
     Schema::addIndex({QStringLiteral("ix_d_gepj_szerz_ktvszam_stored"),
                       QStringLiteral("d_gepj_szerz"),
                       {QStringLiteral("b_ktvszam")}});
+    // The summary's totals, kept as items, contracts and vehicle lines are written.
+    import::registerItemTotals();
 
     // One statement layout per main insurer; every column is text as the layout editor keeps it.
     QStringList layout;

@@ -1,8 +1,10 @@
 #include "commission/import/itemlists.h"
 
 #include "commission/calculation/commissioncalc.h"
+#include "commission/import/itemtotalsschema.h"
 #include "db/connection.h"
 #include "db/rowcursor.h"
+#include "db/schema.h"
 
 namespace kelvora::commission::import {
 
@@ -89,6 +91,15 @@ const std::array<ListColumn, 9>& candidateColumns() {
 }
 
 db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent) {
+    conn.setCommandTimeout(0);
+    // the totals kept as the items, contracts and vehicle lines are written; an older database
+    // that a login who may not change the schema opened does not keep them yet
+    if (db::Schema::triggerSetInPlace(conn, itemTotalsTriggerSet()) && !itemBatchStands(conn))
+        return conn.query(keptSummarySql(conn, onlyCurrent));
+    return summaryRowsFromItems(conn, onlyCurrent);
+}
+
+db::ResultSet summaryRowsFromItems(db::Connection& conn, bool onlyCurrent) {
     conn.setCommandTimeout(0);
     return conn.query(
         QStringLiteral(

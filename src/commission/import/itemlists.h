@@ -36,7 +36,11 @@ const std::array<ListColumn, 9>& candidateColumns();
 // One row per insurer name, agent code and load date of the items whose amount is not 0:
 // biztosítóneve, uzletkotokod, betoltes, fobiztkod, osszeg, osszeg1 (the unidentified part), szam.
 // onlyCurrent: only items whose posting state is null or 0.
+// Read from the totals kept as items, contracts and vehicle lines are written (itemtotals.h).
 db::ResultSet summaryRows(db::Connection& conn, bool onlyCurrent);
+// The same rows grouped from the items themselves, which the kept totals give (read where a
+// database does not keep them yet).
+db::ResultSet summaryRowsFromItems(db::Connection& conn, bool onlyCurrent);
 
 // The items of one summary row (a null load date matches none), grouped as they are listed:
 // ktvszam, ugnev, jutalap, jutszazal, jutosszeg, JutAlapKalk, JutSzazalKalk, JutOsszegKalk, ervtol,

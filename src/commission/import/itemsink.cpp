@@ -1,5 +1,6 @@
 #include "commission/import/itemsink.h"
 
+#include "commission/import/itemtotalsschema.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/drivererror.h"
@@ -145,6 +146,8 @@ ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate
             utf8Into(loadDateValue_.toString(), native_->fixedTexts[12]);
             native_->items.reserve(Native::kNativeRows);
             native_->lines.reserve(Native::kNativeRows);
+            // the summary's totals take the load's items at its end, at once
+            beginItemBatch(conn);
             return;
         }
     }
@@ -236,6 +239,7 @@ void ItemSink::flush() {
     if (native_) runNative(false);
     send();
     endStream();
+    if (native_) endItemBatch(conn_);
 }
 
 namespace {

@@ -1,0 +1,346 @@
+// The loaded items' summary read from its kept totals on both backends: after every kind of write
+// of the items, the contracts and the vehicle lines (and the sqlite3 tool's) it gives what the
+// grouping over the items gives; an older database is filled when the triggers are made; two
+// workstations writing items and a contract of one policy number at once lose nothing.
+#include "commission/import/itemlists.h"
+#include "commission/import/itemtotalsschema.h"
+#include "db/claim.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "statementfixture.h"
+#include "together.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace tst_itemtotals {
+
+using namespace kelvora;
+using namespace kelvora::commission::import;
+
+namespace {
+
+const QDate kLoad(2014, 8, 5);
+
+void ex(const QString& sql, const QVariantList& values = {}) {
+    munkamenet().fo().execute(sql, values);
+}
+
+void item(db::Connection& c, const QVariant& policy, double amount,
+          const QVariant& agent = QStringLiteral("UK1"), const QVariant& load = kLoad,
+          const QVariant& state = QVariant(QMetaType::fromType<int>())) {
+    c.execute(QStringLiteral(
+                  "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, ugnev, jutalap, jutszazal, jutosszeg, "
+                  "uzletkotokod, juttipus, betoltes, betoltve) VALUES (?, 'GEN', 'Kovács Ágnes', 1, 1, ?, "
+                  "?, '1', ?, ?)"),
+              {policy.isNull() ? QVariant(QMetaType::fromType<QString>()) : policy, amount,
+               agent.isNull() ? QVariant(QMetaType::fromType<QString>()) : agent,
+               load.isNull() ? QVariant(QMetaType::fromType<QDate>()) : load, state});
+}
+void item(const QVariant& policy, double amount, const QVariant& agent = QStringLiteral("UK1"),
+          const QVariant& load = kLoad, const QVariant& state = QVariant(QMetaType::fromType<int>())) {
+    item(munkamenet().fo(), policy, amount, agent, load, state);
+}
+
+void contract(db::Connection& c, int id, const QString& policy, int fleet) {
+    c.execute(
+        QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, AJSZAM, flotta, EDIJ, KEZDET) "
+                       "VALUES (?, ?, ?, ?, 1000, ?)"),
+        {id, policy, QStringLiteral("AJ-%1").arg(id), fleet, QDate(2013, 1, 1)});
+}
+void contract(int id, const QString& policy, int fleet) {
+    contract(munkamenet().fo(), id, policy, fleet);
+}
+
+void vehicleLine(int id, int contractId, const QString& policy) {
+    ex(QStringLiteral("INSERT INTO d_gepj_szerz (id, szerz, edij, b_ktvszam) VALUES (?, ?, 100, ?)"),
+       {id, contractId, policy});
+}
+
+QStringList rowsOf(const db::ResultSet& rs) {
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        QStringList fields;
+        for (const char* f : {"biztosítóneve", "uzletkotokod", "betoltes", "fobiztkod"})
+            fields << (rs.at(i, QString::fromUtf8(f)).isNull() ? QStringLiteral("NULL")
+                                                               : rs.at(i, QString::fromUtf8(f)).toString());
+        for (const char* f : {"osszeg", "osszeg1", "szam"})
+            fields << QString::number(rs.at(i, QString::fromUtf8(f)).toDouble(), 'f', 4);
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The summary as the window reads it and as the grouping over the items gives it.
+void compareWithTheItems(const char* step) {
+    db::Connection& c = munkamenet().fo();
+    QVERIFY2(db::Schema::triggerSetInPlace(c, itemTotalsTriggerSet()), step);
+    for (const bool current : {false, true}) {
+        const QStringList kept = rowsOf(summaryRows(c, current));
+        const QStringList grouped = rowsOf(summaryRowsFromItems(c, current));
+        if (kept != grouped)
+            qWarning().noquote() << step << (current ? "(current)" : "(all)") << "\n kept:   " << kept
+                                 << "\n grouped:" << grouped;
+        QVERIFY2(kept == grouped, step);
+    }
+}
+
+QString sqlite3Tool(const QString& file, const QByteArray& input) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
+    if (!p.waitForStarted()) return QStringLiteral("sqlite3 did not start");
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitCode() == 0 ? err : err + QStringLiteral(" (exit %1)").arg(p.exitCode());
+}
+
+}  // namespace
+
+class TstItemTotals : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        test::freshDataFolder();
+        test::registerStatementModules();
+    }
+    void init() {
+        test::statementSession();
+        ex(QStringLiteral(
+            "UPDATE \"főbiztosító\" SET \"BiztosítóNeve\" = 'Generali' WHERE \"RövidNév\" = 'GEN'"));
+    }
+
+    // Each step writes as one of the program's writers (or another program) may; the summary
+    // read from the kept totals stays the grouping's after each.
+    void keptTotalsFollowEveryWriter() {
+        const std::vector<std::pair<const char*, std::function<void()>>> steps{
+            {"items of every kind loaded",
+             [] {
+                 item(QStringLiteral("K1"), 100.25);
+                 item(QStringLiteral("K1"), 0.0001);
+                 item(QStringLiteral("X9"), 20);
+                 item(QVariant(), 7);                                               // no policy number
+                 item(QStringLiteral(""), 3);                                       // an empty one
+                 item(QStringLiteral("K1"), 0);                                     // amount 0: in no group
+                 item(QStringLiteral("V1"), 40, QVariant());                        // no agent code
+                 item(QStringLiteral("V1"), 5, QStringLiteral("UK2"), QVariant());  // no load date
+                 item(QStringLiteral("F2"), 11, QStringLiteral("UK2"), kLoad, 3);   // posted
+                 item(QStringLiteral("X9"), 1.1, QStringLiteral("UK1"), kLoad.addDays(1), 0);
+             }},
+            {"a contract of an item's number", [] { contract(1, QStringLiteral("K1"), 0); }},
+            {"a second contract of that number (its items counted twice)",
+             [] { contract(2, QStringLiteral("K1"), 0); }},
+            {"a contract without a number (the empty number's items match it)",
+             [] { contract(3, QStringLiteral(""), 0); }},
+            {"a fleet contract with two vehicle lines of one number",
+             [] {
+                 contract(4, QStringLiteral("FLOTTA"), 1);
+                 vehicleLine(1, 4, QStringLiteral("V1"));
+                 vehicleLine(2, 4, QStringLiteral("V1"));
+                 vehicleLine(3, 4, QStringLiteral(""));
+             }},
+            {"a non-fleet contract of the vehicle lines' number",
+             [] { contract(5, QStringLiteral("V1"), 0); }},
+            {"a vehicle line's number changed",
+             [] { ex(QStringLiteral("UPDATE d_gepj_szerz SET b_ktvszam = 'X9' WHERE id = 2")); }},
+            {"a vehicle line moved to a non-fleet contract",
+             [] { ex(QStringLiteral("UPDATE d_gepj_szerz SET szerz = 1 WHERE id = 1")); }},
+            {"the fleet contract made a single contract",
+             [] { ex(QStringLiteral("UPDATE szerzek SET flotta = 0 WHERE \"Szerződéssorszám\" = 4")); }},
+            {"and a fleet contract again, its number changed too",
+             [] {
+                 ex(QStringLiteral(
+                     "UPDATE szerzek SET flotta = 1, KTVSZAM = 'K1' WHERE \"Szerződéssorszám\" = 4"));
+             }},
+            {"a contract's number changed",
+             [] { ex(QStringLiteral("UPDATE szerzek SET KTVSZAM = 'F2' WHERE \"Szerződéssorszám\" = 2")); }},
+            {"a contract with no fleet mark",
+             [] { ex(QStringLiteral("UPDATE szerzek SET flotta = NULL WHERE \"Szerződéssorszám\" = 2")); }},
+            {"every contract's number changed in one statement, then back",
+             [] {
+                 ex(QStringLiteral("UPDATE szerzek SET KTVSZAM = KTVSZAM || 'x'"));
+                 compareWithTheItems("(the numbers changed)");
+                 ex(QStringLiteral("UPDATE szerzek SET KTVSZAM = substr(KTVSZAM, 1, length(KTVSZAM) - 1)"));
+             }},
+            {"vehicle lines of one statement",
+             [] {
+                 ex(QStringLiteral(
+                     "INSERT INTO d_gepj_szerz (id, szerz, edij, b_ktvszam) VALUES (7, 4, 1, 'K1'), "
+                     "(8, 4, 1, 'K1'), (9, 4, 1, 'X9')"));
+                 compareWithTheItems("(inserted)");
+                 ex(QStringLiteral("UPDATE d_gepj_szerz SET b_ktvszam = 'F2' WHERE id IN (7, 9)"));
+                 compareWithTheItems("(changed)");
+                 ex(QStringLiteral("DELETE FROM d_gepj_szerz WHERE id IN (8, 9)"));
+             }},
+            {"a vehicle line deleted", [] { ex(QStringLiteral("DELETE FROM d_gepj_szerz WHERE id = 2")); }},
+            {"a contract deleted",
+             [] { ex(QStringLiteral("DELETE FROM szerzek WHERE \"Szerződéssorszám\" = 1")); }},
+            {"items' amounts changed, one to 0 and one from 0",
+             [] {
+                 ex(QStringLiteral("UPDATE D_BiztJutalek SET jutosszeg = 0 WHERE jutosszeg = 20"));
+                 ex(QStringLiteral(
+                     "UPDATE D_BiztJutalek SET jutosszeg = 9.5 WHERE jutosszeg = 0 AND ktvszam = 'K1'"));
+             }},
+            {"items posted and taken back",
+             [] {
+                 ex(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE uzletkotokod = 'UK1'"));
+                 ex(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 0 WHERE ktvszam = 'F2'"));
+             }},
+            {"items' policy number, agent, insurer and load date changed",
+             [] {
+                 ex(QStringLiteral("UPDATE D_BiztJutalek SET ktvszam = 'V1' WHERE ktvszam IS NULL"));
+                 ex(QStringLiteral("UPDATE D_BiztJutalek SET uzletkotokod = 'UK3' WHERE ktvszam = 'X9'"));
+                 ex(QStringLiteral("UPDATE D_BiztJutalek SET fobiztkod = 'NOPE' WHERE ktvszam = ''"));
+                 ex(QStringLiteral("UPDATE D_BiztJutalek SET betoltes = ? WHERE ktvszam = 'V1'"),
+                    {kLoad.addDays(2)});
+             }},
+            {"a stamp of the items that the summary does not read",
+             [] { ex(QStringLiteral("UPDATE D_BiztJutalek SET ugnev = 'Más Név', betoltesazon = 7")); }},
+            {"the insurer renamed",
+             [] {
+                 ex(QStringLiteral(
+                     "UPDATE \"főbiztosító\" SET \"BiztosítóNeve\" = 'Aegon' WHERE \"RövidNév\" = 'GEN'"));
+             }},
+            {"items deleted, a load replaced in one transaction",
+             [] {
+                 ex(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ktvszam = 'K1'"));
+                 db::Transaction tx(munkamenet().fo());
+                 ex(QStringLiteral("DELETE FROM D_BiztJutalek WHERE betoltes = ?"), {kLoad});
+                 item(QStringLiteral("K1"), 12.34);
+                 item(QStringLiteral("F2"), 56.78);
+                 tx.commit();
+             }},
+            {"many items in one statement",
+             [] {
+                 ex(QStringLiteral(
+                     "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, uzletkotokod, betoltes) "
+                     "SELECT ktvszam, fobiztkod, jutosszeg * 2, uzletkotokod, betoltes FROM D_BiztJutalek"));
+             }},
+        };
+        for (const auto& [step, write] : steps) {
+            write();
+            compareWithTheItems(step);
+        }
+        // the kept amounts are exact: 10,000 items of 0.0001 make 1
+        ex(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        db::Transaction tx(munkamenet().fo());
+        for (int i = 0; i < 200; ++i) item(QStringLiteral("P%1").arg(i), 0.0001 * (i % 3 + 1));
+        tx.commit();
+        const db::ResultSet rs = summaryRows(munkamenet().fo(), false);
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.at(0, QStringLiteral("osszeg")).toString().left(6), QStringLiteral("0.0399"));
+        QCOMPARE(rs.at(0, QStringLiteral("szam")).toInt(), 200);
+    }
+
+    // A load's batch on the embedded database: its items (some changed or deleted again within
+    // it) are added at its end; the older items it changes meanwhile go through the triggers;
+    // a batch seen standing (left by a load that did not end it) makes the summary read the items.
+    void aLoadsBatchAddsItsItemsAtItsEnd() {
+        db::Connection& c = munkamenet().fo();
+        contract(1, QStringLiteral("K1"), 0);
+        item(QStringLiteral("K1"), 10);
+        {
+            db::JobTransaction tx(c, QStringLiteral("test-load"));
+            beginItemBatch(c);
+            item(QStringLiteral("K1"), 1);
+            item(QStringLiteral("X9"), 2);
+            item(QStringLiteral("N1"), 4);
+            ex(QStringLiteral("UPDATE D_BiztJutalek SET jutosszeg = 3 WHERE ktvszam = 'X9'"));
+            ex(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ktvszam = 'N1'"));
+            ex(QStringLiteral("UPDATE D_BiztJutalek SET betoltve = 3 WHERE jutosszeg = 10"));
+            endItemBatch(c);
+            tx.commit();
+        }
+        compareWithTheItems("after the batch");
+        QCOMPARE(summaryRows(c, false).at(0, QStringLiteral("szam")).toInt(), 3);
+        if (c.backend() != db::Backend::SQLite) return;
+        ex(QStringLiteral("INSERT INTO commission_item_batch (first_id) VALUES (1)"));
+        item(QStringLiteral("X9"), 5);  // left by the triggers
+        QCOMPARE(rowsOf(summaryRows(c, false)), rowsOf(summaryRowsFromItems(c, false)));
+        db::JobTransaction tx(c, QStringLiteral("test-fill"));
+        fillItemTotals(c);
+        tx.commit();
+        compareWithTheItems("filled again");
+    }
+
+    // The embedded file keeps its totals whatever program writes it: the sqlite3 tool's writes
+    // run the same triggers.
+    void anotherProgramsWritesAreKept() {
+        if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("a file of the embedded backend");
+        item(QStringLiteral("K1"), 10);
+        const QString file = db::Connection::resolve(test::lastConnectionText()).database;
+        QCOMPARE(
+            sqlite3Tool(file,
+                        "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, flotta) VALUES (9, 'K1', 0);\n"
+                        "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, flotta) VALUES (10, 'K1', 0);\n"
+                        "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, uzletkotokod, betoltes) "
+                        "VALUES ('K1', 'GEN', 2.5, 'UK1', '2014-08-05');\n"),
+            QString());
+        compareWithTheItems("written by the sqlite3 tool");
+        QCOMPARE(summaryRows(munkamenet().fo(), false).at(0, QStringLiteral("szam")).toInt(), 4);
+    }
+
+    // A database that held items before it kept the totals (or whose triggers another program
+    // dropped) is filled when the schema update makes them.
+    void anOlderDatabaseIsFilled() {
+        db::Connection& c = munkamenet().fo();
+        contract(1, QStringLiteral("K1"), 0);
+        item(QStringLiteral("K1"), 10);
+        item(QStringLiteral("X9"), 4);
+        const bool pg = c.backend() == db::Backend::PostgreSQL;
+        ex(pg ? QStringLiteral("DROP TRIGGER commission_items_inserted ON D_BiztJutalek")
+              : QStringLiteral("DROP TRIGGER commission_items_inserted"));
+        QVERIFY(!db::Schema::triggerSetInPlace(c, itemTotalsTriggerSet()));
+        item(QStringLiteral("X9"), 6);  // not kept
+        // the summary reads the items themselves meanwhile
+        QCOMPARE(rowsOf(summaryRows(c, false)), rowsOf(summaryRowsFromItems(c, false)));
+        db::Schema::ensure(c);
+        compareWithTheItems("after the schema update");
+        item(QStringLiteral("X9"), 1);
+        compareWithTheItems("an item after the update");
+    }
+
+    // Two workstations at once: one loads items of a number while the other stores a contract
+    // of it, in either order; the items end counted with the contract exactly once.
+    void twoWorkstationsOnOneNumber_data() {
+        QTest::addColumn<bool>("itemsFirst");
+        QTest::newRow("items held, contract waits") << true;
+        QTest::newRow("contract held, items wait") << false;
+    }
+    void twoWorkstationsOnOneNumber() {
+        QFETCH(bool, itemsFirst);
+        db::Connection& first = munkamenet().fo();
+        item(QStringLiteral("K1"), 10);
+        contract(1, QStringLiteral("K7"), 0);
+        auto held = std::make_unique<db::JobTransaction>(first, QStringLiteral("test-hold"));
+        if (itemsFirst)
+            item(first, QStringLiteral("K1"), 5);
+        else
+            contract(first, 2, QStringLiteral("K1"), 0);
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(),
+            [&](db::Connection& second) {
+                if (itemsFirst)
+                    contract(second, 3, QStringLiteral("K1"), 0);
+                else
+                    item(second, QStringLiteral("K1"), 5);
+            },
+            [&] {
+                held->commit();
+                held.reset();
+            });
+        QCOMPARE(failure, QString());
+        compareWithTheItems("after both workstations");
+        const db::ResultSet rs = summaryRows(first, false);
+        QCOMPARE(rs.at(0, QStringLiteral("szam")).toInt(), 2);
+        QCOMPARE(rs.at(0, QStringLiteral("osszeg1")).toDouble(), 0.0);
+    }
+};
+
+}  // namespace tst_itemtotals
+
+QTEST_MAIN(tst_itemtotals::TstItemTotals)
+#include "tst_itemtotals.moc"
