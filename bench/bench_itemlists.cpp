@@ -1,11 +1,12 @@
 // Times the commission statement windows' item lists among many loaded items (KELVORA_BENCH_ITEMS,
 // 500,000: five insurers, twenty agent codes, one load date; half of the items with a contract):
-// the summary per insurer, agent code and load date beside the bare database reading the rows of
-// the same statement, and the summary and the detail list of one summary row as the user sees
-// them: each one's first screen painted in a shown grid, read in parts and read whole, beside the
-// bare database reading one screen's rows of its statement and all of them. On the embedded
-// database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth" runs
-// half, the whole and twice the items in turn and shows how each figure grows.
+// the summary per insurer, agent code and load date (read from the totals the database keeps as
+// the items, contracts and vehicle lines are written; beside it the grouping of every item that it
+// replaces) beside the bare database reading the rows of the same statement, and the summary and the detail
+// list of one summary row as the user sees them: each one's first screen painted in a shown grid, read in
+// parts and read whole, beside the bare database reading one screen's rows of its statement and all of them.
+// On the embedded database and, when KELVORA_TEST_PG is set, on PostgreSQL; not a test. The argument "growth"
+// runs half, the whole and twice the items in turn and shows how each figure grows.
 #include "benchbackends.h"
 #include "benchgrowth.h"
 #include "benchsetup.h"
@@ -99,6 +100,10 @@ void run(const QString& title, const QString& text, bool create) {
     bench::printPlan(c, QStringLiteral("item summary"), summarySql);
     growth.figure(title, QStringLiteral("item summary (%1 rows)").arg(summaryRowsRead), summary, bareSummary,
                   QStringLiteral("bare read of the same statement"));
+    // what the summary's statement was before its totals were kept: every item grouped
+    const bench::Eredmeny grouped = bench::mer(3, [&](int) { summaryRowsFromItems(c, false); });
+    bench::sor(QStringLiteral("the same summary grouped from the items"), grouped, summary,
+               QStringLiteral("read from the kept totals"));
 
     // the summary to its first screen in the window's grid: read whole, as the window reads it,
     // and read in parts by the same statement (which groups every item before its first row)

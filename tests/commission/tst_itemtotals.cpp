@@ -2,6 +2,7 @@
 // of the items, the contracts and the vehicle lines (and the sqlite3 tool's) it gives what the
 // grouping over the items gives; an older database is filled when the triggers are made; two
 // workstations writing items and a contract of one policy number at once lose nothing.
+#include "commission/import/itemdeletion.h"
 #include "commission/import/itemlists.h"
 #include "commission/import/itemtotalsschema.h"
 #include "db/claim.h"
@@ -264,6 +265,24 @@ class TstItemTotals : public QObject {
         fillItemTotals(c);
         tx.commit();
         compareWithTheItems("filled again");
+    }
+
+    // The statement window's deletions of many items leave the totals of the items left.
+    void deletionsLeaveTheTotalsOfTheItemsLeft() {
+        db::Connection& c = munkamenet().fo();
+        contract(1, QStringLiteral("K1"), 0);
+        item(QStringLiteral("K1"), 10);
+        item(QStringLiteral("K1"), 4, QStringLiteral("UK2"), kLoad, 3);  // posted
+        item(QStringLiteral("X9"), 6, QStringLiteral("UK2"), kLoad, 3);
+        item(QStringLiteral("X9"), 2);
+        QCOMPARE(deleteNewItems(c).error, QString());
+        compareWithTheItems("the unposted items deleted");
+        QCOMPARE(summaryRows(c, false).recordCount(), 1);
+        item(QStringLiteral("X9"), 1);
+        compareWithTheItems("an item loaded after");
+        QCOMPARE(deleteAllWithCopy(c, kLoad).error, QString());
+        compareWithTheItems("every item deleted");
+        QCOMPARE(summaryRows(c, false).recordCount(), 0);
     }
 
     // The embedded file keeps its totals whatever program writes it: the sqlite3 tool's writes

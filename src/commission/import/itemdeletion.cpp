@@ -2,6 +2,7 @@
 
 #include "commission/import/commissionschema.h"
 #include "commission/import/importjobs.h"
+#include "commission/import/itemtotalsschema.h"
 #include "commission/import/loaditems.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
@@ -27,7 +28,9 @@ DeletionResult deleteNewItems(db::Connection& conn) {
     DeletionResult r;
     try {
         db::JobTransaction tx(conn, kItemDeletionJob);
+        beginItemBatch(conn, ItemBatch::EveryItem);
         r.deleted = conn.execute(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ") + unpostedCondition());
+        endItemBatch(conn);
         tx.commit();
     } catch (const db::DbError& e) {
         r.error = e.description();
@@ -55,10 +58,12 @@ DeletionResult deleteAllWithCopy(db::Connection& conn, const QDate& day) {
         conn.execute(QStringLiteral("INSERT INTO %1 (copy_name, %2) SELECT ?, %2 FROM D_BiztJutalek")
                          .arg(copyItemTable(), cols),
                      {name});
+        beginItemBatch(conn, ItemBatch::EveryItem);
         r.deleted = conn.execute(
             QStringLiteral("DELETE FROM D_BiztJutalek WHERE id IN (SELECT id FROM %1 WHERE copy_name = ?)")
                 .arg(copyItemTable()),
             {name});
+        endItemBatch(conn);
         tx.commit();
     } catch (const db::DbError& e) {
         r.error = e.description();

@@ -367,11 +367,14 @@ void fillItemTotals(db::Connection& conn) {
     conn.execute(addToGroups(b, itemsAsRows(b, QStringLiteral("D_BiztJutalek p"), QStringLiteral("1"))));
 }
 
-void beginItemBatch(db::Connection& conn) {
+void beginItemBatch(db::Connection& conn, ItemBatch rows) {
     if (conn.backend() != Backend::SQLite) return;
-    conn.execute(
-        QStringLiteral("INSERT INTO %1 (first_id) SELECT COALESCE(MAX(id), 0) + 1 FROM D_BiztJutalek")
-            .arg(QString::fromLatin1(kBatch)));
+    if (rows == ItemBatch::EveryItem)
+        conn.execute(QStringLiteral("INSERT INTO %1 (first_id) VALUES (0)").arg(QString::fromLatin1(kBatch)));
+    else
+        conn.execute(
+            QStringLiteral("INSERT INTO %1 (first_id) SELECT COALESCE(MAX(id), 0) + 1 FROM D_BiztJutalek")
+                .arg(QString::fromLatin1(kBatch)));
 }
 
 void endItemBatch(db::Connection& conn) {
@@ -379,6 +382,10 @@ void endItemBatch(db::Connection& conn) {
     const QVariant first =
         conn.scalar(QStringLiteral("SELECT MIN(first_id) FROM %1").arg(QString::fromLatin1(kBatch)));
     if (first.isNull()) return;
+    if (first.toLongLong() <= 0) {
+        fillItemTotals(conn);
+        return;
+    }
     const QString own = QStringLiteral("p.id >= ?");
     conn.execute(holdNumbers(QStringLiteral("SELECT p.ktvszam AS k FROM D_BiztJutalek p WHERE %1 AND %2")
                                  .arg(counted(QStringLiteral("p")), own)),

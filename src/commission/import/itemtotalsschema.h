@@ -37,7 +37,10 @@ void fillItemTotals(db::Connection& conn);
 // after the begin are left by the triggers and added to the totals at its end, at once. A
 // transaction that ends without the end takes its batch back with its items. Nothing on the
 // server, whose triggers take a statement's rows at once.
-void beginItemBatch(db::Connection& conn);
+// NewItems: the items inserted after the begin; EveryItem: every item written after it, the totals
+// made afresh at the end (a deletion of many items, whose cost is then that of the items left).
+enum class ItemBatch { NewItems, EveryItem };
+void beginItemBatch(db::Connection& conn, ItemBatch rows = ItemBatch::NewItems);
 void endItemBatch(db::Connection& conn);
 // Whether a batch stands that this connection sees (one left unfinished: the totals do not hold
 // its items).
