@@ -320,6 +320,20 @@ class TstItemTotals : public QObject {
         compareWithTheItems("after the schema update");
         item(QStringLiteral("X9"), 1);
         compareWithTheItems("an item after the update");
+        if (!pg) return;
+        // a session without a search path (a restore's) writes items and contracts
+        const QString schema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+        ex(QStringLiteral("SET search_path = ''"));
+        ex(QStringLiteral(
+               "INSERT INTO %1.D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, uzletkotokod, betoltes) "
+               "VALUES ('X9', 'GEN', 3, 'UK1', ?)")
+               .arg(schema),
+           {kLoad});
+        ex(QStringLiteral(
+               "INSERT INTO %1.szerzek (\"Szerződéssorszám\", KTVSZAM, flotta) VALUES (8, 'X9', 0)")
+               .arg(schema));
+        ex(QStringLiteral("RESET search_path"));
+        compareWithTheItems("written without a search path");
     }
 
     // Two workstations at once: one loads items of a number while the other stores a contract

@@ -338,6 +338,8 @@ QString itemTotalsTriggerSet() {
 }
 
 QStringList itemTotalsTriggers(Backend backend) {
+    // the server's functions find the tables by the schema they were made in, also for a session
+    // without a search path (a restore's)
     QStringList out;
     for (const TriggerText& t : triggerTexts()) {
         if (backend == Backend::SQLite) {
@@ -346,8 +348,8 @@ QStringList itemTotalsTriggers(Backend backend) {
             continue;
         }
         out << QStringLiteral(
-                   "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2; RETURN NULL; "
-                   "END $body$")
+                   "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SET search_path FROM CURRENT AS "
+                   "$body$ BEGIN %2; RETURN NULL; END $body$")
                    .arg(t.name, t.serverBody.join(QStringLiteral("; ")));
         out << QStringLiteral("CREATE TRIGGER %1 AFTER %2 EXECUTE FUNCTION %1()").arg(t.name, t.serverEvent);
     }
