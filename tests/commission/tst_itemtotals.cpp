@@ -11,8 +11,8 @@
 #include "statementfixture.h"
 #include "together.h"
 
-#include <QProcess>
 #include <QTest>
+#include "sqlitetool.h"
 
 namespace tst_itemtotals {
 
@@ -84,17 +84,6 @@ void compareWithTheItems(const char* step) {
                                  << "\n grouped:" << grouped;
         QVERIFY2(kept == grouped, step);
     }
-}
-
-QString sqlite3Tool(const QString& file, const QByteArray& input) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
-    if (!p.waitForStarted()) return QStringLiteral("sqlite3 did not start");
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode() == 0 ? err : err + QStringLiteral(" (exit %1)").arg(p.exitCode());
 }
 
 }  // namespace
@@ -291,13 +280,13 @@ class TstItemTotals : public QObject {
         if (test::currentBackend() != QLatin1String("sqlite")) QSKIP("a file of the embedded backend");
         item(QStringLiteral("K1"), 10);
         const QString file = db::Connection::resolve(test::lastConnectionText()).database;
-        QCOMPARE(
-            sqlite3Tool(file,
-                        "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, flotta) VALUES (9, 'K1', 0);\n"
-                        "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, flotta) VALUES (10, 'K1', 0);\n"
-                        "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, uzletkotokod, betoltes) "
-                        "VALUES ('K1', 'GEN', 2.5, 'UK1', '2014-08-05');\n"),
-            QString());
+        QCOMPARE(test::sqlite3Tool(
+                     file,
+                     "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, flotta) VALUES (9, 'K1', 0);\n"
+                     "INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, flotta) VALUES (10, 'K1', 0);\n"
+                     "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, uzletkotokod, betoltes) "
+                     "VALUES ('K1', 'GEN', 2.5, 'UK1', '2014-08-05');\n"),
+                 QString());
         compareWithTheItems("written by the sqlite3 tool");
         QCOMPARE(summaryRows(munkamenet().fo(), false).at(0, QStringLiteral("szam")).toInt(), 4);
     }

@@ -8,8 +8,8 @@
 #include "db/textfunctions.h"
 #include "testdb.h"
 
-#include <QProcess>
 #include <QTest>
+#include "sqlitetool.h"
 
 namespace tst_derivedcolumns {
 
@@ -72,17 +72,6 @@ QStringList expectedValues(const QString& name, const QString& town) {
     return {foldText(name), orderKey(name), soundexCode(town), foldText(town + u' ' + name)};
 }
 
-// The sqlite3 command line on a file: its standard error, or what a failure to start it says.
-QString sqlite3Tool(const QString& file, const QByteArray& input) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
-    if (!p.waitForStarted()) return QStringLiteral("sqlite3 did not start");
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode() == 0 ? err : err + QStringLiteral(" (exit %1)").arg(p.exitCode());
-}
 }  // namespace
 
 class TestDerivedColumns : public QObject {
@@ -150,10 +139,11 @@ class TestDerivedColumns : public QObject {
         c->execute(QStringLiteral("INSERT INTO dc_ugyfel (KOD, NEV, VAROS) VALUES (1, 'Ödön Ács', 'Győr')"));
         const QString text = test::lastConnectionText();
         c.reset();
-        QCOMPARE(sqlite3Tool(Connection::resolve(text).database,
-                             "INSERT INTO dc_ugyfel (KOD, NEV, VAROS) VALUES (2, 'Ürge Ödön', 'Szécsény');\n"
-                             "INSERT INTO dc_varos (KOD, NEV) VALUES (2, 'ŐRBOTTYÁN');\n"),
-                 QString());
+        QCOMPARE(
+            test::sqlite3Tool(Connection::resolve(text).database,
+                              "INSERT INTO dc_ugyfel (KOD, NEV, VAROS) VALUES (2, 'Ürge Ödön', 'Szécsény');\n"
+                              "INSERT INTO dc_varos (KOD, NEV) VALUES (2, 'ŐRBOTTYÁN');\n"),
+            QString());
         Connection next;
         next.open(text);
         Schema::ensure(next);
@@ -167,7 +157,7 @@ class TestDerivedColumns : public QObject {
         // a table the tool dropped is made again under a new mark, which the next start follows
         for (const char* tool :
              {"DROP TABLE dc_varos;\n", "INSERT INTO dc_varos (KOD, NEV) VALUES (7, 'Ócsa');\n"}) {
-            QCOMPARE(sqlite3Tool(Connection::resolve(text).database, tool), QString());
+            QCOMPARE(test::sqlite3Tool(Connection::resolve(text).database, tool), QString());
             next.open(text);
             Schema::ensure(next);
             QCOMPARE(

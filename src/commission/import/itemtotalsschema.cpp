@@ -212,19 +212,21 @@ QVector<TriggerText> triggerTexts() {
     const QString items = QStringLiteral("D_BiztJutalek");
     QVector<TriggerText> out;
 
+    // the rows of a transition table whose columns `cols` the other table does not hold alike
+    auto changed = [](const QString& from, const QString& other, const QString& cols) {
+        QStringList same;
+        for (const QString& c : cols.split(QStringLiteral(", ")))
+            same << QStringLiteral("q.%1 IS NOT DISTINCT FROM r.%1").arg(c);
+        return QStringLiteral("(SELECT r.* FROM %1 r WHERE NOT EXISTS (SELECT 1 FROM %2 q WHERE %3))")
+            .arg(from, other, same.join(QStringLiteral(" AND ")));
+    };
     // the items: on the embedded database row by row, on the server statement by statement
+    const QString itemRows =
+        QStringLiteral("id, ktvszam, jutosszeg, fobiztkod, uzletkotokod, betoltes, betoltve");
     const QString changedNew =
-        QStringLiteral(
-            "(SELECT q.* FROM nrows q WHERE NOT EXISTS (SELECT 1 FROM orows r WHERE r.id = "
-            "q.id AND NOT (%1))) p")
-            .arg(itemChanged(QStringLiteral("r"), QStringLiteral("q"),
-                             QStringLiteral("%1.%3 IS DISTINCT FROM %2.%3")));
+        changed(QStringLiteral("nrows"), QStringLiteral("orows"), itemRows) + QStringLiteral(" p");
     const QString changedOld =
-        QStringLiteral(
-            "(SELECT r.* FROM orows r WHERE NOT EXISTS (SELECT 1 FROM nrows q WHERE q.id = "
-            "r.id AND NOT (%1))) p")
-            .arg(itemChanged(QStringLiteral("r"), QStringLiteral("q"),
-                             QStringLiteral("%1.%3 IS DISTINCT FROM %2.%3")));
+        changed(QStringLiteral("orows"), QStringLiteral("nrows"), itemRows) + QStringLiteral(" p");
     auto numbersOf = [](const QString& source) {
         return QStringLiteral("SELECT p.ktvszam AS k FROM %1 WHERE %2")
             .arg(source, counted(QStringLiteral("p")));
@@ -267,14 +269,6 @@ QVector<TriggerText> triggerTexts() {
     // statement on the server (a whole import of contracts corrects its numbers' items at once)
     const QString contractRows = QStringLiteral("\"Szerződéssorszám\", KTVSZAM, flotta");
     const QString lineRows = QStringLiteral("id, b_ktvszam, szerz");
-    // the rows of a transition table whose columns `cols` the other table does not hold alike
-    auto changed = [](const QString& from, const QString& other, const QString& cols) {
-        QStringList same;
-        for (const QString& c : cols.split(QStringLiteral(", ")))
-            same << QStringLiteral("q.%1 IS NOT DISTINCT FROM r.%1").arg(c);
-        return QStringLiteral("(SELECT r.* FROM %1 r WHERE NOT EXISTS (SELECT 1 FROM %2 q WHERE %3))")
-            .arg(from, other, same.join(QStringLiteral(" AND ")));
-    };
     // the one contract row `rec` (NEW or OLD) as a table of numbersOfContracts()
     auto contractRow = [](const QString& rec) {
         return QStringLiteral(
