@@ -212,11 +212,14 @@ QVector<TriggerText> triggerTexts() {
     const QString items = QStringLiteral("D_BiztJutalek");
     QVector<TriggerText> out;
 
-    // the rows of a transition table whose columns `cols` the other table does not hold alike
+    // the rows of a transition table whose columns `cols` the other table does not hold alike; the
+    // first is the table's key, which pairs the rows by a hash (a statement of many rows)
     auto changed = [](const QString& from, const QString& other, const QString& cols) {
         QStringList same;
         for (const QString& c : cols.split(QStringLiteral(", ")))
-            same << QStringLiteral("q.%1 IS NOT DISTINCT FROM r.%1").arg(c);
+            same << (same.isEmpty() ? QStringLiteral("q.%1 = r.%1")
+                                    : QStringLiteral("q.%1 IS NOT DISTINCT FROM r.%1"))
+                        .arg(c);
         return QStringLiteral("(SELECT r.* FROM %1 r WHERE NOT EXISTS (SELECT 1 FROM %2 q WHERE %3))")
             .arg(from, other, same.join(QStringLiteral(" AND ")));
     };
