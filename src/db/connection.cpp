@@ -336,6 +336,10 @@ void Connection::open(bool create) {
         // writing them out to the log again and again before its commit.
         execute(QStringLiteral("PRAGMA mmap_size=1073741824"));
         execute(QStringLiteral("PRAGMA cache_size=-65536"));
+        // The passing tables of a statement (a sort, a DISTINCT, a trigger's step over one row) are
+        // kept in memory: in files each would be made and removed again, which a trigger run for
+        // every row of a load pays for each row.
+        execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
         derived::keep(*this);
     } else {
         execute(QStringLiteral("SET client_min_messages TO warning"));
