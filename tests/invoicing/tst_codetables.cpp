@@ -2,6 +2,10 @@
 #include "common/invoicing/codetables.h"
 #include "invoicingfixture.h"
 #include "scriptedprompter.h"
+#include "together.h"
+
+#include "db/rowversion.h"
+#include "db/transaction.h"
 
 #include "common/widgets/windowregistry.h"
 #include "windowwaits.h"
@@ -222,6 +226,65 @@ class TestCodeTables : public QObject {
         QCOMPARE(p.texts().size(), 1);
         QVERIFY(p.lastText().startsWith(QStringLiteral("A szótár tételei nem törölhetők")));
         QCOMPARE(ertek(QStringLiteral("SELECT COUNT(*) FROM szotar WHERE AZON = 5")).toInt(), 1);
+    }
+
+    // Two workstations on one kind of the office's own: a deletion over a kind renamed since it
+    // was listed is refused; one over an entry added since, or being added at that moment by the
+    // other workstation (which it waits for), keeps the kind with the reason said.
+    void kindDeletionBetweenTwoWorkstations() {
+        conn().execute(QStringLiteral("INSERT INTO szotartipus (AZON, NEV) VALUES (10, 'Tévedés')"));
+        db::Connection other;
+        other.open(test::lastConnectionText());
+        const auto listedVersion = [] {
+            const db::ResultSet rs = szotarTipusLista(conn());
+            for (int i = 0; i < rs.recordCount(); ++i)
+                if (rs.at(i, QStringLiteral("AZON")).toInt() == 10) return db::rowVersionOf(rs, i);
+            return qint64(-1);
+        };
+        const auto kindKept = [] {
+            return ertek(QStringLiteral("SELECT COUNT(*) FROM szotartipus WHERE AZON = 10")).toInt() == 1;
+        };
+        const auto entry = [](const char* code) {
+            SzotarBevitel b;
+            b.kod = QString::fromLatin1(code);
+            b.nev = QStringLiteral("Tétel ") + b.kod;
+            return b;
+        };
+
+        qint64 listed = listedVersion();
+        szotarTipusMent(other, 10, QStringLiteral("Tévedés 2"), listedVersion());
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged,
+                                 szotarTipusTorol(conn(), 10, QStringLiteral("Tévedés"), listed));
+        QVERIFY(kindKept());
+
+        listed = listedVersion();
+        const SzotarBevitel first = entry("A");
+        szotarTetelMent(other, 0, 10, first, std::get<SzotarErtekek>(szotarTetelEllenoriz(10, first)));
+        try {
+            szotarTipusTorol(conn(), 10, QStringLiteral("Tévedés 2"), listed);
+            QFAIL("a kind with an entry was deleted");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.description(), QStringLiteral("A szótártípusnak 1 tétele van, ezért nem törölhető."));
+        }
+        QVERIFY(kindKept());
+
+        // the other workstation's entry is being stored while this one deletes: it waits, then counts it
+        conn().execute(QStringLiteral("DELETE FROM szotar"));
+        listed = listedVersion();
+        auto held = std::make_unique<db::Transaction>(other);
+        const SzotarBevitel second = entry("B");
+        szotarTetelMent(other, 0, 10, second, std::get<SzotarErtekek>(szotarTetelEllenoriz(10, second)));
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(),
+            [&](db::Connection& deleting) {
+                szotarTipusTorol(deleting, 10, QStringLiteral("Tévedés 2"), listed);
+            },
+            [&] {
+                held->commit();
+                held.reset();
+            });
+        QCOMPARE(failure, QStringLiteral("A szótártípusnak 1 tétele van, ezért nem törölhető."));
+        QVERIFY(kindKept());
     }
 
     void keysOnTheGrids() {
