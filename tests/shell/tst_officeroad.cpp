@@ -20,6 +20,8 @@
 #include "commission/closing/closingwindow.h"
 #include "commission/closing/statementspanel.h"
 #include "commission/entry/entrywindow.h"
+#include "commission/import/itemlistpanel.h"
+#include "commission/import/itemlists.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "common/rules/listexport.h"
@@ -481,6 +483,15 @@ class TestOfficeRoad : public QObject {
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QCOMPARE(count("D_BiztJutalek WHERE fobiztkod = 'GEN'"), 1);
         QCOMPARE(scalar("SELECT jutosszeg FROM D_BiztJutalek WHERE ktvszam = 'K-900'").toDouble(), 12000.0);
+        // the summary of the loaded items: the insurer's one item, matched by the stored contract
+        const Racs& summary = *w->lists->FGData[0];
+        QCOMPARE(summary.rows(), 2);
+        QCOMPARE(summary.textMatrix(1, 5).trimmed(), QStringLiteral("1"));
+        QVERIFY2(summary.textMatrix(1, 3)
+                     .remove(QRegularExpression(QStringLiteral("[^0-9]")))
+                     .startsWith(QStringLiteral("12000")),
+                 qPrintable(summary.textMatrix(1, 3)));
+        QCOMPARE(summary.textMatrix(1, 4).remove(QRegularExpression(QStringLiteral("[^1-9]"))), QString());
         closeForm(w);
     }
 
@@ -497,6 +508,9 @@ class TestOfficeRoad : public QObject {
         QCOMPARE(scalar("SELECT COUNT(*) FROM jutprinc WHERE KTVSZAM = 'K-900'").toInt(), 2);
         QCOMPARE(scalar("SELECT \"SzerződésSorszáma\" FROM jutprinc WHERE OSSZEG = 12000").toInt(),
                  contractKey_);
+        // the posted item leaves the summary of the current items, and stays in the whole one
+        QCOMPARE(commission::import::summaryRows(munkamenet().fo(), true).recordCount(), 0);
+        QCOMPARE(commission::import::summaryRows(munkamenet().fo(), false).recordCount(), 1);
     }
 
     static QString period() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM")); }
@@ -638,8 +652,11 @@ class TestOfficeRoad : public QObject {
         codes->TxtKód->setText(QStringLiteral("OTP"));
         codes->TxtNév->setText(QStringLiteral("OTP Bank"));
         codes->TxtÉrték->setText(QStringLiteral("OTPVHUHB"));
-        press(codes->CmdB[3]);
+        // stored as a clerk who tabs to "Mentés" stores it: Enter on the focused button
+        codes->CmdB[3]->setFocus();
+        QTest::keyClick(codes->CmdB[3], Qt::Key_Return);
         QCOMPARE(codes->uzemmod(), 0);
+        QCOMPARE(scalar("SELECT NEV FROM szotar WHERE KOD = 'OTP'").toString(), QStringLiteral("OTP Bank"));
         closeForm(codes);
 
         auto* w = fromMenu<invoicing::FrmCeg>("mnuCeg", invoicing::FrmCeg::formName());
