@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/embeddedlocks.h"
+#include "sqlitetool.h"
 #include "testdb.h"
 #include "together.h"
 #include "windowwaits.h"
@@ -21,23 +22,14 @@
 
 namespace tst_embeddedlocks {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = kelvora::test::Sqlite3Run;
 
-// The sqlite3 tool on the file, its commands on the standard input, to its end.
+// The sqlite3 tool on the file, its commands on the standard input, to its end (its texts trimmed).
 Run runTool(const QString& file, const QByteArray& input) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
-    if (!p.waitForStarted()) return {-1, {}, QStringLiteral("sqlite3 did not start")};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    Run r = kelvora::test::runSqlite3(file, input);
+    r.out = r.out.trimmed();
+    r.err = r.err.trimmed();
+    return r;
 }
 
 // The rows as the sqlite3 tool reads them, in their order, separated by commas.

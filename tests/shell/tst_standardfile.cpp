@@ -8,10 +8,10 @@
 #include "db/transaction.h"
 #include "invoicing/invoicestore.h"
 #include "shell/registration.h"
+#include "sqlitetool.h"
 #include "testdb.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -38,22 +38,9 @@ class TestStandardFile : public QObject {
 };
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The sqlite3 command line on a file, with its commands on the standard input.
+using Run = test::Sqlite3Run;
 Run sqlite3(const QString& file, const QByteArray& input) {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
-    if (!p.waitForStarted()) return {-1, {}, QStringLiteral("sqlite3 did not start")};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return test::runSqlite3(file, input);
 }
 
 QString filePath(const QString& connectionText) {
