@@ -46,6 +46,13 @@ Registry& reg() {
     return r;
 }
 
+// The digests made so far, by set and backend: a reader asks whether a set is in place at each
+// read, and the texts do not change while the program runs (a set declared again forgets them).
+QHash<QString, QString>& triggerSetDigests() {
+    static QHash<QString, QString> digests;
+    return digests;
+}
+
 bool needsQuotes(const QString& name) {
     for (QChar c : name)
         if (c.unicode() > 127 || c == QLatin1Char(' ')) return true;
@@ -632,6 +639,7 @@ void Schema::addView(const QString& name, const QString& select) {
 }
 
 void Schema::addTriggerSet(const TriggerSet& set) {
+    triggerSetDigests().clear();
     for (TriggerSet& t : reg().triggerSets)
         if (t.name == set.name) {
             t = set;
@@ -645,10 +653,15 @@ namespace {
 const char* const kTriggerMarks = "db_trigger_sets";
 
 QString triggerSetDigest(const TriggerSet& set, Backend backend) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(set.made(backend).join(QStringLiteral("\n;\n")).toUtf8(),
-                                 QCryptographicHash::Sha1)
-            .toHex());
+    const QString key = set.name + (backend == Backend::SQLite ? u'L' : u'P');
+    auto known = triggerSetDigests().constFind(key);
+    if (known != triggerSetDigests().cend()) return *known;
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(set.made(backend).join(QStringLiteral("\n;\n")).toUtf8(),
+                                                     QCryptographicHash::Sha1)
+                                .toHex());
+    triggerSetDigests().insert(key, digest);
+    return digest;
 }
 
 int triggersHeld(Connection& conn, const TriggerSet& set) {
