@@ -72,6 +72,15 @@ QString groupKey(Backend b, const QString& w) {
         .arg(w, date);
 }
 
+// The end of an insert into the kept groups: a group kept already adds the amounts and counts.
+QString addedToKeptGroup() {
+    return QStringLiteral(
+               " ON CONFLICT (csoport) DO UPDATE SET osszeg = %1.osszeg + excluded.osszeg, osszeg1 = "
+               "%1.osszeg1 + "
+               "excluded.osszeg1, szam = %1.szam + excluded.szam")
+        .arg(totals());
+}
+
 // Adds rows of load date, main insurer, agent code, current mark and amounts (`rows`, a SELECT
 // giving betoltes, fobiztkod, uzletkotokod, aktualis, o, o1, n) to their kept groups, in the
 // groups' order.
@@ -82,10 +91,9 @@ QString addToGroups(Backend b, const QString& rows) {
                "SELECT %2, W.betoltes, W.fobiztkod, W.uzletkotokod, W.aktualis, SUM(W.o), SUM(W.o1), "
                "SUM(W.n) "
                "FROM (%3) W WHERE W.fobiztkod IS NOT NULL GROUP BY W.betoltes, W.fobiztkod, W.uzletkotokod, "
-               "W.aktualis ORDER BY 1 ON CONFLICT (csoport) DO UPDATE SET osszeg = %1.osszeg + "
-               "excluded.osszeg, "
-               "osszeg1 = %1.osszeg1 + excluded.osszeg1, szam = %1.szam + excluded.szam")
-        .arg(t, groupKey(b, QStringLiteral("W")), rows);
+               "W.aktualis ORDER BY 1")
+               .arg(t, groupKey(b, QStringLiteral("W")), rows) +
+           addedToKeptGroup();
 }
 
 // The counted items of `source` (a FROM item naming its rows `p`) as rows of addToGroups(),
@@ -95,9 +103,8 @@ QString itemsAsRows(Backend b, const QString& source, const QString& sign, const
     const QString nv = QStringLiteral("COALESCE(X.nv, 0)");
     return QStringLiteral(
                "SELECT p.betoltes AS betoltes, p.fobiztkod AS fobiztkod, p.uzletkotokod AS uzletkotokod, "
-               "%1 AS aktualis, %2 * %3 * %4 AS o, %2 * %5 * %3 AS o1, %2 * %4 AS n FROM %6 LEFT JOIN %7 X "
-               "ON "
-               "X.ktvszam = p.ktvszam WHERE %8%9")
+               "%1 AS aktualis, %2 * %3 * %4 AS o, %2 * %5 * %3 AS o1, %2 * %4 AS n FROM %6 "
+               "LEFT JOIN %7 X ON X.ktvszam = p.ktvszam WHERE %8%9")
         .arg(current(QStringLiteral("p")), sign, amount(QStringLiteral("p")), times(b, ns, nv),
              unidentified(ns, nv), source, matches(), counted(QStringLiteral("p")),
              where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
@@ -121,9 +128,8 @@ QString holdNumbers(const QString& numbers) {
 QString rowNumberKept(const QString& rec) {
     const QString k = rec + QStringLiteral(".ktvszam");
     return QStringLiteral(
-               "INSERT INTO %1 (ktvszam, ns, nv) SELECT %2, %3, %4 WHERE %2 IS NOT NULL AND %5 AND NOT "
-               "EXISTS "
-               "(SELECT 1 FROM %1 X WHERE X.ktvszam = %2)")
+               "INSERT INTO %1 (ktvszam, ns, nv) SELECT %2, %3, %4 WHERE %2 IS NOT NULL AND %5 "
+               "AND NOT EXISTS (SELECT 1 FROM %1 X WHERE X.ktvszam = %2)")
         .arg(matches(), k, contractsOf(k), vehicleLinesOf(k), counted(rec));
 }
 QString rowAddedToGroup(const QString& rec, const QString& sign) {
@@ -134,15 +140,14 @@ QString rowAddedToGroup(const QString& rec, const QString& sign) {
     const QString key = groupKey(Backend::SQLite, QStringLiteral("r"));
     return QStringLiteral(
                "INSERT INTO %1 (csoport, betoltes, fobiztkod, uzletkotokod, aktualis, osszeg, osszeg1, szam) "
-               "SELECT %2, r.betoltes, r.fobiztkod, r.uzletkotokod, r.aktualis, %3 * r.a * %4, %3 * %5 * "
-               "r.a, "
-               "%3 * %4 FROM (SELECT %6.betoltes AS betoltes, %6.fobiztkod AS fobiztkod, %6.uzletkotokod AS "
+               "SELECT %2, r.betoltes, r.fobiztkod, r.uzletkotokod, r.aktualis, %3 * r.a * %4, "
+               "%3 * %5 * r.a, %3 * %4 FROM (SELECT %6.betoltes AS betoltes, %6.fobiztkod AS fobiztkod, "
+               "%6.uzletkotokod AS "
                "uzletkotokod, %7 AS aktualis, %8 AS a) r, (SELECT COALESCE(MAX(X.ns), 0) AS ns, "
-               "COALESCE(MAX(X.nv), 0) AS nv FROM %9 X WHERE X.ktvszam = %6.ktvszam) c WHERE %10 ON CONFLICT "
-               "(csoport) DO UPDATE SET osszeg = %1.osszeg + excluded.osszeg, osszeg1 = %1.osszeg1 + "
-               "excluded.osszeg1, szam = %1.szam + excluded.szam")
-        .arg(t, key, sign, times(Backend::SQLite, ns, nv), unidentified(ns, nv), rec, current(rec),
-             amount(rec), matches(), counted(rec));
+               "COALESCE(MAX(X.nv), 0) AS nv FROM %9 X WHERE X.ktvszam = %6.ktvszam) c WHERE %10")
+               .arg(t, key, sign, times(Backend::SQLite, ns, nv), unidentified(ns, nv), rec, current(rec),
+                    amount(rec), matches(), counted(rec)) +
+           addedToKeptGroup();
 }
 
 // After a change of contracts or vehicle lines of the policy numbers `numbers`: the numbers'
