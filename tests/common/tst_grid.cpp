@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/resultset.h"
 #include "scriptedprompter.h"
+#include "textcontrastcheck.h"
 #include "windowwaits.h"
 
 #include <QHeaderView>
@@ -78,6 +79,8 @@ class TstGrid : public QObject {
     void fixedRowsMoveTexts();
     void widthsAndHeadings();
     void headingColours();
+    void colouredTextsStandOut_data();
+    void colouredTextsStandOut();
     void userSelectionFollows();
     void headingWidthsFollowTexts();
     void cellsPaintAsTheStyle_data();
@@ -444,6 +447,60 @@ void TstGrid::headingColours() {
     QVERIFY(!g->table()->horizontalHeaderItem(1)->data(Qt::BackgroundRole).isValid());
     g->setCellBackColor(0, 7, Qt::red);  // beyond the columns: nothing
     QCOMPARE(g->cellBackColor(0, 7), QColor());
+}
+
+void TstGrid::colouredTextsStandOut_data() {
+    QTest::addColumn<QColor>("back");
+    QTest::addColumn<bool>("dark");     // a desktop of light texts on dark controls
+    QTest::addColumn<bool>("enabled");  // a disabled grid greys its texts
+    const QList<QPair<const char*, QColor>> backs = {{"orange", QColor(255, 128, 0)},
+                                                     {"navy", QColor(0, 0, 128)},
+                                                     {"yellow", QColor(Qt::yellow)},
+                                                     {"dark red", QColor(139, 0, 0)},
+                                                     {"blue shade", shade(Kek, 1)}};
+    for (const auto& [name, back] : backs)
+        for (bool dark : {false, true})
+            for (bool enabled : {true, false})
+                QTest::addRow("%s, %s, %s", name, dark ? "dark desktop" : "light desktop",
+                              enabled ? "enabled" : "disabled")
+                    << back << dark << enabled;
+}
+
+// A heading and a cell that a window colours (the active list's orange heading, a row's colour)
+// show their texts clearly apart from that colour, on a light or a dark desktop, in a grid that is
+// enabled or disabled.
+void TstGrid::colouredTextsStandOut() {
+    QFETCH(QColor, back);
+    QFETCH(bool, dark);
+    QFETCH(bool, enabled);
+    auto g = grid(2, 3);
+    g->setTextMatrix(0, 0, QStringLiteral("Kötvényszám"));
+    g->setColWidth(0, 140);
+    g->setCell(1, 0, QStringLiteral("Kiss Anna"), std::nullopt, back);
+    g->setCell(2, 0, QStringLiteral("Kiss Anna"), std::nullopt, QColor());
+    for (int c = 0; c < 2; ++c) g->setCellBackColor(0, c, back);
+    if (dark) {
+        QPalette p = g->palette();
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            p.setColor(role, QColor(45, 45, 45));
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(role, QColor(235, 235, 235));
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, role, QColor(130, 130, 130));
+        g->setPalette(p);
+    }
+    g->setEnabled(enabled);
+    g->setRow(2);
+    g->resize(300, 160);
+    g->show();
+    QVERIFY(test::waitExposed(g.get()));
+    // (the guidelines' 4.5 is the text's colour; its antialiased edges read a little less)
+    const double heading = test::headingTextContrast(*g, 0);
+    QVERIFY2(heading >= 4.2, qPrintable(QString::number(heading)));
+    const double cell = test::cellTextContrast(*g, 1, 0);
+    QVERIFY2(cell >= 4.2, qPrintable(QString::number(cell)));
+    // a cell the window does not colour keeps the desktop's own colours
+    QCOMPARE(g->table()->item(1, 0)->data(Qt::ForegroundRole), QVariant());
 }
 
 void TstGrid::userSelectionFollows() {

@@ -2,6 +2,7 @@
 
 #include "common/widgets/gridcellpaint.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/textcontrast.h"
 #include "db/paths.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ class RacsDelegate final : public QStyledItemDelegate {
         const bool focus = option.state.testFlag(QStyle::State_HasFocus);
         if (mode != Racs::VekonyFokuszKeret) opt.state &= ~QStyle::State_HasFocus;
         initStyleOption(&opt, index);
+        keepReadable(opt, index);
         if (!paintPlainCell(painter, opt, layouts)) {
             const QWidget* widget = opt.widget;
             (widget ? widget->style() : QApplication::style())
@@ -47,6 +49,51 @@ class RacsDelegate final : public QStyledItemDelegate {
             painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
             painter->restore();
         }
+    }
+
+  private:
+    // A cell that a window colours and gives no text colour of its own shows its text in a colour
+    // that reads on that background, in every state of the grid (a disabled grid's grey, a dark
+    // desktop's light text); a selected cell is the style's.
+    void keepReadable(QStyleOptionViewItem& opt, const QModelIndex& index) const {
+        if (opt.backgroundBrush.style() == Qt::NoBrush || (opt.state & QStyle::State_Selected)) return;
+        if (index.data(Qt::ForegroundRole).isValid()) return;
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        const QColor back = opt.backgroundBrush.color();
+        const QColor wanted = opt.palette.color(group, QPalette::Text);
+        if (back != lastBack_ || wanted != lastWanted_) {
+            lastBack_ = back;
+            lastWanted_ = wanted;
+            lastReadable_ = readableTextColor(back, wanted);
+        }
+        if (lastReadable_ != wanted) opt.palette.setColor(group, QPalette::Text, lastReadable_);
+    }
+
+    // the colour last worked out: a list colours its rows in a few colours
+    mutable QColor lastBack_, lastWanted_, lastReadable_;
+};
+
+// The grid's headings. A heading that a window colours (the active list's orange heading) shows
+// its text in black or white, whichever stands out more from that colour, also while the grid is
+// disabled or the desktop's texts are light: the style paints the heading's colour a shade lighter
+// or darker than it is given, so no colour near the limit of reading is taken.
+class RacsHeader final : public QHeaderView {
+  public:
+    using QHeaderView::QHeaderView;
+
+  protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (!model()) return;
+        const QVariant back = model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole);
+        if (!back.canConvert<QBrush>() ||
+            model()->headerData(logicalIndex, orientation(), Qt::ForegroundRole).isValid())
+            return;
+        const QBrush brush = qvariant_cast<QBrush>(back);
+        if (brush.style() == Qt::NoBrush) return;
+        option->palette.setColor(QPalette::ButtonText, strongestTextColor(brush.color()));
     }
 };
 
@@ -242,6 +289,7 @@ void withModelSignals(QTableWidget* table, Fn fn) {
 Racs::Racs(QWidget* parent) : QWidget(parent) {
     // a new grid's one data row and two columns are the model's from the start
     table_ = new RacsTable(1, 2, this);
+    table_->setHorizontalHeader(new RacsHeader(Qt::Horizontal, table_));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(table_);

@@ -18,6 +18,7 @@
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
+#include "textcontrastcheck.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -298,6 +299,7 @@ class TestNoticeWindows : public QObject {
         // the active list's heading is orange, the other list's heading as it was at load
         const QColor orange(255, 128, 0);
         QCOMPARE(w->FGData[0]->cellBackColor(0, 2), orange);
+        QVERIFY(test::headingTextContrast(*w->FGData[0], 0) >= 4.2);
         QTest::mousePress(w->FGData[1]->table()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(w->aktivRacs(), 1);
         QCOMPARE(w->FGData[1]->cellBackColor(0, 2), orange);
@@ -309,6 +311,11 @@ class TestNoticeWindows : public QObject {
         QCOMPARE(w->allapot(), 2);
         QVERIFY(!w->CmdB[1]->isEnabled());
         QVERIFY(!w->FGData[1]->isEnabled());
+        // the active list's orange heading stays readable while the lists are disabled
+        for (int c : {0, 1, 6}) {
+            const double orangeHeading = test::headingTextContrast(*w->FGData[1], c);
+            QVERIFY2(orangeHeading >= 4.2, qPrintable(QString::number(orangeHeading)));
+        }
         QCOMPARE(w->LblKivalasztottDb->text(), QStringLiteral("0"));
         w->TxtIdVég->setText(QStringLiteral("2014.03.31"));
         w->CmdB[9]->click();
