@@ -2,6 +2,7 @@
 
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
+#include "common/widgets/filechoice.h"
 #include "common/widgets/modal.h"
 #include "db/paths.h"
 
@@ -25,7 +26,7 @@ bool mayReplaceFile(const QString& path) {
 
 QString choosePdfFile(QWidget* parent, const QString& offered) {
     QFileDialog dialog(parent, QStringLiteral("Nyomtatás PDF-fájlba"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog);
     // the replacing of a file is asked by the print itself, in the program's own words
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

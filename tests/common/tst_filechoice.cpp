@@ -1,19 +1,30 @@
-// The file dialogs the program opens offer a name and a folder, and keep the folder chosen; the
-// date and amount fields have room for a date and an amount whatever they hold.
+// The file dialogs the program opens offer a name and a folder, keep the folder chosen and speak
+// Hungarian whatever the machine's locale; the date and amount fields have room for a date and an
+// amount whatever they hold.
+#include "common/rules/legacy.h"
 #include "common/widgets/amountfield.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/filechoice.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/qttranslations.h"
 #include "common/widgets/textroom.h"
 #include "db/paths.h"
 
+#include <QAbstractItemModel>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace kelvora;
 
@@ -56,6 +67,58 @@ class TstFileChoice : public QObject {
         QCOMPARE(chooseFileToOpen(nullptr, QStringLiteral("Megnyitás"), QString(), QStringLiteral("proba")),
                  QString());
         QCOMPARE(offeredFolder, other);
+    }
+
+    // The open dialog as a clerk meets it on a machine set to English: its labels, buttons and
+    // headings, the kind of a folder and of a file, the sizes and the times of the files are
+    // Hungarian, the times as the program writes them.
+    void fileDialogSpeaksHungarian() {
+        QCOMPARE(QLocale::system().language(), QLocale::C);  // the test runs with LC_ALL=C.UTF-8
+        QVERIFY2(loadQtTranslations(), "Qt's Hungarian translations (qt6-translations-l10n) are missing");
+        const QString folder = dir_.filePath(QStringLiteral("valaszt"));
+        QDir().mkpath(folder + QStringLiteral("/Mentesek"));
+        QFile text(folder + QStringLiteral("/levél.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("abc");
+        text.close();
+        rememberFolderOf(QStringLiteral("nyelv"), folder);
+        QStringList labels, buttons, headings;
+        QMap<QString, QStringList> rows;  // by name: size, kind, time
+        setModalHandler([&](QDialog& d) {
+            auto* f = qobject_cast<QFileDialog*>(&d);
+            QVERIFY(f);
+            f->setViewMode(QFileDialog::Detail);
+            for (QLabel* l : f->findChildren<QLabel*>())
+                if (!l->text().isEmpty()) labels << l->text();
+            for (QPushButton* b : f->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+                buttons << b->text();
+            auto* view = f->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            QAbstractItemModel* m = view->model();
+            for (int c = 0; c < 4; ++c) headings << m->headerData(c, Qt::Horizontal).toString();
+            QTRY_COMPARE(m->rowCount(view->rootIndex()), 2);
+            for (int r = 0; r < 2; ++r) {
+                QStringList cells;
+                for (int c = 1; c < 4; ++c) cells << m->index(r, c, view->rootIndex()).data().toString();
+                rows[m->index(r, 0, view->rootIndex()).data().toString()] = cells;
+            }
+            d.reject();
+        });
+        chooseFileToOpen(nullptr, QStringLiteral("Megnyitás"), QString(), QStringLiteral("nyelv"));
+        QVERIFY2(labels.contains(QStringLiteral("Keresés itt:")), qPrintable(labels.join('|')));
+        QVERIFY2(labels.contains(QStringLiteral("Fájlok típusa:")), qPrintable(labels.join('|')));
+        QCOMPARE(buttons.size(), 2);
+        QVERIFY2(buttons.contains(QStringLiteral("Mégse")), qPrintable(buttons.join('|')));
+        QVERIFY2(buttons.contains(QStringLiteral("&Megnyitás")), qPrintable(buttons.join('|')));
+        QCOMPARE(headings, QStringList({"Név", "Méret", "Típus", "Módosítás dátuma"}));
+        const QString changed =
+            legacy::dateTimeText(QFileInfo(folder + QStringLiteral("/Mentesek")).lastModified());
+        QCOMPARE(rows.value(QStringLiteral("Mentesek")), QStringList({QString(), "Mappa", changed}));
+        const QStringList file = rows.value(QStringLiteral("levél.txt"));
+        QCOMPARE(file.value(0), QStringLiteral("3 bájt"));
+        QVERIFY2(!file.value(1).isEmpty() && file.value(1) != QStringLiteral("plain text document"),
+                 qPrintable(file.value(1)));
+        QCOMPARE(file.value(2), legacy::dateTimeText(QFileInfo(text).lastModified()));
     }
 
     // A date field and an amount field sized by a short limit still show a date and an amount.

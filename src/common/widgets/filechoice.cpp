@@ -1,5 +1,6 @@
 #include "common/widgets/filechoice.h"
 
+#include "common/rules/legacy.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/modal.h"
 #include "db/paths.h"
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace kelvora {
@@ -31,12 +35,39 @@ QString chosen(QFileDialog& d, const QString& kind) {
 }
 
 void prepare(QFileDialog& d, const QString& filter) {
-    // Qt's own dialog: it speaks the program's language and the tests answer it like any dialog
-    d.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(d);
     if (!filter.isEmpty()) d.setNameFilter(filter);
 }
 
+// The dialog's list of files as the program writes sizes and times: Qt's file model writes them
+// in the machine's own locale (a machine set to English shows "3 bytes" and "25 Dec 2026").
+class FileDetails final : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    // the model's columns: name, size, kind, time of the last change
+    static constexpr int kSize = 1;
+    static constexpr int kTime = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != kSize && index.column() != kTime))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kTime) return legacy::dateTimeText(files->lastModified(source));
+        // a folder shows no size
+        if (files->isDir(source)) return QIdentityProxyModel::data(index, role);
+        return QLocale(QLocale::Hungarian, QLocale::Hungary).formattedDataSize(files->size(source));
+    }
+};
+
 }  // namespace
+
+void prepareFileDialog(QFileDialog& dialog) {
+    // Qt's own dialog: it speaks the program's language and the tests answer it like any dialog
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileDetails(&dialog));
+}
 
 QString startFolderOf(const QString& kind) {
     const QString kept = userSettings().value(settingKey(kind)).toString();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 namespace kelvora {
@@ -17,6 +18,12 @@ QString chooseFileToSave(QWidget* parent, const QString& title, const QString& f
                          const QString& suggestedName);
 // A folder dialog starts in `start` when it exists, else where the last folder of `kind` was.
 QString chooseFolderOf(QWidget* parent, const QString& title, const QString& start, const QString& kind);
+
+// Makes a file dialog the program's: Qt's own dialog (not the desktop's), in the program's language,
+// its list showing file sizes and times as the program writes them ("12 bájt",
+// "2026.03.05 14:20") whatever the machine's locale. Every file dialog the program makes goes
+// through it.
+void prepareFileDialog(QFileDialog& dialog);
 
 // The folder a dialog of the kind starts in, and the keeping of the folder chosen.
 QString startFolderOf(const QString& kind);

@@ -49,7 +49,7 @@ PekFilePicker::PekFilePicker(QWidget* parent) : QWidget(parent) {
     files_ = nevvel(
         new QFileDialog(this, caption(), startFolderOf(formName()), QStringLiteral("PEK (*.pek)")), "File1");
     files_->setWindowFlags(Qt::Widget);
-    files_->setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(*files_);
     files_->setFileMode(QFileDialog::ExistingFile);
     files_->setViewMode(QFileDialog::List);
     files_->setNameFilter(QStringLiteral("*.pek"));
