@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace kelvora::lists {
 
@@ -32,6 +33,19 @@ const QString kReportName = QStringLiteral("CRepUkStat_2");
 bool set(const QVariant& v) {
     return v.isValid() && !v.isNull() && v.toInt() != 0;
 }
+
+// The chart's viewer asks for the room of a landscape page at its own size, so that the window
+// opens as large as the main window's working area lets it and the chart, shown across the
+// viewer's width, is drawn at a size its labels read at; a smaller working area bounds it.
+class ChartViewer final : public QPrintPreviewWidget {
+  public:
+    using QPrintPreviewWidget::QPrintPreviewWidget;
+    QSize sizeHint() const override {
+        const double perMm = logicalDpiX() / 25.4;
+        const QSize page(int(std::ceil(297 * perMm)), int(std::ceil(210 * perMm)));
+        return page + QSize(charsWidth(this, 8), linesHeight(this, 2));
+    }
+};
 }  // namespace
 
 FrmStatisztika::FrmStatisztika(QWidget* parent) : QWidget(parent) {
@@ -57,7 +71,7 @@ FrmStatisztika::FrmStatisztika(QWidget* parent) : QWidget(parent) {
     auto* main = new QVBoxLayout(this);
     main->addWidget(frame);
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    crv = new QPrintPreviewWidget(printer_.get(), this);
+    crv = new ChartViewer(printer_.get(), this);
     crv->setObjectName(QStringLiteral("crv"));
     // the viewer has room for a chart from the start, so the window opens tall enough to show it
     crv->setMinimumSize(charsWidth(crv, 90), linesHeight(crv, 24));

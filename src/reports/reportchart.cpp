@@ -86,7 +86,7 @@ void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm) {
     auto* c = new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
     c->setTitle(chart.title);
-    c->setTitleFont(reportFont({9, true}));
+    c->setTitleFont(reportFont({kChartHeadingPoints, true}));
     auto* series = new QBarSeries;
     double top = 0;
     double bottom = 0;
@@ -102,7 +102,7 @@ void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm) {
     c->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(chart.categories);
-    x->setLabelsFont(reportFont({7, false}));
+    x->setLabelsFont(reportFont({kChartLabelPoints, false}));
     c->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto* y = new QValueAxis;
@@ -110,10 +110,10 @@ void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm) {
     y->setRange(scale.low, scale.high);
     y->setTickCount(scale.ticks);
     y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setLabelsFont(reportFont({7, false}));
+    y->setLabelsFont(reportFont({kChartLabelPoints, false}));
     c->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    c->legend()->setFont(reportFont({7, false}));
+    c->legend()->setFont(reportFont({kChartLabelPoints, false}));
     c->legend()->setAlignment(Qt::AlignBottom);
     scene.addItem(c);
     // the chart fills the scene that is drawn into the section's rectangle of the page: a place on

@@ -56,6 +56,11 @@ struct ValueScale {
 };
 ValueScale valueScale(double least, double largest);
 
+// The sizes of a chart's texts on the page, in points: its heading, and its axis labels and legend,
+// which read at about the size of a list's own text.
+inline constexpr double kChartHeadingPoints = 11;
+inline constexpr double kChartLabelPoints = 9;
+
 // Paints a laid chart with Qt Charts; the box is in millimetres, the painter's device `pixelsPerMm`
 // pixels to the millimetre.
 void paintChart(QPainter& painter, const LaidChart& chart, double pixelsPerMm);
