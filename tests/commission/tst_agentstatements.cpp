@@ -9,6 +9,7 @@
 #include "commission/closing/statementspanel.h"
 #include "commission/commissionregistration.h"
 #include "common/rules/listexport.h"
+#include "common/rules/workstation.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/paths.h"
@@ -194,6 +195,17 @@ class TestAgentStatements : public QObject {
         munkamenet().CegKulcs = QStringLiteral("Zemplurok");
         StatementsPanel zemplurok;
         QVERIFY(!zemplurok.cmdLyoness->isHidden());
+        // a closing with no commission of the loyalty agent: the message names the closing and the
+        // agent looked at
+        Workstation::setValue(QStringLiteral("HusegUzletkotoKod"), QStringLiteral("900"));
+        ScriptedPrompter prompter;
+        zemplurok.cmbZarasIdMKER->addItem(kClosingText, 7);
+        zemplurok.cmbZarasIdMKER->setCurrentIndex(0);
+        QTest::mouseClick(zemplurok.cmdLyoness, Qt::LeftButton);
+        Workstation::setValue(QStringLiteral("HusegUzletkotoKod"), QString());
+        QCOMPARE(prompter.lastText(), QStringLiteral("Nincs átadandó adat!\nZárás: ") + kClosingText +
+                                          QStringLiteral("\nÜzletkötő: 900 (a hűségprogram üzletkötője)"));
+        QVERIFY(munkamenet().ExportFajlNev.isEmpty());
     }
 
     // The closing window hosts the buttons: its own closing box, agent box and hidden fields.

@@ -345,7 +345,13 @@ class TestLoyaltyFile : public QObject {
 
         // no closing chosen: nothing selected, the message, no file, no path
         QCOMPARE(writeLoyaltyFileOfClosing(test::fo(), -1, QString()), QString());
-        QCOMPARE(prompter.lastText(), QString("Nincs átadandó adat!"));
+        QCOMPARE(prompter.lastText(), QString("Nincs átadandó adat!\nNincs kiválasztott zárás."));
+        // a closing without the loyalty agent's commission: the message names the closing and the agent
+        QCOMPARE(writeLoyaltyFileOfClosing(test::fo(), 9, "2014.05 - május"), QString());
+        QCOMPARE(
+            prompter.lastText(),
+            QString(
+                "Nincs átadandó adat!\nZárás: 2014.05 - május\nÜzletkötő: 100 (a hűségprogram üzletkötője)"));
     }
 };
 

@@ -141,7 +141,10 @@ class TestBankFiles : public QObject {
         const int files = int(folder().size());
         const qint64 other = test::addItem(s, 2, -5, 32, kDay);
         QVERIFY(writeForwardFile(test::fo(), other, "BRISE").isEmpty());
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Nincs átadandó adat!")});
+        // the message names the insurer looked for and the item looked at
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral(
+                                      "Nincs átadandó adat!\nBiztosító: K&H Biztosító Zrt.\nTétel: a(z) "
+                                      "1 kivonat 2. tétele, értéknap: 2014.03.03")});
         QCOMPARE(int(folder().size()), files);
     }
 

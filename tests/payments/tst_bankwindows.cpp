@@ -288,6 +288,14 @@ class TestBankWindows : public QObject {
         w->CmdB_Click(27);
         QCOMPARE(opened_.size(), 1);
         QCOMPARE(QFileInfo(opened_[0]).fileName(), QStringLiteral("KHfeladas0.xls"));
+        // the incoming item forwarded nothing: the message says what was looked for
+        w->grid(1)->setRow(1);
+        w->CmdB_Click(27);
+        QCOMPARE(opened_.size(), 1);
+        QCOMPARE(prompts.lastText(),
+                 QStringLiteral("Nincs átadandó adat!\nBiztosító: K&H Biztosító Zrt.\n"
+                                "Tétel: a(z) K1 kivonat 1. tétele, értéknap: 2014.03.04"));
+        prompts.clear();
 
         // the ledger export of the account
         set(w, "TxtFokKezd", "2014.03.01");

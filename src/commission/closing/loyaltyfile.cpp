@@ -220,6 +220,13 @@ QString HusegFajlIr(const LoyaltySettings& s, const QVector<LoyaltyItem>& items,
     return path;
 }
 
+QString nothingToHandOverText(const QString& closingText, const QString& agentCode) {
+    const QString text = QStringLiteral("Nincs átadandó adat!\n");
+    if (closingText.trimmed().isEmpty()) return text + QStringLiteral("Nincs kiválasztott zárás.");
+    return text + QStringLiteral("Zárás: %1\nÜzletkötő: %2 (a hűségprogram üzletkötője)")
+                      .arg(closingText.trimmed(), agentCode);
+}
+
 QString writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QString& closingText) {
     const LoyaltySettings s = loyaltySettings();
     QString missing;
@@ -228,6 +235,10 @@ QString writeLoyaltyFileOfClosing(db::Connection& conn, int closing, const QStri
             throw LoyaltyDataError(
                 QStringLiteral("Hiányzik a hűségprogram fájl beállítása: HusegUzletkotoKod."));
         const QVector<LoyaltyItem> items = loyaltyItems(conn, closing, s.uzletkotoKod);
+        if (items.isEmpty()) {
+            showMessage(nothingToHandOverText(closingText, s.uzletkotoKod));
+            return QString();
+        }
         return HusegFajlIr(s, items, loyaltyFolder(closingText), clock::now());
     } catch (const LoyaltyDataError& e) {
         // data the file needs is missing: told below; other failures go to the caller

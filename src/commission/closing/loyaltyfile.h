@@ -88,6 +88,10 @@ QByteArray loyaltyFileContent(const LoyaltySettings& settings, const QVector<Loy
 QString HusegFajlIr(const LoyaltySettings& settings, const QVector<LoyaltyItem>& items, const QString& folder,
                     const QDateTime& now);
 
+// What is said when the closing holds no commission of the loyalty agent: "Nincs átadandó adat!",
+// then the closing and the agent looked at (no closing chosen: said so).
+QString nothingToHandOverText(const QString& closingText, const QString& agentCode);
+
 // The button's work for the chosen closing: the items of the loyalty agent written to the closing's
 // file; gives its path (the window leaves it in ExportFajlNev). A closing without items, or data
 // that cannot make a valid file, shows its message and gives the empty text; a write failure throws

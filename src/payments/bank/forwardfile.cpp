@@ -1,6 +1,7 @@
 #include "payments/bank/forwardfile.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/prompt.h"
 #include "db/connection.h"
 
 namespace kelvora::payments {
@@ -60,8 +61,28 @@ ListRows forwardRows(db::Connection& conn, qint64 item, const QString& prefix) {
     return out;
 }
 
+QString nothingToForwardText(db::Connection& conn, qint64 item) {
+    QString text = QStringLiteral("Nincs átadandó adat!\nBiztosító: ") + kForwardInsurer;
+    const db::ResultSet rs =
+        item < 0
+            ? db::ResultSet()
+            : conn.query(
+                  QStringLiteral("SELECT K.kivonat, T.Sorszam, T.Erteknap FROM D_BankSzamlaDijszedeshez T "
+                                 "LEFT JOIN D_Bank_Kivonat K ON K.ID = T.Szamlaszam WHERE T.ID = ?"),
+                  {item});
+    if (rs.recordCount() < 1) return text + QStringLiteral("\nNincs kiválasztott tétel.");
+    const auto& r = rs.rows().first();
+    return text + QStringLiteral("\nTétel: a(z) %1 kivonat %2. tétele, értéknap: %3")
+                      .arg(cellText(r[0]).trimmed(), cellText(r[1]), legacy::dateText(r[2].toDate()));
+}
+
 QString writeForwardFile(db::Connection& conn, qint64 item, const QString& prefix) {
-    return writeListFile(forwardRows(conn, item, prefix), QStringLiteral("KHfeladas"));
+    const ListRows rows = forwardRows(conn, item, prefix);
+    if (rows.rowCount() < 1) {
+        showMessage(nothingToForwardText(conn, item));
+        return {};
+    }
+    return writeListFile(rows, QStringLiteral("KHfeladas"));
 }
 
 }  // namespace kelvora::payments

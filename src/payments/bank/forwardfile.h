@@ -34,8 +34,13 @@ QVector<QVariant> forwardColumns(const ForwardedPremium& p, const QString& prefi
 // The item's K&H forwarded premiums as the writer's rows.
 ListRows forwardRows(db::Connection& conn, qint64 item, const QString& prefix);
 
-// Writes the file for the item ("Nincs átadandó adat!" and nothing written when it forwarded no
-// K&H premium); returns the written path or the empty text.
+// What is said when the item (-1: none chosen) forwarded no premium of the insurer: "Nincs
+// átadandó adat!", then the insurer looked for and the item looked at, with its statement and value
+// date.
+QString nothingToForwardText(db::Connection& conn, qint64 item);
+
+// Writes the file for the item (that message, and nothing written, when it forwarded no K&H
+// premium); returns the written path or the empty text.
 QString writeForwardFile(db::Connection& conn, qint64 item, const QString& prefix);
 
 }  // namespace kelvora::payments

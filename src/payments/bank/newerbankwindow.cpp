@@ -553,7 +553,7 @@ void NewerBankWindow::itemDelete() {
 void NewerBankWindow::forwardFile() {
     const qint64 item = currentItem();
     if (item < 0) {
-        showMessage(QStringLiteral("Nincs átadandó adat!"));
+        showMessage(nothingToForwardText(munkamenet().fo(), item));
         return;
     }
     const QString path = writeForwardFile(munkamenet().fo(), item,
