@@ -37,12 +37,26 @@ QString dueDateBaseName(const QString& folder, const QString& displayText) {
     return folder + QLatin1Char('/') + name + QStringLiteral("_EsedLista");
 }
 
+QString dueDateEndText(const DueDateRun& run) {
+    const QString done = QStringLiteral("A listák elkészültek.");
+    if (run.agents == 0) return done + QStringLiteral("\nNem készült lista: nincs aktív üzletkötő.");
+    if (run.files.isEmpty())
+        return done + QStringLiteral(
+                          "\nNem készült lista: a(z) %1 üzletkötő egyikének sincs esedékes díja "
+                          "az időszakban.")
+                          .arg(run.agents);
+    return done + QStringLiteral("\n%1 lista ebben a mappában:\n%2")
+                      .arg(run.files.size())
+                      .arg(QDir::toNativeSeparators(run.folder));
+}
+
 DueDateRun writeDueDateLists(db::Connection& conn, const QString& folderName, const QString& from,
                              const QString& to,
                              const std::function<void(int, const ActiveAgent&)>& progress) {
     DueDateRun run;
     const QVector<ActiveAgent> agents = activeAgents(conn);
     const QString folder = dueDateFolder(folderName);
+    run.folder = folder;
     // every agent's contracts are read at once, when the first list is made
     std::optional<DueDateContracts> contracts;
     for (int i = 0; i < agents.size(); ++i) {

@@ -34,11 +34,15 @@ QString dueDateFolder(const QString& folderName);
 // and double quotes, then "_EsedLista" (the export adds the running number and ".xls").
 QString dueDateBaseName(const QString& folder, const QString& displayText);
 
-// What a run did: the agents gone through and the files written.
+// What a run did: the agents gone through, the folder of the lists and the files written.
 struct DueDateRun {
     int agents = 0;
+    QString folder;
     QStringList files;
 };
+
+// The run's closing message: "A listák elkészültek." and where the lists are, or why none was made.
+QString dueDateEndText(const DueDateRun& run);
 
 // Writes the list of every active agent with anything due from `from` to `to` (date texts as the
 // fields hold them); `progress` is told of each agent before its list is made (its running number

@@ -39,21 +39,22 @@ void FrmEsedekessegiLista::Command1_Click() {
     if (running_) return;
     running_ = true;
     const ListWork work(this, &running_);
+    DueDateRun run;
     const bool done = guardAction(
         QStringLiteral("Hiba történt a művelet végrehajtása közben."),
         [&] {
             ÜK1->clear();
-            writeDueDateLists(munkamenet().fo(), Text3->text(), Text1->text(), Text2->text(),
-                              [this, &work](int i, const ActiveAgent& a) {
-                                  ÜK1->addRow({a.name, a.code, a.key, a.displayText(), i});
-                                  ÜK1->setListIndex(ÜK1->listCount() - 1);
-                                  work.repaint();
-                              });
+            run = writeDueDateLists(munkamenet().fo(), Text3->text(), Text1->text(), Text2->text(),
+                                    [this, &work](int i, const ActiveAgent& a) {
+                                        ÜK1->addRow({a.name, a.code, a.key, a.displayText(), i});
+                                        ÜK1->setListIndex(ÜK1->listCount() - 1);
+                                        work.repaint();
+                                    });
         },
         caption());
     if (!done) return;
     closeReportWindow();
-    showMessage(QStringLiteral("A listák elkészültek."), caption());
+    showMessage(dueDateEndText(run), caption());
 }
 
 }  // namespace kelvora::lists

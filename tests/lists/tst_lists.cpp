@@ -316,9 +316,17 @@ class TestLists : public QObject {
         w.Text1->setText(QStringLiteral("2014.01.01"));
         w.Text2->setText(QStringLiteral("2014.03.31"));
         w.Command1_Click();
-        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek."));
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("A listák elkészültek.\nNem készült lista: nincs aktív üzletkötő."));
         QVERIFY(!QDir(QDir(dataFolder()).absoluteFilePath(QStringLiteral("EsedLista"))).exists());
         QVERIFY(!w.running());
+        // an agent with nothing due in the period: no list, and the message says why
+        test::addAgent(100, QStringLiteral("Kiss Anna"), QString());
+        w.Command1_Click();
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("A listák elkészültek.\nNem készült lista: a(z) 1 "
+                                "üzletkötő egyikének sincs esedékes díja az időszakban."));
+        QVERIFY(filesIn(QDir(dataFolder()).absoluteFilePath(QStringLiteral("EsedLista"))).isEmpty());
     }
 
     void theAgentListParameters() {
@@ -1128,8 +1136,10 @@ class TestLists : public QObject {
         due->Text1->setText(QStringLiteral("2014.01.01"));
         due->Text2->setText(QStringLiteral("2014.03.31"));
         due->Command1_Click();
-        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek."));
         const QString dueFolder = QDir(dataFolder()).absoluteFilePath(QStringLiteral("EsedLista"));
+        // the message says where the lists are
+        QCOMPARE(prompter.lastText(), QStringLiteral("A listák elkészültek.\n1 lista ebben a mappában:\n") +
+                                          QDir::toNativeSeparators(dueFolder));
         QCOMPARE(filesIn(dueFolder), QStringList{QStringLiteral("Kiss Anna _EsedLista0.xls")});
         // three monthly instalments and the proposal without premium, due on its start
         const QByteArray dueText =
