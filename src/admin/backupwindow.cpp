@@ -67,6 +67,8 @@ FrmBackup::FrmBackup(QWidget* parent) : QWidget(parent) {
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(cmbAttetel, &QPushButton::clicked, this, [this] { cmbAttetel_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { window()->close(); });
+    // the backups of the office stand together under the data folder, where the closing's go too
+    setFolder(db::dataBackupFolder());
     guardAction(QStringLiteral("Az adatbázismentés ablaka nem nyitható meg."), [this] { Form_Load(); });
     openAtContentSize(this);
 }

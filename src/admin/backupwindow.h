@@ -1,7 +1,8 @@
 #pragma once
 
-// frmBackup: the current database backed up into a folder the user chooses, and, where the
-// installation names a target database, moved into it.
+// frmBackup: the current database backed up into a folder the user chooses (the data folder's
+// backup folder until another is chosen or typed), and, where the installation names a target
+// database, moved into it.
 
 #include <QWidget>
 

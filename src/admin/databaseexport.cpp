@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/connectiontext.h"
 #include "db/paths.h"
+#include "db/privatefiles.h"
 #include "db/rowstream.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -47,6 +48,12 @@ QString fileBaseName(const QString& table) {
 }
 
 }  // namespace
+
+QString dataExportFolder() {
+    const QString folder = dataPath(QStringLiteral("Export"));
+    makePrivateFolder(folder);
+    return folder;
+}
 
 QStringList baseTableNames(db::Connection& conn) {
     const db::ResultSet rs = conn.query(

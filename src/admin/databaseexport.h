@@ -18,6 +18,10 @@ class Connection;
 
 namespace kelvora::admin {
 
+// The folder an export goes into until the user chooses another: the data folder's "Export"
+// folder (created).
+QString dataExportFolder();
+
 // The base tables of the database (no views), each once, in the order the database lists them.
 QStringList baseTableNames(db::Connection& conn);
 

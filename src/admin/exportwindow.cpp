@@ -50,6 +50,8 @@ FrmAdatbazisExport::FrmAdatbazisExport(QWidget* parent) : QWidget(parent) {
     main->addLayout(buttons);
     connect(cmdDir, &QPushButton::clicked, this, [this] { chooseDir(); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
+    // the lists of an export stand together under the data folder until another folder is chosen
+    setFolder(dataExportFolder());
     openAtContentSize(this);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // frmAdatbazisExport: every table of the database that has rows, as a list file each, into a folder
-// the user chooses.
+// the user chooses (the data folder's export folder until another is chosen).
 
 #include <QWidget>
 

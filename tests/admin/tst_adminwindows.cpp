@@ -4,6 +4,7 @@
 #include "../shell/logintestkit.h"
 #include "admin/adminschema.h"
 #include "admin/backupwindow.h"
+#include "admin/databaseexport.h"
 #include "admin/exportwindow.h"
 #include "admin/folderchoice.h"
 #include "admin/grantfields.h"
@@ -18,6 +19,9 @@
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
+#include "db/databasebackup.h"
+#include "db/paths.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
@@ -31,6 +35,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,6 +222,8 @@ class TestAdminWindows : public QObject {
             QVERIFY(w);
             QCOMPARE(test::clippedTextsWhenShown(&d), QStringList());
             QVERIFY(!w->cmbAttetel->isVisible());
+            // it opens on the data folder's backups
+            QCOMPARE(w->Dir1->text(), QDir::toNativeSeparators(db::dataBackupFolder()));
             press(w->cmdDir);
             QVERIFY(w->Label2->text().startsWith(QStringLiteral("A mentett fájl: ")));
             p.answer(Answer::Yes);
@@ -239,6 +247,7 @@ class TestAdminWindows : public QObject {
         auto* e = qobject_cast<FrmAdatbazisExport*>(main->openForm(QStringLiteral("frmAdatbazisExport")));
         QVERIFY(e);
         QCOMPARE(test::clippedTexts(e), QStringList());
+        QCOMPARE(e->Dir1->text(), QDir::toNativeSeparators(dataExportFolder()));
         press(e->cmdDir);
         press(e->cmdExport);
         QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
@@ -618,6 +627,7 @@ class TestAdminWindows : public QObject {
         FrmBackup b;
         b.show();
         QVERIFY(!b.Dir1->isReadOnly());
+        b.Dir1->selectAll();  // the folder it opened on, typed over
         QTest::keyClicks(b.Dir1, QDir::toNativeSeparators(folder));
         QVERIFY(b.Label2->text().startsWith(QStringLiteral("A mentett fájl: ") +
                                             QDir::toNativeSeparators(folder)));
@@ -644,8 +654,51 @@ class TestAdminWindows : public QObject {
         press(b.cmbAttetel);
         QCOMPARE(p.texts().size(), 1);
         QVERIFY(p.lastText().contains(QStringLiteral("masolat")));
-        press(b.OKButton);  // no folder chosen yet
+        // the folder box emptied: no folder to back up into
+        b.Dir1->selectAll();
+        QTest::keyClick(b.Dir1, Qt::Key_Delete);
+        press(b.OKButton);
         QCOMPARE(p.lastText(), QStringLiteral("Válassza ki a mappát, ahová a mentés kerüljön!"));
+    }
+
+    // A new office's first backup and export need no folder chosen: the backup window opens on the
+    // data folder's backups, shows the file it will write there, and its folder dialog starts there;
+    // the export window opens on the data folder's export folder and writes its lists there.
+    void backupAndExportStartInTheDataFolder() {
+        test::freshDataFolder();
+        freshSession();
+        test::ScriptedPrompter p;
+        FrmBackup b;
+        b.show();
+        const QString backups = QDir(dataFolder()).filePath(QStringLiteral("Backups"));
+        QVERIFY(QFileInfo(backups).isDir());
+        QCOMPARE(b.Dir1->text(), QDir::toNativeSeparators(backups));
+        QCOMPARE(b.Label2->text(), QStringLiteral("A mentett fájl: ") +
+                                       QDir::toNativeSeparators(
+                                           QDir(backups).filePath(db::folderBackupFileName(clock::today()))));
+        QString offered;
+        setModalHandler([&](QDialog& d) {
+            auto* files = qobject_cast<QFileDialog*>(&d);
+            QVERIFY(files);
+            offered = files->directory().absolutePath();
+            d.reject();
+        });
+        press(b.cmdDir);
+        QCOMPARE(offered, QDir(backups).absolutePath());
+        QCOMPARE(b.Dir1->text(), QDir::toNativeSeparators(backups));  // cancelled: the folder stays
+        p.answer(Answer::Yes);
+        press(b.OKButton);
+        QCOMPARE(p.texts(), (QStringList{"indulhat a mentés?", "Az adatbázismentés megtörtént!"}));
+        QCOMPARE(QDir(backups).entryList(QDir::Files), QStringList{db::folderBackupFileName(clock::today())});
+        p.clear();
+
+        FrmAdatbazisExport e;
+        e.show();
+        const QString exports = QDir(dataFolder()).filePath(QStringLiteral("Export"));
+        QCOMPARE(e.Dir1->text(), QDir::toNativeSeparators(exports));
+        press(e.cmdExport);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QVERIFY(QFileInfo::exists(QDir(exports).filePath(QStringLiteral("JOG0.xls"))));
     }
 };
 
