@@ -4,6 +4,7 @@
 #include "../contracts/openfixture.h"
 #include "../invoicing/notices/noticefixture.h"
 #include "../lists/listsfixture.h"
+#include "admin/backupwindow.h"
 #include "clients/clienteditor.h"
 #include "clients/mergewindow.h"
 #include "commission/import/statementwindow.h"
@@ -18,15 +19,20 @@
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/qttranslations.h"
 #include "common/widgets/windowregistry.h"
 #include "common/widgets/worksheetpicker.h"
 #include "contracts/editor/contracteditor.h"
+#include "db/databasebackup.h"
 #include "invoicing/invoicewindow.h"
 #include "invoicing/notices/batchwindow.h"
 #include "layoutcheck.h"
+#include "lists/duedatelists.h"
+#include "lists/duedatewindow.h"
 #include "lists/statisticswindow.h"
 #include "masterdata/agenteditor.h"
 #include "payments/bank/newerbankwindow.h"
+#include "reports/reportchart.h"
 #include "reports/reportwindow.h"
 #include "scriptedprompter.h"
 #include "shell/frmdbupd.h"
@@ -43,6 +49,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +241,9 @@ struct WorkShown {
     // The work needs more than the working area: the window scrolls in its frame instead of
     // squeezing its parts (what the work shows is checked by the work itself).
     bool scrolls = false;
+    // The window opens modal over the main window: the work runs on it as it is shown, and it must
+    // fit the main window's 1280 x 800.
+    bool modal = false;
 };
 
 int& openedContract() {
@@ -265,8 +275,85 @@ const QList<WorkShown>& worksShown() {
              QStringList out = notFar(s->shownLayout(), QStringLiteral("no chart drawn"));
              out << notFar(s->crv->height() >= linesHeight(s->crv, 20),
                            QStringLiteral("the chart is drawn %1 high").arg(s->crv->height()));
+             // the window takes the working area's width and the chart the window's, so that its
+             // labels are shown at least at the size of a list's text
+             const auto* area = w->window()->findChild<QMdiArea*>();
+             const int room = area ? area->viewport()->width() : 0;
+             out << notFar(
+                 w->width() >= room * 85 / 100,
+                 QStringLiteral("the window is %1 wide in an area %2 wide").arg(w->width()).arg(room));
+             out << notFar(s->crv->width() >= w->width() * 95 / 100,
+                           QStringLiteral("the chart is %1 wide in a window %2 wide")
+                               .arg(s->crv->width())
+                               .arg(w->width()));
+             const double labels = s->crv->zoomFactor() * reports::kChartLabelPoints;
+             out << notFar(labels >= 8, QStringLiteral("the chart's labels are shown at %1 pt").arg(labels));
              return out;
          }},
+        // the due-date lists made: the agent's name in full, and the message says where the lists are
+        {"frmEsedekessegiLista",
+         [] {
+             test::addMainInsurer(9901, QStringLiteral("ALF"), QStringLiteral("Alfa Zrt."), 77);
+             test::addMode(5, 22);
+             test::addAgent(100, QStringLiteral("Kiss Anna"), QStringLiteral("dr."));
+             test::addContract({77, 5, "2014-01-10", 12000, nullptr, 100, 12});
+         },
+         [](QWidget* w) {
+             auto* d = static_cast<lists::FrmEsedekessegiLista*>(w);
+             d->Text1->setText(QStringLiteral("2014.01.01"));
+             d->Text2->setText(QStringLiteral("2014.03.31"));
+             d->Command1->click();
+             test::settleLayouts(w);
+             auto* asked = dynamic_cast<test::ScriptedPrompter*>(&prompter());
+             const QString folder =
+                 QDir::toNativeSeparators(lists::dueDateFolder(QStringLiteral("EsedLista")));
+             QStringList out =
+                 notFar(asked && asked->lastText().endsWith(QStringLiteral("mappában:\n") + folder),
+                        QStringLiteral("the message: ") + (asked ? asked->lastText() : QString()));
+             out << notFar(d->ÜK1->lineEdit()->text() == QStringLiteral("Kiss Anna dr."),
+                           QStringLiteral("the agent field shows \"%1\"").arg(d->ÜK1->lineEdit()->text()));
+             return out;
+         }},
+        // the backup window opened on the data folder's backups, and its folder dialog in Hungarian
+        {"frmBackup",
+         {},
+         [](QWidget* w) {
+             auto* b = w->findChild<admin::FrmBackup*>();
+             if (!b) return QStringList{QStringLiteral("no backup window")};
+             QStringList out = notFar(b->Dir1->text() == QDir::toNativeSeparators(db::dataBackupFolder()),
+                                      QStringLiteral("the folder box holds \"%1\"").arg(b->Dir1->text()));
+             out << notFar(b->Label2->text().startsWith(QStringLiteral("A mentett fájl: ")),
+                           QStringLiteral("the file to be written is not shown"));
+             QStringList dialog{QStringLiteral("no folder dialog opened")};
+             setModalHandler([&](QDialog& d) {
+                 dialog.clear();
+                 auto* files = qobject_cast<QFileDialog*>(&d);
+                 if (!files) {
+                     dialog << QStringLiteral("no folder dialog");
+                 } else {
+                     QStringList labels;
+                     for (QLabel* l : files->findChildren<QLabel*>()) labels << l->text();
+                     if (!labels.contains(QStringLiteral("Keresés itt:")))
+                         dialog << QStringLiteral("the folder dialog's labels: ") +
+                                       labels.join(QLatin1Char('|'));
+                     if (files->directory().absolutePath() != QDir(db::dataBackupFolder()).absolutePath())
+                         dialog << QStringLiteral("the folder dialog opens in ") +
+                                       files->directory().absolutePath();
+                     const QSize size = files->frameGeometry().size();
+                     if (size.width() > 1280 || size.height() > 800)
+                         dialog << QStringLiteral("the folder dialog is %1x%2")
+                                       .arg(size.width())
+                                       .arg(size.height());
+                 }
+                 d.reject();
+             });
+             b->cmdDir->click();
+             setModalHandler([](QDialog& d) { d.reject(); });
+             out << dialog;
+             return out;
+         },
+         false,
+         true},
         // an invoice printed from its report window: the report window closes with its frame and the
         // invoice window is in front again
         {"FrmInvoice",
@@ -695,6 +782,8 @@ class TstWindowLayout : public QObject {
     void initTestCase() {
         qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8());
         programRegisztracio();
+        // Qt's own texts in Hungarian, as the program shows them
+        QVERIFY(loadQtTranslations());
     }
 
     void init() {
@@ -816,6 +905,41 @@ class TstWindowLayout : public QObject {
                 QVERIFY(test::waitExposed(&main));
                 main.activateWindow();
                 QVERIFY(test::waitActive(&main));
+                if (work.modal) {
+                    // shown over the main window: the work on it, then the room it takes
+                    bool shown = false;
+                    setModalHandler([&](QDialog& d) {
+                        // what the handler holds, kept before the handler in force is replaced below
+                        const WorkShown* job = &work;
+                        QStringList* found = &all;
+                        const QWidget* over = &main;
+                        const QString label = name;
+                        shown = true;
+                        setModalHandler([](QDialog& inner) { inner.reject(); });  // what the work opens
+                        test::settleLayouts(&d);
+                        for (const QString& p : job->work(&d))
+                            *found << QStringLiteral("%1: %2").arg(label, p);
+                        const QSize size = d.frameGeometry().size();
+                        if (size.width() > over->width() || size.height() > over->height())
+                            *found << QStringLiteral("%1: %2x%3 over a main window of %4x%5")
+                                          .arg(label)
+                                          .arg(size.width())
+                                          .arg(size.height())
+                                          .arg(over->width())
+                                          .arg(over->height());
+                        for (const QString& p : commandsOutOfView(&d))
+                            *found << QStringLiteral("%1: %2").arg(label, p);
+                        for (const QString& p : problemsOf(&d, false))
+                            *found << QStringLiteral("%1: %2").arg(label, p);
+                        d.reject();
+                    });
+                    main.openForm(form, true);
+                    setModalHandler([](QDialog& d) { d.reject(); });
+                    if (!shown) all << QStringLiteral("%1: not shown").arg(name);
+                    delete FoAblak::instance();
+                    QApplication::processEvents();
+                    continue;
+                }
                 QWidget* w = main.openForm(form, true);
                 QVERIFY2(w, qPrintable(name));
                 QApplication::processEvents();
@@ -908,6 +1032,7 @@ class TstWindowLayout : public QObject {
     // dialogs the windows open.
     void everyDialogAnswersEnterAndEsc() {
         test::ScriptedPrompter prompter;
+        prompter.answerAlways(Answer::No);  // a command's question ("indulhat a mentés?") answered No
         QStringList all;
         const auto keyProblems = [&all](const QString& name, QDialog& d, int key) {
             QApplication::setActiveWindow(&d);
