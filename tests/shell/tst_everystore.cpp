@@ -1408,7 +1408,8 @@ class TestEveryStore : public QObject {
 
     // Every window reads the record again keeping what was typed: the window functions that call the
     // store of a row with another field read again through the kept edits
-    // (storeOrOfferReloadKeepingEdits, reloadKeepingTypedEdits); and each name listed above is a row
+    // (storeKeepingTyping, or the older storeOrOfferReloadKeepingEdits, reloadKeepingTypedEdits); and
+    // each name listed above is a row
     // with another field.
     void everyWindowKeepsTyping() {
         QHash<QString, QString> texts;
@@ -1419,7 +1420,8 @@ class TestEveryStore : public QObject {
                 test::widgetCode(it.value(), test::headerOf(texts, it.key())))
                 windows << test::functions(it.key(), it.value());
         const QStringList keeping = {QStringLiteral("storeOrOfferReloadKeepingEdits"),
-                                     QStringLiteral("reloadKeepingTypedEdits")};
+                                     QStringLiteral("reloadKeepingTypedEdits"),
+                                     QStringLiteral("storeKeepingTyping")};
         QStringList rows, wrong;
         for (const auto& [name, e] : stores()) {
             if (!e.storeOther) continue;
