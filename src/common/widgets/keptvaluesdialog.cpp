@@ -6,6 +6,7 @@
 #include "common/widgets/dialogcommands.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/textroom.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -92,6 +93,8 @@ KeptValuesDialog::KeptValuesDialog(const QVector<KeptValueRow>& rows, const QStr
     table->setColumnStretch(2, 1);
     table->setRowStretch(rows.size() + 1, 1);
 
+    // the headings' and captions' accents ("Az Ön értéke") inside their rows, before the rows are measured
+    giveTextsTheirRoom(rowsPanel);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("rows"));
     scroll->setWidgetResizable(true);
@@ -114,6 +117,7 @@ KeptValuesDialog::KeptValuesDialog(const QVector<KeptValueRow>& rows, const QStr
     main->addWidget(intro);
     main->addWidget(scroll, 1);
     main->addWidget(buttons);
+    giveTextsTheirRoom(this);
     openAtContentSize(this);
 }
 
