@@ -11,11 +11,11 @@ namespace kelvora {
 
 namespace {
 
-bool isNone(const QVariant& v) {
+bool isNoHeldValue(const QVariant& v) {
     return !v.isValid() || v.isNull() || isEmptyTextValue(v);
 }
 
-bool isNumber(const QVariant& v) {
+bool isNumberValue(const QVariant& v) {
     switch (v.typeId()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -34,7 +34,7 @@ bool isNumber(const QVariant& v) {
 
 // An amount's text as a number: blanks between thousands dropped, a comma or a point as the decimal
 // separator; nothing when it is no number.
-std::optional<double> amountNumber(const QString& text) {
+std::optional<double> amountTextNumber(const QString& text) {
     QString s = text;
     for (const QChar blank : {QChar(u' '), QChar(u'\t'), QChar(0x00A0), QChar(0x202F)}) s.remove(blank);
     if (s.isEmpty()) return std::nullopt;
@@ -45,14 +45,14 @@ std::optional<double> amountNumber(const QString& text) {
     return d;
 }
 
-QVariant number(const QVariant& v) {
-    if (isNumber(v)) return v.toDouble();
+QVariant heldNumber(const QVariant& v) {
+    if (isNumberValue(v)) return v.toDouble();
     const QString t = v.toString().trimmed();
-    if (const auto d = amountNumber(t)) return *d;
+    if (const auto d = amountTextNumber(t)) return *d;
     return t;
 }
 
-QVariant date(const QVariant& v) {
+QVariant heldDate(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v;
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
@@ -64,8 +64,8 @@ QVariant date(const QVariant& v) {
     return t;
 }
 
-QVariant key(const QVariant& v) {
-    if (isNumber(v)) return v.toDouble() < 0 ? QVariant() : QVariant(v.toDouble());
+QVariant heldKey(const QVariant& v) {
+    if (isNumberValue(v)) return v.toDouble() < 0 ? QVariant() : QVariant(v.toDouble());
     const QString t = v.toString().trimmed();
     if (legacy::isNumeric(t)) {
         const double d = *legacy::numericValue(t);
@@ -74,47 +74,47 @@ QVariant key(const QVariant& v) {
     return t;
 }
 
-bool sameNumber(double a, double b) {
+bool sameHeldNumber(double a, double b) {
     return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
 }  // namespace
 
 QVariant heldValue(const FieldSpec& f, const QVariant& v) {
-    if (isNone(v)) return {};
+    if (isNoHeldValue(v)) return {};
     QVariant held;
     switch (f.kind) {
         case FieldKind::Amount:
         case FieldKind::Number:
-            held = number(v);
+            held = heldNumber(v);
             break;
         case FieldKind::Date:
-            held = date(v);
+            held = heldDate(v);
             break;
         case FieldKind::CodeCombo:
         case FieldKind::ListCombo:
         case FieldKind::Picker:
-            held = key(v);
+            held = heldKey(v);
             break;
         case FieldKind::Check:
-            held = (isNumber(v) ? v.toDouble() != 0 : legacy::val(v.toString()) != 0) ? 1 : 0;
+            held = (isNumberValue(v) ? v.toDouble() != 0 : legacy::val(v.toString()) != 0) ? 1 : 0;
             break;
         case FieldKind::Text:
         case FieldKind::MultiLine:
         case FieldKind::Display:
         case FieldKind::Grid:
         case FieldKind::Button:
-            held = isNumber(v) ? QVariant(v.toDouble()) : QVariant(v.toString().trimmed());
+            held = isNumberValue(v) ? QVariant(v.toDouble()) : QVariant(v.toString().trimmed());
             break;
     }
-    return isNone(held) ? QVariant() : held;
+    return isNoHeldValue(held) ? QVariant() : held;
 }
 
 bool sameHeldValue(const FieldSpec* f, const QVariant& a, const QVariant& b) {
     if (!f) return sameEditValue(a, b);
     const QVariant x = heldValue(*f, a), y = heldValue(*f, b);
     if (x.isNull() || y.isNull()) return x.isNull() && y.isNull();
-    if (isNumber(x) && isNumber(y)) return sameNumber(x.toDouble(), y.toDouble());
+    if (isNumberValue(x) && isNumberValue(y)) return sameHeldNumber(x.toDouble(), y.toDouble());
     if (x.typeId() == y.typeId()) return x == y;
     return x.toString() == y.toString();
 }

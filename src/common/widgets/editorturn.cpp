@@ -16,7 +16,8 @@ EditValues editorValues(const RecordEditor& editor, const FieldForm& form) {
 namespace {
 
 // The rows of the choice: each field by its caption, both values as the window shows them.
-QVector<KeptValueRow> choiceRows(const RecordEditor& editor, const FieldForm* form, const KeptEdits& edits) {
+QVector<KeptValueRow> keptChoiceRows(const RecordEditor& editor, const FieldForm* form,
+                                     const KeptEdits& edits) {
     QVector<KeptValueRow> rows;
     for (const EditClash& c : edits.clashes) {
         const FieldSpec* f = findField(editor.table(), c.key);
@@ -49,7 +50,7 @@ StoreOutcome storeKeepingTyping(RecordEditor& editor, FieldForm* form, const Edi
     if (edits.isEmpty()) return StoreOutcome::Left;
     if (turn.resume) turn.resume();
     const EditValues kept =
-        valuesToKeep(edits, chooseKeptValues(choiceRows(editor, form, edits), title, parent));
+        valuesToKeep(edits, chooseKeptValues(keptChoiceRows(editor, form, edits), title, parent));
     if (turn.put)
         turn.put(kept);
     else if (form)

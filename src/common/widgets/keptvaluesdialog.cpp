@@ -32,16 +32,16 @@ QLabel* heading(const QString& text, QWidget* parent) {
     return l;
 }
 // The rows shown before the list scrolls.
-constexpr int kRowsShown = 12;
+constexpr int kKeptRowsShown = 12;
 // The most characters of a value a choice shows (the whole value is its tool tip).
-constexpr int kChoiceChars = 60;
+constexpr int kKeptChoiceChars = 60;
 
 // A value as its choice shows it: an empty value as such, so that the choice of "nothing" is seen;
 // a text of several lines on one line; a long one cut short with an ellipsis.
-QString choiceText(const QString& value) {
+QString keptChoiceText(const QString& value) {
     if (value.trimmed().isEmpty()) return QStringLiteral("(üres)");
     QString t = value.simplified();
-    if (t.size() > kChoiceChars) t = t.left(kChoiceChars - 1) + QChar(0x2026);
+    if (t.size() > kKeptChoiceChars) t = t.left(kKeptChoiceChars - 1) + QChar(0x2026);
     return t;
 }
 }  // namespace
@@ -70,8 +70,8 @@ KeptValuesDialog::KeptValuesDialog(const QVector<KeptValueRow>& rows, const QStr
     table->addWidget(heading(QStringLiteral("Az Ön értéke"), rowsPanel), 0, 1);
     table->addWidget(heading(QStringLiteral("A tárolt érték"), rowsPanel), 0, 2);
     for (int i = 0; i < rows.size(); ++i) {
-        auto* mine = new QRadioButton(choiceText(rows[i].mine), rowsPanel);
-        auto* stored = new QRadioButton(choiceText(rows[i].stored), rowsPanel);
+        auto* mine = new QRadioButton(keptChoiceText(rows[i].mine), rowsPanel);
+        auto* stored = new QRadioButton(keptChoiceText(rows[i].stored), rowsPanel);
         mine->setToolTip(rows[i].mine);
         stored->setToolTip(rows[i].stored);
         mine->setObjectName(QStringLiteral("mine%1").arg(i));
@@ -105,7 +105,7 @@ KeptValuesDialog::KeptValuesDialog(const QVector<KeptValueRow>& rows, const QStr
     const QSize panel = rowsPanel->sizeHint();
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
     scroll->setMinimumWidth(panel.width() + bar);
-    scroll->setMinimumHeight(std::min(panel.height(), linesHeight(rowsPanel, 2 * kRowsShown)));
+    scroll->setMinimumHeight(std::min(panel.height(), linesHeight(rowsPanel, 2 * kKeptRowsShown)));
 
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("Rendben"), QDialogButtonBox::AcceptRole);
