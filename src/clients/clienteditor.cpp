@@ -1,6 +1,7 @@
 #include "clients/clienteditor.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/installationsettings.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
@@ -288,11 +289,25 @@ void frmUjUgyfelModosito::Command1_Click() {
             return;
     const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
     db::Connection& conn = munkamenet().fo();
-    // where another clerk changed a field typed here too, she chooses which value stays
-    const auto valaszt = [this](const KeptEdits& k) {
-        return chooseTypedEdits(*mezok_, k, ugyfelSzerkesztoCim(), this);
-    };
-    const bool rendben = UjUgyfel ? UjUgyfelMent(conn, u, b) : UgyfelModositasMent(conn, u, b, valaszt);
+    bool rendben = false;
+    if (UjUgyfel) {
+        rendben = UjUgyfelMent(conn, u, b);
+    } else {
+        // the client as it was loaded: its version, its stored values and its fields
+        szerkeszto_.load(ugyfelBetoltottVerzio(u), ugyfelTaroltAlap(u), ugyfelBetoltottErtekek(conn, u, b));
+        // another workstation's change since: asked, and on Yes the client as it stored it, with
+        // the fields she changed put back (she chooses where both changed one)
+        storeKeepingTyping(szerkeszto_, mezok_.get(),
+                           {.store = [&] { rendben = UgyfelModositasMent(conn, u, b); },
+                            .reload = [&] { return ugyfelUjraOlvas(conn, u, b); },
+                            .values = [&] { return ugyfelTaroltErtekek(u); },
+                            .put =
+                                [&](const EditValues& kept) {
+                                    for (const QString& m : szerkeszto_.keys())
+                                        if (kept.contains(m)) u.ertekBeallit(m, kept.value(m));
+                                }},
+                           ugyfelSzerkesztoCim(), this);
+    }
     MentesRendben = rendben ? 1 : 0;
     urlapBeallit(u);
     if (MentesRendben == 1) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "clients/clientfields.h"
 #include "clients/clientform.h"
+#include "clients/clientsave.h"
+#include "common/rules/recordeditor.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -135,6 +138,8 @@ class frmUjUgyfelModosito : public QWidget {
     void vedett(const std::function<void()>& munka, const QString& mit);
 
     std::unique_ptr<FieldForm> mezok_;  // the controls of the field table
+    // The client as a change of it began (its version, stored values and fields).
+    RecordEditor szerkeszto_{ugyfelMezok(), ugyfelTaroltMezok()};
     UgyfelUrlap allapot_;  // what the fields do not hold: the agent grid, the loaded row, switches
     bool betoltve_ = false;
     bool iras_ = false;  // the fields are being written from a record

@@ -326,16 +326,34 @@ QStringList ugyfelTaroltMezok() {
     return mezok;
 }
 
-namespace {
-EditValues taroltErtekek(const UgyfelUrlap& u) {
+EditValues ugyfelTaroltErtekek(const UgyfelUrlap& u) {
     EditValues v;
     for (const QString& k : ugyfelTaroltMezok()) v.insert(k, u.ertek(k));
     return v;
 }
-}  // namespace
 
-bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b,
-                         const TypedEditsChoice& choice) {
+EditValues ugyfelBetoltottErtekek(db::Connection& conn, const UgyfelUrlap& u, const UgyfelBeallitasok& b) {
+    UgyfelUrlap alap = u;
+    ugyfelMezokTolt(conn, u.betoltottSor, alap, b);
+    return ugyfelTaroltErtekek(alap);
+}
+
+db::LoadedValues ugyfelTaroltAlap(const UgyfelUrlap& u) {
+    return db::loadedValuesOf(u.betoltottSor, 0, ugyfelModositMezoOszlopok());
+}
+
+qint64 ugyfelBetoltottVerzio(const UgyfelUrlap& u) {
+    const QVariant v = betoltottErtek(u, db::rowVersionColumn());
+    return v.isNull() || !v.isValid() ? -1 : v.toLongLong();
+}
+
+bool ugyfelUjraOlvas(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
+    bool olvasva = false;
+    saveStep(reloadWork(), [&] { olvasva = ugyfelKodKeres(conn, u, b); });
+    return olvasva;
+}
+
+bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b) {
     bool done = false;
     if (!saveStep(checkWork(),
                   [&] {
@@ -352,7 +370,7 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
         !done)
         return false;
     bool stored = false;
-    bool reload = false;
+    std::optional<QString> refused;  // another workstation's change: the window asks (editorturn.h)
     if (!saveStep(
             changeWork(),
             [&] {
@@ -361,16 +379,14 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
                 db::Transaction tx(conn);
                 ugyfelTablaZarol(conn);
                 // over the version loaded: another workstation's change since is never stored over
-                const QVariant verzio = betoltottErtek(u, db::rowVersionColumn());
                 // a job that changed none of the columns stored here refuses nothing
                 try {
                     db::claimRowVersion(
                         conn, ugyfelSor(kod, mezoSzoveg(betoltottErtek(u, QStringLiteral("UGNEV")))),
-                        verzio.isNull() ? -1 : verzio.toLongLong(),
-                        db::loadedValuesOf(u.betoltottSor, 0, ugyfelModositMezoOszlopok()));
+                        ugyfelBetoltottVerzio(u), ugyfelTaroltAlap(u));
                 } catch (const db::RowChanged& valtozott) {
                     tx.rollback();
-                    reload = askReloadKeepingEdits(valtozott, prompter(), ugyfelSzerkesztoCim());
+                    refused = valtozott.record();
                     return;
                 }
                 // A mandate number changed to one that another client holds is refused as for a new client.
@@ -404,19 +420,7 @@ bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeall
                 stored = true;
             }) ||
         !stored) {
-        // read again on request: the client as stored, with the fields typed here put back
-        if (reload)
-            saveStep(reloadWork(), [&] {
-                const EditValues sajat = taroltErtekek(u);
-                UgyfelUrlap alap = u;
-                ugyfelMezokTolt(conn, u.betoltottSor, alap, b);
-                if (!ugyfelKodKeres(conn, u, b)) return;
-                const KeptEdits k =
-                    keepTypedEdits(ugyfelTaroltMezok(), taroltErtekek(alap), sajat, taroltErtekek(u));
-                const EditValues vissza = choice ? choice(k) : valuesToKeep(k, {});
-                for (const QString& m : ugyfelTaroltMezok())
-                    if (vissza.contains(m)) u.ertekBeallit(m, vissza.value(m));
-            });
+        if (refused) throw db::RowChanged(*refused);
         return false;
     }
     saveStep(reloadWork(), [&] { ugyfelKodKeres(conn, u, b); });

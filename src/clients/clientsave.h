@@ -3,6 +3,7 @@
 #include "clients/clientform.h"
 #include "common/rules/keptedits.h"
 #include "db/clock.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -42,18 +43,25 @@ bool UjUgyfelMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok&
 // The fields of the client editor that its change stores, in the table's order.
 QStringList ugyfelTaroltMezok();
 
-// What a refused change puts back over the client read again (common/rules/keptedits.h): the
-// window asks where both changed a field (chooseTypedEdits); none given: her values throughout.
-using TypedEditsChoice = std::function<EditValues(const KeptEdits&)>;
+// The stored fields of the client editor as the form holds them (ugyfelTaroltMezok()).
+EditValues ugyfelTaroltErtekek(const UgyfelUrlap& u);
+// The same as they were loaded: of the row the client was read from (u.betoltottSor), through the
+// field table, whatever the fields show now; the base of her typing.
+EditValues ugyfelBetoltottErtekek(db::Connection& conn, const UgyfelUrlap& u, const UgyfelBeallitasok& b);
+// The version the client was read at (-1: no stored row) and the stored values of the columns a
+// change writes, as read.
+qint64 ugyfelBetoltottVerzio(const UgyfelUrlap& u);
+db::LoadedValues ugyfelTaroltAlap(const UgyfelUrlap& u);
+// Reads the client of u's code again into u, as stored now; false when it is not read (a failure
+// is shown as the save's).
+bool ugyfelUjraOlvas(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b);
 
 // UgyfelModositasMent: checks, then stores the fields of the client in ÜgyfKód and (grid agent
 // layout) its agent rows by their states in one transaction, and loads the client back. True only
 // when everything was stored; after a failure nothing is stored and the fields stay as typed.
-// A job that changed none of the fields it stores since the client was loaded refuses nothing;
-// another clerk's change of them refuses the store, and a Yes to reading the client again keeps
-// the fields typed here that the other did not change, with `choice` where both changed one (the
-// agent-share grid of the grid layout is read again as stored).
-bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b,
-                         const TypedEditsChoice& choice = {});
+// The change is stored over the version the client was loaded at: a job that changed none of the
+// fields it stores since refuses nothing; another clerk's change of them refuses the store with
+// db::RowChanged (nothing stored, nothing asked: the window asks, common/widgets/editorturn.h).
+bool UgyfelModositasMent(db::Connection& conn, UgyfelUrlap& u, const UgyfelBeallitasok& b);
 
 }  // namespace kelvora::clients

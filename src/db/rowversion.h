@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <utility>
 
 namespace kelvora::db {
 
@@ -57,9 +58,19 @@ qint64 rowVersionOf(const ResultSet& rs, int row);
 qint64 rowVersionOf(const ResultSet& rs);
 
 // One editor shape: the load gives the record with the version it was read at, the store takes
-// both back and gives the version it left (which the editor keeps for its next store).
+// both back and gives the version it left (which the editor keeps for its next store). Made of a
+// record only together with its version ({record, version}); a brace list of the record's own
+// fields does not compile, so no record is ever stored over a version nobody named. Made empty, it
+// is a new record (version -1) that a load fills in.
 template <class T>
 struct Versioned {
+    Versioned() = default;
+    Versioned(T r, qint64 v) : record(std::move(r)), version(v) {}
+    // Any other argument list is refused here, not taken as the record's fields.
+    template <class... A>
+    requires(sizeof...(A) != 2 && sizeof...(A) != 0) Versioned(A&&...)
+    = delete;
+
     T record{};
     qint64 version = -1;  // -1: no stored row read (a new record)
 };

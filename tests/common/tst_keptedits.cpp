@@ -3,12 +3,17 @@
 // choice where both changed it differently; the choice dialog shows both values of each such
 // field, starts at hers, and gives what was ticked, whichever way it is closed.
 #include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
+#include "layoutcheck.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace kelvora;
@@ -65,6 +70,98 @@ class TestKeptEdits : public QObject {
         // no choice given: hers throughout
         QCOMPARE(valuesToKeep(k, {}), (EditValues{{"a", "2"}, {"b", "2"}, {"c", "2"}}));
         QVERIFY(keepTypedEdits({"d"}, base, mine, stored).isEmpty());
+    }
+
+    // Two values of a field are one as its kind holds them, however either is shown or typed.
+    void valuesCompareAsTheirKindHoldsThem_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<bool>("same");
+        const auto row = [](const char* name, FieldKind k, const QVariant& a, const QVariant& b, bool same) {
+            QTest::newRow(name) << int(k) << a << b << same;
+        };
+        row("amount shown and typed", FieldKind::Amount, "5 000,00", "5000", true);
+        row("amount and its number", FieldKind::Amount, "6 000,00", 6000.0, true);
+        row("amount, decimal point", FieldKind::Amount, "1234.5", "1 234,50", true);
+        row("amount changed", FieldKind::Amount, "5 000,00", "6000", false);
+        row("amount emptied", FieldKind::Amount, "5000", "", false);
+        row("number, decimal comma", FieldKind::Number, "1234,5", 1234.5, true);
+        row("date text and date", FieldKind::Date, "2014.03.05", QDate(2014, 3, 5), true);
+        row("date in another form", FieldKind::Date, "2014-03-05", "2014.03.05.", true);
+        row("date changed", FieldKind::Date, "2014.03.05", "2014.03.06", false);
+        row("combo key and its text", FieldKind::CodeCombo, 2, "2", true);
+        row("combo: none", FieldKind::CodeCombo, -1, QVariant(), true);
+        row("combo changed", FieldKind::ListCombo, 26, 41, false);
+        row("picker key", FieldKind::Picker, "11", 11, true);
+        row("check", FieldKind::Check, 1, "1", true);
+        row("check changed", FieldKind::Check, 0, 1, false);
+        row("text trimmed", FieldKind::Text, "Kiss Anna ", "Kiss Anna", true);
+        row("text empty and null", FieldKind::Text, "", QVariant(), true);
+        row("text changed", FieldKind::Text, "Kiss Anna", "Kiss Ann", false);
+    }
+    void valuesCompareAsTheirKindHoldsThem() {
+        QFETCH(int, kind);
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(bool, same);
+        FieldSpec f;
+        f.kind = FieldKind(kind);
+        QCOMPARE(sameHeldValue(&f, a, b), same);
+        QCOMPARE(sameHeldValue(&f, b, a), same);
+    }
+
+    // A field she did not change is never hers, whatever it shows: the three-way comparison of a
+    // field table compares by kind (the amount loaded as "5 000,00" and shown "5000" is no change).
+    void unchangedFieldShownOtherwiseIsNotHers() {
+        const FieldTable t = {
+            {.control = "Osszeg", .kind = FieldKind::Amount, .caption = "Összeg:", .column = "Osszeg"},
+            {.control = "Nap", .kind = FieldKind::Date, .caption = "Értéknap:", .column = "Erteknap"}};
+        const QStringList keys = storedFieldKeys(t);
+        QCOMPARE(keys, (QStringList{"Osszeg", "Nap"}));
+        QCOMPARE(fieldColumns(t, keys), (QStringList{"Osszeg", "Erteknap"}));
+        const EditValues base{{"Osszeg", "5 000,00"}, {"Nap", "2014.03.04"}};
+        const EditValues mine{{"Osszeg", "5000"}, {"Nap", "2014.03.05"}};
+        const EditValues stored{{"Osszeg", "6 000,00"}, {"Nap", "2014.03.04"}};
+        const KeptEdits k = keepTypedEdits(t, keys, base, mine, stored);
+        QVERIFY(k.clashes.isEmpty());
+        QCOMPARE(k.kept, (EditValues{{"Nap", "2014.03.05"}}));
+        RecordEditor e(t);
+        QVERIFY(e.isNew());
+        e.load(3, {}, base);
+        QCOMPARE(e.over(QString("x")).version, 3);
+        QCOMPARE(e.changedKeys(mine), QStringList{"Nap"});
+    }
+
+    // The dialog names each field by the caption it is given and spells its headings; its rows fit
+    // without a text cut short, and many rows scroll inside it instead of being squeezed.
+    void dialogFitsItsRows_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("forty") << 40;
+    }
+    void dialogFitsItsRows() {
+        QFETCH(int, count);
+        QVector<KeptValueRow> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({QString("Terhelt/jóváírt összeg %1").arg(i), "5 000,00",
+                         QString("Hosszabb tárolt szöveg, amely sok helyet kér %1").arg(i)});
+        KeptValuesDialog d(rows, "Első díjak banki kezelése");
+        QStringList headings;
+        for (const QLabel* l : d.findChildren<QLabel*>()) headings << l->text();
+        QVERIFY(headings.contains("Az Ön értéke"));
+        QVERIFY(headings.contains("A tárolt érték"));
+        QCOMPARE(d.findChild<QLabel*>("field0")->text(), rows[0].field);
+        QVERIFY(KeptValuesDialog::introText().startsWith("Az Ön többi módosítása"));
+        const QStringList clipped = test::clippedTextsWhenShown(&d);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(" | ")));
+        QVERIFY(d.height() <= 800 && d.width() <= 1280);
+        // each row as tall as its parts ask
+        for (int i = 0; i < count; ++i)
+            QVERIFY(d.mineButton(i)->height() >= d.mineButton(i)->sizeHint().height());
+        auto* scroll = d.findChild<QScrollArea*>("rows");
+        QVERIFY(scroll);
+        if (count == 1) QVERIFY(scroll->widget()->height() <= scroll->viewport()->height());
     }
 
     void dialogShowsBothValues_data() {

@@ -1258,7 +1258,7 @@ void TestContractChange::jobBetweenOpeningAndSave() {
         QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
         QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString(rsz));
         QCOMPARE(oszlop(c(), k, "melleklet_old").toString(), QString("x"));
-        QCOMPARE(w->allapot.rowVersion, db::readRowVersion(c(), contractRow(k, QString())));
+        QCOMPARE(w->allapot.szerkeszto.version(), db::readRowVersion(c(), contractRow(k, QString())));
     }
     QCOMPARE(none.shown, 0);
 }

@@ -172,13 +172,13 @@ class TestContractData : public QObject {
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen kötvényszám!"});
         m.bKtvszam = "B'1";
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList());
-        const QVariant id1 = flottaMentes(c, k, {m}, QVariant());
+        const QVariant id1 = flottaMentes(c, k, {m, -1}, QVariant());
         QCOMPARE(id1.toInt(), 1);
         QCOMPARE(flottaFigyelmeztetesek(c, m, QVariant()), QStringList{"Már van ilyen belső kötvényszám!"});
         QCOMPARE(flottaFigyelmeztetesek(c, m, id1), QStringList());
         m.jarmu = 1;
         m.bKtvszam.clear();
-        QCOMPARE(flottaMentes(c, k, {m}, QVariant()).toInt(), 2);
+        QCOMPARE(flottaMentes(c, k, {m, -1}, QVariant()).toInt(), 2);
         db::ResultSet rs = flottaSorok(c, k);
         QCOMPARE(rs.recordCount(), 2);
         QCOMPARE(rs.at(0, "rendszam").toString(), QString("ABC123"));
@@ -226,7 +226,7 @@ class TestContractData : public QObject {
         if (column == "edij") m.edij = typed;
         if (column == "onreszszaz") m.onreszszaz = typed;
         if (column == "onreszft") m.onreszft = typed;
-        const QVariant id = flottaMentes(c, k, {m}, QVariant());
+        const QVariant id = flottaMentes(c, k, {m, -1}, QVariant());
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT %1 FROM d_gepj_szerz WHERE id = ?").arg(column), {id}).toDouble(),
             stored);
@@ -242,7 +242,7 @@ class TestContractData : public QObject {
         m.osszeg = "1000";
         m.valuta = 1;
         m.jvaluta = 1;
-        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
+        const QVariant id = szamlaMentes(c, k, {m, -1}, QVariant(), 0);
         auto held = std::make_unique<db::Transaction>(c);
         QCOMPARE(szamlaTorles(c, id), std::nullopt);
         std::optional<QString> second;
@@ -268,14 +268,14 @@ class TestContractData : public QObject {
         m.osszeg = "1000";
         m.valuta = 1;
         m.jvaluta = 1;
-        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
+        const QVariant id = szamlaMentes(c, k, {m, -1}, QVariant(), 0);
         auto stornoed = [&](db::Connection& w) {
             return w.scalar("SELECT COUNT(*) FROM d_szerz_szlak WHERE kszlaid = ?", {id}).toInt();
         };
         for (const bool torles : {false, true}) {
             c.execute("DELETE FROM d_szerz_szlak WHERE kszlaid = ?", {id});
             auto held = std::make_unique<db::Transaction>(c);
-            szamlaMentes(c, k, {m}, QVariant(), id.toInt());
+            szamlaMentes(c, k, {m, -1}, QVariant(), id.toInt());
             std::optional<QString> refused;
             const QString failure = test::runWhileHeld(
                 test::lastConnectionText(),
@@ -283,7 +283,7 @@ class TestContractData : public QObject {
                     if (torles)
                         refused = szamlaTorles(w, id);
                     else
-                        szamlaMentes(w, k, {m}, QVariant(), id.toInt());
+                        szamlaMentes(w, k, {m, -1}, QVariant(), id.toInt());
                 },
                 [&] {
                     held->commit();
@@ -314,7 +314,7 @@ class TestContractData : public QObject {
         m.jutszaz = "10";
         m.arfolyam = "300";
         m.jutosszeg = jutalekOsszeg(m.arfolyam, m.osszeg, m.jutszaz);
-        const QVariant id = szamlaMentes(c, k, {m}, QVariant(), 0);
+        const QVariant id = szamlaMentes(c, k, {m, -1}, QVariant(), 0);
         QVERIFY(id.toInt() > 0);
         QVERIFY(stornozhato(c, id));
         // the invoice number is stored as typed
@@ -322,7 +322,7 @@ class TestContractData : public QObject {
                  QString("O'Brien-1"));
         InvoiceFields s = m;
         s.szlaszam = "ST-1";
-        const QVariant st = szamlaMentes(c, k, {s}, QVariant(), id.toInt());
+        const QVariant st = szamlaMentes(c, k, {s, -1}, QVariant(), id.toInt());
         const db::ResultSet sor = c.query(
             "SELECT jutszaz, arfolyam, jutosszeg, osszeg, kszlaid FROM d_szerz_szlak WHERE id = ?", {st});
         QCOMPARE(sor.at(0, 0).toDouble(), -10.0);

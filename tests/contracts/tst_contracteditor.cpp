@@ -471,7 +471,7 @@ class TestContractEditor : public QObject {
         line.kezdet = QStringLiteral("2024.03.01");
         line.edij = QStringLiteral("5000");
         line.megj = QStringLiteral("Régi");
-        const QVariant lineId = flottaMentes(c, k, {line}, QVariant());
+        const QVariant lineId = flottaMentes(c, k, {line, -1}, QVariant());
         invoicing::InvoiceFields row;
         row.szlaszam = QStringLiteral("SZ-1");
         row.idoszaktol = QStringLiteral("2024.01.01");
@@ -482,7 +482,7 @@ class TestContractEditor : public QObject {
         row.arfolyam = QStringLiteral("1");
         row.valuta = row.jvaluta =
             c.scalar("SELECT AZON FROM szotar WHERE TKOD = '5' AND KOD = 'HUF'").toInt();
-        const QVariant rowId = invoicing::szamlaMentes(c, k, {row}, QVariant(), 0);
+        const QVariant rowId = invoicing::szamlaMentes(c, k, {row, -1}, QVariant(), 0);
         w->SzerzodesMegnyitva(k);
         db::Connection other;
         other.open(c.connectionText());

@@ -170,7 +170,7 @@ class TestBankFiles : public QObject {
         row.policy = QStringLiteral("12345");
         row.date = QStringLiteral("2014.03.02");
         QVERIFY(!breakdownRefusal(row));
-        storeBreakdownRow(c, {row}, {QStringLiteral("7"), kDay, in, incoming, 7}, 0);
+        storeBreakdownRow(c, {row, -1}, {QStringLiteral("7"), kDay, in, incoming, 7}, 0);
         QCOMPARE(one("SELECT Felad FROM d_befizetesek WHERE CsekkAzon = '3010200012'").toInt(), 0);
 
         db::ResultSet open = openPayments(c, PartnerType::Insurer, kForwardInsurer);
@@ -184,7 +184,7 @@ class TestBankFiles : public QObject {
         out.marked = {{open.at(0, QStringLiteral("ID")).toLongLong(), 8000, QStringLiteral("D")}};
         out.markedTotal = 8000;
         qint64 key = 0;
-        const Refusal refused = saveItem(c, {out}, &key);
+        const Refusal refused = saveItem(c, {out, -1}, &key);
         QVERIFY2(!refused, qPrintable(refused.value_or(QString())));
         test::ScriptedPrompter prompts;
         const QStringList lines = fileLines(writeForwardFile(c, key, "BRISE"));

@@ -183,11 +183,11 @@ class TestBankRecords : public QObject {
     void runningNumbers() {
         const qint64 s = test::addStatement(1, "1", kDay);
         qint64 keys[3];
-        for (qint64& k : keys) QVERIFY(!saveItem(test::fo(), {itemEntry(s, "1000", 40)}, &k));
+        for (qint64& k : keys) QVERIFY(!saveItem(test::fo(), {itemEntry(s, "1000", 40), -1}, &k));
         QCOMPARE(numbersOf(s), (QList<int>{1, 2, 3}));
         deleteItem(test::fo(), keys[1]);
         qint64 fourth = 0;
-        QVERIFY(!saveItem(test::fo(), {itemEntry(s, "1000", 40)}, &fourth));
+        QVERIFY(!saveItem(test::fo(), {itemEntry(s, "1000", 40), -1}, &fourth));
         QCOMPARE(numbersOf(s), (QList<int>{1, 3, 4}));
         ItemEntry change = itemEntry(s, "2500", 40);
         change.key = keys[0];
@@ -231,7 +231,7 @@ class TestBankRecords : public QObject {
         const qint64 s = test::addStatement(1, "1", kDay);
         ItemEntry e = itemEntry(s, amount, title);
         e.markedTotal = marked;
-        QCOMPARE(saveItem(test::fo(), {e}).value_or(QString()), message);
+        QCOMPARE(saveItem(test::fo(), {e, -1}).value_or(QString()), message);
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), message.isEmpty() ? 1 : 0);
         if (message.isEmpty()) QCOMPARE(count("D_BankSzamlaDijszedeshez", "Betoltve = 0"), 1);
     }
@@ -253,7 +253,7 @@ class TestBankRecords : public QObject {
         e.markedTotal = 12500;
         e.marked = {{p1, 10000, "D"}, {p2, 2500, "D"}};
         qint64 key = 0;
-        QVERIFY(!saveItem(test::fo(), {e}, &key));
+        QVERIFY(!saveItem(test::fo(), {e, -1}, &key));
         QCOMPARE(betoltve(key), 1);
         QCOMPARE(count("D_tovabbutalasok", "Felad = ? AND tovabbutal = ? AND Lezart = 1 AND Feldolgozas = 1",
                        {key, key}),
@@ -268,7 +268,7 @@ class TestBankRecords : public QObject {
         ItemEntry again = itemEntry(s, "-10000", 32);
         again.markedTotal = 10000;
         again.marked = {{p1, 10000, "D"}};
-        QVERIFY_THROWS_EXCEPTION(db::DbError, saveItem(test::fo(), {again}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveItem(test::fo(), {again, -1}));
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 3);
         QCOMPARE(count("D_tovabbutalasok"), 3);
     }
@@ -515,11 +515,11 @@ class TestBankRecords : public QObject {
         row.cheque = "C-9";
         row.amount = "10000";
         row.date = "2014.03.02";
-        storeBreakdownRow(test::fo(), {row}, place, 0);
+        storeBreakdownRow(test::fo(), {row, -1}, place, 0);
         QVERIFY(!breakdownBalances(netBreakdown(test::fo(), in), 16000));
         row.type = "M";
         row.amount = "6000";
-        storeBreakdownRow(test::fo(), {row}, place, 0);
+        storeBreakdownRow(test::fo(), {row, -1}, place, 0);
         QVERIFY(breakdownBalances(netBreakdown(test::fo(), in), 16000));
         // a row changed on another workstation after the closing question: the item stays open
         ex("UPDATE d_befizetesek SET Befizetett = 5000 WHERE Tipus = 'M' AND BankkivonatID = ?", {in});
@@ -535,7 +535,7 @@ class TestBankRecords : public QObject {
                   {in, kDay}),
             1);
         const qint64 other = test::addItem(s, 2, 500, 40, kDay);
-        storeBreakdownRow(test::fo(), {row}, {"K7", kDay, other, 40, 7}, 0);
+        storeBreakdownRow(test::fo(), {row, -1}, {"K7", kDay, other, 40, 7}, 0);
         QCOMPARE(count("d_befizetesek", "BankkivonatID = ? AND Felad = -1", {other}), 1);
 
         const qint64 out = test::addItem(s, 3, -10000, 32, kDay);
@@ -543,7 +543,7 @@ class TestBankRecords : public QObject {
         debit.debit = true;
         debit.type = "D";
         debit.amount = "10000";
-        storeBreakdownRow(test::fo(), {debit}, {"K7", kDay, out, 32, 7}, 0);
+        storeBreakdownRow(test::fo(), {debit, -1}, {"K7", kDay, out, 32, 7}, 0);
         const qint64 fwd = one("SELECT ID FROM D_tovabbutalasok WHERE Felad = ?", {out}).toLongLong();
         QCOMPARE(one("SELECT tovabbutal FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toLongLong(), out);
         QCOMPARE(one("SELECT tovabbutaldatum FROM D_tovabbutalasok WHERE ID = ?", {fwd}).toDate(), kDay);
@@ -654,7 +654,7 @@ class TestBankRecords : public QObject {
         p.item = {s, "T-1", 5000, 7, kDay, 0, 32};
         p.titleClass = 4;
         p.marked = {{a, "P-1", "Szabó Béla", 5000, "9021", "Győr", "Fő u. 2."}};
-        const qint64 key = savePayerItem(test::fo(), {p});
+        const qint64 key = savePayerItem(test::fo(), {p, -1});
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {key}).toDouble(), -5000.0);
         QCOMPARE(
             one("SELECT szerzodoneve || '|' || szerzcimvaros FROM D_BefizetokOsszevontLista WHERE FELAD = ?",
@@ -662,14 +662,14 @@ class TestBankRecords : public QObject {
                 .toString(),
             QStringLiteral("Szabó Béla|Győr"));
         p.marked = {{a + 1000, "P-X", "", 100, "", "", ""}};
-        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), {p}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), {p, -1}));
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 1);
 
         PayerItem fees;
         fees.item = {s, "T-2", 300, 7, kDay, 0, 52};
         fees.titleClass = 6;
         fees.marked = {{a, "P-1", "", 300, "", "", ""}};
-        const qint64 feeItem = savePayerItem(test::fo(), {fees});
+        const qint64 feeItem = savePayerItem(test::fo(), {fees, -1});
         QCOMPARE(count("D_BefizetokOsszevontLista", "Jbankkivonatid = ? AND JutalekElutalva IS NOT NULL",
                        {feeItem}),
                  1);
@@ -782,7 +782,7 @@ class TestBankRecords : public QObject {
         p.marked = {{a, "P-1", "Nagy Béla", 5000, "", "", ""}};
         p.rewriteTo = PayerClient{QStringLiteral("Kiss Anna"), QStringLiteral("9021 Győr, Fő u. 1."),
                                   QStringLiteral("Fő u. 1.")};
-        const qint64 key = savePayerItem(test::fo(), {p});
+        const qint64 key = savePayerItem(test::fo(), {p, -1});
         QCOMPARE(
             count("D_BefizetokOsszevontLista",
                   "oszlop2 = 'P-1' AND biztosito = '(nincs)' AND modozat = '(nincs)' AND rendszam = "
@@ -870,7 +870,7 @@ class TestBankRecords : public QObject {
             return [&] {
                 db::Connection c;
                 c.open(text);
-                savePayerItem(c, {p});
+                savePayerItem(c, {p, -1});
             };
         };
         const QStringList failures = test::runTogether({workstation(), workstation()});
@@ -890,7 +890,7 @@ class TestBankRecords : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista", "FELAD = ?", {item}), 1);
         // a new item from the same stale list is refused
         p.item.key = 0;
-        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), {p}));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, savePayerItem(test::fo(), {p, -1}));
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 1);
     }
 
@@ -933,12 +933,12 @@ class TestBankRecords : public QObject {
                 e.marked = {{p, 10000, "D"}};
                 QString failure;
                 try {
-                    saveItem(c, {e});
+                    saveItem(c, {e, -1});
                 } catch (const db::DbError& err) {
                     failure = err.description();
                 }
                 batchesMade[n] = closeForwardingBatch(c);
-                statements[n] = saveStatement(c, {"77", "2014.03.05", "0", "0", 0, 2});
+                statements[n] = saveStatement(c, {{"77", "2014.03.05", "0", "0", 0, 2}, -1});
                 if (!failure.isEmpty()) throw db::DbError(failure);
             };
         };
@@ -1008,8 +1008,8 @@ class TestBankRecords : public QObject {
                         itemEditor ? QStringLiteral("FOKKONYV_AZON = 5") : QStringLiteral("Lezart = 1")),
                {std::abs(key)});
         else if (between == QLatin1String("own breakdown store"))
-            storeBreakdownRow(mine, {BreakdownRow{"C-2", {}, {}, {}, "Nagy Éva", {}, {}, {}, "400"}}, place,
-                              0);
+            storeBreakdownRow(mine, {BreakdownRow{"C-2", {}, {}, {}, "Nagy Éva", {}, {}, {}, "400"}, -1},
+                              place, 0);
         else
             other.execute(QStringLiteral("UPDATE %1 SET %2, %3 = ? WHERE ID = ?")
                               .arg(table, db::rowVersionBump(), otherColumn),

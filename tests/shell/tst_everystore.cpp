@@ -1408,7 +1408,8 @@ class TestEveryStore : public QObject {
 
     // Every window reads the record again keeping what was typed: the window functions that call the
     // store of a row with another field read again through the kept edits
-    // (storeOrOfferReloadKeepingEdits, reloadKeepingTypedEdits); and each name listed above is a row
+    // (storeKeepingTyping, or the older storeOrOfferReloadKeepingEdits, reloadKeepingTypedEdits); and
+    // each name listed above is a row
     // with another field.
     void everyWindowKeepsTyping() {
         QHash<QString, QString> texts;
@@ -1419,7 +1420,8 @@ class TestEveryStore : public QObject {
                 test::widgetCode(it.value(), test::headerOf(texts, it.key())))
                 windows << test::functions(it.key(), it.value());
         const QStringList keeping = {QStringLiteral("storeOrOfferReloadKeepingEdits"),
-                                     QStringLiteral("reloadKeepingTypedEdits")};
+                                     QStringLiteral("reloadKeepingTypedEdits"),
+                                     QStringLiteral("storeKeepingTyping")};
         QStringList rows, wrong;
         for (const auto& [name, e] : stores()) {
             if (!e.storeOther) continue;
@@ -1435,6 +1437,35 @@ class TestEveryStore : public QObject {
         for (const QString& n : storesOfOneField() + refusedOverAnyChange())
             if (!rows.contains(n)) wrong << n;
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
+
+    // No store function asks the user anything: a function that stores over a version
+    // (claimRowVersion, updateOverVersion) throws db::RowChanged when it is refused and leaves the
+    // question, the reading again and the choice to the window (common/widgets/editorturn.h); it
+    // asks no question of its own either (a message that tells is not a question).
+    void noStoreAsksAnything() {
+        const QStringList storing = {QStringLiteral("claimRowVersion"), QStringLiteral("updateOverVersion")};
+        const QStringList asking = {QStringLiteral("askReloadChangedRecord"),
+                                    QStringLiteral("askReloadKeepingEdits"),
+                                    QStringLiteral("askYesNo"),
+                                    QStringLiteral("askOkCancel"),
+                                    QStringLiteral("askRetry"),
+                                    QStringLiteral("storeOrOfferReload"),
+                                    QStringLiteral("storeOrOfferReloadKeepingEdits"),
+                                    QStringLiteral("reloadKeepingTypedEdits"),
+                                    QStringLiteral("storeKeepingTyping"),
+                                    QStringLiteral("chooseKeptValues"),
+                                    QStringLiteral("chooseTypedEdits")};
+        static const QRegularExpression question(QStringLiteral("PromptRequest::(YesNo|OkCancel)"));
+        QStringList stores, wrong;
+        for (const test::Function& f : test::sourceFunctions(sourceDir())) {
+            if (f.path.startsWith(QLatin1String("db/")) || !test::callsAny(f.code, storing)) continue;
+            stores << f.name;
+            if (test::callsAny(f.code, asking) || question.match(f.code).hasMatch())
+                wrong << f.path + QLatin1Char(':') + f.name;
+        }
+        QVERIFY2(stores.size() > 10, qPrintable(stores.join(", ")));  // the scan finds the stores
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("a store that asks: ") + wrong.join(", ")));
     }
 
     // Every versioned table is stored over by a row of the table or by a store driven elsewhere.

@@ -210,8 +210,9 @@ void frmCRM::grdUgyfelek_DblClick() {
     if (also_ != AlsoLista::Jeloltek || felso_ != FelsoLista::Tetelek) return;
     const QVariant biztosito = aktualis(*grdUgyfelek, 0);
     if (!biztosito.isValid() || !aktualis(*grdSzerzodesek, 0).isValid()) return;
+    // the version is the one the candidate list read the insurer at, found below (-1: not listed)
     db::Versioned<SzamlaszamKapcsolas> k{
-        {biztosito.toLongLong(), QString(), grdSzerzodesek->textMatrix(grdSzerzodesek->row(), 5)}};
+        {biztosito.toLongLong(), QString(), grdSzerzodesek->textMatrix(grdSzerzodesek->row(), 5)}, -1};
     for (int r = 0; r < jeloltek_.recordCount(); ++r)
         if (jeloltek_.at(r, QStringLiteral("BiztKod")).toLongLong() == biztosito.toLongLong()) {
             k.record.biztNev = jeloltek_.at(r, QStringLiteral("BiztNeve")).toString();

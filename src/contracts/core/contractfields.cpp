@@ -665,6 +665,16 @@ const FieldTable& contractFields() {
     return t;
 }
 
+QStringList modositasMezok() {
+    static const QStringList mezok = [] {
+        QStringList m;
+        for (const FieldSpec& f : contractFields())
+            if (f.changePosition > 0 && fieldKey(f) != QStringLiteral("Keresendő")) m << fieldKey(f);
+        return m;
+    }();
+    return mezok;
+}
+
 const FieldSpec* fieldSpec(const QString& control) {
     static const QHash<QString, int> index = [] {
         QHash<QString, int> h;

@@ -37,6 +37,10 @@ const FieldTable& contractFields();
 // The row of a control by its key ("Kezdete", "Cmm(0)"); nullptr for an unknown one.
 const FieldSpec* fieldSpec(const QString& control);
 
+// The fields a change of a contract stores (each with its change position), in the table's order:
+// the keys of the editor's kept typing (common/rules/recordeditor.h).
+QStringList modositasMezok();
+
 // The rules the table holds to as data: every position of the new-contract store and of the
 // change is a field's or one the code fills (contractstorage.h), once each.
 FieldTableRules contractFieldRules();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/rules/recordeditor.h"
+#include "contracts/core/contractfields.h"
 #include "contracts/core/contractrecord.h"
 #include "db/rowversion.h"
 
@@ -60,15 +62,12 @@ class EditorState {
     qint32 JutalekmentesNapok = 0;
     // The archived version shown (0 the live contract): ArchivVerzioId, ArchivAzonosito.
     qint32 ArchivVerzioId = 0;
-    // The version of the contract row shown, as opened or last stored here (db/rowversion.h): a
-    // change is stored only over it. -1 when none.
-    qint64 rowVersion = -1;
-    // With it, the stored values of the columns a change writes and the fields as the window
-    // showed them, both as opened or last stored here: a store refused over a version another job
-    // moved without touching them goes through, and one refused over a change of them is read again
-    // with the typed changes kept (common/rules/keptedits.h).
-    db::LoadedValues alap;
-    ContractRecord alapRekord;
+    // The contract shown as opened or last stored here (common/rules/recordeditor.h): the version
+    // of its row (a change is stored only over it; -1 when none), the stored values of the columns
+    // a change writes (a store refused over a version another job moved without touching them goes
+    // through) and the fields as the window showed them (a store refused over a change of them is
+    // read again with her typed changes kept). Its keys are the fields a change stores.
+    RecordEditor szerkeszto{contractFields(), modositasMezok()};
     int VerzioListaToltesAlatt = 0;
     // Main mode and main insurer of an offer being imported; the mode list is limited to that main
     // mode: ImportModozatTipus, ModTipusSzuro.

@@ -72,7 +72,10 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     connect(opener, &ContractOpener::versionChosen, this, [this] { GombAllapot(); });
     new OpenedContractView(this, opener);
     // what an opening showed is what a refused store's typed changes are kept against
-    connect(opener, &ContractOpener::opened, this, [this] { allapot.alapRekord = rekord(); });
+    connect(opener, &ContractOpener::opened, this, [this] {
+        RecordEditor& e = allapot.szerkeszto;
+        e.load(e.version(), e.storedBase(), mezoErtekek(rekord()));
+    });
     documents_ = new DocumentsPage(*this);
     if (!documents_->offersNewLoan()) vezerlo(QStringLiteral("Cmm(17)"))->hide();
     connect(opener, &ContractOpener::opened, documents_, [this] {

@@ -129,7 +129,6 @@ class frmSzerzModosito : public QWidget {
     // After a change refused over another workstation's and read again: the fields the clerk
     // changed put back where the other left them as she found them, the choice asked where both
     // changed one; the window is then in a change of the contract as stored now.
-    void gepeltMegtart(const EditValues& alap, const EditValues& sajat);
     static EditValues mezoErtekek(const ContractRecord& r);
     // What the new-contract checks read of the window.
     NewContractInput ujSzerzodesBemenet() const;

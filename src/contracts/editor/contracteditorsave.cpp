@@ -6,6 +6,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
@@ -83,8 +84,8 @@ ChangeInput modositasBemenet(const frmSzerzModosito& w) {
     be.uzletkotok = w.uzletkotoLista;
     be.mellekletek = w.mellekletek();
     be.cim = frmSzerzModosito::caption();
-    be.rowVersion = w.allapot.rowVersion;
-    be.alap = w.allapot.alap;
+    be.rowVersion = w.allapot.szerkeszto.version();
+    be.alap = w.allapot.szerkeszto.storedBase();
     return be;
 }
 }  // namespace
@@ -227,27 +228,38 @@ void frmSzerzModosito::SzerzodesModositasRogzit() {
     datumokIgazit();
     ChangeOutcome e;
     e.RogzitesHibas = true;
-    guardAction(
-        QStringLiteral("Hiba történt a szerződés rögzítésekor."),
-        [&] {
-            e = contracts::SzerzodesModositasRogzit(munkamenet().fo(), modositasBemenet(*this), prompter());
-        },
-        caption());
-    allapot.MentesMegszakitva = e.RogzitesHibas;
-    if (!e.RogzitesHibas) {
-        allapot.rowVersion = e.rowVersion;
-        allapot.alap = e.alap;
-        allapot.alapRekord = rekord();
-    }
-    if (e.reload) {
-        // the contract as another workstation stored it, with the change typed here put back
-        const QVariant kulcs = allapot.szerzodesKulcs;
-        const EditValues alap = mezoErtekek(allapot.alapRekord), sajat = mezoErtekek(rekord());
-        Kilép_Click();
-        if (opener_) opener_->openContract(kulcs);
-        gepeltMegtart(alap, sajat);
-        return;
-    }
+    const QVariant kulcs = allapot.szerzodesKulcs;
+    // another workstation's change since the contract was opened: asked, and on Yes the contract as
+    // it stored it, in a change of it with the fields she changed put back
+    storeKeepingTyping(allapot.szerkeszto, urlap_.form.get(),
+                       {.store =
+                            [&] {
+                                guardAction(
+                                    QStringLiteral("Hiba történt a szerződés rögzítésekor."),
+                                    [&] {
+                                        e = contracts::SzerzodesModositasRogzit(
+                                            munkamenet().fo(), modositasBemenet(*this), prompter());
+                                    },
+                                    caption());
+                                allapot.MentesMegszakitva = e.RogzitesHibas;
+                                if (e.refused) throw db::RowChanged(*e.refused);
+                            },
+                        .reload =
+                            [&] {
+                                Kilép_Click();
+                                if (opener_) opener_->openContract(kulcs);
+                                return allapot.SzerzodesMegnyitva && allapot.mod() == mod::Nyugalom;
+                            },
+                        .resume = [&] { Cmm_Click(1); },
+                        .values = [&] { return mezoErtekek(rekord()); },
+                        .put =
+                            [&](const EditValues& kept) {
+                                if (allapot.mod() != mod::Nyugalom)
+                                    putTypedEdits(*urlap_.form, modositasMezok(), kept);
+                            }},
+                       caption(), this);
+    if (e.refused) return;
+    if (!e.RogzitesHibas) allapot.szerkeszto.load(e.rowVersion, e.alap, mezoErtekek(rekord()));
     if (!e.fokusz.isEmpty())
         if (QWidget* w = vezerlo(e.fokusz)) {
             if (auto* t = dynamic_cast<TobboszlopKombo*>(w)) w = t->lineEdit();
@@ -261,16 +273,6 @@ EditValues frmSzerzModosito::mezoErtekek(const ContractRecord& r) {
     for (const QString& m : modositasMezok())
         if (r.van(m)) v.insert(m, r.ertek(m));
     return v;
-}
-
-void frmSzerzModosito::gepeltMegtart(const EditValues& alap, const EditValues& sajat) {
-    if (!allapot.SzerzodesMegnyitva || allapot.mod() != mod::Nyugalom) return;
-    const KeptEdits k = keepTypedEdits(modositasMezok(), alap, sajat, mezoErtekek(rekord()));
-    if (k.isEmpty()) return;
-    // a change of the contract as stored now, with her values where she changed a field
-    Cmm_Click(1);
-    if (allapot.mod() == mod::Nyugalom) return;
-    putTypedEdits(*urlap_.form, modositasMezok(), chooseTypedEdits(*urlap_.form, k, caption(), this));
 }
 
 // ---- proposal number ----

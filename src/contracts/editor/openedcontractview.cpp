@@ -132,8 +132,8 @@ void OpenedContractView::apply(const OpenedContract& sz, const QVariant& kulcs, 
     opener_->showVersions(sz.verziok);
     a.SzerzodesMegnyitva = true;
     a.szerzodesKulcs = kulcs;
-    a.rowVersion = sz.rowVersion;
-    a.alap = archiv ? db::LoadedValues() : modositasAlap(sz.sor);
+    // the fields as shown follow once the contract is in them (ContractOpener::opened)
+    a.szerkeszto.load(sz.rowVersion, archiv ? db::LoadedValues() : modositasAlap(sz.sor), {});
     a.ModozatTipus = sz.modTipus;
     w.ModozatTipusFeliratok(sz.feliratTipus);
     refillOrKeep([&] { w.BiztositoListaTolt(); });

@@ -258,9 +258,10 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
         e.rowVersion = verzio;
         e.alap = alap;
     } catch (const db::RowChanged& x) {
+        // the window asks whether to read the contract again (common/widgets/editorturn.h)
         e.uzenetek << x.description();
         e.RogzitesHibas = true;
-        e.reload = askReloadKeepingEdits(x, kerdezo, be.cim);
+        e.refused = x.record();
     } catch (const Error& x) {
         hibaVege(x.description());
     } catch (const std::exception& x) {

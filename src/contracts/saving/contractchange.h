@@ -55,9 +55,9 @@ struct ChangeOutcome {
     // Stored: the row's version now, which the editor keeps for its next save.
     qint64 rowVersion = -1;
     db::LoadedValues alap;  // and the stored values of the columns the change writes
-    // Another workstation changed the contract since it was opened and the user asked to read it
-    // again: nothing was stored.
-    bool reload = false;
+    // Another workstation changed the contract since it was opened: nothing was stored, and this
+    // names the record (db::RowChanged's) for the window's question.
+    std::optional<QString> refused;
 };
 
 // The contract row that a change stores over, named by its policy number (else its key).

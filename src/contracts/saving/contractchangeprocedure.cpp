@@ -350,16 +350,6 @@ QStringList modositasMezoOszlopok() {
     return oszlopok;
 }
 
-QStringList modositasMezok() {
-    static const QStringList mezok = [] {
-        QStringList m;
-        for (const FieldSpec& f : contractFields())
-            if (f.changePosition > 0 && fieldKey(f) != QStringLiteral("Keresendő")) m << fieldKey(f);
-        return m;
-    }();
-    return mezok;
-}
-
 void registerContractChangeSchema() {
     db::Schema::addTable({QStringLiteral("szerzek"), {modositasErvenyesOszlop() + QStringLiteral(" DATE")}});
     // The contracts of the fleets (the fleet subsystem owns them): the change save asks whether a

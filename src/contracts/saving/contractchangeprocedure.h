@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/core/contractfields.h"
 #include "contracts/core/contractrecord.h"
 #include "db/clock.h"
 
@@ -78,9 +79,8 @@ QVariantList modositasParameterek(const ContractRecord& r, const ChangeContext& 
 QString modositasErvenyesOszlop();  // "ChangeValidFrom"
 
 // The szerzek columns the change writes from the editor's fields (not the change's own stamps, its
-// day and its user), and those fields' keys in the table's order: what a refused change compares.
+// day and its user); the fields' keys are modositasMezok() (contractfields.h).
 QStringList modositasMezoOszlopok();
-QStringList modositasMezok();
 
 // The column a change adds to the contract row, and the procedure by name.
 void registerContractChangeSchema();

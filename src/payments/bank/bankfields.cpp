@@ -51,11 +51,11 @@ const QVector<BankField>& allFields() {
         {{.control = "FGData", .index = 3, .kind = FieldKind::Grid, .place = at(0, "Fram1g", 0), .items = noItems}},
 
         {{.control = "txtKivonatszam", .kind = FieldKind::Text, .caption = "Tétel száma:", .place = at(0, "Frame3", 0), .captionName = "Label1", .captionIndex = 0, .widthChars = 10}, Both, "Tétel száma"},
-        {{.control = "txtErteknap", .kind = FieldKind::Date, .caption = "Értéknap:", .place = at(0, "Frame3", 0, 1), .captionName = "Label1", .captionIndex = 2, .widthChars = 11}},
-        {{.control = "txtOsszeg", .index = 1, .kind = FieldKind::Amount, .caption = "Terhelt/jóváírt összeg:", .place = at(0, "Frame3", 0, 2), .captionName = "Label1", .captionIndex = 3, .widthChars = 14}, NewerOnly},
+        {{.control = "txtErteknap", .kind = FieldKind::Date, .caption = "Értéknap:", .place = at(0, "Frame3", 0, 1), .column = "Erteknap", .captionName = "Label1", .captionIndex = 2, .widthChars = 11}},
+        {{.control = "txtOsszeg", .index = 1, .kind = FieldKind::Amount, .caption = "Terhelt/jóváírt összeg:", .place = at(0, "Frame3", 0, 2), .column = "Osszeg", .captionName = "Label1", .captionIndex = 3, .widthChars = 14}, NewerOnly},
         // the older window filters the typed text as a number field does ("12,5" reads 12.5)
-        {{.control = "txtOsszeg", .index = 1, .kind = FieldKind::Number, .caption = "Terhelt/jóváírt összeg:", .place = at(0, "Frame3", 0, 2), .captionName = "Label1", .captionIndex = 3, .widthChars = 14}, OlderOnly},
-        {{.control = "CmbJogcím", .kind = FieldKind::ListCombo, .caption = "Jogcím:", .place = at(0, "Frame3", 1), .captionName = "Lbl", .captionIndex = 13, .widthChars = 24}, Both, "Jogcím"},
+        {{.control = "txtOsszeg", .index = 1, .kind = FieldKind::Number, .caption = "Terhelt/jóváírt összeg:", .place = at(0, "Frame3", 0, 2), .column = "Osszeg", .captionName = "Label1", .captionIndex = 3, .widthChars = 14}, OlderOnly},
+        {{.control = "CmbJogcím", .kind = FieldKind::ListCombo, .caption = "Jogcím:", .place = at(0, "Frame3", 1), .column = "Jogcim", .captionName = "Lbl", .captionIndex = 13, .widthChars = 24}, Both, "Jogcím"},
         {{.control = "CmbPTípus", .kind = FieldKind::CodeCombo, .place = at(0, "Frame3", 1, 1), .items = newerPartnerTypes, .itemDataIsPosition = true}, NewerOnly},
         {{.control = "CmbPTípus", .kind = FieldKind::CodeCombo, .place = at(0, "Frame3", 1, 1), .items = olderPartnerTypes, .itemDataIsPosition = true}, OlderOnly},
         {{.control = "CmbUgyf", .kind = FieldKind::Picker, .place = at(0, "Frame3", 1, 2), .picker = {7, 0, 3, kUgyfelOszlopSzelessegek}, .widthChars = 24}},
@@ -200,6 +200,13 @@ FieldTable bankFields(BankWindowKind kind) {
         if (kind == BankWindowKind::Older && f.olderCaption) s.caption = f.olderCaption;
         out << s;
     }
+    return out;
+}
+
+FieldTable itemFields(BankWindowKind kind) {
+    FieldTable out;
+    for (const FieldSpec& f : bankFields(kind))
+        if (QString::fromUtf8(f.place.group) == QLatin1String("Frame3") && *f.column) out << f;
     return out;
 }
 

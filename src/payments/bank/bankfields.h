@@ -15,6 +15,10 @@ namespace kelvora::payments {
 // The controls of one window.
 FieldTable bankFields(BankWindowKind kind);
 
+// The fields of a bank item that a change of it stores, each with its column of
+// D_BankSzamlaDijszedeshez (the item editor's keys and claim columns, common/rules/recordeditor.h).
+FieldTable itemFields(BankWindowKind kind);
+
 // The tab captions of one window.
 QStringList bankTabCaptions(BankWindowKind kind);
 

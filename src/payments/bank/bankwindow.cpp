@@ -104,7 +104,8 @@ QString BankWindow::caption(BankWindowKind kind) {
                                          : QStringLiteral("Banki listák feldolgozása");
 }
 
-BankWindow::BankWindow(BankWindowKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+BankWindow::BankWindow(BankWindowKind kind, QWidget* parent)
+    : QWidget(parent), itemEditor_(itemFields(kind)), kind_(kind) {
     setObjectName(formName(kind));
     setWindowTitle(caption(kind));
     form_ = std::make_unique<FieldForm>(this, bankFields(kind));

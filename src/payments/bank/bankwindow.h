@@ -9,6 +9,7 @@
 // (bankfields.h) and in the two windows; the work itself lives in the plain modules beside them.
 
 #include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
 #include "payments/bank/payermatching.h"
 #include "payments/bank/statements.h"
@@ -194,7 +195,9 @@ class BankWindow : public QWidget {
     int ujFelvitel_ = 0;
     double kijeloltOsszeg_ = 0;
     EditValues statementBase_;  // the statement fields as a change of the statement began
-    EditValues itemBase_;       // the item fields as a change of the item began
+    EditValues itemBase_;       // the item fields as a change of the item began (older window)
+    // The chosen item as a change of it began: its version, its stored values, its fields.
+    RecordEditor itemEditor_;
 
   private:
     void build();

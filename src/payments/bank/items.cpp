@@ -1,11 +1,13 @@
 #include "payments/bank/items.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/recordeditor.h"
 #include "db/claim.h"
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowversion.h"
+#include "payments/bank/bankfields.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/bank/breakdown.h"
 
@@ -138,8 +140,10 @@ Refusal itemRefusal(db::Connection& conn, const ItemEntry& e) {
 }
 
 const QStringList& itemStoredColumns() {
-    static const QStringList c = {QStringLiteral("Erteknap"), QStringLiteral("Osszeg"),
-                                  QStringLiteral("Jogcim")};
+    static const QStringList c = [] {
+        const FieldTable t = itemFields(BankWindowKind::Newer);
+        return fieldColumns(t, storedFieldKeys(t));
+    }();
     return c;
 }
 

@@ -88,7 +88,8 @@ void NewerBankWindow::changeBreakdownRow() {
     guardRowAction(
         QStringLiteral("Hiba történt a részletező sor betöltésekor."),
         [&] {
-            db::Versioned<BreakdownRow> row{breakdownFields()};
+            // a new row (-1) unless a stored one is loaded below, with the version it was read at
+            db::Versioned<BreakdownRow> row{breakdownFields(), -1};
             if (key != 0) {
                 if (!loadBreakdownRow(munkamenet().fo(), key, row)) throw db::RowGone();
                 setBreakdownFields(row.record);

@@ -9,6 +9,7 @@
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -455,6 +456,7 @@ void NewerBankWindow::itemEdit(int index) {
     ujFelvitel_ = index == 5 ? 1 : 0;
     setState(editing ? 1 : 0);
     if (index == 5) {
+        itemEditor_.clear();
         Racs* g = grid(4);
         g->setRows(g->fixedRows());
         KijeloltOsszegSzamol();
@@ -468,7 +470,8 @@ void NewerBankWindow::itemEdit(int index) {
         auto* jog = form_->as<QComboBox>(QStringLiteral("CmbJogcím"));
         jog->setCurrentIndex(jog->findText(cell(1, 0)));
         CmbJogcim_Click();
-        itemBase_ = form_->values();
+        // the item as listed: its version, its stored values and its fields as they show them
+        itemEditor_.load(items_, grid(1)->row() - 1, editorValues(itemEditor_, *form_));
     }
 }
 
@@ -502,29 +505,29 @@ void NewerBankWindow::itemSave() {
         return;
     }
     Refusal r;
-    // another workstation's change since the items were listed: told, and on Yes the item as it
-    // stored it, with the fields a change stores put back as typed here in a change of it
-    if (!storeOrOfferReloadKeepingEdits(
-            [&] {
-                if (e.key != 0) e.stored = currentItemBase(itemStoredColumns());
-                r = saveItem(munkamenet().fo(), {e, e.key == 0 ? -1 : currentItemVersion()});
-            },
-            [&] {
-                reloadKeepingTypedEdits(
-                    *form_, itemBase_,
-                    [&] {
-                        for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
-                        itemEdit(4);
-                        FGData_RowColChange(3);
-                        if (!chooseItem(e.key)) return false;
-                        CmdB_Click(6);
-                        return true;
-                    },
-                    title(), this, {},
-                    {QStringLiteral("txtErteknap"), fieldKey("txtOsszeg", 1), QStringLiteral("CmbJogcím")});
-            },
-            title()))
-        return;
+    // another workstation's change since the items were listed: asked, and on Yes the item as it
+    // stored it, in a change of it with the fields she changed put back
+    const StoreOutcome out = storeKeepingTyping(itemEditor_, form_.get(),
+                                                {.store =
+                                                     [&] {
+                                                         if (e.key == 0) {
+                                                             r = saveItem(munkamenet().fo(), {e, -1});
+                                                             return;
+                                                         }
+                                                         e.stored = itemEditor_.storedBase();
+                                                         r = saveItem(munkamenet().fo(), itemEditor_.over(e));
+                                                     },
+                                                 .reload =
+                                                     [&] {
+                                                         for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
+                                                         itemEdit(4);
+                                                         FGData_RowColChange(3);
+                                                         if (!chooseItem(e.key)) return false;
+                                                         CmdB_Click(6);
+                                                         return true;
+                                                     }},
+                                                title(), this);
+    if (out != StoreOutcome::Stored) return;
     if (r) {
         showMessage(*r, title(), Icon::Critical);
         return;

@@ -614,8 +614,9 @@ void RefundWindow::statementCancel() {
 
 void RefundWindow::statementSave() {
     if (state_ != 3) return;
+    // a new statement (-1), or a change over the version its list row was read at (found below)
     db::Versioned<StatementEntry> e{
-        statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0))};
+        statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0)), -1};
     if (e.record.key != 0)
         for (int i = 0; i < statementRows_.recordCount(); ++i)
             if (field(statementRows_, i, QStringLiteral("ID")).toLongLong() == e.record.key)

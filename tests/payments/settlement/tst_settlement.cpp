@@ -465,10 +465,10 @@ class TestSettlement : public QObject {
         r.amountText = QStringLiteral("15000");
         r.ticked = {{a, QStringLiteral("1020100000014"), QString(), 10000, {}, {}, {}},
                     {b, QStringLiteral("1020100000022"), QString(), 5000, {}, {}, {}}};
-        QCOMPARE(saveRefundItem(test::fo(), {r}).refusal, refundClientText());
+        QCOMPARE(saveRefundItem(test::fo(), {r, -1}).refusal, refundClientText());
         r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
                                 QStringLiteral("Fő u. 1")};
-        const RefundOutcome out = saveRefundItem(test::fo(), {r});
+        const RefundOutcome out = saveRefundItem(test::fo(), {r, -1});
         QVERIFY2(bool(out), qPrintable(out.refusal));
         QCOMPARE(count("D_BankSzamlaDijszedeshez", "ID = ? AND Osszeg = -15000 AND Sorszam = 1", {out.item}),
                  1);
@@ -517,7 +517,8 @@ class TestSettlement : public QObject {
             return [&] {
                 db::Connection c;
                 c.open(text);
-                if (const RefundOutcome out = saveRefundItem(c, {r}); !out) throw db::DbError(out.refusal);
+                if (const RefundOutcome out = saveRefundItem(c, {r, -1}); !out)
+                    throw db::DbError(out.refusal);
             };
         };
         const QStringList failures = test::runTogether({workstation(), workstation()});
@@ -548,7 +549,7 @@ class TestSettlement : public QObject {
         r.amountText = QStringLiteral("7000");
         r.client = RefundClient{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
                                 QStringLiteral("Fő u. 1")};
-        RefundOutcome out = saveRefundItem(test::fo(), {r});
+        RefundOutcome out = saveRefundItem(test::fo(), {r, -1});
         QVERIFY(bool(out));
         QCOMPARE(count("D_BefizetokOsszevontLista",
                        "BANKKIVONATID = ? AND dijeloleg = 7000 AND szerzodoneve = 'Kiss Anna'", {out.item}),
@@ -560,7 +561,7 @@ class TestSettlement : public QObject {
                      {},
                      {},
                      {}}};
-        out = saveRefundItem(test::fo(), {r});
+        out = saveRefundItem(test::fo(), {r, -1});
         QCOMPARE(count("D_BefizetokOsszevontLista",
                        "BANKKIVONATID = ? AND dijeloleg = 7000 AND oszlop2 = '1020100000014'", {out.item}),
                  1);
@@ -590,7 +591,7 @@ class TestSettlement : public QObject {
         r.titleChosen = title;
         r.titleKind = kind;
         r.item.legalTitle = 38;
-        QCOMPARE(saveRefundItem(test::fo(), {r}).refusal, message);
+        QCOMPARE(saveRefundItem(test::fo(), {r, -1}).refusal, message);
         QCOMPARE(count("D_BankSzamlaDijszedeshez"), 0);
     }
 

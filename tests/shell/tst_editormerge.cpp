@@ -1,0 +1,554 @@
+// Two clerks' changes of one record merged right in every editor window, driven through the real
+// widgets of two windows on two workstations (two sessions, two connections) on both backends.
+// For each editor a row names the fields its store writes, one of each kind it has (text, amount or
+// number, date, combo, check box), with two typed values each and the values they are stored as:
+//   - A changes one field and B another: B's store is refused (she says Yes to reading it again),
+//     nothing is offered, and her next store keeps both changes;
+//   - both change one field: the choice offers that field alone, named by its caption, and each
+//     answer stores what it says.
+// Before each of her stores B clicks through every field of the row and leaves the focus in the
+// first one, so that a field shown in its display form ("6 000,00", a date) and never changed is
+// there in another form than it was loaded in: it is never offered and never written back.
+// The table is checked against the program: every window that keeps what was typed through the
+// record editor (storeKeepingTyping) has a row, and every window still on the older helpers is in
+// the list of those not yet converted, which the conversion empties.
+#include "../clients/clientfixture.h"
+#include "../contracts/contractfixture.h"
+#include "../contracts/openfixture.h"
+#include "../layering/sourcetext.h"
+#include "../payments/bankfixture.h"
+#include "clients/clienteditor.h"
+#include "common/rules/recordeditor.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/modal.h"
+#include "common/widgets/multicombo.h"
+#include "contracts/core/contractfields.h"
+#include "contracts/core/contractstate.h"
+#include "contracts/editor/contracteditor.h"
+#include "payments/bank/bankfields.h"
+#include "payments/bank/newerbankwindow.h"
+#include "scriptedprompter.h"
+#include "shell/registration.h"
+#include "windowwaits.h"
+#include "workstation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kelvora;
+
+namespace {
+
+QString sourceDir() {
+    return QStringLiteral(KELVORA_SOURCE_DIR);
+}
+
+// One field of a row: what A and B type (a combo's entry text, a check box's "1" / "0") and what
+// each is stored as in the column.
+struct FieldCase {
+    QString kind;  // the row's name of the kind: "text", "amount", "date", "combo", "check"
+    QString key;
+    QString column;
+    QString a, b;
+    QVariant storedA, storedB;
+};
+
+// One editor window.
+struct EditorRow {
+    QString name;
+    QStringList sources;  // the window's sources under src/ that keep what was typed
+    // A fresh database holding the record (and the session's login as the windows need it).
+    std::function<void()> prepare;
+    // The window on the current workstation, showing the record.
+    std::function<QWidget*()> open;
+    std::function<FieldForm&(QWidget*)> form;
+    // The change begun, as the clerk begins it.
+    std::function<void(QWidget*)> begin;
+    // Her store command, run as a keyboard command runs it (the focus stays in its field).
+    std::function<void(QWidget*)> store;
+    // The record's column as stored now.
+    std::function<QVariant(const QString& column)> stored;
+    // Whether the window is back out of its change (the store went through).
+    std::function<bool(QWidget*)> stored_out;
+    QVector<FieldCase> fields;
+};
+
+void settle() {
+    QApplication::processEvents();
+}
+
+// The focus put into the field as a click would, its window the active one.
+void focusInto(QWidget* c) {
+    if (!c->window()->isActiveWindow()) {
+        c->window()->activateWindow();
+        QVERIFY(test::waitActive(c->window()));
+    }
+    c->setFocus(Qt::MouseFocusReason);
+    settle();
+}
+
+// Types `text` into the field through its widget: a line edit is cleared and typed into, a combo
+// gets the entry of that text, a check box is clicked to the state.
+void typeInto(FieldForm& form, const QString& key, const QString& text) {
+    QWidget* c = form.control(key);
+    QVERIFY2(c, qPrintable(key));
+    focusInto(c);
+    if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        const int i = combo->findText(text);
+        QVERIFY2(i >= 0, qPrintable(key + QStringLiteral(": ") + text));
+        combo->setCurrentIndex(i);
+    } else if (auto* box = qobject_cast<QCheckBox*>(c)) {
+        if (box->isChecked() != (text == QLatin1String("1"))) box->click();
+    } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        // what the field holds selected and typed over, as a clerk types over it
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QVERIFY2(sameHeldValue(findField(form.table(), key), e->text(), text),
+                 qPrintable(key + QStringLiteral(": ") + e->text()));
+    } else {
+        QFAIL(qPrintable(key + QStringLiteral(": no field to type into")));
+    }
+    settle();
+}
+
+// In and out of every field of the row, the focus left in the first.
+void clickThrough(FieldForm& form, const EditorRow& row) {
+    for (const FieldCase& f : row.fields) focusInto(form.control(f.key));
+    focusInto(form.control(row.fields.first().key));
+}
+
+bool sameStored(const EditorRow& row, const FieldCase& f, const QVariant& expected) {
+    const QVariant now = row.stored(f.column);
+    if (expected.typeId() == QMetaType::QDate) return now.toDate() == expected.toDate();
+    if (expected.typeId() == QMetaType::Double || expected.typeId() == QMetaType::Int)
+        return !now.isNull() && std::abs(now.toDouble() - expected.toDouble()) < 0.005;
+    return now.toString().trimmed() == expected.toString();
+}
+
+QString storedText(const EditorRow& row, const FieldCase& f) {
+    return f.column + QStringLiteral(" = ") + row.stored(f.column).toString();
+}
+
+// ---- the rows ----
+
+using payments::NewerBankWindow;
+
+// The newer bank window's item: its value date, amount and legal title.
+EditorRow bankItem() {
+    EditorRow r;
+    r.name = QStringLiteral("bank item");
+    r.sources = {QStringLiteral("payments/bank/newerbankwindow.cpp")};
+    r.prepare = [] {
+        test::freshBankSession();
+        test::bankBasics();
+        test::ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (41, '8', 'EGY2', 'Más egyéb', 0)");
+        const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 5000);
+        test::addItem(st, 1, 5000, 40, QDate(2014, 3, 4));
+    };
+    r.open = [] {
+        auto* w = new NewerBankWindow;
+        w->show();
+        w->FGData_RowColChange(0);
+        w->FGData_RowColChange(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<NewerBankWindow*>(w)->form(); };
+    r.begin = [](QWidget* w) { static_cast<NewerBankWindow*>(w)->button(6)->click(); };
+    r.store = [](QWidget* w) { static_cast<NewerBankWindow*>(w)->button(8)->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<NewerBankWindow*>(w)->state() == 0; };
+    r.stored = [](const QString& column) {
+        return test::one(
+            QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE Sorszam = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("amount"), QStringLiteral("txtOsszeg(1)"), QStringLiteral("Osszeg"),
+         QStringLiteral("6000"), QStringLiteral("7000,5"), 6000.0, 7000.5},
+        {QStringLiteral("date"), QStringLiteral("txtErteknap"), QStringLiteral("Erteknap"),
+         QStringLiteral("2014.03.05"), QStringLiteral("2014.03.06"), QDate(2014, 3, 5), QDate(2014, 3, 6)},
+        {QStringLiteral("combo"), QStringLiteral("CmbJogcím"), QStringLiteral("Jogcim"),
+         QStringLiteral("Első díj"), QStringLiteral("Más egyéb"), 26, 41},
+    };
+    return r;
+}
+
+using clients::frmUjUgyfelModosito;
+
+// The client editor: a street, a phone number, the mandate's date, the grading, the marketing box.
+EditorRow client() {
+    EditorRow r;
+    r.name = QStringLiteral("client");
+    r.sources = {QStringLiteral("clients/clienteditor.cpp")};
+    r.prepare = [] {
+        test::ugyfelMunkamenet();
+        frmUjUgyfelModosito w;
+        w.CmdB_Click(0);
+        w.Név->setText(QStringLiteral("Eredeti Név"));
+        w.CímIrSzám->setText(QStringLiteral("1111"));
+        w.Üzletkötő[0]->setText(QStringLiteral("Kiss"));
+        w.Üzletkötő_KeyDown(0, 17, 2);
+        w.Üzletkötő_KeyDown(0, 13, 2);
+        w.Rész[0]->setText(QStringLiteral("100"));
+        w.Command1_Click();
+    };
+    r.open = [] {
+        auto* w = new frmUjUgyfelModosito;
+        w->show();
+        w->ÜgyfKód->setText(QStringLiteral("1"));
+        w->ÜgyfKód_KeyDown(13, 0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<frmUjUgyfelModosito*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { static_cast<frmUjUgyfelModosito*>(w)->CmdB[1]->click(); };
+    r.store = [](QWidget* w) { static_cast<frmUjUgyfelModosito*>(w)->Command1->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<frmUjUgyfelModosito*>(w)->Uzemmod == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM Ugyfel WHERE UGKOD = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("CímUtca"), QStringLiteral("UGUTCA"),
+         QStringLiteral("Rozsa utca 1."), QStringLiteral("Kert utca 2."), QStringLiteral("Rozsa utca 1."),
+         QStringLiteral("Kert utca 2.")},
+        {QStringLiteral("text"), QStringLiteral("PrivátTel"), QStringLiteral("UGPRTEL"),
+         QStringLiteral("06-1-111"), QStringLiteral("06-1-222"), QStringLiteral("06-1-111"),
+         QStringLiteral("06-1-222")},
+        {QStringLiteral("date"), QStringLiteral("Megbízási"), QStringLiteral("UGMBSZK"),
+         QStringLiteral("2024.05.06"), QStringLiteral("2024.07.08"), QDate(2024, 5, 6), QDate(2024, 7, 8)},
+        {QStringLiteral("check"), QStringLiteral("chkMarketing"), QStringLiteral("ugmarketing"),
+         QStringLiteral("1"), QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+using contracts::frmSzerzModosito;
+
+// The contract editor: the plate number, the start, the yearly premium (a decimal comma), the
+// payment schedule.
+EditorRow contract() {
+    EditorRow r;
+    r.name = QStringLiteral("contract");
+    r.sources = {QStringLiteral("contracts/editor/contracteditorsave.cpp")};
+    static int key = 0;
+    r.prepare = [] {
+        key = test::nyitasMunkamenet().idegen;
+        munkamenet().JogLista =
+            db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                    {QVariant(QStringLiteral("100001"))},
+                                                    {QVariant(QStringLiteral("100002"))}});
+        munkamenet().SetErtek16 = 0;
+        munkamenet().fo().execute(
+            QStringLiteral("UPDATE szerzek SET EDIJ = 1200, KEZDET = ?, RENDSZAM = 'ABC-123', FIZUTEM = 12 "
+                           "WHERE \"Szerződéssorszám\" = ?"),
+            {QDate(2026, 2, 1), key});
+    };
+    r.open = [] {
+        auto* w = new frmSzerzModosito;
+        w->show();
+        auto* k = w->v<TobboszlopKombo>(QStringLiteral("Keresendő"));
+        k->setRows({{QString::number(key), key, QString(), QString(), QString()}});
+        k->setListIndex(0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<frmSzerzModosito*>(w)->form());
+    };
+    r.begin = [](QWidget* w) {
+        auto* c = static_cast<frmSzerzModosito*>(w);
+        c->Cmm_Click(1);
+        c->v<QLineEdit>(QStringLiteral("TxtModDat"))->setText(QStringLiteral("2026.03.05"));
+    };
+    r.store = [](QWidget* w) {
+        static_cast<QAbstractButton*>(static_cast<frmSzerzModosito*>(w)->vezerlo(QStringLiteral("Rögzítés")))
+            ->click();
+    };
+    r.stored_out = [](QWidget* w) { return static_cast<frmSzerzModosito*>(w)->allapot.mod() == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(
+            QStringLiteral("SELECT %1 FROM szerzek WHERE \"Szerződéssorszám\" = ?").arg(column), {key});
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("Rendszám"), QStringLiteral("RENDSZAM"),
+         QStringLiteral("NEW-111"), QStringLiteral("NEW-222"), QStringLiteral("NEW-111"),
+         QStringLiteral("NEW-222")},
+        {QStringLiteral("date"), QStringLiteral("Kezdete"), QStringLiteral("KEZDET"),
+         QStringLiteral("2026.02.10"), QStringLiteral("2026.02.20"), QDate(2026, 2, 10), QDate(2026, 2, 20)},
+        {QStringLiteral("amount"), QStringLiteral("ÉvesDíj"), QStringLiteral("EDIJ"),
+         QStringLiteral("1300,5"), QStringLiteral("1400"), 1300.5, 1400.0},
+        {QStringLiteral("combo"), QStringLiteral("cmbFizUtem"), QStringLiteral("FIZUTEM"),
+         QStringLiteral("Negyedéves"), QStringLiteral("Éves"), 4, 1},
+    };
+    return r;
+}
+
+QVector<EditorRow> editorRows() {
+    return {bankItem(), client(), contract()};
+}
+
+// The editor windows not yet on the record editor: each still keeps what was typed through the
+// older helpers (reloadKeepingTypedEdits, storeOrOfferReloadKeepingEdits, keepTypedEdits by hand).
+// A window converted leaves the list and gets its row above.
+const QStringList& notYetConverted() {
+    static const QStringList s = {
+        // payments, invoicing
+        QStringLiteral("payments/bank/bankwindowstatements.cpp"),
+        QStringLiteral("payments/bank/newerbankbreakdown.cpp"),
+        QStringLiteral("payments/bank/olderbankpayers.cpp"),
+        QStringLiteral("payments/settlement/refundwindow.cpp"),
+        QStringLiteral("invoicing/companywindow.cpp"),
+        QStringLiteral("invoicing/invoicewindow.cpp"),
+        // master data, administration, commission
+        QStringLiteral("masterdata/agenteditorstate.cpp"),
+        QStringLiteral("masterdata/financierwindow.cpp"),
+        QStringLiteral("masterdata/insurerwindow.cpp"),
+        QStringLiteral("masterdata/modewindowstate.cpp"),
+        QStringLiteral("admin/grantwindow.cpp"),
+        QStringLiteral("commission/entry/entrywindow.cpp"),
+        QStringLiteral("commission/structures/mlmwindow.cpp"),
+        QStringLiteral("commission/structures/salesgroupswindow.cpp"),
+        // contract tabs, fleets, documents, insurer lists
+        QStringLiteral("contracts/editor/tabs/fleettab.cpp"),
+        QStringLiteral("contracts/editor/tabs/invoicestab.cpp"),
+        QStringLiteral("fleets/fleetwindow.cpp"),
+        QStringLiteral("fleets/vehiclewindow.cpp"),
+        QStringLiteral("documents/attachments/attachmentwindow.cpp"),
+        QStringLiteral("documents/types/typeswindow.cpp"),
+        QStringLiteral("insurerlists/arrearswindow.cpp"),
+    };
+    return s;
+}
+
+}  // namespace
+
+class TestEditorMerge : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settings_;
+
+    struct Desk {
+        test::Workstation a, b;
+        std::unique_ptr<QWidget> wa, wb;
+    };
+
+    // Both workstations' windows open on the record, B's change begun before A stores.
+    void openBoth(const EditorRow& row, Desk& d) {
+        d.b.at([&] {
+            d.wb.reset(row.open());
+            row.begin(d.wb.get());
+        });
+        d.a.at([&] {
+            d.wa.reset(row.open());
+            row.begin(d.wa.get());
+        });
+    }
+    void aStores(const EditorRow& row, Desk& d, const FieldCase& f) {
+        d.a.at([&] {
+            typeInto(row.form(d.wa.get()), f.key, f.a);
+            row.store(d.wa.get());
+            QVERIFY2(row.stored_out(d.wa.get()), qPrintable(row.name + ": A's store of " + f.key));
+        });
+        QVERIFY2(sameStored(row, f, f.storedA), qPrintable(storedText(row, f)));
+    }
+
+  private slots:
+    void initTestCase_data() { test::addBackendRows(); }
+    void initTestCase() {
+        qputenv("KELVORA_SETTINGS", QFile::encodeName(settings_.path() + QStringLiteral("/Kelvora.conf")));
+        test::freshDataFolder();
+        programRegisztracio();
+    }
+    void cleanup() { setModalHandler({}); }
+
+    // A changes one field, B another: both end stored, nothing offered.
+    void differentFieldsBothKept_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("theirs");
+        QTest::addColumn<int>("hers");
+        const QVector<EditorRow> rows = editorRows();
+        for (int r = 0; r < rows.size(); ++r)
+            for (int f = 0; f < rows[r].fields.size(); ++f) {
+                const int g = (f + 1) % rows[r].fields.size();
+                QTest::addRow("%s: A %s, B %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
+                              qPrintable(rows[r].fields[g].key))
+                    << r << f << g;
+            }
+    }
+    void differentFieldsBothKept() {
+        QFETCH(int, row);
+        QFETCH(int, theirs);
+        QFETCH(int, hers);
+        const EditorRow r = editorRows()[row];
+        const FieldCase& ft = r.fields[theirs];
+        const FieldCase& fh = r.fields[hers];
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::Yes);
+        r.prepare();
+        QStringList offered;
+        setModalHandler([&](QDialog& dlg) {
+            if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg))
+                for (int i = 0; k->mineButton(i); ++i)
+                    offered << k->findChild<QLabel*>(QStringLiteral("field%1").arg(i))->text();
+            dlg.accept();
+        });
+        Desk d;
+        openBoth(r, d);
+        aStores(r, d, ft);
+        d.b.at([&] {
+            FieldForm& form = r.form(d.wb.get());
+            typeInto(form, fh.key, fh.b);
+            clickThrough(form, r);
+            r.store(d.wb.get());  // refused: read again (Yes), hers put back
+            QCOMPARE(offered, QStringList());
+            QVERIFY2(!r.stored_out(d.wb.get()), qPrintable(r.name + ": B's change goes on"));
+            clickThrough(form, r);
+            r.store(d.wb.get());
+            QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
+        });
+        QCOMPARE(offered, QStringList());
+        QVERIFY2(sameStored(r, ft, ft.storedA), qPrintable(storedText(r, ft)));
+        QVERIFY2(sameStored(r, fh, fh.storedB), qPrintable(storedText(r, fh)));
+    }
+
+    // Both change one field to different values: that field alone is offered, by its caption, and
+    // the answer is stored.
+    void oneFieldChosen_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("mine");
+        const QVector<EditorRow> rows = editorRows();
+        for (int r = 0; r < rows.size(); ++r)
+            for (int f = 0; f < rows[r].fields.size(); ++f) {
+                if (rows[r].fields[f].a == rows[r].fields[f].b) continue;  // a check box: one other state
+                for (const bool mine : {true, false})
+                    QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
+                                  mine ? "hers" : "the stored one")
+                        << r << f << mine;
+            }
+    }
+    void oneFieldChosen() {
+        QFETCH(int, row);
+        QFETCH(int, field);
+        QFETCH(bool, mine);
+        const EditorRow r = editorRows()[row];
+        const FieldCase& f = r.fields[field];
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::Yes);
+        r.prepare();
+        QStringList offered;
+        setModalHandler([&](QDialog& dlg) {
+            if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg)) {
+                for (int i = 0; k->mineButton(i); ++i)
+                    offered << k->findChild<QLabel*>(QStringLiteral("field%1").arg(i))->text();
+                (mine ? k->mineButton(0) : k->storedButton(0))->setChecked(true);
+            }
+            dlg.accept();
+        });
+        Desk d;
+        openBoth(r, d);
+        aStores(r, d, f);
+        d.b.at([&] {
+            FieldForm& form = r.form(d.wb.get());
+            typeInto(form, f.key, f.b);
+            clickThrough(form, r);
+            r.store(d.wb.get());
+            const FieldSpec* spec = findField(form.table(), f.key);
+            QVERIFY(spec);
+            QCOMPARE(offered, QStringList{fieldName(*spec)});
+            clickThrough(form, r);
+            r.store(d.wb.get());
+            QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
+        });
+        QVERIFY2(sameStored(r, f, mine ? f.storedB : f.storedA), qPrintable(storedText(r, f)));
+    }
+
+    // The newer bank window's case: A stores the amount 6000 through its window, B (whose form had
+    // shown the item before, and who went in and out of the amount field) changes only the value
+    // date; B is refused, nothing is offered, and both changes are stored.
+    void bankAmountShownOtherwiseIsNotHers() {
+        const EditorRow r = bankItem();
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::Yes);
+        r.prepare();
+        QStringList offered;
+        setModalHandler([&](QDialog& dlg) {
+            if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg))
+                for (int i = 0; k->mineButton(i); ++i)
+                    offered << k->mineButton(i)->text() + QStringLiteral(" / ") + k->storedButton(i)->text();
+            dlg.accept();
+        });
+        Desk d;
+        openBoth(r, d);
+        d.b.at([&] {
+            QCOMPARE(r.form(d.wb.get()).value(QStringLiteral("txtOsszeg(1)")).toString(),
+                     QStringLiteral("5 000,00"));
+        });
+        aStores(r, d, r.fields[0]);
+        d.b.at([&] {
+            FieldForm& form = r.form(d.wb.get());
+            typeInto(form, QStringLiteral("txtErteknap"), QStringLiteral("2014.03.05"));
+            focusInto(form.control(QStringLiteral("txtOsszeg(1)")));
+            QCOMPARE(form.value(QStringLiteral("txtOsszeg(1)")).toString(), QStringLiteral("5000"));
+            r.store(d.wb.get());
+            QCOMPARE(offered, QStringList());
+            QCOMPARE(heldValue(*findField(form.table(), QStringLiteral("txtOsszeg(1)")),
+                               form.value(QStringLiteral("txtOsszeg(1)"))),
+                     QVariant(6000.0));
+            r.store(d.wb.get());
+            QVERIFY(r.stored_out(d.wb.get()));
+        });
+        QCOMPARE(r.stored(QStringLiteral("Osszeg")).toDouble(), 6000.0);
+        QCOMPARE(r.stored(QStringLiteral("Erteknap")).toDate(), QDate(2014, 3, 5));
+    }
+
+    // Every window that keeps what was typed through the record editor has a row; every one still
+    // on the older helpers is listed as not yet converted, and every one listed still is.
+    void everyEditorWindowHasARow() {
+        QStringList rowSources;
+        for (const EditorRow& r : editorRows()) rowSources << r.sources;
+        const QStringList older = {QStringLiteral("reloadKeepingTypedEdits"),
+                                   QStringLiteral("storeOrOfferReloadKeepingEdits"),
+                                   QStringLiteral("keepTypedEdits"), QStringLiteral("chooseTypedEdits")};
+        QHash<QString, QString> texts;
+        for (const auto& f : test::sourceFiles(sourceDir())) texts.insert(f.path, f.text);
+        QStringList withoutRow, unlisted, converted;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            const QString& path = it.key();
+            if (!path.endsWith(QLatin1String(".cpp")) || path.startsWith(QLatin1String("common/"))) continue;
+            if (!test::widgetCode(it.value(), test::headerOf(texts, path))) continue;
+            const QString code = test::codeOnly(it.value());
+            const bool keeps = test::callsAny(code, {QStringLiteral("storeKeepingTyping")});
+            const bool old = test::callsAny(code, older);
+            if (keeps && !rowSources.contains(path)) withoutRow << path;
+            if (old && !notYetConverted().contains(path)) unlisted << path;
+        }
+        for (const QString& p : notYetConverted()) {
+            const QString code = test::codeOnly(texts.value(p));
+            if (!test::callsAny(code, older)) converted << p;
+        }
+        for (const QString& p : rowSources)
+            QVERIFY2(test::callsAny(test::codeOnly(texts.value(p)), {QStringLiteral("storeKeepingTyping")}),
+                     qPrintable(p));
+        QVERIFY2(withoutRow.isEmpty(),
+                 qPrintable(QStringLiteral("an editor without a row: ") + withoutRow.join(", ")));
+        QVERIFY2(
+            unlisted.isEmpty(),
+            qPrintable(QStringLiteral("an editor on the older helpers, not listed: ") + unlisted.join(", ")));
+        QVERIFY2(converted.isEmpty(),
+                 qPrintable(QStringLiteral("listed as not converted, converted: ") + converted.join(", ")));
+    }
+};
+
+QTEST_MAIN(TestEditorMerge)
+#include "tst_editormerge.moc"
