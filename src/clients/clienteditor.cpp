@@ -401,9 +401,14 @@ void frmUjUgyfelModosito::Név_LostFocus() {
             kapcsolat.UFNev = Név->text();
             kapcsolat.LetezoUgyfel();
             if (letezoUgyfel().Kivalasztott == -1) return;
-            Név->setCursorPosition(0);
-            Név->setSelection(0, int(Név->text().size()));
-            if (Név->isEnabled()) Név->setFocus();
+            const auto vissza = [this] {
+                Név->setCursorPosition(0);
+                Név->setSelection(0, int(Név->text().size()));
+                if (Név->isEnabled()) Név->setFocus();
+            };
+            vissza();
+            // and again once the field's own leave has run, which drops its selection
+            QMetaObject::invokeMethod(this, vissza, Qt::QueuedConnection);
         },
         QStringLiteral("A hasonló ügyfelek keresése"));
 }

@@ -2,6 +2,7 @@
 
 #include "common/invoicing/invoicenumbers.h"
 #include "common/invoicing/invoiceprint.h"
+#include "common/rules/amountwords.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/samekey.h"
@@ -10,9 +11,11 @@
 #include "reports/reportlayout.h"
 #include "reports/reportoutput.h"
 #include "reports/sessionvalues.h"
+#include "reports/sqlfilter.h"
 
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QSet>
 
 namespace kelvora::reports {
 
@@ -27,6 +30,49 @@ QString creditedInvoiceText(const QString& creditedNumber) {
     return creditedNumber.trimmed().isEmpty() ? QString()
                                               : QStringLiteral("Stornózott számla: ") + creditedNumber;
 }
+
+QString invoiceDocumentTitle(bool creditNote) {
+    return creditNote ? QStringLiteral("JÓVÁÍRÓ SZÁMLA") : QStringLiteral("SZÁMLA");
+}
+
+namespace {
+
+// Each form of the print with the texts of its own invoice: what the document is (BIZONYLAT), the
+// invoice a credit note credits (HIVATKOZAS; the linked invoice's number the header carries), and
+// the gross total in words with its currency (BETUVEL), so that a collective print words every
+// invoice's own total.
+db::ResultSet withDocumentTexts(db::Connection& conn, const db::ResultSet& header) {
+    const int key = header.fieldIndex(QStringLiteral("AZON"));
+    const int gross = header.fieldIndex(QStringLiteral("BERT"));
+    const int currency = header.fieldIndex(QStringLiteral("VNEV"));
+    const int linked = header.fieldIndex(QStringLiteral("SZLASZAM"));
+    QVariantList keys;
+    for (const auto& row : header.rows())
+        if (!keys.contains(row.value(key))) keys << row.value(key);
+    SqlFilter invoices;
+    invoices.in(QStringLiteral("AZON"), keys);
+    QSet<qint64> creditNotes;
+    const db::ResultSet kinds = conn.query(
+        QStringLiteral("SELECT AZON FROM SZLA") + invoices.where() + QStringLiteral(" AND SZLATIP = 1"),
+        invoices.values());
+    for (const auto& row : kinds.rows()) creditNotes.insert(row.value(0).toLongLong());
+    QStringList fields = header.fields();
+    fields << QStringLiteral("BIZONYLAT") << QStringLiteral("HIVATKOZAS") << QStringLiteral("BETUVEL");
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(header.recordCount());
+    for (QVector<QVariant> row : header.rows()) {
+        const bool creditNote = creditNotes.contains(row.value(key).toLongLong());
+        const QVariant total = row.value(gross);
+        row << invoiceDocumentTitle(creditNote)
+            << (creditNote ? creditedInvoiceText(row.value(linked).toString()) : QString())
+            << amountInWordsWithCurrency(total.isNull() ? 0.0 : legacy::toDouble(total),
+                                         row.value(currency).toString());
+        rows << row;
+    }
+    return db::ResultSet(fields, rows);
+}
+
+}  // namespace
 
 InvoiceSelection invoiceSelection(const ReportParameters& request) {
     InvoiceSelection s;
@@ -53,7 +99,7 @@ LoadedReport loadInvoice(db::Connection& conn, const InvoiceSelection& selection
         keres.masolat = selection.kind.copy;
         keres.sztornozottSzamlaszam = selection.kind.creditedNumber;
         SzamlaNyomtatasAdatok adatok = szamlaNyomtatasAdatok(conn, keres);
-        out.data.main = adatok.fejlec;
+        out.data.main = withDocumentTexts(conn, adatok.fejlec);
         out.data.setSubreport(kSzamlaSorAljelentes, adatok.sorok);
         out.data.setSubreport(kSzamlaAfaAljelentes, adatok.afaOsszesito);
         for (const JelentesParameter& p : adatok.parameterek) out.data.parameters.insert(p.pozicio, p.ertek);

@@ -25,6 +25,8 @@ inline constexpr int kCopyMarkParameter = 8;
 inline constexpr int kCreditedInvoiceParameter = 9;
 // "Stornózott számla: <number>" for a credit note of that invoice number; empty for an invoice.
 QString creditedInvoiceText(const QString& creditedNumber);
+// The name a printed invoice carries at its head: "SZÁMLA", on a credit note "JÓVÁÍRÓ SZÁMLA".
+QString invoiceDocumentTitle(bool creditNote);
 
 // The invoices a print names: one invoice, or -1 and the keys of a collective print; and the kind
 // of the print.

@@ -21,8 +21,26 @@ QString amountInWords(const db::ResultSet& rows, const QString& field) {
     return SzamBetuvelIr(legacy::toInt32(legacy::toDouble(rows.at(0, field))));
 }
 
+// Each row with its own amount in words beside it (column "betuvel", rounded to whole forints as
+// the parameter), so that every form of a print of several words its own amount.
+db::ResultSet withAmountInWords(const db::ResultSet& rows, const QString& field) {
+    const int col = rows.fieldIndex(field);
+    QStringList fields = rows.fields();
+    fields << QStringLiteral("betuvel");
+    QVector<QVector<QVariant>> out;
+    out.reserve(rows.recordCount());
+    for (QVector<QVariant> r : rows.rows()) {
+        const QVariant amount = r.value(col);
+        r << (amount.isNull() ? SzamBetuvelIr(0) : SzamBetuvelIr(legacy::toInt32(legacy::toDouble(amount))));
+        out << r;
+    }
+    return db::ResultSet(fields, out);
+}
+
 void mandateLetter(db::Connection& conn, const ReportParameters& p, ReportCase& w) {
-    w.main = callProcedure(conn, QStringLiteral("D_PRINT_CSEKK"), {p.value(kInvoiceValue).toInt()});
+    w.main = withAmountInWords(
+        callProcedure(conn, QStringLiteral("D_PRINT_CSEKK"), {p.value(kInvoiceValue).toInt()}),
+        QStringLiteral("befdij"));
     w.mainAssigned = true;
     w.parameters.insert(1, amountInWords(w.main, QStringLiteral("befdij")));
 }
@@ -62,7 +80,7 @@ void noticeCheques(db::Connection& conn, const ReportParameters& p, ReportCase& 
                        "F.ugyfelkod") +
             heads.where() + QStringLiteral(" ORDER BY F.azon"),
         heads.values());
-    w.main = withPostalAddress(w.main);
+    w.main = withAmountInWords(withPostalAddress(w.main), QStringLiteral("osszeg"));
     w.mainAssigned = true;
     w.subreports.insert(
         QStringLiteral("Csekk_Tetel"),

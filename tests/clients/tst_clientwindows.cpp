@@ -19,7 +19,10 @@
 #include "fieldtablecheck.h"
 #include "keptchoice.h"
 #include "scriptedprompter.h"
+#include "typing.h"
+#include "windowwaits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -102,6 +105,8 @@ class TestClientWindows : public QObject {
     void textFieldsTakeWhatTheirColumnsHold();
     void gridLayoutAgentsTab();
     void duplicateNameCheck();
+    void typingGoesOnOverTheDuplicateCheck_data();
+    void typingGoesOnOverTheDuplicateCheck();
     void dateFieldsFillOnAKeyOnly();
     void mergeWindow();
     void mergeWindowBuiltFromItsFieldTable();
@@ -490,6 +495,63 @@ void TestClientWindows::duplicateNameCheck() {
     w.Név->setText(QStringLiteral("Senki Sándor"));
     w.Név_LostFocus();
     QCOMPARE(dialogok, 2);
+}
+
+// A new client typed as a clerk types: the name, Tab past the private-person box to the postal code
+// and on. The list of similar clients comes up as the name field is left; what she types on
+// meanwhile reaches neither its list nor its buttons and lands in the fields she was typing into,
+// whichever answer she then clicks ("Szerepel" puts her back on the name, the whole of it chosen).
+void TestClientWindows::typingGoesOnOverTheDuplicateCheck_data() {
+    QTest::addColumn<bool>("onTheList");
+    QTest::newRow("not in the list") << false;
+    QTest::newRow("on the list") << true;
+}
+
+void TestClientWindows::typingGoesOnOverTheDuplicateCheck() {
+    QFETCH(bool, onTheList);
+    munkamenet().fo().execute(
+        QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, torolt) VALUES (9, 'Kettős Károly', 0)"));
+    frmUjUgyfelModosito w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(test::waitActive(&w));
+    QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+    QTest::mouseClick(w.Név, Qt::LeftButton);
+    test::typeText(w.Név, QStringLiteral("Kettős Károly"));
+    int shown = 0;
+    bool stillOpen = false;
+    setModalHandler([&](QDialog& d) {
+        auto* list = qobject_cast<LetezoUgyfelAblak*>(&d);
+        QVERIFY(list);
+        ++shown;
+        d.activateWindow();
+        QVERIFY(test::waitActive(&d));
+        // she types on, into whatever has the focus now
+        const auto focused = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : &d; };
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        test::typeText(focused(), QStringLiteral("2400"));
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        test::typeText(focused(), QStringLiteral("Dunaújváros út"));
+        QTest::keyClick(focused(), Qt::Key_Backspace);
+        QTest::keyClick(focused(), Qt::Key_Backspace);
+        QTest::keyClick(focused(), Qt::Key_Backspace);
+        stillOpen = d.isVisible() && !list->valaszolt();
+        QCOMPARE(list->UgyfelLista->row(), 1);
+        QTest::mouseClick(onTheList ? list->CancelButton : list->OKButton, Qt::LeftButton);
+    });
+    QTest::keyClick(w.Név, Qt::Key_Tab);
+    QApplication::processEvents();
+    QCOMPARE(shown, 1);
+    QVERIFY2(stillOpen, "the typing answered the list");
+    QCOMPARE(w.Név->text(), QStringLiteral("Kettős Károly"));
+    QCOMPARE(w.CímIrSzám->text(), QStringLiteral("2400"));
+    QCOMPARE(w.CímVáros->text(), QStringLiteral("Dunaújváros"));
+    if (onTheList) {
+        QCOMPARE(w.focusWidget(), w.Név);
+        QCOMPARE(w.Név->selectedText(), QStringLiteral("Kettős Károly"));
+    } else {
+        QCOMPARE(w.focusWidget(), w.CímVáros);
+    }
 }
 
 void TestClientWindows::dateFieldsFillOnAKeyOnly() {

@@ -9,7 +9,10 @@
 #include "commission/import/statementwindowfields.h"
 #include "common/rules/rights.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/messageboxes.h"
+#include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
+#include "db/clock.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
 #include "scriptedprompter.h"
@@ -17,6 +20,7 @@
 #include "workbookwriter.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,6 +348,75 @@ class TstStatementWindow : public QObject {
         QCOMPARE(
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE fobiztkod = 'GEN'")).toInt(),
             1);
+    }
+
+    // Items deleted in one statement window are not listed on in the other, and a window chosen
+    // again from its menu lists the items as they stand (another workstation deleted or loaded
+    // some), keeping the summary row chosen while it is listed.
+    void deletedItemsLeaveEveryList() {
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(itemDeletionRight())}});
+        db::Connection& c = munkamenet().fo();
+        StatementWindow floppy(StatementWindow::Kind::Electronic);
+        floppy.show();
+        StatementWindow check(StatementWindow::Kind::Check);
+        check.show();
+        const auto load = [&](StatementWindow& w, const char* insurer, const QString& lines) {
+            w.FőBizt->setCurrentIndex(w.FőBizt->findData(QString::fromLatin1(insurer)));
+            const QString path = dir_.filePath(QStringLiteral("%1.txt").arg(QString::fromLatin1(insurer)));
+            QVERIFY(test::writeFile(path, test::cp1250(lines)));
+            w.fileChooser = [path](const QString&) -> std::optional<QString> { return path; };
+            test::ScriptedPrompter p;
+            p.answerAlways(Answer::No);
+            QTest::mouseClick(w.Command4, Qt::LeftButton);
+        };
+        const auto summary = [](StatementWindow& w) {
+            QStringList out;
+            const Racs& g = *w.lists->FGData[0];
+            for (int r = 1; r < g.rows(); ++r)
+                out << g.textMatrix(r, 0) + QLatin1Char('/') + g.textMatrix(r, 5);
+            return out;
+        };
+        load(floppy, "GEN", QStringLiteral("111\tŐsz Ödön\t1000\t10\t100\n222\tÚr Ábel\t2000\t10\t200\n"));
+        QCOMPARE(summary(floppy), QStringList{QStringLiteral("Generali Biztosító/2")});
+        QCOMPARE(summary(check), QStringList{QStringLiteral("Generali Biztosító/2")});  // loaded in the other
+
+        // deleted in the check window: gone from the electronic one too
+        test::ScriptedPrompter p;
+        p.answer(Answer::Yes);
+        setModalHandler([](QDialog& d) {
+            if (auto* g = qobject_cast<FrmMsgboxGomb*>(&d)) g->cmbGomb1->click();  // "csak az újakat"
+        });
+        QTest::mouseClick(check.Command5, Qt::LeftButton);
+        setModalHandler({});
+        QCOMPARE(p.texts(), QStringList{QStringLiteral("Valóban kitöröljem az összes jutaléktételt?")});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek")).toInt(), 0);
+        QCOMPARE(summary(check), QStringList());
+        QCOMPARE(summary(floppy), QStringList());
+        QCOMPARE(floppy.lists->FGData[1]->rows(), 1);
+
+        // another workstation's load and deletion: shown when the window is chosen again
+        c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (fobiztkod, ktvszam, ugnev, jutalap, jutszazal, "
+                                 "jutosszeg, betoltes) VALUES ('AHB', '444', 'Úr Ábel', 2000, 10, 200, ?)"),
+                  {clock::today()});
+        load(floppy, "GEN", QStringLiteral("333\tŐsz Ödön\t1000\t10\t100\n"));
+        floppy.lists->FGData[0]->setRow(2);  // the Generali items chosen
+        QCOMPARE(floppy.lists->FGData[1]->textMatrix(1, 0), QStringLiteral("333"));
+        db::Connection other;
+        other.open(c.connectionText());
+        other.execute(QStringLiteral(
+            "INSERT INTO D_BiztJutalek (fobiztkod, ktvszam, ugnev, jutalap, jutszazal, jutosszeg, betoltes) "
+            "SELECT fobiztkod, '555', ugnev, jutalap, jutszazal, jutosszeg, betoltes FROM D_BiztJutalek "
+            "WHERE ktvszam = '333'"));
+        QVERIFY(QMetaObject::invokeMethod(&floppy, "shownAgain"));  // as the main window does
+        QCOMPARE(summary(floppy),
+                 (QStringList{QStringLiteral("Allianz Hungária/1"), QStringLiteral("Generali Biztosító/2")}));
+        QCOMPARE(floppy.lists->FGData[0]->row(), 2);
+        QCOMPARE(floppy.lists->FGData[1]->rows(), 3);
+        other.execute(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ktvszam = '444'"));
+        QVERIFY(QMetaObject::invokeMethod(&floppy, "shownAgain"));
+        QCOMPARE(summary(floppy), QStringList{QStringLiteral("Generali Biztosító/2")});
+        QCOMPARE(floppy.lists->FGData[0]->row(), 1);
+        QCOMPARE(floppy.lists->FGData[1]->rows(), 3);
     }
 
     void loadThroughTheWindow() {

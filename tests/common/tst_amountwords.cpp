@@ -112,6 +112,33 @@ class TstAmountWords : public QObject {
         QVERIFY_THROWS_EXCEPTION(legacy::RuntimeError, OsszegBetuvelIr(-1234567890.5));
     }
 
+    // The currency an amount in words ends with, by the code or the printed name an invoice carries.
+    void amountsWithTheirCurrency_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("forint by its code") << 1234.0 << "HUF"
+                                            << "azaz, Egyezer-kettőszázharmincnégy 0/100 forint";
+        QTest::newRow("forint by its printed name") << 12.5 << "Ft"
+                                                    << "azaz, Tizenkettő 50/100 forint";
+        QTest::newRow("forint, any letter case") << 1.0 << " forint "
+                                                 << "azaz, Egy 0/100 forint";
+        QTest::newRow("a credit note's negative total") << -42.0 << "HUF"
+                                                        << "azaz, Mínusz Negyvenkettő 0/100 forint";
+        QTest::newRow("euro") << 10.0 << "EUR"
+                              << "azaz, Tíz 0/100 euró";
+        QTest::newRow("another currency by its own text") << 10.0 << "SEK"
+                                                          << "azaz, Tíz 0/100 SEK";
+        QTest::newRow("no currency") << 10.0 << ""
+                                     << "azaz, Tíz 0/100";
+    }
+    void amountsWithTheirCurrency() {
+        QFETCH(double, amount);
+        QFETCH(QString, currency);
+        QFETCH(QString, words);
+        QCOMPARE(amountInWordsWithCurrency(amount, currency), words);
+    }
+
     void wordTables() {
         const SzamszoTablak& t = SzamszoTablaFeltolt();
         QCOMPARE(t.Egyesek.size(), 10);

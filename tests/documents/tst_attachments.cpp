@@ -21,6 +21,7 @@
 #include "fieldtablecheck.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
+#include "typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +111,7 @@ class TestAttachments : public QObject {
     void twoWorkstationsOnTheCatalogueAndTheMarks();
     void catalogueWindowBuiltFromItsFieldTable();
     void typesWindowBuiltFromItsFieldTable();
+    void typesWindowTakesOneDescriptionAtATime();
     void olderCatalogueGetsNumbered();
     void proposalChooserCases();
     void mailPromptQueues();
@@ -262,6 +264,27 @@ void TestAttachments::typesWindowBuiltFromItsFieldTable() {
     QCOMPARE(w.optDokuJelleg1->property("index").toInt(), 1);
     QVERIFY(w.optDokuJelleg0->isChecked());
     QCOMPARE(w.txtDokumentumTipusa->maxLength(), 255);
+}
+
+// The clerk types a description, presses "Rögzítés" and types the next one: the description stays
+// in view, chosen, so the next one takes its place instead of being added to its end.
+void TestAttachments::typesWindowTakesOneDescriptionAtATime() {
+    test::ScriptedPrompter prompts;
+    frmDokumentumTipusok w;
+    w.show();
+    QTest::mouseClick(w.txtDokumentumTipusa, Qt::LeftButton);
+    test::typeText(w.txtDokumentumTipusa, QStringLiteral("Kötvény"));
+    QTest::mouseClick(w.cmbRogzites, Qt::LeftButton);
+    QCOMPARE(w.txtDokumentumTipusa->text(), QStringLiteral("Kötvény"));
+    QCOMPARE(w.focusWidget(), w.txtDokumentumTipusa);
+    test::typeText(w.focusWidget(), QStringLiteral("Ajánlat"));
+    QTest::mouseClick(w.cmbRogzites, Qt::LeftButton);
+    QCOMPARE(prompts.texts(), QStringList());
+    const auto rs = conn().query(QStringLiteral("SELECT Leiras FROM D_DokumentumTipusok ORDER BY TipusKod"));
+    QStringList stored;
+    for (int r = 0; r < rs.recordCount(); ++r) stored << rs.at(r, 0).toString();
+    QCOMPARE(stored, (QStringList{QStringLiteral("Kötvény"), QStringLiteral("Ajánlat")}));
+    QCOMPARE(w.MSFlexGrid1->rows(), 3);
 }
 
 void TestAttachments::catalogueWindowKeys() {

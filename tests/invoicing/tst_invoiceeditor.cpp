@@ -1508,6 +1508,68 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM SZLA")).toInt(), 1);
     }
 
+    // An invoice and its credit note as a clerk prints them from the window through the report
+    // window, read back from their PDF files: the invoice is headed "SZÁMLA", the credit note
+    // "JÓVÁÍRÓ SZÁMLA" with the number of the invoice it credits; each words its own total with its
+    // currency.
+    void creditNoteThroughTheWindow() {
+        test::ScriptedPrompter p;
+        holdRights({QStringLiteral("59"), QStringLiteral("280001"), QStringLiteral("280002"),
+                    QStringLiteral("280003")});
+        auto dropMain = qScopeGuard([] {
+            delete FoAblak::instance();
+            for (QWidget* t : QApplication::topLevelWidgets()) t->close();
+            QApplication::processEvents();
+        });
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
+        main.entry(QStringLiteral("szamlazas"))->trigger();
+        auto* f = qobject_cast<FrmInvoice*>(main.openWindow(FrmInvoice::formName()));
+        QVERIFY(f);
+        QTemporaryDir dir;
+        // "Nyomtat." and the report window's print button, into a PDF file read back
+        const auto print = [&](const QString& name) {
+            QTest::mouseClick(f->CmdB[7], Qt::LeftButton);
+            reports::Nyomtat* report = nullptr;
+            for (QWidget* t : QApplication::allWidgets())
+                if (auto* n = qobject_cast<reports::Nyomtat*>(t); n && n->isVisible()) report = n;
+            if (!report) return QStringLiteral("no report window: ") + p.texts().join('|');
+            report->printer()->setOutputFileName(dir.filePath(name));
+            QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return test::readPdf(dir.filePath(name)).all();
+        };
+        QTest::mouseClick(f->CmdB[5], Qt::LeftButton);
+        f->cmbPartner->setCurrentIndex(f->cmbPartner->findData(7));
+        emit f->cmbPartner->activated(f->cmbPartner->currentIndex());
+        QTest::mouseClick(f->CmdB[0], Qt::LeftButton);
+        f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+        f->TxtMenny->setText(QStringLiteral("3"));
+        f->TxtÁr->setText(QStringLiteral("10,5"));
+        QTest::mouseClick(f->CmdB[3], Qt::LeftButton);
+        const QString year = QString::number(QDate::currentDate().year());
+        const QString invoice = print(QStringLiteral("invoice.pdf"));
+        QVERIFY2(invoice.contains(QStringLiteral("SZÁMLA")), qPrintable(invoice));
+        QVERIFY(!invoice.contains(QStringLiteral("JÓVÁÍRÓ")));
+        QVERIFY(!invoice.contains(QStringLiteral("Stornózott számla")));
+        QVERIFY2(invoice.contains(QStringLiteral("azaz, Negyvenkettő 0/100 forint")), qPrintable(invoice));
+
+        QVERIFY(f->CmdB[6]->isEnabled());
+        QTest::mouseClick(f->CmdB[6], Qt::LeftButton);  // "Jóváírás"
+        QCOMPARE(f->editor().SzerkesztesiMod, 3);
+        const QString credit = print(QStringLiteral("credit.pdf"));
+        QCOMPARE(val(QStringLiteral("SELECT SZLASZAM FROM SZLA WHERE AZON = ?"), {f->editor().SzamlaAzon})
+                     .toString(),
+                 QStringLiteral("ST/%1/00001").arg(year));
+        for (const QString& s : {QStringLiteral("JÓVÁÍRÓ SZÁMLA"), QStringLiteral("ST/%1/00001").arg(year),
+                                 QStringLiteral("Stornózott számla: SZ/%1/00001").arg(year),
+                                 QStringLiteral("azaz, Mínusz Negyvenkettő 0/100 forint")})
+            QVERIFY2(credit.contains(s), qPrintable(s + QStringLiteral(" in ") + credit));
+    }
+
     // The PDF file of a first print not chosen: the invoice keeps the number it drew, and the user
     // is told; its later print draws no second number and says nothing more.
     void cancelledPrintKeepsTheNumberAndSaysSo() {

@@ -555,6 +555,99 @@ class TestBankWindows : public QObject {
                  QStringLiteral("Nagy Béla"));
     }
 
+    // The item fields show one item at a time, as a clerk goes through the window: the clicked row,
+    // the item just stored (a change or a new one) with its own number, amount and legal title,
+    // the row again after a change given up; a new item starts without a number.
+    void theItemFieldsShowOneItem() {
+        const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 16500);
+        const qint64 first = test::addItem(statement, 1, 16000, 26, QDate(2014, 3, 4));
+        const qint64 second = test::addItem(statement, 2, 500, 40, QDate(2014, 3, 5));
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(w);
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) sub->showMaximized();
+        QApplication::processEvents();
+        test::ScriptedPrompter prompts;
+        Racs* items = w->grid(1);
+        QTableWidget* t = items->table();
+        const auto clickRow = [&](int row) {
+            t->scrollTo(t->model()->index(row - items->fixedRows(), 0));
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualRect(t->model()->index(row - items->fixedRows(), 0)).center());
+        };
+        const auto rowOf = [&](qint64 key) {
+            for (int r = items->fixedRows(); r < items->rows(); ++r)
+                if (items->textMatrix(r, 5).toLongLong() == key) return r;
+            return -1;
+        };
+        auto* amount = qobject_cast<QLineEdit*>(w->form().control(QStringLiteral("txtOsszeg(1)")));
+        QVERIFY(amount);
+        // a field typed over as a clerk does: clicked into, all of it chosen, the new text typed
+        const auto retype = [](QLineEdit* field, const QString& text) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, text);
+        };
+        // the fields as the clerk sees them: number, value date, amount, legal title
+        const auto shown = [&] {
+            return QStringList{w->form().value(QStringLiteral("txtKivonatszam")).toString(),
+                               w->form().value(QStringLiteral("txtErteknap")).toString(),
+                               QString::number(itemAmount(amount->text()), 'f', 0),
+                               w->form().as<QComboBox>(QStringLiteral("CmbJogcím"))->currentText()};
+        };
+        const auto item = [](qint64 key, const char* day, const char* sum, const char* title) {
+            return QStringList{QString::number(key), QString::fromUtf8(day), QString::fromUtf8(sum),
+                               QString::fromUtf8(title)};
+        };
+        QCOMPARE(items->rows(), 3);
+        clickRow(rowOf(second));
+        QCOMPARE(w->chosenItem(), second);
+        QCOMPARE(shown(), item(second, "2014.03.05", "500", "Egyéb"));
+        clickRow(rowOf(first));
+        QCOMPARE(shown(), item(first, "2014.03.04", "16000", "Első díj"));
+
+        // the second item changed: stored, it stays the current one and is shown whole
+        clickRow(rowOf(second));
+        QTest::mouseClick(w->button(6), Qt::LeftButton);
+        retype(amount, QStringLiteral("750"));
+        QTest::mouseClick(w->button(8), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w->state(), 0);
+        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {second}).toDouble(), 750.0);
+        QCOMPARE(w->chosenItem(), second);
+        QCOMPARE(shown(), item(second, "2014.03.05", "750", "Egyéb"));
+
+        // a change given up: the item as it is stored again, not what was typed over it
+        QTest::mouseClick(w->button(6), Qt::LeftButton);
+        retype(amount, QStringLiteral("999"));
+        QTest::mouseClick(w->button(4), Qt::LeftButton);
+        QCOMPARE(shown(), item(second, "2014.03.05", "750", "Egyéb"));
+
+        // a new item: no number while it is typed; stored, it is the current one with its own key
+        clickRow(rowOf(first));
+        QTest::mouseClick(w->button(5), Qt::LeftButton);
+        QCOMPARE(w->form().value(QStringLiteral("txtKivonatszam")).toString(), QString());
+        auto* day = qobject_cast<QLineEdit*>(w->form().control(QStringLiteral("txtErteknap")));
+        retype(day, QStringLiteral("2014.03.06"));
+        retype(amount, QStringLiteral("250"));
+        choose(w, "CmbJogcím", QStringLiteral("Egyéb"));
+        QTest::mouseClick(w->button(8), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList());
+        const qint64 third =
+            one("SELECT MAX(ID) FROM D_BankSzamlaDijszedeshez WHERE Szamlaszam = ?", {statement})
+                .toLongLong();
+        QVERIFY(third != first && third != second);
+        QCOMPARE(items->rows(), 4);
+        QCOMPARE(w->chosenItem(), third);
+        QCOMPARE(shown(), item(third, "2014.03.06", "250", "Egyéb"));
+    }
+
     // A new statement stays new when the item editing is given up in between: what is typed is
     // stored as a statement of its own, and the chosen statement keeps its number and balances.
     void newStatementOutlastsCancelledItem_data() {

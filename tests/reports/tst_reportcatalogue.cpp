@@ -12,14 +12,17 @@
 #include "reports/invoicerequests.h"
 #include "reports/printconfirmation.h"
 #include "reports/reportcatalogue.h"
+#include "reports/reportdefinition.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrunner.h"
 #include "reports/sessionvalues.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace kelvora;
@@ -222,6 +225,77 @@ class TestReportCatalogue : public QObject {
             for (const QString& e : c.absent)
                 QVERIFY2(!text.contains(e), qPrintable(QStringLiteral("%1: not %2").arg(c.code).arg(e)));
         }
+    }
+
+    // A print of several forms words each form's own amount with its currency: the invoices of a
+    // collective print and the cheques of a batch, each page read back from the PDF file.
+    void everyFormWordsItsOwnAmount() {
+        db::Connection& conn = *munkamenet().FoKapcsolat;
+        conn.execute(QStringLiteral(
+            "INSERT INTO csekk_fej (azon, ugyfelkod, osszeg, csekk_azon) VALUES (2, 1000, 4321, "
+            "'CS-2')"));
+        QTemporaryDir dir;
+        struct Print {
+            int code;
+            QString list;
+            // a page's mark, and the words it must carry
+            QList<std::pair<QString, QString>> pages;
+        };
+        const QList<Print> prints = {
+            {kInvoiceCode,
+             QStringLiteral("1,2"),
+             {{QStringLiteral("Számlaszám: SZ/2014/00001"),
+               amountInWordsWithCurrency(1270, QStringLiteral("HUF"))},
+              {QStringLiteral("Számlaszám: -"), amountInWordsWithCurrency(2540, QStringLiteral("HUF"))}}},
+            {505,
+             QStringLiteral("1,2"),
+             {{QStringLiteral("CS-1"),
+               QStringLiteral("azaz ") + SzamBetuvelIr(1234) + QStringLiteral(" forint")},
+              {QStringLiteral("CS-2"),
+               QStringLiteral("azaz ") + SzamBetuvelIr(4321) + QStringLiteral(" forint")}}},
+        };
+        for (const Print& p : prints) {
+            ReportRequest r = keyedRequest(p.code, -1, p.list);
+            addSessionValues(r, ReportSessionValues::munkamenetbol());
+            const LoadedReport rep = loadReport(conn, r);
+            const QString path = dir.filePath(QStringLiteral("f%1.pdf").arg(p.code));
+            writePdf(layoutReport(*rep.definition, rep.data), path);
+            const test::PdfText pdf = test::readPdf(path);
+            QVERIFY(pdf.pages >= 2);
+            for (const auto& [mark, words] : p.pages) {
+                int seen = 0;
+                for (const QString& page : pdf.pageTexts) {
+                    if (!page.contains(mark)) continue;
+                    ++seen;
+                    QVERIFY2(page.contains(words),
+                             qPrintable(QStringLiteral("%1: %2 in %3").arg(p.code).arg(words, page)));
+                }
+                QVERIFY2(seen > 0, qPrintable(QStringLiteral("%1: no page of %2").arg(p.code).arg(mark)));
+            }
+        }
+    }
+
+    // The number patterns of every report file write the runtime's format: a comma groups thousands
+    // ("#,##0"); the decimals follow a point ("#,##0.00"), never a comma.
+    void numberPatternsOfEveryReportFile() {
+        const QRegularExpression field(QStringLiteral("\\{[^{}|?@#]+\\|([^{}]*)\\}"));
+        const QRegularExpression decimalComma(QStringLiteral(",[0#]{1,2}(?![0#])"));
+        QStringList problems;
+        const QDir folder(reportFolder());
+        const QStringList files = folder.entryList({QStringLiteral("*.json")}, QDir::Files);
+        QVERIFY(files.size() > 10);
+        for (const QString& name : files) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            QStringList patterns;
+            for (auto m = field.globalMatch(text); m.hasNext();) patterns << m.next().captured(1);
+            const QRegularExpression format(QStringLiteral("\"format\"\\s*:\\s*\"([^\"]*)\""));
+            for (auto m = format.globalMatch(text); m.hasNext();) patterns << m.next().captured(1);
+            for (const QString& p : patterns)
+                if (decimalComma.match(p).hasMatch()) problems << name + QStringLiteral(": ") + p;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
     // Forms print one page per row: the cheque forms of the issued serials.

@@ -52,9 +52,16 @@ struct FillGuard {
     ~FillGuard() { counter += 100; }
 };
 
+// The statement windows' lists open now: both windows list the same loaded items.
+QList<ItemListPanel*>& openPanels() {
+    static QList<ItemListPanel*> panels;
+    return panels;
+}
+
 }  // namespace
 
 ItemListPanel::ItemListPanel(QLineEdit* text1, QWidget* parent) : QWidget(parent), text1_(text1) {
+    openPanels().append(this);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     mezok_ = std::make_unique<FieldForm>(this, itemListFields());
@@ -101,7 +108,9 @@ ItemListPanel::ItemListPanel(QLineEdit* text1, QWidget* parent) : QWidget(parent
     connect(grdSzerzodesek, &Racs::dblClick, this, [this] { grdSzerzodesek_DblClick(); });
 }
 
-ItemListPanel::~ItemListPanel() = default;
+ItemListPanel::~ItemListPanel() {
+    openPanels().removeAll(this);
+}
 
 QString ItemListPanel::caption() const {
     return window()->windowTitle();
@@ -148,6 +157,31 @@ void ItemListPanel::JutTetelekReszletes() {
             return {{describeFailure(failure), Icon::Critical}};
         },
         caption());
+}
+
+void ItemListPanel::refreshKeepingChoice() {
+    const int chosen = FGData[0]->row() - FGData[0]->fixedRows();
+    QVariantList key;
+    const QStringList keyFields{QStringLiteral("biztosítóneve"), QStringLiteral("uzletkotokod"),
+                                QStringLiteral("betoltes")};
+    if (chosen >= 0 && chosen < OsszesitoRekordhalmaz.recordCount())
+        for (const QString& f : keyFields) key << OsszesitoRekordhalmaz.at(chosen, f);
+    JutTetelekOsszesito();
+    for (int r = 0; !key.isEmpty() && r < OsszesitoRekordhalmaz.recordCount(); ++r) {
+        QVariantList here;
+        for (const QString& f : keyFields) here << OsszesitoRekordhalmaz.at(r, f);
+        if (here != key) continue;
+        FillGuard guard(ToltesSzamlalo);
+        FGData[0]->setRow(r + FGData[0]->fixedRows());
+        OsszesitoRekordhalmaz.moveTo(r);
+        break;
+    }
+    JutTetelekReszletes();
+}
+
+void ItemListPanel::itemsChangedHere() {
+    for (ItemListPanel* other : openPanels())
+        if (other != this) other->refreshKeepingChoice();
 }
 
 const db::ResultSet& ItemListPanel::wholeDetail() {
@@ -224,6 +258,7 @@ void ItemListPanel::grdSzerzodesek_DblClick() {
     const int record = FGData[0]->row() - FGData[0]->fixedRows();
     if (record >= 0 && record < OsszesitoRekordhalmaz.recordCount()) OsszesitoRekordhalmaz.moveTo(record);
     JutTetelekReszletes();
+    itemsChangedHere();
 }
 
 void ItemListPanel::exportList(db::ResultSet rows, const QString& name) {

@@ -48,6 +48,11 @@ class ItemListPanel : public QWidget {
 
     void JutTetelekOsszesito();
     void JutTetelekReszletes();
+    // Both lists as the items stand now, the summary row chosen before kept while it is listed.
+    void refreshKeepingChoice();
+    // The loaded items were changed here (a load, a deletion, a policy number rewritten): the
+    // lists of every other statement window show them as they are now.
+    void itemsChangedHere();
     void FGData_Click();
     void FGData_RowColChange();
     void FGData_DblClick();

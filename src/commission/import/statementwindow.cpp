@@ -252,6 +252,10 @@ void StatementWindow::refreshLists() {
     lists->JutTetelekReszletes();
 }
 
+void StatementWindow::shownAgain() {
+    lists->refreshKeepingChoice();
+}
+
 void StatementWindow::JutalekfajlBetoltes() {
     if (loading_) return;
     loading_ = true;
@@ -274,6 +278,7 @@ void StatementWindow::JutalekfajlBetoltes() {
         outcome.result == LoadOutcome::NoLayout || outcome.result == LoadOutcome::AlreadyLoaded)
         LblFRec->hide();
     if (outcome.refreshLists) refreshLists();
+    if (outcome.result == LoadOutcome::Loaded) lists->itemsChangedHere();
     Command4->setEnabled(true);
     loading_ = false;
 }
@@ -284,7 +289,9 @@ void StatementWindow::Command5_Click() {
                         [](const QString& heading, const QString& text, const QString& a, const QString& b) {
                             return KetGombosUzenetMutat(text, false, heading, a, b);
                         });
-    if (refresh) refreshLists();
+    if (!refresh) return;
+    refreshLists();
+    lists->itemsChangedHere();
 }
 
 void StatementWindow::HianyzoKotvenyListaMutat() {

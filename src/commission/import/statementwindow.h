@@ -86,6 +86,11 @@ class StatementWindow : public QWidget {
     void HianyzoKotvenyListaMutat();
     void EuropaJutalekBetoltes();
 
+  public slots:
+    // Its menu entry chosen again: the lists show the items as they stand now (other workstations
+    // load, post and delete them too), the chosen summary row kept.
+    void shownAgain();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "common/rules/legacy.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace kelvora {
@@ -82,6 +83,29 @@ QString OsszegBetuvelIr(double osszeg) {
         szavak = SzamBetuvelIr(osszeg) + QStringLiteral(" 0/100");
     }
     return QStringLiteral("azaz, ") + szavak;
+}
+
+QString currencyWord(const QString& currency) {
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("HUF"), QStringLiteral("forint")},
+        {QStringLiteral("FT"), QStringLiteral("forint")},
+        {QStringLiteral("FT."), QStringLiteral("forint")},
+        {QStringLiteral("FORINT"), QStringLiteral("forint")},
+        {QStringLiteral("EUR"), QStringLiteral("euró")},
+        {QStringLiteral("EURO"), QStringLiteral("euró")},
+        {QStringLiteral("EURÓ"), QStringLiteral("euró")},
+        {QStringLiteral("USD"), QStringLiteral("USA-dollár")},
+        {QStringLiteral("GBP"), QStringLiteral("font sterling")},
+        {QStringLiteral("CHF"), QStringLiteral("svájci frank")},
+    };
+    const QString key = currency.trimmed().toUpper();
+    return names.value(key, currency.trimmed());
+}
+
+QString amountInWordsWithCurrency(double amount, const QString& currency) {
+    const QString name = currencyWord(currency);
+    const QString words = OsszegBetuvelIr(amount);
+    return name.isEmpty() ? words : words + QLatin1Char(' ') + name;
 }
 
 }  // namespace kelvora

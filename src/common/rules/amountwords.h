@@ -27,4 +27,12 @@ QString SzamBetuvelIr(double szam);
 // decimals, so 1.999 reads "Kettő 00/100". Too large an amount raises as SzamBetuvelIr.
 QString OsszegBetuvelIr(double osszeg);
 
+// The name an amount in words ends with for a currency as an invoice names it (its code or its
+// printed name): "forint" for the forint (HUF, Ft, forint), the common foreign ones by their Hungarian
+// names, any other by its own text.
+QString currencyWord(const QString& currency);
+
+// OsszegBetuvelIr followed by the currency's name: "azaz, Egyezer 0/100 forint".
+QString amountInWordsWithCurrency(double amount, const QString& currency);
+
 }  // namespace kelvora

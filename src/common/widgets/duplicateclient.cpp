@@ -3,8 +3,11 @@
 #include "common/rules/session.h"
 #include "common/widgets/duplicateclientdialog.h"
 #include "common/widgets/modal.h"
+#include "common/widgets/typedahead.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+
+#include <QPointer>
 
 namespace kelvora {
 
@@ -35,6 +38,8 @@ void D_Kapcsolat::LetezoUgyfel() {
         valasz.Kivalasztott = -1;
         return;
     }
+    // the window the clerk goes on typing in, which gets what she typed meanwhile
+    QPointer<QWidget> gepeles = TypedAhead::typingWindow();
     LetezoUgyfelAblak ablak;
     ablak.ListaTolt(hasonlok);
     // A dialog closed without an answer must not hand over the client of an earlier check.
@@ -43,6 +48,7 @@ void D_Kapcsolat::LetezoUgyfel() {
     execModal(ablak);
     UGKod = valasz.Kivalasztott;
     UGadatok = valasz.KivAdatai;
+    ablak.tovabbGepeles().handTo(gepeles);
 }
 
 }  // namespace kelvora

@@ -7,6 +7,7 @@
 #include "common/widgets/duplicateclient.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/pickers.h"
+#include "common/widgets/typedahead.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -46,6 +47,7 @@ LetezoUgyfelAblak::LetezoUgyfelAblak(QWidget* parent) : QDialog(parent) {
     openAtContentSize(this);
 
     alapElrendezes();
+    tovabbGepeles_ = new TypedAhead(this);
     connect(CancelButton, &QPushButton::clicked, this, &LetezoUgyfelAblak::SzerepelAListan);
     connect(OKButton, &QPushButton::clicked, this, &LetezoUgyfelAblak::NincsAListaban);
     connect(UgyfelLista, &Racs::dblClick, this, &LetezoUgyfelAblak::SorDuplaKattintas);

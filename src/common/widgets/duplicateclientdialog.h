@@ -3,7 +3,8 @@
 // The dialog "Létező ügyfelek" (LétezőÜgyfél) of the duplicate-client check: a list of the similar
 // clients and two buttons. "Szerepel a listán, nem rögzítem" answers the selected row's client,
 // "Nincs a listában" answers -1 (a new client); a double-click on a row answers that row's client
-// together with its data. The dialog has no close box: it is answered with one of the three.
+// together with its data. The dialog has no close box: it is answered with one of the three. It comes
+// up as the clerk leaves the name field: what she types on meanwhile is kept for her window.
 
 #include "db/resultset.h"
 
@@ -14,6 +15,7 @@ class QPushButton;
 namespace kelvora {
 
 class Racs;
+class TypedAhead;
 
 class LetezoUgyfelAblak : public QDialog {
     Q_OBJECT
@@ -34,6 +36,8 @@ class LetezoUgyfelAblak : public QDialog {
     void SorDuplaKattintas();
 
     bool valaszolt() const { return valaszolt_; }
+    // What the clerk typed on while the list was shown, for the window she types in.
+    TypedAhead& tovabbGepeles() { return *tovabbGepeles_; }
 
   protected:
     void reject() override;
@@ -44,6 +48,7 @@ class LetezoUgyfelAblak : public QDialog {
     void alapElrendezes();
 
     bool valaszolt_ = false;
+    TypedAhead* tovabbGepeles_ = nullptr;
 };
 
 }  // namespace kelvora

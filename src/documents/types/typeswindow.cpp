@@ -178,6 +178,10 @@ void frmDokumentumTipusok::addType() {
         [this] {
             addDocumentType(munkamenet().fo(), mainType(), txtDokumentumTipusa->text());
             loadGrid();
+            // the description stays in view, selected, so that the next one typed takes its place
+            // instead of being added to its end
+            txtDokumentumTipusa->selectAll();
+            txtDokumentumTipusa->setFocus();
         },
         kTypesCaption);
 }

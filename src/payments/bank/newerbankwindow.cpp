@@ -221,15 +221,15 @@ void NewerBankWindow::rowChanged(int index) {
             accountChosen();
             break;
         case 1: {
-            if (grid(1)->row() < 1 || items_.recordCount() == 0) break;
+            if (grid(1)->row() < 1 || items_.recordCount() == 0) {
+                showCurrentItem();
+                break;
+            }
             BanktetelReszletezoTolt();
             if (auto* u = form_->control(QStringLiteral("CmbUgyf"))) u->hide();
             form_->control(QStringLiteral("CmbBiztosítók"))->hide();
+            showCurrentItem();
             auto* jog = form_->as<QComboBox>(QStringLiteral("CmbJogcím"));
-            {
-                const QSignalBlocker quiet(jog);
-                jog->setCurrentIndex(jog->findText(cell(1, 0)));
-            }
             const int ptype = cell(1, 6).toInt();
             if (!cell(1, 6).isEmpty() && ptype > 0) {
                 auto* pt = form_->as<QComboBox>(QStringLiteral("CmbPTípus"));
@@ -448,6 +448,18 @@ std::optional<QString> NewerBankWindow::removeStatement(qint64 statement) {
 
 // ---- items ----
 
+void NewerBankWindow::showCurrentItem() {
+    // an item being entered or changed keeps what is typed in its fields
+    if (!grid(1)->isEnabledTo(tabs_)) return;
+    const bool any = grid(1)->row() >= 1 && items_.recordCount() > 0;
+    form_->setValue(QStringLiteral("txtKivonatszam"), any ? cell(1, 5) : QString());
+    form_->setValue(QStringLiteral("txtErteknap"), any ? cell(1, 3) : QString());
+    setAmountValue(any ? QVariant(cell(1, 2)) : QVariant());
+    auto* jog = form_->as<QComboBox>(QStringLiteral("CmbJogcím"));
+    const QSignalBlocker quiet(jog);
+    jog->setCurrentIndex(any ? jog->findText(cell(1, 0)) : -1);
+}
+
 void NewerBankWindow::itemEdit(int index) {
     const bool editing = index != 4;
     for (int i : {4, 8}) button(i)->setEnabled(editing);
@@ -460,9 +472,13 @@ void NewerBankWindow::itemEdit(int index) {
         Racs* g = grid(4);
         g->setRows(g->fixedRows());
         KijeloltOsszegSzamol();
+        // the fields keep what they last held, but a new item has no number yet
+        form_->setValue(QStringLiteral("txtKivonatszam"), QString());
         return;
     }
     BanktetelReszletezoTolt();
+    // given up: the fields show the current item again, not what was typed over it
+    if (index == 4) showCurrentItem();
     if (index == 6) {
         form_->setValue(QStringLiteral("txtKivonatszam"), cell(1, 5));
         form_->setValue(QStringLiteral("txtErteknap"), cell(1, 3));
@@ -505,28 +521,30 @@ void NewerBankWindow::itemSave() {
         return;
     }
     Refusal r;
+    qint64 storedKey = 0;
     // another workstation's change since the items were listed: asked, and on Yes the item as it
     // stored it, in a change of it with the fields she changed put back
-    const StoreOutcome out = storeKeepingTyping(itemEditor_, form_.get(),
-                                                {.store =
-                                                     [&] {
-                                                         if (e.key == 0) {
-                                                             r = saveItem(munkamenet().fo(), {e, -1});
-                                                             return;
-                                                         }
-                                                         e.stored = itemEditor_.storedBase();
-                                                         r = saveItem(munkamenet().fo(), itemEditor_.over(e));
-                                                     },
-                                                 .reload =
-                                                     [&] {
-                                                         for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
-                                                         itemEdit(4);
-                                                         FGData_RowColChange(3);
-                                                         if (!chooseItem(e.key)) return false;
-                                                         CmdB_Click(6);
-                                                         return true;
-                                                     }},
-                                                title(), this);
+    const StoreOutcome out =
+        storeKeepingTyping(itemEditor_, form_.get(),
+                           {.store =
+                                [&] {
+                                    if (e.key == 0) {
+                                        r = saveItem(munkamenet().fo(), {e, -1}, &storedKey);
+                                        return;
+                                    }
+                                    e.stored = itemEditor_.storedBase();
+                                    r = saveItem(munkamenet().fo(), itemEditor_.over(e), &storedKey);
+                                },
+                            .reload =
+                                [&] {
+                                    for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
+                                    itemEdit(4);
+                                    FGData_RowColChange(3);
+                                    if (!chooseItem(e.key)) return false;
+                                    CmdB_Click(6);
+                                    return true;
+                                }},
+                           title(), this);
     if (out != StoreOutcome::Stored) return;
     if (r) {
         showMessage(*r, title(), Icon::Critical);
@@ -535,6 +553,8 @@ void NewerBankWindow::itemSave() {
     for (int i : {1, 3, 0}) grid(i)->setEnabled(true);
     itemEdit(4);
     FGData_RowColChange(3);
+    // the stored item is the current one, shown whole in the item fields
+    if (storedKey > 0) chooseItem(storedKey);
 }
 
 void NewerBankWindow::itemDelete() {

@@ -51,6 +51,8 @@ class NewerBankWindow : public BankWindow {
     std::optional<QString> removeStatement(qint64 statement) override;
     void itemEdit(int index) override;
     void itemSave() override;
+    // While the items are browsed, the item fields show the list's current item (none: empty).
+    void showCurrentItem();
     void itemDelete() override;
 
     void searchGridsSetUp();
