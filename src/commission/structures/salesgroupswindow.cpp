@@ -60,8 +60,9 @@ FrmCsoportok::FrmCsoportok(QWidget* parent) : QWidget(parent) {
     parameterSzerkeszt(false);
     fraBiztJut->hide();
     Form_Load();
-    // a group or its payment parameters being edited are not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return frmCsoport->isEnabledTo(this) || fraJutalek->isEnabledTo(this); });
+    // Escape closes the window as its close box does; a group or its payment parameters being edited are not
+    // lost unasked when the window closes
+    escBezarja(this, [this] { return frmCsoport->isEnabledTo(this) || fraJutalek->isEnabledTo(this); });
     openAtContentSize(this);
 }
 

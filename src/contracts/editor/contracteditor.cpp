@@ -82,8 +82,9 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     });
     // the documents page's commands of the subsystems above the window
     placeDocumentPageCommands(*this);
-    // a contract typed in or changed and not stored is not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return vanRogzitetlenValtozas(); });
+    // Escape closes the window as its close box does; a contract typed in or changed and not stored is not
+    // lost unasked when the window closes
+    escBezarja(this, [this] { return vanRogzitetlenValtozas(); });
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;
