@@ -9,6 +9,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/lineeditstate.h"
@@ -549,7 +550,7 @@ void frmSzerzModosito::CmdCsekk_Click() {
     const PrintRequest n = csekkNyomtatas(k->value());
     if (!n.hiba.isEmpty()) {
         showMessage(n.hiba, caption(), Icon::Critical);
-        k->setFocus();
+        focusField(k);
         return;
     }
     openPrint(reports::keyedRequest(n.jelentes, n.kulcs));
