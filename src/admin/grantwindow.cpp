@@ -8,6 +8,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
@@ -541,7 +542,7 @@ bool FrmGrant::saveUser(int* savedUkkod) {
             line("TxtJelszó2")->clear();
         }
         showMessage(r.message, windowTitle(), Icon::Critical);
-        if (QWidget* w = form_->control(r.focus)) w->setFocus();
+        focusField(form_->control(r.focus));
         return false;
     };
     if (const auto r = userSaveRefusal(in)) return refuse(*r);
@@ -595,7 +596,7 @@ bool FrmGrant::saveGroupEdit(int* savedGroup) {
     const QString name = line("TxtCsoportnév")->text();
     if (const auto r = groupSaveRefusal(name)) {
         showMessage(r->message, windowTitle());
-        line("TxtCsoportnév")->setFocus();
+        focusField(line("TxtCsoportnév"));
         return false;
     }
     std::optional<GroupRow> group;

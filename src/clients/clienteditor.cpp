@@ -91,8 +91,9 @@ frmUjUgyfelModosito::frmUjUgyfelModosito(QWidget* parent) : QWidget(parent) {
     felepit();
     bekot();
     FormLoad();
-    // a client being entered or changed is not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return Uzemmod == 1; });
+    // Escape closes the window as its close box does; a client being entered or changed is not lost unasked
+    // when the window closes
+    escBezarja(this, [this] { return Uzemmod == 1; });
 }
 
 frmUjUgyfelModosito::~frmUjUgyfelModosito() = default;

@@ -121,8 +121,9 @@ FrmFlotta::FrmFlotta(QWidget* parent) : QWidget(parent) {
         },
         caption());
     FlottaGombAllapot();
-    // a fleet header or contract moves not stored are not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return SzerkesztesiAllapot > 0; });
+    // Escape closes the window as its close box does; a fleet header or contract moves not stored are not
+    // lost unasked when the window closes
+    escBezarja(this, [this] { return SzerkesztesiAllapot > 0; });
     openAtContentSize(this);
 }
 

@@ -92,8 +92,9 @@ FrmGepj::FrmGepj(QWidget* parent) : QWidget(parent) {
 
     GepjarmuMutat();
     GepjGombAllapot();
-    // a vehicle being entered or changed is not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return SzerkesztesiAllapot == 1; });
+    // Escape closes the window as its close box does; a vehicle being entered or changed is not lost unasked
+    // when the window closes
+    escBezarja(this, [this] { return SzerkesztesiAllapot == 1; });
     openAtContentSize(this);
 }
 

@@ -8,6 +8,7 @@
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/dialogcommands.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
@@ -222,7 +223,7 @@ void FrmCikkSzolg::parancs(int index) {
                     }
                     if (!c.ok()) {
                         showMessage(c.message, kArticleCaption, Icon::Critical);
-                        if (auto* w = findChild<QWidget*>(c.focus)) w->setFocus();
+                        focusField(this, c.focus);
                         break;
                     }
                     for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, false);

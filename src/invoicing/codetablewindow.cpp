@@ -7,6 +7,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/dialogcommands.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/rightsapply.h"
@@ -341,7 +342,7 @@ void FrmSzotar::mentes() {
     if (Uzemmod != 1 && Uzemmod != 2) return;
     auto hiba = [this](const SzotarHiba& h) {
         showMessage(h.uzenet, kCim, Icon::Critical);
-        (h.mezo == SzotarHiba::Kod ? TxtKód : h.mezo == SzotarHiba::Ertek ? TxtÉrték : TxtNév)->setFocus();
+        focusField(h.mezo == SzotarHiba::Kod ? TxtKód : h.mezo == SzotarHiba::Ertek ? TxtÉrték : TxtNév);
     };
     const bool tetel = Uzemmod == 2;
     const qint32 tkod = aktualisTipus();

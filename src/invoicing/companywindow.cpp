@@ -7,6 +7,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/dialogcommands.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
@@ -356,7 +357,7 @@ void FrmCeg::cegMentes() {
     CegAdat a = mezokbol();
     if (const auto h = cegEllenoriz(a)) {
         showMessage(h->uzenet, kCim, Icon::Critical);
-        if (auto* m = findChild<QWidget*>(h->mezo)) m->setFocus();
+        focusField(this, h->mezo);
         return;
     }
     if (ceg_.recordCount() > 0) {
@@ -402,7 +403,7 @@ void FrmCeg::cegMentes() {
 void FrmCeg::szamlaMentes() {
     if (TxtBszla->text().trimmed().isEmpty()) {
         showMessage(QStringLiteral("Bankszámlaszám nincs megadva!"), kCim, Icon::Critical);
-        TxtBszla->setFocus();
+        focusField(TxtBszla);
         return;
     }
     const qint32 azon = UjRekord ? 0 : szamlak_.value(QStringLiteral("AZON")).toInt();

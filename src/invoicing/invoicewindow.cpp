@@ -11,6 +11,7 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
@@ -780,8 +781,7 @@ void FrmInvoice::modAlkalmaz() {
 void FrmInvoice::hiba(const EditorCheck& c) {
     if (c.ok()) return;
     showMessage(c.message, kInvoiceCaption, Icon::Critical);
-    if (!c.focus.isEmpty())
-        if (auto* w = findChild<QWidget*>(c.focus)) w->setFocus();
+    focusField(this, c.focus);
 }
 
 void FrmInvoice::parancs(int index) {
@@ -1045,7 +1045,7 @@ void FrmInvoice::keltElhagyva() {
             toltes_ = false;
             if (!o.message.isEmpty()) {
                 showMessage(o.message, kInvoiceCaption, Icon::Critical);
-                DTPKelt->setFocus();
+                focusField(DTPKelt);
             } else if (o.dueShift != 0) {
                 DTPFizHat->setDate(DTPFizHat->date().addDays(o.dueShift));
             }

@@ -6,6 +6,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/rightsapply.h"
@@ -105,7 +106,7 @@ void FrmPSZAFjelentes::cmbJelentesKeszites_Click() {
     const QString year = txtJelentesEve->text();
     if (const auto problem = supervisoryYearProblem(year)) {
         showMessage(*problem, caption());
-        txtJelentesEve->setFocus();
+        focusField(txtJelentesEve);
         return;
     }
     guardAction(

@@ -259,8 +259,9 @@ void UkModosit::felepites() {
     connect(cmbBesorol, &QComboBox::currentIndexChanged, this, [this] { cmbBesorol_Click(); });
     IrSzám->installEventFilter(this);
     Kilépés->installEventFilter(this);
-    // an agent being entered or changed is not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return Allapot == 1; });
+    // Escape closes the window as its close box does; an agent being entered or changed is not lost unasked
+    // when the window closes
+    escBezarja(this, [this] { return Allapot == 1; });
 }
 
 bool UkModosit::eventFilter(QObject* watched, QEvent* event) {

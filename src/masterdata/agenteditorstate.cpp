@@ -7,6 +7,7 @@
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
@@ -139,8 +140,11 @@ void UkModosit::UkUjRogzites() {
     switch (e.allapot) {
         case MentesEredmeny::Elutasitva: {
             MentesSikertelen = true;
+            // the field the message names: the name or the code left empty, the code taken
+            if (e.ok == MentesEredmeny::HianyzoAdat)
+                focusField(ÜkNév->text().trimmed().isEmpty() ? ÜkNév : ÜkKód);
             if (e.ok == MentesEredmeny::FoglaltKod) {
-                ÜkKód->setFocus();
+                focusField(ÜkKód);
                 KivalasztottUkKod() = 0;
             }
             // The search box takes the typed name and its list is refilled, as after a save; the

@@ -2,6 +2,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/changedrecord.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/focusinview.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
@@ -132,8 +133,8 @@ void FrmBiztJutRogz::rogzites() {
     }
     switch (e.allapot) {
         case BiztJutMentes::Elutasitva:
-            if (e.mezo == BiztJutMentes::FoBiztosito) cmbFoBiztositok->setFocus();
-            if (e.mezo == BiztJutMentes::ErvTol) txtErvTol->setFocus();
+            if (e.mezo == BiztJutMentes::FoBiztosito) focusField(cmbFoBiztositok);
+            if (e.mezo == BiztJutMentes::ErvTol) focusField(txtErvTol);
             return;
         case BiztJutMentes::Hiba:
             showFailure(QStringLiteral("Hiba történt a jutalék rögzítése közben."), e.hiba, caption());

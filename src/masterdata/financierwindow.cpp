@@ -91,8 +91,9 @@ FinanszRogz::FinanszRogz(QWidget* parent) : QWidget(parent) {
 
     listaToltes();
     VezerloJogAlkalmaz(this, 0);
-    // a financier being entered or changed is not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return !Bevitel->isHidden(); });
+    // Escape closes the window as its close box does; a financier being entered or changed is not lost
+    // unasked when the window closes
+    escBezarja(this, [this] { return !Bevitel->isHidden(); });
 }
 
 void FinanszRogz::listaToltes() {

@@ -2,6 +2,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/changedrecord.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/rightsapply.h"
 
@@ -308,13 +309,13 @@ void BiztRogz::rogzites() {
         showMessage(hiba->uzenet, kCim, Icon::Critical);
         switch (hiba->mezo) {
             case BiztositoHiba::FoBiztosito:
-                FőBizt->setFocus();
+                focusField(FőBizt);
                 break;
             case BiztositoHiba::Nev:
-                BNeve->setFocus();
+                focusField(BNeve);
                 break;
             case BiztositoHiba::Cim:
-                BCíme->setFocus();
+                focusField(BCíme);
                 break;
         }
         return;

@@ -9,6 +9,7 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -494,13 +495,13 @@ void FrmModozatRogz::modozatMentes() {
             showMessage(hiba->uzenet, programTitle(), Icon::None);
         switch (hiba->mezo) {
             case ModozatMezo::Evfordulo:
-                CmbÉvford->setFocus();
+                focusField(CmbÉvford);
                 break;
             case ModozatMezo::KotesiKulcs:
-                Text1[0]->setFocus();
+                focusField(Text1[0]);
                 break;
             case ModozatMezo::FenntartasiKulcs:
-                Text1[1]->setFocus();
+                focusField(Text1[1]);
                 break;
         }
         return;
@@ -549,7 +550,7 @@ void FrmModozatRogz::evKulcsMentes() {
     const EvKulcsAdat adat = evKulcsMezok();
     if (const auto hiba = evKulcsEllenoriz(adat)) {
         showMessage(*hiba, kCim, Icon::Critical);
-        TxtÉv->setFocus();
+        focusField(TxtÉv);
         return;
     }
     if (!vanAktualis(ModozatRacs)) return;

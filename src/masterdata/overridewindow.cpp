@@ -1,6 +1,7 @@
 #include "masterdata/overridewindow.h"
 #include "common/rules/actionguard.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/focusinview.h"
 
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
@@ -115,9 +116,9 @@ void FrmFeluljutalek::rogzites() {
     const FeluljutalekMentes e = feluljutalekRogzites(munkamenet().fo(), uj);
     switch (e.allapot) {
         case FeluljutalekMentes::Elutasitva:
-            if (e.mezo == FeluljutalekMentes::Jogosult) Kiválasztott->setFocus();
-            if (e.mezo == FeluljutalekMentes::Markakereskedes) cmbMarkakereskedes->setFocus();
-            if (e.mezo == FeluljutalekMentes::ErvTol) txtErvTol->setFocus();
+            if (e.mezo == FeluljutalekMentes::Jogosult) focusField(Kiválasztott);
+            if (e.mezo == FeluljutalekMentes::Markakereskedes) focusField(cmbMarkakereskedes);
+            if (e.mezo == FeluljutalekMentes::ErvTol) focusField(txtErvTol);
             return;
         case FeluljutalekMentes::Hiba:
             showFailure(QStringLiteral("Hiba történt a felüljutalék rögzítése közben."), e.hiba, caption());

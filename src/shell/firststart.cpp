@@ -85,6 +85,9 @@ bool vanBeagyazottAdatbazis(const QString& path, const QString& connectionText) 
 
 std::optional<QString> elsoInditasBeagyazott(const QString& mod) {
     const auto kitoltott = [](const std::optional<QString>& v) { return v && !v->trimmed().isEmpty(); };
+    // a workstation of a shared office: its clerks log in to the office's server with the shared
+    // login its settings name, from its first start on (no profile names the server before that)
+    if (Workstation::has(QStringLiteral("KozosSqlBelepes"))) return std::nullopt;
     if (mod == QLatin1String("3"))
         for (const QString& szerver : ProfilTar::szamozottSzerverek())
             if (!szerver.trimmed().isEmpty()) return std::nullopt;  // the login offers these servers

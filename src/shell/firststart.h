@@ -17,8 +17,9 @@ QString ujAdatbazisLetrehoz(db::Connection& conn, const QString& jelszo = {});
 
 // The embedded database the login of start mode `mod` leads to: the database of the profile the
 // login window starts from when that profile names no server ("Kelvora" when it names no database
-// either); nothing when the login leads to a server (a workstation of a shared office), also in
-// mode "3" when a numbered section names one.
+// either, or when there is no profile yet); nothing when the login leads to a server: on a
+// workstation of a shared office (its settings name the shared login "KozosSqlBelepes"), when the
+// profile names a server, and in mode "3" when a numbered section names one.
 std::optional<QString> elsoInditasBeagyazott(const QString& mod);
 
 // First start of the program: when the login leads to the embedded database and that database

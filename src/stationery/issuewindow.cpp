@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
@@ -162,10 +163,10 @@ void NyomtKiad::FoBizt_Change() {
 void NyomtKiad::Sorszam1_LostFocus() {
     if (Sorszám1->text().isEmpty()) {
         showMessage(kRequiredText, caption());
-        Sorszám1->setFocus();
+        focusField(Sorszám1);
     } else if (!Sorszám2->text().isEmpty() && serialOf(Sorszám2->text()) < serialOf(Sorszám1->text())) {
         showMessage(kRangeOrderText, caption());
-        Sorszám1->setFocus();
+        focusField(Sorszám1);
     }
     EnableAdd();
 }
@@ -174,10 +175,10 @@ void NyomtKiad::Sorszam2_LostFocus() {
     emptyGrid(*Nyomt);
     if (Sorszám2->text().isEmpty()) {
         showMessage(kRequiredText, caption());
-        Sorszám2->setFocus();
+        focusField(Sorszám2);
     } else if (serialOf(Sorszám2->text()) < serialOf(Sorszám1->text())) {
         showMessage(kRangeOrderText, caption());
-        Sorszám1->setFocus();
+        focusField(Sorszám1);
     } else if (NyomtTip->listIndex() >= 0 && FőBizt->listIndex() >= 0) {
         const QString agent = ÜK1->text();
         guardAction(

@@ -4,6 +4,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
@@ -87,12 +88,12 @@ void NyomtAllModosit::RegiAllapot_LostFocus() {
     emptyGrid(*Nyomt);
     if (Sorszám2->text().isEmpty()) {
         showMessage(kRequiredText, caption());
-        Sorszám2->setFocus();
+        focusField(Sorszám2);
         return;
     }
     if (serialOf(Sorszám2->text()) < serialOf(Sorszám1->text())) {
         showMessage(kRangeOrderText, caption());
-        Sorszám1->setFocus();
+        focusField(Sorszám1);
         return;
     }
     const auto from = wholeSerial(Sorszám1->text());

@@ -5,6 +5,7 @@
 #include "closingfixture.h"
 #include "commission/closing/closingwindow.h"
 #include "commission/closing/commissionlists.h"
+#include "commission/closing/periodclosing.h"
 #include "commission/closing/statements.h"
 #include "commission/closing/statementspanel.h"
 #include "commission/commissionregistration.h"
@@ -12,6 +13,7 @@
 #include "common/rules/workstation.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "db/clock.h"
 #include "db/paths.h"
 #include "db/procedures.h"
 #include "reports/reportoutput.h"
@@ -528,6 +530,58 @@ class TestAgentStatements : public QObject {
                      qPrintable(f + QLatin1Char(':') + pdf));
             QVERIFY2(!pdf.contains(kovacs ? QStringLiteral("Nagy Anna") : QStringLiteral("Kovács Béla")),
                      qPrintable(f + QLatin1Char(':') + pdf));
+        }
+    }
+
+    // A new office's first closing, made and printed from the closing window on its closing day:
+    // every statement of the closing and its whole list carry the period the closing settled,
+    // from the first day of the commission it took to its until date, and the day they are issued.
+    void firstClosingsStatementsCarryItsPeriod() {
+        const clock::Fixed day(QDateTime(QDate(2026, 12, 25), QTime(10, 0)));
+        test::freshCommissionSession({closingRight()});                             // a clerk who may close
+        test::addAgent(1, QStringLiteral("Kovács Béla"), QStringLiteral("KB"), 8);  // paid by the contract
+        test::addSlotContract(11, QStringLiteral("R-11"), QDate(2026, 1, 1), {1, {}, {}, 100.0});
+        // the commission of the year's two halves, both recorded before the closing day
+        for (const auto& [from, until] : {std::pair{QDate(2026, 1, 1), QDate(2026, 6, 30)},
+                                          std::pair{QDate(2026, 7, 1), QDate(2026, 12, 31)}})
+            ex("INSERT INTO jutprinc (\"SzerződésSorszáma\", KTVSZAM, MODKOD, BIZTOSITO, EVESDIJ, SZAZALEK, "
+               "JUTALAP, OSSZEG, TERHKEZD, TERHVEGE, SZAMFDAT, JUTTIPUS) VALUES (11, 'R-11', 10, 5, 120000, "
+               "10, "
+               "60000, 6000, ?, ?, ?, 1)",
+               {from, until, QDate(2026, 12, 20)});
+        ScriptedPrompter prompter;
+        prompter.answerAlways(Answer::Yes);  // the closing's questions
+        ClosingWindow w;
+        w.show();
+        QCOMPARE(w.Text4->text(), QStringLiteral("2026.12.25"));  // no closing yet: until today
+        QTest::mouseClick(w.cmdJutSzamfejtes, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QStringLiteral("A zárás befejeződött..."));
+        auto* panel = w.findChild<StatementsPanel*>();
+        QVERIFY(panel);
+        QCOMPARE(panel->cmbZarasIdMKER->currentText(), QStringLiteral("2026.12"));
+
+        QTest::mouseClick(panel->cmdJutListPDF1, Qt::LeftButton);
+        const QString folder = dataPath(QStringLiteral("JutalekListak/202612"));
+        const QStringList files = filesIn(folder);
+        QVERIFY2(files.size() == 1, qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        const QString statement = test::readPdf(QDir(folder).filePath(files.first())).all();
+        QVERIFY2(statement.contains(QStringLiteral("Időszak: 2026.01.01 - 2026.12.25")),
+                 qPrintable(statement));
+        QVERIFY2(statement.contains(QStringLiteral("Kelt: 2026.12.25")), qPrintable(statement));
+        QVERIFY2(!statement.contains(QStringLiteral("2026.12.26")), qPrintable(statement));
+
+        // the closing's statement of the chosen agent and the closing's whole list, as the window's
+        // buttons ask them
+        QTemporaryDir dir;
+        const StatementChoice c = panel->choice();
+        for (int code : {1, 10}) {
+            const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(code));
+            reports::writePdf(reports::produceReport(test::fo(), statementRequest(code, c)).layout, pdf);
+            const QString text = test::readPdf(pdf).all();
+            QVERIFY2(text.contains(QStringLiteral("Időszak: 2026.01.01 - 2026.12.25")),
+                     qPrintable(QString::number(code) + QLatin1Char(':') + text));
+            QVERIFY2(!text.contains(QStringLiteral("2026.12.26")),
+                     qPrintable(QString::number(code) + QLatin1Char(':') + text));
         }
     }
 

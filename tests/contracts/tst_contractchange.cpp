@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -168,6 +170,8 @@ class TestContractChange : public QObject {
     void faultMidSaveLeavesNothing();
     void changedInTheWindow();
     void changeDateShownInChangeMode();
+    void aRefusedChangeShowsItsField_data();
+    void aRefusedChangeShowsItsField();
     void leavingAChange();
     void changeKeepsToTheOpenedContract();
     void archivedVersionIsOnlyLookedAt();
@@ -489,6 +493,9 @@ void TestContractChange::checks_data() {
     QTest::addColumn<QString>("eset");
     QTest::addColumn<QStringList>("uzenetek");
     QTest::addColumn<bool>("stop");
+    // the field the clerk finds the focus on: the first agent's when its check failed, else the
+    // field of the first failing check
+    QTest::addColumn<QString>("fokusz");
     QTest::newRow("all at once") << "mind"
                                  << QStringList{"Módosítás dátuma nincs megadva!",
                                                 "Fizetési ütem nincs megadva!",
@@ -499,41 +506,49 @@ void TestContractChange::checks_data() {
                                                 "Az éves díj mező kitöltése kötelező!",
                                                 "A biztosító kiválasztása kötelező!",
                                                 "A szerződő kiválasztása kötelező!"}
-                                 << true;
-    QTest::newRow("no contract") << "nincsSzerzodes" << QStringList{"Szerződés nincs kiválasztva!"} << true;
+                                 << true << QString("ÜK1");
+    QTest::newRow("no change date") << "modDat" << QStringList{"Módosítás dátuma nincs megadva!"} << true
+                                    << QString("TxtModDat");
+    QTest::newRow("no contract") << "nincsSzerzodes" << QStringList{"Szerződés nincs kiválasztva!"} << true
+                                 << QString("");
     QTest::newRow("only removed agents")
         << "toroltUzletkoto" << QStringList{"Nincs megadva az első üzletkötő! A rögzítés nem sikerült!"}
-        << false;
+        << false << QString("ÜK1");
     QTest::newRow("policy number of another contract")
-        << "masKotveny" << QStringList{"A kötvényszám már szerepel az adatbázisban!!!"} << false;
+        << "masKotveny" << QStringList{"A kötvényszám már szerepel az adatbázisban!!!"} << false
+        << QString("Kötvényszám");
     QTest::newRow("inner policy number of another fleet")
-        << "flottaJarmu" << QStringList{"A kötvényszám már szerepel az adatbázisban!!!"} << false;
+        << "flottaJarmu" << QStringList{"A kötvényszám már szerepel az adatbázisban!!!"} << false
+        << QString("Kötvényszám");
     QTest::newRow("annual premium 0")
-        << "dij0" << QStringList{"Az éves díj mező kitöltése kötelező!"} << false;
+        << "dij0" << QStringList{"Az éves díj mező kitöltése kötelező!"} << false << QString("ÉvesDíj");
     QTest::newRow("own collection without start")
-        << "sajatDij" << QStringList{"Díjfizetés kezdetének megadása kötelező!"} << false;
+        << "sajatDij" << QStringList{"Díjfizetés kezdetének megadása kötelező!"} << false
+        << QString("DíjszKezd");
     QTest::newRow("fleet insurer")
         << "flottaBiztosito"
-        << QStringList{"Flottába rendelt szerződés biztosítóját nem lehet megváltoztatni!"} << false;
+        << QStringList{"Flottába rendelt szerződés biztosítóját nem lehet megváltoztatni!"} << false
+        << QString("BiztositoCB");
     QTest::newRow("fleet policyholder")
         << "flottaSzerzodo" << QStringList{"Flottába rendelt szerződés szerződőjét nem lehet megváltoztatni!"}
-        << false;
+        << false << QString("Szerződő");
     QTest::newRow("binding 101") << "kotes101"
                                  << QStringList{"A kötési jutalék megosztásának összege maximum 100 lehet!"}
-                                 << false;
+                                 << false << QString("Jut1");
     QTest::newRow("binding 80+40, agents on the page")
-        << "kotes120" << QStringList{"A kötési jutalék megosztásának összege maximum 100 lehet!"} << false;
+        << "kotes120" << QStringList{"A kötési jutalék megosztásának összege maximum 100 lehet!"} << false
+        << QString("Jut1");
     QTest::newRow("maintenance 101")
         << "fenntartas101" << QStringList{"A fenntartási jutalék megosztásának összege maximum 100 lehet!"}
-        << false;
+        << false << QString("JutF1");
     QTest::newRow("split binding 31")
         << "sms31"
         << QStringList{"A jutalékmegosztás összege (kötési jutalék) meghaladja a 30-at. Kérem javítsa!"}
-        << false;
+        << false << QString("Jut1");
     QTest::newRow("split maintenance 31")
         << "smsF31"
         << QStringList{"A jutalékmegosztás összege (fenntartási jutalék) meghaladja a 30-at. Kérem javítsa!"}
-        << false;
+        << false << QString("JutF1");
 }
 
 void TestContractChange::checks() {
@@ -547,6 +562,8 @@ void TestContractChange::checks() {
         for (const char* m : {"cmbFizUtem", "ModozatC", "BiztositoCB"}) r.beallit(m, -1);
         r.beallit("ÜK1", QVariant());
         r.beallit("Szerződő", QVariant());
+    } else if (eset == "modDat") {
+        r.beallit("TxtModDat", QString());
     } else if (eset == "nincsSzerzodes") {
         // the policy number of a stored contract: with no contract chosen none counts as another
         r.beallit("Keresendő", QVariant());
@@ -604,9 +621,7 @@ void TestContractChange::checks() {
     QCOMPARE(p_.texts(), uzenetek);
     QCOMPARE(p_.requests().first().icon == Icon::Critical, stop);
     QCOMPARE(p_.requests().first().title, stop ? QString("Szerződés módosítás") : programTitle());
-    QCOMPARE(e.fokusz, uzenetek.contains("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!")
-                           ? QString("ÜK1")
-                           : QString());
+    QTEST(e.fokusz, "fokusz");
     // nothing stored
     QVERIFY(rec.calls().isEmpty());
     QCOMPARE(sor(c(), kulcs_), elotte);
@@ -847,6 +862,66 @@ void TestContractChange::changeDateShownInChangeMode() {
     QVERIFY(!datum->isVisible());
     QTest::mouseClick(w->vezerlo("Cmm(0)"), Qt::LeftButton);
     QVERIFY(!datum->isVisible());
+}
+
+void TestContractChange::aRefusedChangeShowsItsField_data() {
+    QTest::addColumn<QString>("mezo");
+    QTest::addColumn<QString>("uzenet");
+    QTest::newRow("change date") << "TxtModDat"
+                                 << "Módosítás dátuma nincs megadva!";
+    QTest::newRow("policy number") << "Kötvényszám"
+                                   << "A kötvényszám mező kitöltése kötelező!!!";
+    QTest::newRow("start") << "Kezdete"
+                           << "A szerződés kezdete mező kitöltése kötelező!";
+    QTest::newRow("annual premium") << "ÉvesDíj"
+                                    << "Az éves díj mező kitöltése kötelező!";
+    QTest::newRow("payment frequency") << "cmbFizUtem"
+                                       << "Fizetési ütem nincs megadva!";
+}
+
+// A change the checks refuse, saved from the window scrolled away from the field: the message
+// names the field, and the clerk finds the focus on it, in view.
+void TestContractChange::aRefusedChangeShowsItsField() {
+    QFETCH(QString, mezo);
+    QFETCH(QString, uzenet);
+    allowChanges();
+    auto w = windowOn(k_.idegen);
+    w->resize(900, 360);  // smaller than its content: the window scrolls
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    // a change the checks let through, but for the field of the row
+    w->v<QLineEdit>("TxtModDat")->setText(QStringLiteral("2026.03.05"));
+    w->v<QComboBox>("cmbFizUtem")->setCurrentIndex(1);
+    w->v<QLineEdit>("Kötvényszám")->setText(QStringLiteral("ID-502"));
+    w->v<QLineEdit>("Kezdete")->setText(QStringLiteral("2026.03.01"));
+    w->v<QLineEdit>("ÉvesDíj")->setText(QStringLiteral("120000"));
+    QWidget* field = w->vezerlo(mezo);
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        combo->setCurrentIndex(-1);
+    else
+        w->v<QLineEdit>(mezo)->clear();
+    w->v<QLineEdit>("Kötvényszám")->setFocus();
+    // scrolled to the end of the window's content, or to its start when the field stands at the end
+    auto* area = w->findChild<QScrollArea*>(QStringLiteral("gorgeto"));
+    QVERIFY(area && area->verticalScrollBar()->maximum() > 0);
+    QApplication::processEvents();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    if (field->visibleRegion().boundingRect().size() == field->size()) {
+        area->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+    }
+    QVERIFY(field->visibleRegion().boundingRect().size() != field->size());
+    p_.clear();
+    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(p_.texts(), QStringList{uzenet});
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(focused && (focused == field || field->isAncestorOf(focused)),
+             qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+    QCOMPARE(field->visibleRegion().boundingRect().size(), field->size());
+    QCOMPARE(w->allapot.mod(), 1);  // still in the change
 }
 
 void TestContractChange::leavingAChange() {

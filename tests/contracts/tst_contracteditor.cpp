@@ -385,11 +385,14 @@ class TestContractEditor : public QObject {
         QTest::mouseClick(w->v<QPushButton>("Cmm(7)"), Qt::LeftButton);
         QCOMPARE(w->allapot.mod(), 2);
         QVERIFY(latszik(w->vezerlo("CmbBoxRendszám")));
+        w->vezerlo("TxtG_Díj")->setFocus();
         QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
         QCOMPARE(p.lastText(), QString("Gépjármű nincs megadva!"));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_gepj_szerz").toInt(), 0);
-        // the plate looked up by its beginning
+        // the focus on the field the message names
         auto* rsz = w->v<TobboszlopKombo>("CmbBoxRendszám");
+        QCOMPARE(w->window()->focusWidget(), rsz->lineEdit());
+        // the plate looked up by its beginning
         QTest::keyClicks(rsz->lineEdit(), "AB");
         QTest::keyClick(rsz->lineEdit(), Qt::Key_Return);
         QCOMPARE(rsz->listCount(), 2);
@@ -429,8 +432,10 @@ class TestContractEditor : public QObject {
         szazalek->clear();
         QTest::keyClicks(szazalek, "12,5");
         QCOMPARE(szazalek->text(), QString("12.5"));
+        szazalek->setFocus();
         QTest::mouseClick(w->v<QPushButton>("CmdB(5)"), Qt::LeftButton);
         QCOMPARE(p.lastText(), QString("Számla összege 0!"));
+        QCOMPARE(w->window()->focusWidget(), osszeg);  // the field the message names
         QCOMPARE(w->allapot.mod(), 6);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM d_szerz_szlak").toInt(), 0);
         QTest::keyClicks(osszeg, "1000");

@@ -137,6 +137,7 @@ class TestNewContractChecks : public QObject {
         const NewContractCheck r = checkNewContract(c, in, p);
         QCOMPARE(p.texts(), uzenetek);
         QCOMPARE(r.outcome, NewContractOutcome::Keep);
+        QCOMPARE(r.focus, mezo);  // the clerk finds the focus on the field the check is about
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM szerzek").toInt(), 1);
         for (const PromptRequest& q : p.requests()) {
             QCOMPARE(q.kind, PromptRequest::Message);
@@ -153,6 +154,7 @@ class TestNewContractChecks : public QObject {
         const NewContractCheck r = checkNewContract(munkamenet().fo(), in, p);
         QCOMPARE(p.texts(), QStringList{kStart});
         QCOMPARE(r.outcome, NewContractOutcome::Keep);
+        QCOMPARE(r.focus, QString("Kezdete"));
     }
 
     void severalFailuresInTheirOrderWithFocus() {

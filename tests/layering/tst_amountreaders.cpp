@@ -20,7 +20,7 @@ const QHash<QString, QString>& leadingNumberPlaces() {
     static const QHash<QString, QString> places = {
         {QStringLiteral("common/invoicing/commissioninvoices.cpp jutalekOsszeg"),
          QStringLiteral("the invoice boxes turn a typed comma into a point while it is typed")},
-        {QStringLiteral("common/invoicing/commissioninvoices.cpp szamlaEllenorzes"),
+        {QStringLiteral("common/invoicing/commissioninvoices.cpp szamlaHiba"),
          QStringLiteral("the invoice boxes turn a typed comma into a point while it is typed")},
         {QStringLiteral("common/invoicing/commissioninvoices.cpp szamlaMentes"),
          QStringLiteral("the invoice boxes turn a typed comma into a point while it is typed")},

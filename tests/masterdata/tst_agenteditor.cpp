@@ -296,13 +296,14 @@ class TestAgentEditor : public QObject {
         QTest::addColumn<QString>("nev");
         QTest::addColumn<QString>("kod");
         QTest::addColumn<QString>("uzenet");
-        QTest::addColumn<int>("lista");  // agents in the refilled search list
+        QTest::addColumn<int>("lista");       // agents in the refilled search list
+        QTest::addColumn<QString>("fokusz");  // the field the message names, focused
         QTest::newRow("no name") << ""
-                                 << "X1" << kotelezoMezokUzenet() << 3;
+                                 << "X1" << kotelezoMezokUzenet() << 3 << "ÜkNév";
         QTest::newRow("no code") << "Kovács"
-                                 << "" << kotelezoMezokUzenet() << 2;
+                                 << "" << kotelezoMezokUzenet() << 2 << "ÜkKód";
         QTest::newRow("code taken") << "Nagy"
-                                    << "n3" << foglaltKodUzenet() << 1;
+                                    << "n3" << foglaltKodUzenet() << 1 << "ÜkKód";
     }
     void newAgentChecks() {
         QFETCH(QString, nev);
@@ -311,10 +312,12 @@ class TestAgentEditor : public QObject {
         agents();
         test::ScriptedPrompter prompter;
         UkModosit w;
+        w.show();
         w.CmdB_Click(1);
         w.ÜkNév->setText(nev);
         w.ÜkKód->setText(kod);
         w.Utca->setText(QStringLiteral("Fő út"));
+        w.Utca->setFocus();  // where the clerk typed last
         w.Rogz_Click();
         QCOMPARE(prompter.texts(), QStringList{uzenet});
         QCOMPARE(test::count("Uzkot"), 3);
@@ -330,6 +333,9 @@ class TestAgentEditor : public QObject {
         QVERIFY2(w.Kiválasztott->text().startsWith(nev), qPrintable(w.Kiválasztott->text()));
         QCOMPARE(w.Allapot, 1);
         QCOMPARE(w.ÜkKód->text(), kod);
+        QFETCH(QString, fokusz);
+        QVERIFY(w.focusWidget());
+        QCOMPARE(w.focusWidget()->objectName(), fokusz);
     }
 
     void changeMainPath() {

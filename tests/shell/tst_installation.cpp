@@ -37,7 +37,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <unistd.h>
+#include <cstdio>
 
 namespace tst_installation {
 
@@ -93,6 +98,25 @@ Run setUp(const QString& database, const QString& user, const QStringList& more 
                                   QStringLiteral("--database"), database, QStringLiteral("--user"), user} +
                           more,
                       env);
+}
+
+// What `work` writes on the standard output (the first start prints the administrator's password
+// there).
+QString standardOutputOf(const std::function<void()>& work) {
+    QTemporaryFile out;
+    if (!out.open()) return QStringLiteral("(no file for the output)");
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(out.handle(), STDOUT_FILENO);
+    const auto restore = qScopeGuard([saved] {
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+    });
+    work();
+    std::fflush(stdout);
+    out.seek(0);
+    return QString::fromUtf8(out.readAll());
 }
 
 QString unique(const QString& what) {
@@ -201,6 +225,58 @@ class TestInstallation : public QObject {
         for (const QString& name : {QStringLiteral("Kelvora"), QStringLiteral("Iroda")})
             QCOMPARE(QFileInfo::exists(db::Connection::embeddedPath(name)), name == made);
         for (const char* g : {"STARTUP", "Felh1", "Felh2"}) userSettings().remove(QString::fromLatin1(g));
+    }
+
+    // A workstation of a shared office set up as the README says: a fresh home and data folder, the
+    // settings file the README shows (the shared login alone), the office's database made on the
+    // server with the roles script and kelvora-setup. Its first start makes no embedded database and
+    // prints no administrator's password; the clerk then logs in to the office's server through the
+    // login window with the shared login's word.
+    void officeWorkstationsFirstStartMakesNothing() {
+        const bool server = test::currentBackend() == QLatin1String("postgresql");
+        const QString database = unique(QStringLiteral("ws"));
+        const QString owner = unique(QStringLiteral("wsowner"));
+        const QString login = unique(QStringLiteral("wslogin"));
+        if (server) {
+            makeOffice(database, owner, login);
+            if (QTest::currentTestFailed()) return;
+        }
+        QFile conf(kit_->tempPath(QStringLiteral("Kelvora.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write(
+            QStringLiteral("[General]\n; the clerks type this word as the database password and log in "
+                           "as this role\nKozosSqlBelepes=%1\n")
+                .arg(login)
+                .toUtf8());
+        conf.close();
+        Workstation::sync();
+        for (const char* g : {"STARTUP", "Felh1"}) userSettings().remove(QString::fromLatin1(g));
+        QVERIFY(!ProfilTar::profilFajlLetezik());
+
+        QCOMPARE(elsoInditasBeagyazott(QString()), std::nullopt);
+        const QString printed = standardOutputOf([] { elsoInditasEllenoriz(QString()); });
+        QCOMPARE(printed, QString());
+        QCOMPARE(QDir(dataFolder()).entryList(QDir::Files), QStringList());  // no database, no profile
+        if (!server) return;
+
+        // the login window as the README has the clerk fill it
+        test::ScriptedPrompter prompts;
+        QVERIFY(Main(QString()));
+        frmLogin* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<frmLogin*>(w); l && l->isVisible()) window = l;
+        QVERIFY(window);
+        window->txtUserName->setText(QStringLiteral("admin"));
+        window->txtPassword->setText(QStringLiteral("Elso-Jelszo-1"));
+        window->txtSzerver->setText(serverParts().value(QStringLiteral("Data Source")));
+        window->Text1->setText(database);
+        window->Text2->setText(login);
+        QVERIFY2(window->cmdOK_Click(), qPrintable(prompts.texts().join(u'|')));
+        QVERIFY(FoAblak::instance() && FoAblak::instance()->isVisible());
+        QCOMPARE(db::Connection::resolve(munkamenet().fo().connectionText()).user, login);
+        delete FoAblak::instance();
+        resetMunkamenet();
+        QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("*.sqlite")}, QDir::Files), QStringList());
     }
 
     // A first start that finds the database's file without a table in it makes the schema and

@@ -1,5 +1,6 @@
 // An editor window with an edit not yet saved is not closed unasked, on both backends: its close
-// box, the main window's closing and Escape ask "discard the edit?" and the window stays on No;
+// box, the main window's closing and Escape ask "discard the edit?" and the window stays on No, and
+// on Enter in the program's own message box, which answers it No;
 // where the window's own rule says Escape drops the edit (the company data) it closes without a
 // question, where Escape does nothing during an edit (the articles, the rights) it stays. Where
 // closing deletes what the window holds (an unfinished invoice), No keeps it stored and Yes
@@ -13,6 +14,7 @@
 #include "commission/structures/salesgroupswindow.h"
 #include "common/rules/documentnames.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/widgetdefaults.h"
 #include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "contracts/editor/contracteditor.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +48,7 @@ using namespace kelvora;
 
 namespace {
 
-enum class Esc { Asks, Drops, Nothing, None };
+enum class Esc { Asks, Drops, Nothing };
 
 struct Editor {
     QString form;
@@ -54,6 +57,8 @@ struct Editor {
     std::function<void(db::Connection&)> seed = {};  // what the edit needs stored before the window opens
     // What the window holds stored while it stays open; after a Yes its closing deletes it.
     std::function<bool(db::Connection&)> stillStored = {};
+    // Whether what startEdit typed is still in the window.
+    std::function<bool(QWidget&)> typingKept = {};
 };
 
 QMdiSubWindow* frameOf(QWidget* w) {
@@ -107,8 +112,18 @@ QVector<Editor> editors() {
         {QStringLiteral("frmMódozatRögz"),
          [](QWidget& w) { as<masterdata::FrmModozatRogz>(w).CmdB_Click(masterdata::FrmModozatRogz::Uj); },
          Esc::Asks},
-        {QStringLiteral("ÜkMódosít"), [](QWidget& w) { as<masterdata::UkModosit>(w).CmdB_Click(1); },
-         Esc::None},
+        {QStringLiteral("ÜkMódosít"),
+         [](QWidget& w) {
+             auto& a = as<masterdata::UkModosit>(w);
+             a.CmdB_Click(1);
+             QTest::keyClicks(a.ÜkNév, "Uj Ugynok");
+         },
+         Esc::Asks,
+         {},
+         {},
+         [](QWidget& w) {
+             return as<masterdata::UkModosit>(w).ÜkNév->text() == QStringLiteral("Uj Ugynok");
+         }},
         {contracts::frmSzerzModosito::formName(),
          [](QWidget& w) {
              auto& e = as<contracts::frmSzerzModosito>(w);
@@ -116,28 +131,34 @@ QVector<Editor> editors() {
              QTest::keyClicks(e.v<QLineEdit>(QStringLiteral("Kötvényszám")), "UJ-1");
              QVERIFY(e.allapot.mod() > 0);
          },
-         Esc::None},
+         Esc::Asks,
+         {},
+         {},
+         [](QWidget& w) {
+             return as<contracts::frmSzerzModosito>(w).v<QLineEdit>(QStringLiteral("Kötvényszám"))->text() ==
+                    QStringLiteral("UJ-1");
+         }},
         {QStringLiteral("FrmGepj"),
          [](QWidget& w) {
              auto& v = as<fleets::FrmGepj>(w);
              v.CmdB_Click(0);
              QCOMPARE(v.SzerkesztesiAllapot, 1);
          },
-         Esc::None},
+         Esc::Asks},
         {QStringLiteral("FrmFlotta"),
          [](QWidget& w) {
              auto& f = as<fleets::FrmFlotta>(w);
              f.CmdB_Click(0);
              QCOMPARE(f.SzerkesztesiAllapot, 1);
          },
-         Esc::None},
+         Esc::Asks},
         {QStringLiteral("frmUjUgyfelModosito"),
          [](QWidget& w) {
              auto& u = as<clients::frmUjUgyfelModosito>(w);
              u.CmdB_Click(0);
              QCOMPARE(u.Uzemmod, qint16(1));
          },
-         Esc::None},
+         Esc::Asks},
         {invoicing::FrmInvoice::formName(),
          [](QWidget& w) {
              auto& f = as<invoicing::FrmInvoice>(w);
@@ -172,7 +193,7 @@ QVector<Editor> editors() {
              f.listaBillentyu(Qt::Key_Insert);
              QVERIFY(!f.Lista->isEnabled());
          },
-         Esc::None},
+         Esc::Asks},
         {documents::frmDokumentumTipusok::formName(),
          [](QWidget& w) {
              auto& d = as<documents::frmDokumentumTipusok>(w);
@@ -180,7 +201,7 @@ QVector<Editor> editors() {
              d.MSFlexGrid1->setRow(1);
              d.toggleCurrentRow();
          },
-         Esc::None,
+         Esc::Asks,
          [](db::Connection& c) {
              c.execute(QString::fromUtf8("INSERT INTO D_DokumentumTipusok (Tipus, TipusKod, Leiras, Aktiv) "
                                          "VALUES (?, 1, 'Ajánlat', 1)"),
@@ -192,14 +213,14 @@ QVector<Editor> editors() {
              m.CmdB_Click(0);
              QCOMPARE(m.Allapot, 1);
          },
-         Esc::None},
+         Esc::Asks},
         {QStringLiteral("frmCsoportok"),
          [](QWidget& w) {
              auto& g = as<commission::structures::FrmCsoportok>(w);
              g.CmdB_Click(0);
              QCOMPARE(g.CsoportMuvelet, 0);
          },
-         Esc::None},
+         Esc::Asks},
     };
 }
 
@@ -271,8 +292,8 @@ class TestUnsavedClose : public QObject {
         QCOMPARE(p.texts().size(), 2);
         QVERIFY(!ended);
         QVERIFY(frame && !frame->isHidden());
-        // Escape, by the window's rule
-        if (e.esc != Esc::None) {
+        // Escape, by the window's rule: every editor has one
+        {
             if (e.esc == Esc::Asks) p.answer(Answer::No);  // the other rules ask nothing
             main.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -293,10 +314,27 @@ class TestUnsavedClose : public QObject {
                     QCOMPARE(p.texts().size(), 2);
                     QVERIFY(frame && !frame->isHidden());
                     break;
-                case Esc::None:
-                    break;
             }
             p.clear();
+        }
+        // the program's own message box: Enter answers No, the window keeps the edit
+        {
+            setPrompter(&widgetPrompter());
+            QString asked;
+            QTimer::singleShot(0, &main, [&asked] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                asked = box->text();
+                QWidget* key = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(key, Qt::Key_Return);
+                if (box->isVisible()) box->reject();  // Enter answered nothing
+            });
+            frame->close();
+            setPrompter(&p);
+            QCOMPARE(asked, elvetesKerdes());
+            QVERIFY(frame && !frame->isHidden());
+            if (e.typingKept) QVERIFY(e.typingKept(*w));
+            if (e.stillStored) QVERIFY(e.stillStored(munkamenet().fo()));
         }
         // Yes discards the edit and closes
         p.clear();

@@ -20,6 +20,16 @@ void registerStatementReports();
 QString closingListFile(const QString& cegKulcs);
 // The payable current-account items of a closing, the sub-report of the closing's lists.
 db::ResultSet currentAccountItems(db::Connection& conn, int closing);
+// The period a closing settled, as its statements print it: its first and its last day
+// ("yyyy.mm.dd - yyyy.mm.dd"), the last day alone for a closing that names no first; empty for a
+// closing that is not there.
+QString closingPeriodText(db::Connection& conn, int closing);
+// The formula that carries it to the closing's lists and statements. (The period "{@Időszaktól}"
+// carries is the hidden list dates of the closing window: the day after the last payout, the
+// start of the next period rather than this one's.)
+inline QString closingPeriodFormula() {
+    return QStringLiteral("{@ClosingPeriod}");
+}
 // The procedures both print.
 void registerStatementReportProcedures();
 

@@ -4,6 +4,7 @@
 #include "common/rules/samekey.h"
 #include "db/connection.h"
 #include "reports/reportcatalogue.h"
+#include "reports/reportdata.h"
 #include "reports/reportfilling.h"
 #include "reports/sessionvalues.h"
 
@@ -29,6 +30,7 @@ void closingList(db::Connection& conn, const ReportParameters& r, ReportCase& w)
     reports::commissionListFormulas(r, w);
     const QVariant agent = agentOrOwners(r, QStringLiteral("ÜK2"));
     const int closing = r.choice(QStringLiteral("cmbZarasIdMKER"));
+    w.formula(closingPeriodFormula(), closingPeriodText(conn, closing));
     w.call(isInstallation(r.text(reports::kInstallationKeyValue), QStringLiteral("Quenbarr"))
                ? QStringLiteral("Jutaléklista_IDvel1")
                : QStringLiteral("Jutaléklista_IDvel"),
@@ -50,9 +52,10 @@ void fillMainInsurerList(db::Connection&, const ReportParameters& r, ReportCase&
     w.call(QStringLiteral("D_JutListaBizt"), {r.value(QStringLiteral("FőBizt"))});
 }
 
-void fillReceivedAndPaid(db::Connection&, const ReportParameters& r, ReportCase& w) {
+void fillReceivedAndPaid(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     w.formula(QStringLiteral("{@Időszaktól}"), r.text(QStringLiteral("Text1")));
     w.formula(QStringLiteral("{@Időszakig}"), r.text(QStringLiteral("Text2")));
+    w.formula(closingPeriodFormula(), closingPeriodText(conn, r.choice(QStringLiteral("cmbZarasIdMKER"))));
     w.call(QStringLiteral("D_KapottEsKifizetettJutalekok_idvel"),
            {r.choice(QStringLiteral("cmbZarasIdMKER"))});
 }
@@ -70,6 +73,15 @@ void fillReceivedAndPaidOfPeriod(db::Connection&, const ReportParameters& r, Rep
 }
 
 }  // namespace
+
+QString closingPeriodText(db::Connection& conn, int closing) {
+    const db::ResultSet rs = conn.query(
+        QStringLiteral("SELECT IdoszakTol, idoszakig FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"), {closing});
+    if (rs.recordCount() == 0) return {};
+    const QString from = reports::reportValueText(rs.at(0, 0));
+    const QString until = reports::reportValueText(rs.at(0, 1));
+    return from.isEmpty() ? until : from + QStringLiteral(" - ") + until;
+}
 
 QString closingListFile(const QString& cegKulcs) {
     if (isInstallation(cegKulcs, QStringLiteral("HARMULEK"))) return QStringLiteral("CRepJutListaHARMULEK");

@@ -39,12 +39,7 @@ void multiLevelStatement(db::Connection& conn, const ReportParameters& r, Report
 void splitStatement(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     const QVariant agent = r.value(QStringLiteral("ÜK2"));
     const int closing = r.choice(QStringLiteral("cmbZarasIdMKER"));
-    const db::ResultSet periods = conn.query(
-        QStringLiteral("SELECT IdoszakTol, idoszakig FROM D_Zaras_idoszakok WHERE Zaras_ID = ?"), {closing});
-    QString period;
-    if (periods.recordCount() > 0)
-        period = reports::reportValueText(periods.at(0, 0)) + QStringLiteral(" - ") +
-                 reports::reportValueText(periods.at(0, 1));
+    const QString period = closingPeriodText(conn, closing);
     w.main = conn.query(
         QStringLiteral(
             "SELECT UKNEV AS uknev, \"ÜkKódRégi\" AS ukkodregi, CASE WHEN UkLevcVaros IS NULL OR UkLevcVaros "
@@ -89,6 +84,7 @@ void byAgent(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
 void closingStatement(db::Connection& conn, const ReportParameters& r, ReportCase& w) {
     reports::commissionListFormulas(r, w);
     const int closing = r.choice(QStringLiteral("cmbZarasIdMKER"));
+    w.formula(closingPeriodFormula(), closingPeriodText(conn, closing));
     // the chosen agent, else 0: every agent
     const QVariant agent =
         legacy::val(r.text(QStringLiteral("ÜK2"))) != 0 ? r.value(QStringLiteral("ÜK2")) : QVariant(0);

@@ -9,6 +9,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -184,8 +185,8 @@ bool Folyoszamlamegtekinto::NegativOsszegSzabaly() {
     const QString hiba = kifizetesNegativHiba(Jogcím->isChecked(), Összeg->text());
     if (hiba.isEmpty()) return true;
     showMessage(hiba, caption());
+    focusField(Összeg);
     Összeg->selectAll();
-    Összeg->setFocus();
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/filechoice.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/rightsapply.h"
@@ -372,7 +373,7 @@ void StatementWindow::cmdRogzit_Click() {
     const auto texts = layoutTextsForSave(shown, openedLayoutKey_, code);
     if (texts[kLayoutKeyIndex].trimmed().isEmpty()) {
         showMessage(QStringLiteral("A főbiztosító kód nincs megadva!"), windowTitle());
-        txtAdat[kLayoutKeyIndex]->setFocus();
+        focusField(txtAdat[kLayoutKeyIndex]);
         return;
     }
     // over the version the editor read, when it still shows the insurer it opened

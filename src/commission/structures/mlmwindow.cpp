@@ -68,8 +68,9 @@ FrmMLM::FrmMLM(QWidget* parent) : QWidget(parent) {
         },
         caption());
     MlmGombAllapot();
-    // a structure, level or agent place being edited is not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return Allapot > 0; });
+    // Escape closes the window as its close box does; a structure, level or agent place being edited is not
+    // lost unasked when the window closes
+    escBezarja(this, [this] { return Allapot > 0; });
     openAtContentSize(this);
 }
 

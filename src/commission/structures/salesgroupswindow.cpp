@@ -11,6 +11,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/keptvaluesdialog.h"
@@ -60,8 +61,9 @@ FrmCsoportok::FrmCsoportok(QWidget* parent) : QWidget(parent) {
     parameterSzerkeszt(false);
     fraBiztJut->hide();
     Form_Load();
-    // a group or its payment parameters being edited are not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return frmCsoport->isEnabledTo(this) || fraJutalek->isEnabledTo(this); });
+    // Escape closes the window as its close box does; a group or its payment parameters being edited are not
+    // lost unasked when the window closes
+    escBezarja(this, [this] { return frmCsoport->isEnabledTo(this) || fraJutalek->isEnabledTo(this); });
     openAtContentSize(this);
 }
 
@@ -522,9 +524,9 @@ void FrmCsoportok::cmbRogzites_Click() {
             }
             if (!m.rendben()) {
                 showMessage(m.uzenet, caption(), Icon::Critical);
-                if (m.mezo == CsoportJutMezo::FoBiztosito) cmbFoBiztositok->setFocus();
-                if (m.mezo == CsoportJutMezo::ErvTol) txtErvTol->setFocus();
-                if (m.mezo == CsoportJutMezo::Szazalek) txtCascoJut->setFocus();
+                if (m.mezo == CsoportJutMezo::FoBiztosito) focusField(cmbFoBiztositok);
+                if (m.mezo == CsoportJutMezo::ErvTol) focusField(txtErvTol);
+                if (m.mezo == CsoportJutMezo::Szazalek) focusField(txtCascoJut);
                 return;
             }
             if (m.csoportVerzio >= 0) csoportVerzio_ = m.csoportVerzio;

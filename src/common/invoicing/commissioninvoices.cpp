@@ -39,16 +39,39 @@ QString jutalekOsszeg(const QString& arfolyam, const QString& osszeg, const QStr
     return QString::number(legacy::roundHalfEven(v), 'f', 0);
 }
 
-std::optional<QString> szamlaEllenorzes(const InvoiceFields& m) {
-    if (m.szlaszam.trimmed().isEmpty()) return QStringLiteral("Számlaszám nincs megadva!");
-    if (m.idoszaktol.isEmpty()) return QStringLiteral("Időszak kezdete nincs megadva!");
-    if (m.idoszakig.isEmpty()) return QStringLiteral("Időszak vége nincs megadva!");
+namespace {
+struct InvoiceRefusal {
+    QString message;
+    QString field;
+};
+std::optional<InvoiceRefusal> szamlaHiba(const InvoiceFields& m) {
+    if (m.szlaszam.trimmed().isEmpty())
+        return InvoiceRefusal{QStringLiteral("Számlaszám nincs megadva!"), QStringLiteral("szlaszam")};
+    if (m.idoszaktol.isEmpty())
+        return InvoiceRefusal{QStringLiteral("Időszak kezdete nincs megadva!"), QStringLiteral("idoszaktol")};
+    if (m.idoszakig.isEmpty())
+        return InvoiceRefusal{QStringLiteral("Időszak vége nincs megadva!"), QStringLiteral("idoszakig")};
     if (m.idoszaktol > m.idoszakig)
-        return QStringLiteral("Időszak vége nem lehet korábbi időszak kezdeténél!");
-    if (mezoErtek(m.osszeg) == 0) return QStringLiteral("Számla összege 0!");
-    if (m.valuta < 0) return QStringLiteral("Pénznem nincs megadva!");
-    if (mezoErtek(m.jutszaz) == 0) return QStringLiteral("Jutalék % nem lehet nulla!");
+        return InvoiceRefusal{QStringLiteral("Időszak vége nem lehet korábbi időszak kezdeténél!"),
+                              QStringLiteral("idoszakig")};
+    if (mezoErtek(m.osszeg) == 0)
+        return InvoiceRefusal{QStringLiteral("Számla összege 0!"), QStringLiteral("osszeg")};
+    if (m.valuta < 0)
+        return InvoiceRefusal{QStringLiteral("Pénznem nincs megadva!"), QStringLiteral("valuta")};
+    if (mezoErtek(m.jutszaz) == 0)
+        return InvoiceRefusal{QStringLiteral("Jutalék % nem lehet nulla!"), QStringLiteral("jutszaz")};
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<QString> szamlaEllenorzes(const InvoiceFields& m) {
+    if (const auto h = szamlaHiba(m)) return h->message;
+    return std::nullopt;
+}
+
+QString szamlaHibasMezo(const InvoiceFields& m) {
+    const auto h = szamlaHiba(m);
+    return h ? h->field : QString();
 }
 
 db::ResultSet szamlaSorok(db::Connection& conn, const QVariant& szerzodesKulcs) {

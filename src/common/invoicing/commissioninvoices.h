@@ -32,6 +32,9 @@ QString jutalekOsszeg(const QString& arfolyam, const QString& osszeg, const QStr
 
 // The seven checks of OK, in their order; the first failing one's message.
 std::optional<QString> szamlaEllenorzes(const InvoiceFields& m);
+// The member of InvoiceFields the first failing check is about ("szlaszam", "idoszaktol",
+// "idoszakig", "osszeg", "valuta", "jutszaz"; "" when every check passes).
+QString szamlaHibasMezo(const InvoiceFields& m);
 
 // The rows of a contract with the invoiced-and-storno balance (kszla), the currency code (kod),
 // the cancelled row's invoice number (st) and the row's version, ordered by period start. Key -1

@@ -42,8 +42,8 @@ void showMessage(const QString& text, const QString& title, Icon icon) {
     prompter().ask({PromptRequest::Message, title, text, icon});
 }
 
-bool askYesNo(const QString& text, const QString& title, Icon icon) {
-    return prompter().ask({PromptRequest::YesNo, title, text, icon}) == Answer::Yes;
+bool askYesNo(const QString& text, const QString& title, Icon icon, Answer enterAnswer) {
+    return prompter().ask({PromptRequest::YesNo, title, text, icon, enterAnswer}) == Answer::Yes;
 }
 
 bool askOkCancel(const QString& text, const QString& title) {

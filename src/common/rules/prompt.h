@@ -16,6 +16,8 @@ struct PromptRequest {
     QString title;
     QString text;
     Icon icon = Icon::None;
+    // The answer Enter gives a Yes/No question (its default button); Escape always answers No.
+    Answer enterAnswer = Answer::Yes;
 };
 
 class Prompter {
@@ -35,7 +37,9 @@ void setDefaultPrompter(Prompter* prompter);
 Prompter& prompter();
 
 void showMessage(const QString& text, const QString& title = programTitle(), Icon icon = Icon::None);
-bool askYesNo(const QString& text, const QString& title = programTitle(), Icon icon = Icon::Question);
+// `enterAnswer` is the answer Enter gives: No where Yes would lose the user's work.
+bool askYesNo(const QString& text, const QString& title = programTitle(), Icon icon = Icon::Question,
+              Answer enterAnswer = Answer::Yes);
 bool askOkCancel(const QString& text, const QString& title = programTitle());
 
 // The failure pattern of every user action: the work, a line break, "A hiba leírása: ", the description.

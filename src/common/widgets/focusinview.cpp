@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace kelvora {
@@ -24,7 +26,39 @@ void showInArea(QScrollArea* area, QWidget* control) {
     area->ensureWidgetVisible(control);
 }
 
+// The field in view in every scroll area around it, the innermost first.
+void showInEveryArea(QWidget* field) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) showInArea(area, field);
+}
+
+// The tab set whose page `page` is (a page stands in the tab set's stack), or nothing.
+QTabWidget* tabSetOfPage(QWidget* page) {
+    auto* stack = page->parentWidget() ? qobject_cast<QStackedWidget*>(page->parentWidget()) : nullptr;
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
+}
 }  // namespace
+
+void focusField(QWidget* field) {
+    if (!field || !field->isEnabled()) return;
+    // shown but for the tab pages in front of it, and on pages that may come to the front
+    for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget()) {
+        QTabWidget* tabs = tabSetOfPage(w);
+        if (tabs && !tabs->isTabEnabled(tabs->indexOf(w))) return;
+        if (w->isHidden() && !tabs) return;
+    }
+    for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget())
+        if (QTabWidget* tabs = tabSetOfPage(w)) tabs->setCurrentIndex(tabs->indexOf(w));
+    field->setFocus(Qt::OtherFocusReason);
+    showInEveryArea(field);
+    QTimer::singleShot(0, field, [field] { showInEveryArea(field); });
+}
+
+void focusField(QWidget* window, const QString& control) {
+    if (window && !control.isEmpty()) focusField(window->findChild<QWidget*>(control));
+}
 
 void keepFocusInView(QScrollArea* area) {
     // (once the layouts have placed a control that was shown with the focus)

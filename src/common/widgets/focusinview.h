@@ -4,7 +4,10 @@
 // the control that takes the focus inside it, whether the user moved there or a check of the
 // window put the focus on the field it names.
 
+#include <QString>
+
 class QScrollArea;
+class QWidget;
 
 namespace kelvora {
 
@@ -12,5 +15,13 @@ namespace kelvora {
 // the control into view, with the frame it stands in when that fits (the field's commands); so
 // does the control that holds the focus as the area takes its content.
 void keepFocusInView(QScrollArea* area);
+
+// Puts the focus on the field a check's message names and brings it into view: each tab page that
+// holds it comes to the front (an enabled one), the field takes the focus, and every scroll area
+// around it scrolls it into view, at once and again once the layouts have placed what the tabs
+// showed. A field that cannot take the focus (hidden or disabled) is left alone.
+void focusField(QWidget* field);
+// The same for the field of `window` named `control` (its object name); nothing for no name.
+void focusField(QWidget* window, const QString& control);
 
 }  // namespace kelvora

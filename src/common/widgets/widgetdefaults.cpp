@@ -40,6 +40,8 @@ class WidgetPrompter final : public Prompter {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.button(QMessageBox::Yes)->setText(QStringLiteral("&Igen"));
             box.button(QMessageBox::No)->setText(QStringLiteral("&Nem"));
+            box.setDefaultButton(r.enterAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
             return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
         }
         if (r.kind == PromptRequest::OkCancel) {

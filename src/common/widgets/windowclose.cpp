@@ -57,7 +57,7 @@ class ElvetesKerdes final : public QObject {
         // the frame let go closes the window it holds: that close was answered with the frame's
         if (watched == ablak_ && std::exchange(keretElengedte_, false)) return false;
         const bool elenged = std::exchange(kerdesNelkul_, false) || !mentetlen_() ||
-                             askYesNo(elvetesKerdes(), ablak_->windowTitle(), Icon::Question);
+                             askYesNo(elvetesKerdes(), ablak_->windowTitle(), Icon::Question, Answer::No);
         if (!elenged) {
             event->ignore();
             return true;

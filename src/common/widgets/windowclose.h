@@ -34,7 +34,8 @@ void bezaraskorKerdez(QWidget* ablak, std::function<bool()> mentetlen);
 // Whether the window asks before an unsaved edit is lost (the tests of every editor read it).
 bool kerdezBezaraskor(const QWidget* ablak);
 
-// The question asked before an unsaved edit is discarded.
+// The question asked before an unsaved edit is discarded. Enter answers it No, which keeps the
+// window and the edit; only a Yes chosen as such discards.
 QString elvetesKerdes();
 
 }  // namespace kelvora

@@ -9,6 +9,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/lineeditstate.h"
@@ -85,8 +86,9 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     });
     // the documents page's commands of the subsystems above the window
     placeDocumentPageCommands(*this);
-    // a contract typed in or changed and not stored is not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return vanRogzitetlenValtozas(); });
+    // Escape closes the window as its close box does; a contract typed in or changed and not stored is not
+    // lost unasked when the window closes
+    escBezarja(this, [this] { return vanRogzitetlenValtozas(); });
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;
@@ -551,7 +553,7 @@ void frmSzerzModosito::CmdCsekk_Click() {
     const PrintRequest n = csekkNyomtatas(k->value());
     if (!n.hiba.isEmpty()) {
         showMessage(n.hiba, caption(), Icon::Critical);
-        k->setFocus();
+        focusField(k);
         return;
     }
     openPrint(reports::keyedRequest(n.jelentes, n.kulcs));

@@ -9,6 +9,7 @@
 #include "common/widgets/agentpickerwindow.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/duplicateclient.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
@@ -214,7 +215,7 @@ void frmSzerzModosito::kotvenyszamMasol() {
     auto* keresendo = v<TobboszlopKombo>(QStringLiteral("Keresendő"));
     if (keresendo->value().isNull() || keresendo->value().toString().isEmpty()) {
         showMessage(QStringLiteral("Először ki kell választani a szerződést!"), caption());
-        keresendo->setFocus();
+        focusField(keresendo);
         return;
     }
     const QString kotveny = mainInsurers_->chosenPolicyNumber();

@@ -7,6 +7,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/editorturn.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
@@ -167,7 +168,7 @@ void frmSzerzModosito::UjSzerzodesRogzit() {
     if (!eredmeny.focus.isEmpty()) {
         QWidget* w = vezerlo(eredmeny.focus);
         if (auto* t = dynamic_cast<TobboszlopKombo*>(w)) w = t->lineEdit();
-        w->setFocus();
+        focusField(w);  // on its tab, in view
         if (auto* e = qobject_cast<QLineEdit*>(w); e && eredmeny.focus == QLatin1String("txtSorszam"))
             e->selectAll();
     }
@@ -263,7 +264,7 @@ void frmSzerzModosito::SzerzodesModositasRogzit() {
     if (!e.fokusz.isEmpty())
         if (QWidget* w = vezerlo(e.fokusz)) {
             if (auto* t = dynamic_cast<TobboszlopKombo*>(w)) w = t->lineEdit();
-            w->setFocus();
+            focusField(w);  // on its tab, in view
         }
 }
 

@@ -63,11 +63,20 @@ db::ResultSet vehiclePlate(db::Connection& conn, const QVariant& id) {
 }
 
 std::optional<QString> flottaEllenorzes(const FleetLineFields& m) {
-    if (m.jarmu.isNull() || m.jarmu.toString().isEmpty()) return QStringLiteral("Gépjármű nincs megadva!");
-    if (m.kezdet.trimmed().isEmpty()) return QStringLiteral("Kezdete nincs megadva!");
-    if (rosszDatum(m.kezdet) || rosszDatum(m.storno) || rosszDatum(m.lejar))
-        return QStringLiteral("Nem jó dátumot adott meg");
-    return std::nullopt;
+    const QString mezo = flottaHibasMezo(m);
+    if (mezo.isEmpty()) return std::nullopt;
+    if (mezo == QStringLiteral("CmbBoxRendszám")) return QStringLiteral("Gépjármű nincs megadva!");
+    if (mezo == QStringLiteral("TxtG_Kezd") && m.kezdet.trimmed().isEmpty())
+        return QStringLiteral("Kezdete nincs megadva!");
+    return QStringLiteral("Nem jó dátumot adott meg");
+}
+
+QString flottaHibasMezo(const FleetLineFields& m) {
+    if (m.jarmu.isNull() || m.jarmu.toString().isEmpty()) return QStringLiteral("CmbBoxRendszám");
+    if (m.kezdet.trimmed().isEmpty() || rosszDatum(m.kezdet)) return QStringLiteral("TxtG_Kezd");
+    if (rosszDatum(m.storno)) return QStringLiteral("TxtG_storno");
+    if (rosszDatum(m.lejar)) return QStringLiteral("TxtG_Lejarat");
+    return {};
 }
 
 QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& m, const QVariant& sajatId) {

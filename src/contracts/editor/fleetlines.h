@@ -43,6 +43,8 @@ QStringList flottaFigyelmeztetesek(db::Connection& conn, const FleetLineFields& 
 // The checks of the fleet save, in order, over the line's own fields; the first failing one's
 // message.
 std::optional<QString> flottaEllenorzes(const FleetLineFields& m);
+// The box of the panel the first failing check is about ("" when every check passes).
+QString flottaHibasMezo(const FleetLineFields& m);
 // Inserts a line (`id` null: the next id, highest plus one, under a lock) or updates line `id` over
 // the version its tab listed it with (db::RowChanged, nothing stored, when another workstation
 // stored or deleted the line since). One transaction. Returns the line's id.

@@ -72,24 +72,27 @@ ChangeSettings ChangeSettings::munkamenetbol() {
 QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput& be, const ChangeSettings&) {
     const ContractRecord& r = be.rekord;
     QVector<ChangeFailure> h;
-    auto hiba = [&](const char* s, bool stop = false) { h.append({t(s), stop}); };
+    // each check names the field it is about ("" none), where the clerk then finds the focus
+    auto hiba = [&](const char* s, bool stop, const char* mezo) { h.append({t(s), stop, t(mezo)}); };
     const QVariant kulcs = r.ertek(QStringLiteral("Keresendő"));
 
-    if (r.szoveg(QStringLiteral("TxtModDat")).isEmpty()) hiba("Módosítás dátuma nincs megadva!", true);
-    if (r.index(QStringLiteral("cmbFizUtem")) < 0) hiba("Fizetési ütem nincs megadva!", true);
-    if (kulcs.isNull()) hiba("Szerződés nincs kiválasztva!", true);
+    if (r.szoveg(QStringLiteral("TxtModDat")).isEmpty())
+        hiba("Módosítás dátuma nincs megadva!", true, "TxtModDat");
+    if (r.index(QStringLiteral("cmbFizUtem")) < 0) hiba("Fizetési ütem nincs megadva!", true, "cmbFizUtem");
+    if (kulcs.isNull()) hiba("Szerződés nincs kiválasztva!", true, "");
     {
         const QVariant uk1 = r.ertek(QStringLiteral("ÜK1"));
         const bool nincsUk1 = isEmptyTextValue(uk1) || szam(uk1.toString()) == 0;
         // an agent marked for removal is no agent of the contract
         bool vanSor = false;
         for (const AgentRow& s : be.uzletkotok.sorok) vanSor = vanSor || !s.torolt();
-        if (nincsUk1 && !vanSor) hiba("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!");
+        if (nincsUk1 && !vanSor)
+            hiba("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!", false, "ÜK1");
     }
-    if (r.index(QStringLiteral("ModozatC")) < 0) hiba("A módozatot meg kell adni!!!");
+    if (r.index(QStringLiteral("ModozatC")) < 0) hiba("A módozatot meg kell adni!!!", false, "ModozatC");
     const QString ktv = r.szoveg(QStringLiteral("Kötvényszám"));
     if (ktv.isEmpty()) {
-        hiba("A kötvényszám mező kitöltése kötelező!!!");
+        hiba("A kötvényszám mező kitöltése kötelező!!!", false, "Kötvényszám");
     } else {
         // another contract with this policy number: one whose number differs from the chosen one,
         // so with no contract chosen (a null number) none differs
@@ -105,7 +108,7 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
                         .arg(kulcsOszlop(), d.textEquals(db::IndexedColumn{QStringLiteral("KTVSZAM")}), mas),
                     p)
                     .recordCount() > 0)
-            hiba("A kötvényszám már szerepel az adatbázisban!!!");
+            hiba("A kötvényszám már szerepel az adatbázisban!!!", false, "Kötvényszám");
         // a vehicle of another fleet contract carrying it as its inner policy number
         if (c.query(
                  QStringLiteral("SELECT g.id FROM d_gepj_szerz g INNER JOIN szerzek s ON s.%1 = g.szerz "
@@ -115,17 +118,19 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
                           isEmptyTextValue(kulcs) ? QString() : QStringLiteral(" AND g.szerz <> ?")),
                  p)
                 .recordCount() > 0)
-            hiba("A kötvényszám már szerepel az adatbázisban!!!");
+            hiba("A kötvényszám már szerepel az adatbázisban!!!", false, "Kötvényszám");
     }
-    if (r.szoveg(QStringLiteral("Kezdete")).isEmpty()) hiba("A szerződés kezdete mező kitöltése kötelező!");
-    if (szam(r.szoveg(QStringLiteral("ÉvesDíj"))) == 0) hiba("Az éves díj mező kitöltése kötelező!");
+    if (r.szoveg(QStringLiteral("Kezdete")).isEmpty())
+        hiba("A szerződés kezdete mező kitöltése kötelező!", false, "Kezdete");
+    if (szam(r.szoveg(QStringLiteral("ÉvesDíj"))) == 0)
+        hiba("Az éves díj mező kitöltése kötelező!", false, "ÉvesDíj");
     const int biztosito = r.index(QStringLiteral("BiztositoCB"));
-    if (biztosito < 0) hiba("A biztosító kiválasztása kötelező!");
+    if (biztosito < 0) hiba("A biztosító kiválasztása kötelező!", false, "BiztositoCB");
     const QVariant szerzodo = r.ertek(QStringLiteral("Szerződő"));
     if (isEmptyTextValue(szerzodo) || !(szam(szerzodo.toString()) > 0))
-        hiba("A szerződő kiválasztása kötelező!");
+        hiba("A szerződő kiválasztása kötelező!", false, "Szerződő");
     if (r.index(QStringLiteral("SajátDíj")) == 1 && r.szoveg(QStringLiteral("DíjszKezd")).isEmpty())
-        hiba("Díjfizetés kezdetének megadása kötelező!");
+        hiba("Díjfizetés kezdetének megadása kötelező!", false, "DíjszKezd");
 
     // a fleet's contract keeps its insurer and policyholder
     if (!isEmptyTextValue(kulcs) &&
@@ -134,9 +139,10 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
         const StoredRow s = taroltSor(c, kulcs);
         if (s.van) {
             if (s.biztosit.isNull() || s.biztosit.toInt() != biztosito)
-                hiba("Flottába rendelt szerződés biztosítóját nem lehet megváltoztatni!");
+                hiba("Flottába rendelt szerződés biztosítóját nem lehet megváltoztatni!", false,
+                     "BiztositoCB");
             if (s.szerzodo.isNull() || s.szerzodo.toDouble() != szam(szerzodo.toString()))
-                hiba("Flottába rendelt szerződés szerződőjét nem lehet megváltoztatni!");
+                hiba("Flottába rendelt szerződés szerződőjét nem lehet megváltoztatni!", false, "Szerződő");
         }
     }
     // the agents' shares, of every contract and whatever the installation's agent layout
@@ -150,12 +156,17 @@ QVector<ChangeFailure> modositasEllenorzes(db::Connection& c, const ChangeInput&
         };
         const double kotesi = osszeg("Jut"), fenntartasi = osszeg("JutF");
         const bool sms = r.index(QStringLiteral("chkSMSjut")) == 1;
-        if (!sms && kotesi > 100) hiba("A kötési jutalék megosztásának összege maximum 100 lehet!");
-        if (!sms && fenntartasi > 100) hiba("A fenntartási jutalék megosztásának összege maximum 100 lehet!");
+        // a sum is about the shares: the first agent's share field stands for it
+        if (!sms && kotesi > 100)
+            hiba("A kötési jutalék megosztásának összege maximum 100 lehet!", false, "Jut1");
+        if (!sms && fenntartasi > 100)
+            hiba("A fenntartási jutalék megosztásának összege maximum 100 lehet!", false, "JutF1");
         if (sms && kotesi > 30)
-            hiba("A jutalékmegosztás összege (kötési jutalék) meghaladja a 30-at. Kérem javítsa!");
+            hiba("A jutalékmegosztás összege (kötési jutalék) meghaladja a 30-at. Kérem javítsa!", false,
+                 "Jut1");
         if (sms && fenntartasi > 30)
-            hiba("A jutalékmegosztás összege (fenntartási jutalék) meghaladja a 30-at. Kérem javítsa!");
+            hiba("A jutalékmegosztás összege (fenntartási jutalék) meghaladja a 30-at. Kérem javítsa!", false,
+                 "JutF1");
     }
     return h;
 }
@@ -219,8 +230,11 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& c, const ChangeInput& be,
             kerdez(kerdezo, h, be.cim);
             e.uzenetek << h.uzenet;
             if (h.uzenet == t("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!"))
-                e.fokusz = QStringLiteral("ÜK1");
+                e.fokusz = h.mezo;  // after its message the focus moves to the first agent
         }
+        // where no check moved it, the field of the first failing check that names one gets the focus
+        for (const ChangeFailure& h : hibak)
+            if (e.fokusz.isEmpty()) e.fokusz = h.mezo;
         if (!hibak.isEmpty()) {
             e.RogzitesHibas = true;
             return e;

@@ -47,7 +47,8 @@ struct ChangeSettings {
 };
 
 // The outcome: RogzitesHibas when a check refused the save or a step failed (then nothing is
-// stored), the messages shown in their order, and the field the focus goes to ("" none).
+// stored), the messages shown in their order, and the field the focus goes to ("" none): the
+// first agent's when its check failed, else the field of the first failing check that names one.
 struct ChangeOutcome {
     bool RogzitesHibas = false;
     QStringList uzenetek;
@@ -76,6 +77,7 @@ ChangeOutcome SzerzodesModositasRogzit(db::Connection& conn, const ChangeInput& 
 struct ChangeFailure {
     QString uzenet;
     bool stop = false;
+    QString mezo;  // the field the check is about (its control), "" for none
 };
 QVector<ChangeFailure> modositasEllenorzes(db::Connection& conn, const ChangeInput& be,
                                            const ChangeSettings& b);

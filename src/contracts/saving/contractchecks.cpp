@@ -17,7 +17,7 @@ double ertek(const ContractRecord& r, const char* mezo) {
 }
 }  // namespace
 
-std::optional<QString> datumokEllenorzese(const ContractRecord& r, const EditorState& a) {
+QString hibasDatumMezo(const ContractRecord& r, const EditorState& a) {
     for (const char* m : {"Kezdete", "AlairasDatum", "LeadasDatum", "Lejár", "DijRendezveIg",
                           "txtPapirErkezett", "txtEBekuldes", "txtFenykepErkezett"}) {
         const FieldSpec* f = fieldSpec(QString::fromUtf8(m));
@@ -25,9 +25,13 @@ std::optional<QString> datumokEllenorzese(const ContractRecord& r, const EditorS
         if (s.trimmed().isEmpty()) continue;
         // a box that holds plain text in this mode (the loan entry's boxes)
         if (f && f->date.plainWhile && a.mod() == mod::Hitel) continue;
-        if (!legacy::parseDate(s, legacy::DateForms::AllowCompact))
-            return QStringLiteral("Nem jó dátumot adott meg");
+        if (!legacy::parseDate(s, legacy::DateForms::AllowCompact)) return QString::fromUtf8(m);
     }
+    return {};
+}
+
+std::optional<QString> datumokEllenorzese(const ContractRecord& r, const EditorState& a) {
+    if (!hibasDatumMezo(r, a).isEmpty()) return QStringLiteral("Nem jó dátumot adott meg");
     return std::nullopt;
 }
 

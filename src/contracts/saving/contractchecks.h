@@ -17,6 +17,8 @@ namespace kelvora::contracts {
 using ContractCheck = NamedCheck<ContractRecord, EditorState>;
 using ContractValueCheck = ContractCheck::Function;
 
+// The first date box that holds a text that is no date ("" none).
+QString hibasDatumMezo(const ContractRecord& r, const EditorState& a);
 // The signature and arrival dates are real dates (or empty); in a loan contract they are plain text.
 std::optional<QString> datumokEllenorzese(const ContractRecord& r, const EditorState& a);
 // The policyholder is chosen.

@@ -31,10 +31,18 @@ bool jarmuTipus(int t) {
 class Run {
   public:
     Run(Prompter& p, NewContractCheck& out) : p_(p), out_(out) {}
-    void fail(const QString& text, const QString& focus = QString()) {
+    // `focus`: the field the check sends the focus to after its message (the last such check that
+    // fails has it); `field`: the field the message is about, which gets the focus when no failing
+    // check sends it anywhere (the first such check that fails).
+    void fail(const QString& text, const QString& focus = QString(), const QString& field = QString()) {
         p_.ask({PromptRequest::Message, programTitle(), text, Icon::None});
         passed_ = false;
         if (!focus.isEmpty()) out_.focus = focus;
+        if (firstField_.isEmpty()) firstField_ = focus.isEmpty() ? field : focus;
+    }
+    // The save stops for what failed: the field the clerk finds the focus on.
+    void settleFocus() {
+        if (out_.focus.isEmpty()) out_.focus = firstField_;
     }
     // a failure whose question already said it all
     void failSilently() { passed_ = false; }
@@ -47,6 +55,7 @@ class Run {
     Prompter& p_;
     NewContractCheck& out_;
     bool passed_ = true;
+    QString firstField_;
 };
 
 }  // namespace
@@ -96,7 +105,8 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
 
     // 1. start date: nothing else runs without it
     if (ures(r, "Kezdete")) {
-        run.fail(m("A szerződés kezdete mező kitöltése kötelező!"));
+        run.fail(m("A szerződés kezdete mező kitöltése kötelező!"), {}, m("Kezdete"));
+        run.settleFocus();
         out.outcome = NewContractOutcome::Keep;
         return out;
     }
@@ -115,16 +125,16 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
     if (isZeroOrBlankValue(r.ertek(m("ÜK1"))) && in.agentRows == 0)
         run.fail(m("Nincs megadva az első üzletkötő! A rögzítés nem sikerült!"), m("ÜK1"));
     // 5. mode
-    if (r.index(m("ModozatC")) < 0) run.fail(m("A módozatot meg kell adni!!!"));
+    if (r.index(m("ModozatC")) < 0) run.fail(m("A módozatot meg kell adni!!!"), {}, m("ModozatC"));
     // 6. policy number, in the contracts and in the fleet lines
     const QString kotvenyszam = r.szoveg(m("Kötvényszám"));
     if (kotvenyszam.trimmed().isEmpty()) {
-        run.fail(m("A kötvényszám mező kitöltése kötelező!!!"));
+        run.fail(m("A kötvényszám mező kitöltése kötelező!!!"), {}, m("Kötvényszám"));
     } else {
         if (kotvenyszamSzerzodesben(conn, kotvenyszam))
-            run.fail(m("A kötvényszám már szerepel az adatbázisban!!!"));
+            run.fail(m("A kötvényszám már szerepel az adatbázisban!!!"), {}, m("Kötvényszám"));
         if (kotvenyszamFlottaban(conn, kotvenyszam))
-            run.fail(m("A kötvényszám már szerepel az adatbázisban!!!"));
+            run.fail(m("A kötvényszám már szerepel az adatbázisban!!!"), {}, m("Kötvényszám"));
     }
     // 7. proposal number: a duplicate only when the user says so
     const QString ajanlatszam = r.szoveg(m("Ajánlatszám"));
@@ -134,52 +144,59 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
     // 8. first-premium cheque
     const QString csekk = r.szoveg(m("EDCsekk"));
     if (!csekk.isEmpty() && csekkFoglalt(conn, csekk))
-        run.fail(m("Az elsődíjas csekk már szerepel az adatbázisban!!! Így nem rögzíthető!"));
+        run.fail(m("Az elsődíjas csekk már szerepel az adatbázisban!!! Így nem rögzíthető!"), {},
+                 m("EDCsekk"));
     // 9. annual premium
-    if (szam(r, "ÉvesDíj") == 0) run.fail(m("Az éves díj mező kitöltése kötelező!"));
+    if (szam(r, "ÉvesDíj") == 0) run.fail(m("Az éves díj mező kitöltése kötelező!"), {}, m("ÉvesDíj"));
     // 10. insurer
-    if (r.index(m("BiztositoCB")) < 0) run.fail(m("A biztosító kiválasztása kötelező!"));
+    if (r.index(m("BiztositoCB")) < 0)
+        run.fail(m("A biztosító kiválasztása kötelező!"), {}, m("BiztositoCB"));
     // 11. offer-number format, and the form number of a tariff-service offer
     const QString sorszam = r.szoveg(m("txtSorszam"));
     if (!offerNumberFormatValid(sorszam))
-        run.fail(m("A betöltendő nyomtatvány sorszáma mező kitöltése helytelen!"));
+        run.fail(m("A betöltendő nyomtatvány sorszáma mező kitöltése helytelen!"), {}, m("txtSorszam"));
     else if (const auto hiba = nyomtatvanySzamHiba(sorszam))
         run.fail(*hiba, m("txtSorszam"));
     // 12. policyholder again
     if (isZeroOrBlankValue(szerzodo)) run.fail(m("A szerződő kiválasztása kötelező!"));
     // 13.-14. payment mode and frequency
-    if (r.index(m("cmbFizMod")) < 0) run.fail(m("Fizetési mód megadása kötelező!"));
-    if (r.index(m("cmbFizUtem")) < 0) run.fail(m("Fizetési ütem megadása kötelező!"));
+    if (r.index(m("cmbFizMod")) < 0) run.fail(m("Fizetési mód megadása kötelező!"), {}, m("cmbFizMod"));
+    if (r.index(m("cmbFizUtem")) < 0) run.fail(m("Fizetési ütem megadása kötelező!"), {}, m("cmbFizUtem"));
     // 15. premium-collection start
     if (r.ertek(m("SajátDíj")).toInt() != 0 && ures(r, "DíjszKezd"))
-        run.fail(m("Díjfizetés kezdetének megadása kötelező!"));
+        run.fail(m("Díjfizetés kezdetének megadása kötelező!"), {}, m("DíjszKezd"));
     // 16. file identifier
     const QString fajl = r.szoveg(m("FileName"));
     if (!fajl.isEmpty())
         if (const auto ktv = fajlAzonositoKotvenye(conn, fajl))
             run.fail(m("Ilyen fájlazonosító (") + fajl +
-                     m(") már létezik a következő azonosítójú kötvénynél: ") + *ktv);
+                         m(") már létezik a következő azonosítójú kötvénynél: ") + *ktv,
+                     {}, m("FileName"));
     // 17. commission-share sums, whatever the installation's agent layout: a sum above its limit is
     // never stored
     {
         const ShareSums s = shareSums(r);
         if (r.ertek(m("chkSMSjut")).toInt() == 0) {
-            if (s.binding > 100) run.fail(m("A kötési jutalék megosztásának összege maximum 100 lehet!"));
+            // (a sum is about the shares: the first agent's share stands for it)
+            if (s.binding > 100)
+                run.fail(m("A kötési jutalék megosztásának összege maximum 100 lehet!"), {}, m("Jut1"));
             if (s.maintenance > 100)
-                run.fail(m("A fenntartási jutalék megosztásának összege maximum 100 lehet!"));
+                run.fail(m("A fenntartási jutalék megosztásának összege maximum 100 lehet!"), {}, m("JutF1"));
         } else {
             if (s.binding > 30)
-                run.fail(m("A jutalékmegosztás összege (kötési jutalék) meghaladja a 30-at. Kérem javítsa!"));
+                run.fail(m("A jutalékmegosztás összege (kötési jutalék) meghaladja a 30-at. Kérem javítsa!"),
+                         {}, m("Jut1"));
             if (s.maintenance > 30)
                 run.fail(
-                    m("A jutalékmegosztás összege (fenntartási jutalék) meghaladja a 30-at. Kérem javítsa!"));
+                    m("A jutalékmegosztás összege (fenntartási jutalék) meghaladja a 30-at. Kérem javítsa!"),
+                    {}, m("JutF1"));
         }
     }
     // the other dates must be dates, or they would be stored empty (the editor mode decides which
     // boxes hold dates)
     EditorState allapot;
     allapot.setMod(in.mod);
-    if (const auto hiba = datumokEllenorzese(r, allapot)) run.fail(*hiba);
+    if (const auto hiba = datumokEllenorzese(r, allapot)) run.fail(*hiba, {}, hibasDatumMezo(r, allapot));
     // 18. live plate: a vehicle mode and a plate of six characters
     const QString rendszam = r.szoveg(m("Rendszám"));
     if (jarmuTipus(in.ModTipus) && rendszam.size() == 6) {
@@ -194,6 +211,7 @@ NewContractCheck checkNewContract(db::Connection& conn, const NewContractInput& 
         }
     }
     if (!run.passed()) {
+        run.settleFocus();
         out.outcome = NewContractOutcome::Keep;
         return out;
     }

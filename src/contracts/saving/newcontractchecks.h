@@ -51,8 +51,10 @@ struct NewContractCheck {
     // The values to store: the input's, with ChkJutment ticked by a Yes to the commission-free
     // question.
     ContractRecord rekord;
-    // The field the last failing check sends the focus to (empty: none); txtSorszam gets its whole
-    // text selected.
+    // The field the clerk finds the focus on after a refusal (empty: none): the one the last failing
+    // check that moves the focus sends it to (the policyholder, the first agent, the offer number),
+    // else the field of the first failing check that names one; txtSorszam gets its whole text
+    // selected.
     QString focus;
     PolicyTransfer transfer;
 };

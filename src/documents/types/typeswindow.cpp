@@ -72,8 +72,9 @@ frmDokumentumTipusok::frmDokumentumTipusok(QWidget* parent) : QWidget(parent) {
 
     optDokuJelleg0->setChecked(true);  // loads the grid
     VezerloJogAlkalmaz(this, 0);
-    // marks changed and not stored are not lost unasked when the window closes
-    bezaraskorKerdez(this, [this] { return marksChanged(); });
+    // Escape closes the window as its close box does; marks changed and not stored are not lost unasked when
+    // the window closes
+    escBezarja(this, [this] { return marksChanged(); });
 }
 
 frmDokumentumTipusok::~frmDokumentumTipusok() = default;

@@ -8,6 +8,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -292,7 +293,7 @@ void FrmKeziDijeloir::levalogat() {
         allapot_ = 0;
         showMessage(QStringLiteral("Nem jó dátumot adott meg"), QStringLiteral("Hibás adatbevitel"),
                     Icon::Critical);
-        TxtDVizsg[0]->setFocus();
+        focusField(TxtDVizsg[0]);
         return;
     }
     DueCriteria k;
@@ -336,7 +337,7 @@ void FrmKeziDijeloir::ment() {
                                      });
     if (o.refusal) {
         showMessage(o.refusal->message, caption(), Icon::Critical);
-        if (auto* w = findChild<QWidget*>(o.refusal->focus)) w->setFocus();
+        focusField(this, o.refusal->focus);
         return;
     }
     if (!o.documents.isEmpty()) printDocuments(o.documents, csekk, this);

@@ -7,6 +7,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -309,7 +310,7 @@ void FrmDijeloiras::parancs(int index) {
                         return;
                     if (hiba) {
                         showMessage(hiba->message, caption(), Icon::Critical);
-                        if (auto* w = findChild<QWidget*>(hiba->focus)) w->setFocus();
+                        focusField(this, hiba->focus);
                         return;
                     }
                     ujDijeloiras_ = false;

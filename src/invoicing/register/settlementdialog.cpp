@@ -5,6 +5,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/focusinview.h"
 #include "db/clock.h"
 #include "invoicing/register/settlementanswer.h"
 #include "invoicing/windowkit.h"
@@ -89,7 +90,7 @@ void FrmDatumbe::CmdB_Click(int index) {
             const SettlementAnswer a = settlementAnswer(settled, TxtD->value().toDate(), txtOsszeg->text());
             if (!a.refusal.isEmpty()) {
                 showMessage(a.refusal, kSettlementDateCaption, Icon::Warning);
-                txtOsszeg->setFocus();
+                focusField(txtOsszeg);
                 return;
             }
             m.KiegyenlitesDatum = a.date ? QVariant(*a.date) : QVariant();

@@ -7,6 +7,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
@@ -133,10 +134,9 @@ void NewerBankWindow::cmbBankR_Rogzit_Click() {
             row.stored = breakdownBase_;
             if (const Refusal r = breakdownRefusal(row)) {
                 showMessage(*r);
-                form_
-                    ->control(row.cheque.trimmed().isEmpty() ? QStringLiteral("txtBankR_csekkazon")
-                                                             : QStringLiteral("txtBankR_Osszeg"))
-                    ->setFocus();
+                focusField(form_->control(row.cheque.trimmed().isEmpty()
+                                              ? QStringLiteral("txtBankR_csekkazon")
+                                              : QStringLiteral("txtBankR_Osszeg")));
                 return;
             }
             db::Connection& conn = munkamenet().fo();

@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -150,7 +151,7 @@ void SettlementWindow::cmdKiegyenlitMind_Click(int index) {
             if (!out) {
                 showMessage(out.refusal, programTitle(),
                             out.refusal == settlementDeclinedText() ? Icon::Critical : Icon::None);
-                if (out.refusal == settlementDocumentMissingText()) txtBizonylatszam_->setFocus();
+                if (out.refusal == settlementDocumentMissingText()) focusField(txtBizonylatszam_);
                 if (out.refusal != settlementDeclinedText() && out.refusal != settlementChangedText()) return;
             }
             Form_Load();

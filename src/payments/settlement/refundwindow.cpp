@@ -6,6 +6,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -696,7 +697,7 @@ void RefundWindow::rewriteRowAmount() {
     const double amount = legacy::valDecimalComma(typed);
     if (typed.isEmpty() || amount == 0) {
         showMessage(refundAmountText(), caption(), Icon::Critical);
-        txtKimeno_->setFocus();
+        focusField(txtKimeno_);
         return;
     }
     candidates_->setTextMatrix(r, 7, QString::number(amount, 'g', 15));

@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/multicombo.h"
@@ -285,8 +286,8 @@ void TransferWindow::cmdRogzit_Click() {
             const TransferOutcome out = recordTransfer(munkamenet().fo(), rq);
             if (!out) {
                 showMessage(out.refusal, programTitle());
-                if (out.refusal == transferDateMissingText()) txtUtalasDatum_->setFocus();
-                if (out.refusal == transferIdentifierMissingText()) txtAzon_->setFocus();
+                if (out.refusal == transferDateMissingText()) focusField(txtUtalasDatum_);
+                if (out.refusal == transferIdentifierMissingText()) focusField(txtAzon_);
                 return;
             }
             reports::ReportRequest report;

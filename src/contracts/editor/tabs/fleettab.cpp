@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -223,6 +224,7 @@ void FleetTab::command(int index) {
                             showMessage(w, title(), Icon::Critical);
                     if (const auto hiba = flottaEllenorzes(f)) {
                         showMessage(*hiba, title(), Icon::Critical);
+                        focusField(control(flottaHibasMezo(f)));
                         return;
                     }
                     // another workstation's change of the line since it was listed: told, and on

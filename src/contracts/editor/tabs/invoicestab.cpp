@@ -6,6 +6,7 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
@@ -117,6 +118,20 @@ bool InvoicesTab::readRowAgain(const QVariant& id) {
     return sor >= 0;
 }
 
+namespace {
+// The box of the tab that shows a member of InvoiceFields.
+QString invoiceBox(const QString& member) {
+    static const QHash<QString, QString> boxes = {
+        {QStringLiteral("szlaszam"), QStringLiteral("TxtSzlaszám")},
+        {QStringLiteral("idoszaktol"), QStringLiteral("TxtIdőszaktól")},
+        {QStringLiteral("idoszakig"), QStringLiteral("TxtIdőszakig")},
+        {QStringLiteral("osszeg"), QStringLiteral("TxtSzlaÖsszeg")},
+        {QStringLiteral("jutszaz"), QStringLiteral("TxtSzlaJutalék")},
+        {QStringLiteral("valuta"), QStringLiteral("CmbSzValuta")}};
+    return boxes.value(member);
+}
+}  // namespace
+
 InvoiceFields InvoicesTab::fields() const {
     InvoiceFields m;
     auto t = [this](const char* n) { return v<QLineEdit>(QString::fromUtf8(n))->text(); };
@@ -194,6 +209,7 @@ void InvoicesTab::command(int index) {
             const InvoiceFields m = fields();
             if (const auto hiba = szamlaEllenorzes(m)) {
                 showMessage(*hiba, title(), Icon::Critical);
+                focusField(control(invoiceBox(szamlaHibasMezo(m))));
                 return;
             }
             bool kesz = false;

@@ -19,6 +19,7 @@ using invoicing::modozatJutalekSzazalek;
 using invoicing::stornozhato;
 using invoicing::szamlaEllenorzes;
 using invoicing::szamlaGombok;
+using invoicing::szamlaHibasMezo;
 using invoicing::szamlaMentes;
 using invoicing::szamlaSorok;
 using invoicing::szamlaSzamlaSorai;
