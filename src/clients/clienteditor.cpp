@@ -128,6 +128,8 @@ void frmUjUgyfelModosito::bekot() {
     connect(Keresett, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
         vedett([&] { UgyfelValasztoTolt(*Keresett, key, shift); }, QStringLiteral("Az ügyfelek keresése"));
     });
+    for (TobboszlopKombo* k : {Keresett, Kiválasztott}) ctrlEnterKeresesJelol(*k);
+    ctrlEnterKeresesJelol(*Text2);
     connect(Kiválasztott, &TobboszlopKombo::keyDown, this,
             [this](qint16& key, qint16& shift) { Kiválasztott_KeyDown(key, shift); });
     for (int i = 0; i < 3; ++i) {

@@ -146,7 +146,12 @@ void NewerBankWindow::wireOwn() {
         onSignal(k, &TobboszlopKombo::listIndexChanged,
                  QStringLiteral("Hiba történt a befizetések keresésekor."),
                  [this] { NyitottBefizetesekTolt(); });
-        // the client search: in "Ügyfél (2)" the bank clients on Ctrl+Enter only
+        // the client search: in "Ügyfél (2)" the bank clients on Ctrl+Enter only; the arrow lists
+        // whom it would find
+        ctrlEnterKeresesJelol(*k);
+        ugyfelListaLenyitaskor(
+            *k, [this] { return KomboItemDataOlvas(form_->control(QStringLiteral("CmbPTípus"))) == 5; },
+            QStringLiteral("Hiba történt az ügyfelek keresésekor."));
         connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
             guardAction(
                 QStringLiteral("Hiba történt az ügyfelek keresésekor."),
