@@ -3,6 +3,7 @@
 #include "common/rules/installationsettings.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/numberinputfield.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 
 #include "clients/clientfields.h"
@@ -252,6 +253,9 @@ void frmUjUgyfelModosito::UrlapAllapotFrissit() {
     const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
     ÜkDoboz->setVisible(b.oldalasElrendezes());
     SSTab1->setTabEnabled(1, !b.oldalasElrendezes());
+    // the page layout's saves require the first agent and the postal code
+    for (QWidget* mezo : {static_cast<QWidget*>(Üzletkötő[0]), static_cast<QWidget*>(CímIrSzám)})
+        kotelezoJelol(mezo, b.oldalasElrendezes());
     if (ÜgyfKód->text().isEmpty()) CmdB[1]->setVisible(false);
 }
 

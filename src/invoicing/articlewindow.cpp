@@ -9,6 +9,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/dialogcommands.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/articlestore.h"
