@@ -459,6 +459,8 @@ void NewerBankWindow::itemEdit(int index) {
     for (int g : {0, 1, 3}) grid(g)->setEnabled(!editing);
     ujFelvitel_ = index == 5 ? 1 : 0;
     setState(editing ? 1 : 0);
+    // the item's value date, as in the older window, for the clerk to type in
+    if (editing) form_->control(QStringLiteral("txtErteknap"))->setFocus();
     if (index == 5) {
         Racs* g = grid(4);
         g->setRows(g->fixedRows());
