@@ -13,6 +13,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowclose.h"
 #include "db/paths.h"
@@ -88,6 +89,7 @@ void FrmGrant::build() {
     FGSped->setSelectionMode(Racs::SoronkentiKijeloles);
     connect(FGSped, &Racs::rowColChange, this, [this] { userRowChanged(); });
     Kiválasztott = f.as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
+    ctrlEnterKeresesJelol(*Kiválasztott);
     connect(Kiválasztott, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
         if (key == kEnterKey && shift == kCtrlOnly)
             guardAction(QStringLiteral("Az üzletkötők keresése"), [this] { searchAgents(); });

@@ -4,6 +4,7 @@
 #include "common/widgets/editorturn.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/numberinputfield.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 
 #include "clients/clientfields.h"
@@ -130,6 +131,8 @@ void frmUjUgyfelModosito::bekot() {
     connect(Keresett, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
         vedett([&] { UgyfelValasztoTolt(*Keresett, key, shift); }, QStringLiteral("Az ügyfelek keresése"));
     });
+    for (TobboszlopKombo* k : {Keresett, Kiválasztott}) ctrlEnterKeresesJelol(*k);
+    ctrlEnterKeresesJelol(*Text2);
     connect(Kiválasztott, &TobboszlopKombo::keyDown, this,
             [this](qint16& key, qint16& shift) { Kiválasztott_KeyDown(key, shift); });
     for (int i = 0; i < 3; ++i) {
@@ -252,6 +255,9 @@ void frmUjUgyfelModosito::UrlapAllapotFrissit() {
     const UgyfelBeallitasok b = UgyfelBeallitasok::munkamenetbol();
     ÜkDoboz->setVisible(b.oldalasElrendezes());
     SSTab1->setTabEnabled(1, !b.oldalasElrendezes());
+    // the page layout's saves require the first agent and the postal code
+    for (QWidget* mezo : {static_cast<QWidget*>(Üzletkötő[0]), static_cast<QWidget*>(CímIrSzám)})
+        kotelezoJelol(mezo, b.oldalasElrendezes());
     if (ÜgyfKód->text().isEmpty()) CmdB[1]->setVisible(false);
 }
 

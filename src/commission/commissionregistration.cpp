@@ -49,8 +49,7 @@ void registerCommission() {
     WindowRegistry::registerForm(QStringLiteral("frmCRM"), [] { return new checking::frmCRM; });
     WindowRegistry::registerForm(QStringLiteral("JutKtvreTeljes"),
                                  [] { return new booking::JutKtvreTeljes; });
-    jogKodokRegisztral(
-        {import::itemDeletionRight(), import::layoutUploadRight(), checking::bankInvoiceRight()});
+    jogKodokRegisztral({import::itemDeletionRight(), checking::bankInvoiceRight()});
     structures::registerStructures();
     closing::registerCommissionListProcedures();
     closing::registerStatementButtons();

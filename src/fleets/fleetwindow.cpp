@@ -94,6 +94,7 @@ FrmFlotta::FrmFlotta(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i <= 7; ++i)
         connect(mezok_->as<QPushButton>(fieldKey("CmdB", i)), &QPushButton::clicked, this,
                 [this, i] { CmdB_Click(i); });
+    ctrlEnterKeresesJelol(*ugyfel_);
     connect(ugyfel_, &TobboszlopKombo::keyDown, this, [this](qint16& k, qint16& s) {
         const qint16 kod = k, shift = s;
         guardAction(

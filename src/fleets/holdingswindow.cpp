@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "fleets/fleettext.h"
 #include "fleets/holdings.h"
 #include "fleets/windowfields.h"
@@ -37,6 +38,7 @@ FrmOrokites::FrmOrokites(QWidget* parent) : QWidget(parent) {
 
     for (int i = 0; i < 2; ++i) {
         auto* k = mezok_->as<TobboszlopKombo>(fieldKey("ÜK1", i));
+        ctrlEnterKeresesJelol(*k);
         connect(k, &TobboszlopKombo::keyDown, this, [this, i](qint16& kod, qint16& s) {
             if (kod != 13 || s != 2) return;
             kod = 0;

@@ -37,6 +37,7 @@ OrokRogz::OrokRogz(QWidget* parent) : QWidget(parent) {
     fo->addLayout(gombok);
 
     auto* ugyfel = mezok_->as<TobboszlopKombo>(u("Szerződő"));
+    ctrlEnterKeresesJelol(*ugyfel);
     connect(ugyfel, &TobboszlopKombo::keyDown, this, [ugyfel](qint16& k, qint16& s) {
         const qint16 kod = k, shift = s;
         guardAction(

@@ -9,6 +9,7 @@
 #include "common/widgets/contentsize.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "common/widgets/pickers.h"
 #include "db/dberror.h"
 #include "fleets/fleetlookups.h"
 #include "fleets/fleettext.h"
@@ -56,6 +57,7 @@ OrokLista::OrokLista(QWidget* parent) : QWidget(parent) {
     mezok_->as<QLineEdit>(u("Text1"))->setText(u("1980.01.01"));
     mezok_->as<QLineEdit>(u("Text2"))->setText(u("2005.12.31"));
     auto* uk = mezok_->as<TobboszlopKombo>(u("ÜK1"));
+    ctrlEnterKeresesJelol(*uk);
     connect(uk, &TobboszlopKombo::keyDown, this, [this](qint16& k, qint16&) {
         Bill2 = Bill;
         Bill = k;

@@ -55,6 +55,7 @@ OrokModosit::OrokModosit(QWidget* parent) : QWidget(parent) {
     racs_->table()->installEventFilter(this);
 
     auto* keresett = mezok_->as<TobboszlopKombo>(u("Keresett"));
+    ctrlEnterKeresesJelol(*keresett);
     connect(keresett, &TobboszlopKombo::keyDown, this, [keresett](qint16& kod, qint16& s) {
         const qint16 kk = kod, shift = s;
         guardAction(

@@ -76,6 +76,7 @@ FrmGepj::FrmGepj(QWidget* parent) : QWidget(parent) {
     connect(rendszamok_, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
         if (i >= 0) RendszamValasztva();
     });
+    ctrlEnterKeresesJelol(*uzembentarto_);
     connect(uzembentarto_, &TobboszlopKombo::keyDown, this, [this](qint16& k, qint16& s) {
         const qint16 kod = k, shift = s;
         guardAction(

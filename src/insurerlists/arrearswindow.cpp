@@ -19,6 +19,7 @@
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "common/widgets/pickers.h"
 #include "common/widgets/windowregistry.h"
 #include "common/widgets/worksheetpicker.h"
 #include "db/connection.h"
@@ -188,6 +189,7 @@ FrmIntervencio::FrmIntervencio(QWidget* parent) : QWidget(parent) {
     connect(Kiválaszt1, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
         if (i >= 0 && busy_ >= 0) IntervencioRacsTolt();
     });
+    for (TobboszlopKombo* box : {Kiválaszt1, Kiválasztott}) ctrlEnterKeresesJelol(*box);
     for (TobboszlopKombo* box : {Kiválaszt1, Kiválasztott})
         connect(box, &TobboszlopKombo::keyDown, this, [this, box](qint16& key, qint16& shift) {
             if (key == 13 && shift == 2) {

@@ -10,6 +10,7 @@
 #include "common/widgets/dialogcommands.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "invoicing/articlestore.h"

@@ -5,11 +5,13 @@
 #include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
+#include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/dialogcommands.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
@@ -177,6 +179,11 @@ void FrmSzotar::SzotarTetelMutat() {
     txtTartozik->clear();
     txtKovetel->clear();
     TxtNév->setEchoMode(QLineEdit::Normal);
+    // a kind has a name only: the code and value boxes show nothing of the entry shown before
+    if (AktivRacs != 1) {
+        TxtKód->clear();
+        TxtÉrték->clear();
+    }
     if (ures || UjRekord) {
         TxtNév->clear();
         if (AktivRacs == 1) {
@@ -230,8 +237,15 @@ void FrmSzotar::tipus8Elrendezes() {
 }
 
 void FrmSzotar::SzotarKotelezoJelol(bool kotelezo) {
-    if (Uzemmod != 1) return;
-    for (QLineEdit* m : {TxtKód, TxtNév, TxtÉrték}) kotelezoJelol(m, !kotelezo);
+    // the boxes the save's checks name: a kind's name; an entry's code and name, and its value in
+    // the kinds that need one
+    for (QLineEdit* m : {TxtKód, TxtNév, TxtÉrték}) kotelezoJelol(m, false);
+    if (kotelezo) return;
+    kotelezoJelol(TxtNév, Uzemmod == 1 || Uzemmod == 2);
+    if (Uzemmod != 2) return;
+    kotelezoJelol(TxtKód, true);
+    const qint32 tipus = aktualisTipus();
+    kotelezoJelol(TxtÉrték, tipus == TipusAfaKulcs || tipus == TipusBank || tipus == TipusPenznem);
 }
 
 void FrmSzotar::SzotarGombokAllit() {
@@ -297,7 +311,7 @@ void FrmSzotar::parancs(int index) {
             SzotarKotelezoJelol(true);
             Uzemmod = 0;
             SzotarTetelMutat();
-            SzotarGombokAllit();
+            bongeszesbe();
             return;
         case 2:
             if (Uzemmod == 0 && aktivLista().recordCount() > 0) torles();
@@ -392,7 +406,17 @@ void FrmSzotar::mentes() {
     if (!tetel) TipusListaTolt();
     SzotarListaTolt();
     SzotarTetelMutat();
-    SzotarGombokAllit();
+    bongeszesbe();
+}
+
+void FrmSzotar::bongeszesbe() {
+    // The boxes of the edit are disabled now: the focus they pass on is not a click on a list, and
+    // it goes back to the list the edit was made in.
+    {
+        const ScopedValue atadas(fokuszAtadas_, true);
+        SzotarGombokAllit();
+    }
+    FGAdat[size_t(AktivRacs)]->table()->setFocus();
 }
 
 bool FrmSzotar::eventFilter(QObject* watched, QEvent* event) {
@@ -403,7 +427,7 @@ bool FrmSzotar::eventFilter(QObject* watched, QEvent* event) {
             r->isEnabled()) {
             racsKattintas(i);
         } else if (watched == r->table() && event->type() == QEvent::FocusIn && Uzemmod == 0 &&
-                   AktivRacs != i) {
+                   AktivRacs != i && !fokuszAtadas_) {
             racsKattintas(i);
         } else if (watched == r->table() && event->type() == QEvent::KeyPress && r->isEnabled()) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -57,6 +57,8 @@ class FrmSzotar : public QWidget {
     void tipus8Elrendezes();
     void SzotarKotelezoJelol(bool kotelezo);
     void SzotarGombokAllit();
+    // Back to browsing after an edit, the focus on the list it was made in.
+    void bongeszesbe();
     void sorValtas(int index);
     void mentes();
     void torles();
@@ -66,6 +68,7 @@ class FrmSzotar : public QWidget {
     long AktivRacs = 0;
     int Uzemmod = 0;
     bool UjRekord = false;
+    bool fokuszAtadas_ = false;  // the boxes of an edit being disabled pass the focus on
     db::ResultSet tipusok_;
     db::ResultSet tetelek_;
 };

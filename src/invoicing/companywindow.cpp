@@ -12,6 +12,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/recordcontrols.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/utf8list.h"
@@ -202,7 +203,16 @@ void FrmCeg::CegAdatokLekerdez() {
 }
 
 void FrmCeg::CegAdatokMutat() {
-    if (ceg_.recordCount() == 0) return;
+    if (ceg_.recordCount() == 0) {
+        // nothing stored yet: the fields as a new office opens them, empty
+        for (QLineEdit* m : {TxtNév, TxtIrsz, TxtVaros, TxtCim, TxtAdosz, TxtEUAdosz, TxtCegj, TxtKSorszám,
+                             TxtSzlaPld, TxtPénznem, TxtFizhat})
+            m->clear();
+        for (QComboBox* k : {CmbÁFA, CmbME, CmbValuta, CmbBankszla, CmbNyelv}) k->setCurrentIndex(-1);
+        Chck0->setChecked(false);
+        txtSzlaMegyj->clear();
+        return;
+    }
     ceg_.moveFirst();
     const struct {
         QWidget* mezo;
@@ -299,7 +309,9 @@ void FrmCeg::parancs(int index) {
             Uzemmod = 1;
             alapErtekek_ = mezok_->values();
             KotelezoMezokJelol(false);
-            break;
+            GombokAllit();
+            TxtNév->setFocus();  // the company's first field, for the clerk to type in
+            return;
         case 3:
         case 4:
             if (Uzemmod != 0) return;

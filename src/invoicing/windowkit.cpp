@@ -25,13 +25,6 @@ QString mezoSzam(const QVariant& ertek) {
     return generalFloatText(ertek);
 }
 
-void kotelezoJelol(QWidget* mezo, bool jelol) {
-    QPalette p = mezo->palette();
-    p.setColor(QPalette::Base,
-               jelol ? QColor(255, 224, 192) : QApplication::palette(mezo).color(QPalette::Base));
-    mezo->setPalette(p);
-}
-
 QHBoxLayout* okMegsemSor(QWidget* szulo, QPushButton* (&gombok)[2], const std::function<void(int)>& kattint) {
     auto* sor = new QHBoxLayout;
     sor->addStretch();

@@ -29,9 +29,6 @@ void refillGrid(Racs& racs, db::ResultSet& rs, const QStringList& mezok);
 // A number field as a box shows it (decimal comma); the empty text for a null.
 QString mezoSzam(const QVariant& ertek);
 
-// The light orange background of a required box during an edit, or the window's own colour.
-void kotelezoJelol(QWidget* mezo, bool jelol);
-
 // The "OK" and "Mégsem" buttons of a dialog (CmdB 0 and 1), right-aligned in a row; a click calls
 // `kattint` with the button's index.
 QHBoxLayout* okMegsemSor(QWidget* szulo, QPushButton* (&gombok)[2], const std::function<void(int)>& kattint);

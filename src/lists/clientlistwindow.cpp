@@ -74,6 +74,7 @@ FrmUgyfellistaSzurt::FrmUgyfellistaSzurt(QWidget* parent) : QWidget(parent) {
     connect(Text2, &QLineEdit::textChanged, this, [this] { showUpperPostcode(); });
     for (int i = 0; i < 6; i += 2)
         connect(Datum[i], &QLineEdit::editingFinished, this, [this, i] { showPairOf(i); });
+    ctrlEnterKeresesJelol(*Üzletkötő);
     connect(Üzletkötő, &TobboszlopKombo::keyDown, this, [this](qint16& code, qint16& shift) {
         if (code == 13 && shift == 2)
             guardAction(

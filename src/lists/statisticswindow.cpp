@@ -91,6 +91,7 @@ FrmStatisztika::FrmStatisztika(QWidget* parent) : QWidget(parent) {
     cmbCsoportok->hide();
     ÜK1->hide();
     connect(cmbIdoszak[0], &QComboBox::currentIndexChanged, this, [this](int) { cmbIdoszak0_Change(); });
+    ctrlEnterKeresesJelol(*ÜK1);
     connect(ÜK1, &TobboszlopKombo::keyDown, this, [this](qint16& code, qint16& shift) {
         if (code == 13 && shift == 2)
             guardAction(

@@ -1,5 +1,6 @@
 #include "masterdata/agenteditor.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/requiredfield.h"
 
 #include "common/widgets/datefield.h"
 #include "common/widgets/multicombo.h"
@@ -147,6 +148,8 @@ void UkModosit::felepites() {
     txtSztornotartalekSzaz = szoveg("txtSztornotartalekSzaz");
     txtSztornotartalekMax = szoveg("txtSztornotartalekMax");
     chkJutListaSzoveg = adatMezok_->as<QCheckBox>(QStringLiteral("chkJutListaSzoveg"));
+    // the save requires the name and the code (its message names them)
+    for (QLineEdit* e : {ÜkNév, ÜkKód}) kotelezoJelol(e, true);
     auto mezoHely = [&](QLineEdit*& e, const char* nev, int n) {
         e = nevvel(new QLineEdit, nev);
         return hely(e, n, adatok);

@@ -104,6 +104,7 @@ void UkModosit::CmdB_Click(int index) {
             UkMezokTorlese();
             UkVezerlokAllapota();
             JTabla_Click(0);
+            ÜkNév->setFocus();  // the form's first field, for the clerk to type in
             break;
         case 2: {
             Allapot = 1;
@@ -114,6 +115,7 @@ void UkModosit::CmdB_Click(int index) {
                 if (v.isValid() && !v.isNull()) rendszer = int(legacy::val(v.toString()));
             }
             JTabla_Click(rendszer);
+            ÜkNév->setFocus();
             break;
         }
         default:

@@ -4,6 +4,7 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "db/connection.h"
 #include "db/dialect.h"
 
@@ -57,6 +58,7 @@ void ukKeresoDobozBeallit(TobboszlopKombo& kombo) {
     kombo.setTextColumn(0);
     kombo.setBoundColumn(2);
     kombo.setListWidth(180);
+    ctrlEnterKeresesJelol(kombo);
 }
 
 UkKeresoBeallitas UkKeresoBeallitas::munkamenetbol() {

@@ -96,6 +96,7 @@ JutKerKtvUj::JutKerKtvUj(QWidget* parent) : QWidget(parent) {
     connect(Keresendő, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
         KotvenyszamValasztoTolt(*Keresendő, kod, shift, qint16(KerAdat->currentIndex()));
     });
+    ctrlEnterKeresesJelol(*KeresettÜgyfél);
     connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
         guardAction(
             QStringLiteral("Hiba történt az ügyfelek keresése közben."),

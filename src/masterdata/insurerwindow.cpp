@@ -4,6 +4,7 @@
 #include "common/rules/valuetext.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 
 #include "common/rules/legacy.h"
@@ -34,7 +35,6 @@ namespace kelvora::masterdata {
 
 namespace {
 const QString kCim = QStringLiteral("Biztosító törzs");
-const QColor kKotelezoSzin(255, 224, 192);
 
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
@@ -219,13 +219,7 @@ void BiztRogz::BiztositoAdatokMutat() {
 
 void BiztRogz::KotelezoMezokSzinez(bool alap) {
     if (szerkesztes_ != 1) return;
-    for (QWidget* w : std::initializer_list<QWidget*>{FőBizt, FőBizt->lineEdit(), BNeve, BCíme}) {
-        QPalette p = w->palette();
-        const QColor szin = alap ? palette().color(QPalette::Base) : kKotelezoSzin;
-        p.setColor(QPalette::Base, szin);
-        p.setColor(QPalette::Button, alap ? palette().color(QPalette::Button) : kKotelezoSzin);
-        w->setPalette(p);
-    }
+    for (QWidget* w : std::initializer_list<QWidget*>{FőBizt, BNeve, BCíme}) kotelezoJelol(w, !alap);
 }
 
 void BiztRogz::GombokAllapotBeallit() {

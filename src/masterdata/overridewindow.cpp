@@ -37,6 +37,7 @@ FrmFeluljutalek::FrmFeluljutalek(QWidget* parent) : QWidget(parent) {
     Kiválasztott = mezok_->as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
     ukKeresoDobozBeallit(*Kiválasztott);
     cmbMarkakereskedes = mezok_->as<TobboszlopKombo>(QStringLiteral("cmbMarkakereskedes"));
+    ctrlEnterKeresesJelol(*cmbMarkakereskedes);
     auto* szazalek = mezok_->as<OsszegMezo>(QStringLiteral("txtJutSzazalek"));
     szazalek->setFormatum(QStringLiteral("#,##0.00;(#,##0.00)"));
     txtJutSzazalek = szazalek;

@@ -50,6 +50,7 @@ frmAllListaParameterek_Uj::frmAllListaParameterek_Uj(QWidget* parent) : QWidget(
     const auto jelolo = [&m](const char* nev) { return m.as<QCheckBox>(QString::fromUtf8(nev)); };
     auto* main = new QVBoxLayout(this);
     UK1 = m.as<TobboszlopKombo>(QStringLiteral("ÜK1"));
+    ctrlEnterKeresesJelol(*UK1);
     connect(UK1, &TobboszlopKombo::keyDown, this, [this](qint16& keyCode, qint16&) {
         keyBefore_ = lastKey_;
         lastKey_ = keyCode;

@@ -188,6 +188,8 @@ frmUgyfelSzerzodesei::frmUgyfelSzerzodesei(QWidget* parent) : QWidget(parent) {
         echo_ = false;
     });
     Text3->installEventFilter(this);
+    ctrlEnterKeresesJelol(*Szerzodo);
+    ctrlEnterKeresesJelol(*Text3);
     connect(Szerzodo, &TobboszlopKombo::keyDown, this, [this](qint16& keyCode, qint16& shift) {
         guardAction(QStringLiteral("Az ügyfelek keresése nem sikerült."),
                     [&] { UgyfelValasztoTolt(*Szerzodo, keyCode, shift); });

@@ -100,6 +100,7 @@ NyomtKiad::NyomtKiad(QWidget* parent) : QWidget(parent) {
                        static_cast<QObject*>(NyomtTip->lineEdit()), static_cast<QObject*>(ÜK1->lineEdit()),
                        static_cast<QObject*>(Kiadottak->table())})
         o->installEventFilter(this);
+    ctrlEnterKeresesJelol(*ÜK1);
     connect(ÜK1, &TobboszlopKombo::keyDown, this, [this](qint16& code, qint16& shift) {
         if (code == 13 && shift == 2) UK1_Kereses();  // Enter with Ctrl alone
         lastKey_ = code;

@@ -78,6 +78,7 @@ NyomtListazas::NyomtListazas(QWidget* parent) : QWidget(parent) {
     connect(ÜK1, &TobboszlopKombo::textChanged, this, [this](const QString&) {
         if (ÜK1->listIndex() < 0) Count();
     });
+    ctrlEnterKeresesJelol(*ÜK1);
     connect(ÜK1, &TobboszlopKombo::keyDown, this, [this](qint16& code, qint16& shift) {
         if (code == 13 && shift == 2) UK1_Kereses();
     });

@@ -12,6 +12,7 @@
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/rowversion.h"
@@ -98,6 +99,7 @@ class TestClientWindows : public QObject {
     void installationSwitchesHideFields();
     void newClientThroughTheWindow();
     void failedSaveStaysInEditMode();
+    void fieldsTheSaveRequiresAreMarked();
     void cancelRestoresTheStoredClient();
     void searchBoxFindsAndBrowsesClients();
     void mandateBoxTidiesAndLooksUp();
@@ -208,6 +210,23 @@ void TestClientWindows::failedSaveStaysInEditMode() {
     QVERIFY(w.UjUgyfel);
     QCOMPARE(w.Név->text(), QStringLiteral("Ügynök Nélküli"));
     QCOMPARE(test::ugyfelSzam(munkamenet().fo()), 0);
+}
+
+// The first agent and the postal code, which the saves of the page layout require and whose
+// messages name them ("Az üzletkötőt meg kell adni!"), are marked as required while a client is
+// entered; the grid layout requires neither, and marks neither.
+void TestClientWindows::fieldsTheSaveRequiresAreMarked() {
+    for (const int layout : {1, 3, 2}) {
+        test::ugyfelMunkamenet(layout);
+        frmUjUgyfelModosito w;
+        w.show();
+        w.CmdB_Click(0);
+        const bool page = layout != 2;
+        QCOMPARE(kotelezoJelolve(w.Üzletkötő[0]), page);
+        QCOMPARE(kotelezoJelolve(w.CímIrSzám), page);
+        QVERIFY(!kotelezoJelolve(w.Üzletkötő[1]));
+        QVERIFY(!kotelezoJelolve(w.Név));
+    }
 }
 
 // Every command button of the window says what it does in its caption, its tooltip and the

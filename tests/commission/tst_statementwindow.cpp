@@ -8,6 +8,7 @@
 #include "commission/import/statementwindow.h"
 #include "commission/import/statementwindowfields.h"
 #include "common/rules/rights.h"
+#include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/modal.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,7 @@ class TstStatementWindow : public QObject {
   private Q_SLOTS:
     void initTestCase_data() { test::addBackendRows(); }
     void initTestCase() {
+        qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8());
         test::freshDataFolder();
         test::registerStatementModules();
     }
@@ -175,7 +178,7 @@ class TstStatementWindow : public QObject {
         test::ScriptedPrompter p;
         QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
         QVERIFY(!w.Frame1->isVisible());
-        QVERIFY(p.requests().isEmpty());  // no upload question without its right
+        QVERIFY(p.requests().isEmpty());  // no upload question without an upload code
         QCOMPARE(
             munkamenet().fo().scalar(QStringLiteral("SELECT Elsosor FROM D_BiztJutalek_Param")).toString(),
             QStringLiteral("3"));
@@ -184,6 +187,51 @@ class TstStatementWindow : public QObject {
         w.FőBizt->setCurrentIndex(w.FőBizt->findData(QStringLiteral("AHB")));
         w.FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
         QVERIFY(!w.Frame1->isVisible());
+    }
+
+    // The upload to the central store is offered only where the installation has an upload code
+    // and the code is typed into the window's box, in any letter case: with no code set nothing
+    // typed offers it (an empty box neither), nor does a wrong code; the right one asks, and No
+    // leaves the layout stored here only.
+    void uploadOnlyWithTheUploadCode_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("no code, nothing typed") << ""
+                                                << "" << false;
+        QTest::newRow("no code, a text typed") << ""
+                                               << "TMVKOP" << false;
+        QTest::newRow("the code typed") << "TMVKOP"
+                                        << "TMVKOP" << true;
+        QTest::newRow("the code in small letters") << "TMVKOP"
+                                                   << "tmvkop" << true;
+        QTest::newRow("another text") << "TMVKOP"
+                                      << "TMVKO" << false;
+        QTest::newRow("a code, nothing typed") << "TMVKOP"
+                                               << "" << false;
+    }
+    void uploadOnlyWithTheUploadCode() {
+        QFETCH(QString, code);
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        Workstation::setValue(kLayoutUploadCodeSetting, code);
+        auto restore = qScopeGuard([] { Workstation::setValue(kLayoutUploadCodeSetting, QString()); });
+        StatementWindow w(StatementWindow::Kind::Electronic);
+        w.show();
+        w.FőBizt->setCurrentIndex(w.FőBizt->findData(QStringLiteral("GEN")));
+        QTest::mouseRelease(w.FőBizt, Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(w.Frame1->isVisible());
+        w.Text1->setText(typed);
+        w.txtAdat[15]->setText(QStringLiteral("4"));
+        test::ScriptedPrompter p;
+        if (asked) p.answer(Answer::No);
+        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
+        QCOMPARE(p.texts(), asked ? QStringList{QStringLiteral("Feltölthetem a most beírt paramétereket?")}
+                                  : QStringList());
+        QVERIFY(!w.Frame1->isVisible());
+        QCOMPARE(
+            munkamenet().fo().scalar(QStringLiteral("SELECT Elsosor FROM D_BiztJutalek_Param")).toString(),
+            QStringLiteral("4"));
     }
 
     // Another insurer chosen while the editor is open: the save writes the fields shown into that

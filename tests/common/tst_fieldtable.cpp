@@ -481,6 +481,43 @@ class TstFieldTable : public QObject {
         QCOMPARE(c->currentIndex(), 0);
     }
 
+    // Text fields side by side in a column, each with its mirror, in edit mode, as a registered
+    // window has them: a long name typed into one, through a key filter that rewrites what is
+    // typed or not, moves nothing beside it and grows no window; the same name given to a field
+    // by the window widens it, so that a value loaded shows in full.
+    void typingIntoAFieldMovesNothing() {
+        const FieldTable table = {
+            {.control = "Nev", .caption = "Név:", .tag = "!<1>$1@", .mirror = 1, .place = {.row = 0}},
+            {.control = "Nagybetus",
+             .caption = "Rendszám:",
+             .tag = "!<1>$2@",
+             .mirror = 2,
+             .place = {.row = 0, .column = 1}},
+            // a field that stays in view in every mode, its mirror under it
+            {.control = "Alatta", .caption = "Cím:", .tag = "<1>$3@", .mirror = 3, .place = {.row = 1}},
+        };
+        QWidget w;
+        auto* grid = new QGridLayout(&w);
+        FieldForm form(&w, table);
+        form.layOut(grid, 0, QString());
+        // a field that puts what is typed into capitals, as the contract window's plate does
+        auto* nagybetus = form.as<QLineEdit>(QStringLiteral("Nagybetus"));
+        connect(nagybetus, &QLineEdit::textChanged, nagybetus, [nagybetus](const QString& t) {
+            if (t.toUpper() != t) nagybetus->setText(t.toUpper());
+        });
+        giveTextsTheirRoom(&w);
+        VezerloJogAlkalmaz(&w, 1);
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        const QStringList moved = test::typingMovingNeighbours(&w);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+        auto* nev = form.as<QLineEdit>(QStringLiteral("Nev"));
+        const int opened = nev->width();
+        nev->setText(QStringLiteral("Generali Biztosító Zrt. Budapesti Fiókiroda Ügyfélszolgálat"));
+        test::settleLayouts(&w);
+        QVERIFY2(nev->width() > opened, qPrintable(QString::number(nev->width())));
+    }
+
     // The form's drop-downs, each with a field beside it, as a registered window has them: a long
     // name typed or chosen in any of them, after the window opened, moves nothing and grows no
     // window; a list drop-down's dropped list is as wide as its long entry.

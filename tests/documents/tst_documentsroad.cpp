@@ -15,6 +15,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pageview.h"
 #include "contracts/editor/contracteditor.h"
+#include "db/paths.h"
 #include "documents/attachments/attachmentwindow.h"
 #include "documents/companions/emailqueue.h"
 #include "documents/scanning/multipagewindow.h"
@@ -40,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
@@ -195,6 +197,50 @@ class TestDocumentsRoad : public QObject {
         QCOMPARE(count("D_IKTAT WHERE SZERZ = 12345 AND TIPUS = 3 AND DTIPUS = 2"), 2);
         QCOMPARE(scalar("SELECT MAX(OLDAL) FROM D_IKTAT").toInt(), 2);
         closeForm(w);
+    }
+
+    // The multi-page window as it opens: its path field names a file of the data folder, and the
+    // policy number a newcomer types under the search kind it opens with ("Rendszám") is the
+    // contract the run scans for; a text that names no contract, or only the start of one, still
+    // asks for a contract and stays as typed.
+    void multiPageScanAsItOpens() {
+        test::ScriptedPrompter p;
+        munkamenet().SzkennelesMod = 3;
+        setModalHandler([](QDialog& d) { d.accept(); });  // the device choice
+        auto restore = qScopeGuard([] {
+            munkamenet().SzkennelesMod = 1;
+            setModalHandler(nullptr);
+        });
+        main()->toolbarButton(13)->trigger();
+        auto* w = findWindow<frmScanTobbOldal>();
+        QVERIFY(w);
+        QCOMPARE(w->Text1->text(), QDir(dataFolder()).filePath(QStringLiteral("temp.bmp")));
+        QCOMPARE(w->search->KerAdat->currentText(), QStringLiteral("Rendszám"));
+        w->cmbDokumentumTipus[0]->setCurrentIndex(
+            w->cmbDokumentumTipus[0]->findText(QStringLiteral("Ajánlat")));
+        w->Oldalak[0]->setText(QStringLiteral("1"));
+        for (const char* text : {"ROAD-9", "ROAD"}) {
+            p.clear();
+            typeAndEnter(w->search->Keresendő, QString::fromLatin1(text));
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QCOMPARE(p.texts(), QStringList{QStringLiteral("Válasszon szerződést!")});
+            QCOMPARE(w->search->Keresendő->text(), QString::fromLatin1(text));
+            QCOMPARE(w->search->Keresendő->listIndex(), -1);
+            QVERIFY(w->lblUgyfelNeve->text().isEmpty());
+            w->search->Keresendő->lineEdit()->clear();
+        }
+        p.clear();
+        const QString page = store(QStringLiteral("0012/2001001234501.jpg"));
+        QVERIFY(!QFileInfo::exists(page));
+        typeAndEnter(w->search->Keresendő, QStringLiteral("ROAD-1"));
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
+        QVERIFY(QFileInfo::exists(page));
+        QCOMPARE(w->search->Keresendő->value().toInt(), 12345);
+        QCOMPARE(w->Text1->text(), page);
+        QFile::remove(page);
+        closeForm(w);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the next step opens its own
     }
 
     // The toolbar's scanning button in mode 4: the device chosen once, the sheet prompted before
@@ -362,9 +408,9 @@ class TestDocumentsRoad : public QObject {
 
     void newOfficeFilesItsPapers() {
         for (auto step : {&TestDocumentsRoad::firstStartAndLogin, &TestDocumentsRoad::documentTypes,
-                          &TestDocumentsRoad::singlePageScan, &TestDocumentsRoad::multiPageScan,
-                          &TestDocumentsRoad::attachments, &TestDocumentsRoad::terms,
-                          &TestDocumentsRoad::mailFromTheContractWindow}) {
+                          &TestDocumentsRoad::singlePageScan, &TestDocumentsRoad::multiPageScanAsItOpens,
+                          &TestDocumentsRoad::multiPageScan, &TestDocumentsRoad::attachments,
+                          &TestDocumentsRoad::terms, &TestDocumentsRoad::mailFromTheContractWindow}) {
             (this->*step)();
             if (QTest::currentTestFailed()) return;
         }

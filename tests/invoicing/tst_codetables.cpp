@@ -7,8 +7,12 @@
 #include "db/rowversion.h"
 #include "db/transaction.h"
 
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/windowregistry.h"
 #include "windowwaits.h"
+
+#include <QApplication>
+#include <QTest>
 
 using namespace kelvora;
 using namespace kelvora::invoicing;
@@ -302,6 +306,54 @@ class TestCodeTables : public QObject {
         QTest::keyClick(w.FGAdat[1]->table(), Qt::Key_Return);
         QCOMPARE(w.uzemmod(), 2);
         QCOMPARE(w.TxtKód->text(), QStringLiteral("HUF"));
+    }
+
+    // The clerk's road through the shown window with the mouse: an entry added to the banks
+    // leaves the boxes showing one entry of the banks, its code with its own name, the entries'
+    // list still the one acted on and in focus; "Új" on the kinds then starts from empty boxes,
+    // with nothing of the entry shown before. The boxes each edit's save requires are marked.
+    void storedEntryShownWholeAndNewKindStartsEmpty() {
+        test::ScriptedPrompter p;
+        FrmSzotar w;
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        const int banks = test::racsSor(w.FGAdat[0], 1, QStringLiteral("Bankok"));
+        QVERIFY(banks > 0);
+        w.FGAdat[0]->setRow(banks);
+        QTest::mouseClick(w.FGAdat[1]->table()->viewport(), Qt::LeftButton);
+        QCOMPARE(w.aktivRacs(), 1);
+        QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+        QCOMPARE(w.uzemmod(), 2);
+        for (QWidget* box : {static_cast<QWidget*>(w.TxtKód), static_cast<QWidget*>(w.TxtNév),
+                             static_cast<QWidget*>(w.TxtÉrték)})
+            QVERIFY2(kotelezoJelolve(box), qPrintable(box->objectName()));
+        QTest::keyClicks(w.TxtKód, QStringLiteral("OTP"));
+        w.TxtNév->setText(QStringLiteral("OTP Bank"));
+        w.TxtÉrték->setText(QStringLiteral("OTPVHUHB"));
+        QTest::mouseClick(w.CmdB[3], Qt::LeftButton);
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(w.aktivRacs(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.FGAdat[1]->table());
+        QCOMPARE(w.TxtKód->text(), QStringLiteral("OTP"));
+        QCOMPARE(w.TxtNév->text(), QStringLiteral("OTP Bank"));
+        QCOMPARE(w.TxtÉrték->text(), QStringLiteral("OTPVHUHB"));
+        QVERIFY(!kotelezoJelolve(w.TxtKód));
+
+        QTest::mouseClick(w.FGAdat[0]->table()->viewport(), Qt::LeftButton);
+        QCOMPARE(w.aktivRacs(), 0);
+        QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+        QCOMPARE(w.uzemmod(), 1);
+        QCOMPARE(w.TxtKód->text(), QString());
+        QCOMPARE(w.TxtNév->text(), QString());
+        QCOMPARE(w.TxtÉrték->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), w.TxtNév);
+        QVERIFY(kotelezoJelolve(w.TxtNév));
+        QVERIFY(!kotelezoJelolve(w.TxtKód));
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(QApplication::focusWidget(), w.FGAdat[0]->table());
+        QCOMPARE(w.TxtKód->text(), QString());
     }
 
     // Enter in a box of an edit stores it, as "OK" does.

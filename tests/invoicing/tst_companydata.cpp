@@ -14,13 +14,17 @@
 #include "masterdata/insurerwindow.h"
 #include "scriptedprompter.h"
 #include "services/servicesettings.h"
+#include "windowwaits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace tst_companydata {
 
@@ -126,6 +130,43 @@ class TestCompanyData : public QObject {
         w2.TxtNév->setText(QStringLiteral("eldobott"));
         w2.CmdB[2]->click();
         QCOMPARE(w2.TxtNév->text(), QStringLiteral("Új Név Kft."));
+    }
+
+    // A new office's first edit of its company data: "Módosít" puts the cursor into the name, the
+    // first field; "Mégsem" on data never stored takes back all that was typed, so the fields are
+    // empty again, and so they are at the next "Módosít"; once stored, "Módosít" starts in the name
+    // too.
+    void firstEditStartsInTheNameAndCancelsToEmpty() {
+        test::ScriptedPrompter p;
+        FrmCeg w;
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.TxtNév);
+        cegKitolt(w);
+        w.TxtFizhat->setText(QStringLiteral("8"));
+        w.Chck0->setChecked(true);
+        w.txtSzlaMegyj->setPlainText(QStringLiteral("Köszönjük."));
+        QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+        QCOMPARE(w.uzemmod(), 0);
+        const auto empty = [&w] {
+            for (QLineEdit* e : {w.TxtNév, w.TxtIrsz, w.TxtVaros, w.TxtCim, w.TxtAdosz, w.TxtFizhat})
+                QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+            QVERIFY(!w.Chck0->isChecked());
+            QVERIFY(w.txtSzlaMegyj->toPlainText().isEmpty());
+        };
+        empty();
+        QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+        empty();
+        QCOMPARE(QApplication::focusWidget(), w.TxtNév);
+        cegKitolt(w);
+        QTest::mouseClick(w.CmdB[1], Qt::LeftButton);
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(ertek(QStringLiteral("SELECT COUNT(*) FROM CEG")).toInt(), 1);
+        QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.TxtNév);
+        QCOMPARE(w.TxtNév->text(), QStringLiteral("Alkusz Kft."));
+        QVERIFY(p.requests().isEmpty());
     }
 
     // Another workstation changes the company data while the window changes the name: its tax

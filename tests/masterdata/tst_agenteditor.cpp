@@ -5,6 +5,7 @@
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/requiredfield.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -17,7 +18,9 @@
 #include "masterdata/agentrates.h"
 #include "masterdata/agentrateswindow.h"
 #include "scriptedprompter.h"
+#include "windowwaits.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -290,6 +293,29 @@ class TestAgentEditor : public QObject {
         QCOMPARE(w.Kiválasztott->listText(0, 3), QStringLiteral("Új O'Neill Győző  "));
         QCOMPARE(w.Kiválasztott->listText(0, 4), QStringLiteral("0"));
         QCOMPARE(w.lbl(0)->text(), QStringLiteral("Új O'Neill Győző "));
+    }
+
+    // "Új" and "Módosít", pressed with the mouse in the shown window, put the cursor into the
+    // agent's name, the form's first field, not into a box further down; the name and the code,
+    // which the save's message names, are marked as required.
+    void anEditStartsInTheName() {
+        agents();
+        test::ScriptedPrompter prompter;
+        UkModosit w;
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        QTest::mouseClick(w.CmdB[1], Qt::LeftButton);
+        QCOMPARE(w.Allapot, 1);
+        QCOMPARE(QApplication::focusWidget(), w.ÜkNév);
+        QVERIFY(kotelezoJelolve(w.ÜkNév) && kotelezoJelolve(w.ÜkKód));
+        QVERIFY(!kotelezoJelolve(w.txtRegSzam));
+        QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+        keres(w, "Nagy");
+        QCOMPARE(w.ÜkNév->text(), QStringLiteral("Nagy Éva"));
+        QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+        QCOMPARE(w.Allapot, 1);
+        QCOMPARE(QApplication::focusWidget(), w.ÜkNév);
+        QVERIFY(prompter.requests().isEmpty());
     }
 
     void newAgentChecks_data() {

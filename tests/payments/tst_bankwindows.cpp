@@ -16,6 +16,7 @@
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/pickers.h"
 #include "db/dberror.h"
 #include "db/rowversion.h"
 #include "payments/bank/bankwindow.h"
@@ -42,10 +43,13 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <tuple>
 
 using namespace kelvora;
 using namespace kelvora::payments;
@@ -174,6 +178,75 @@ class TestBankWindows : public QObject {
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         }
+    }
+
+    // The partner field of an item, dropped down by its arrow before anything was searched, lists
+    // the clients Ctrl+Enter would find for its text (the bank clients under "Ügyfél (2)"), none
+    // chosen, and the list lies within the screen, also with the window moved partly off it; with
+    // nothing typed no empty list drops down. The field says how its search starts.
+    void thePartnerListDropsFilledWithinTheScreen() {
+        ex("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA) VALUES (50, 'Kiss Anna', '9021', "
+           "'Győr', 'Fő u. 1.'), (51, 'Kiss Béla', '9021', 'Győr', 'Fő u. 2.'), (52, 'Nagy Éva', '1011', "
+           "'Budapest', 'Fő u. 3.')");
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
+        main.entry(QStringLiteral("mnuBankKezeles"))->trigger();
+        auto* w =
+            qobject_cast<NewerBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Newer)));
+        QVERIFY(w);
+        test::ScriptedPrompter prompts;
+        w->CmdB_Click(10);
+        set(w, "TxtKivonat", "K1");
+        set(w, "TxtKDátum", "2014.03.03");
+        set(w, "TxtNyitó", "0");
+        set(w, "TxtZáró", "16000");
+        w->CmdB_Click(14);
+        w->CmdB_Click(5);
+        choose(w, "CmbJogcím", QStringLiteral("Díjtovábbítás"));
+        auto* k = w->form().as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
+        QVERIFY(ctrlEnterKeresesJelolve(*k));
+        auto* arrow = k->findChild<QToolButton*>();
+        QVERIFY(arrow);
+        const QRect screen = k->screen()->availableGeometry();
+        for (const auto& [kind, typed, names] :
+             {std::tuple{"Ügyfél", "Kiss", QStringList{"Kiss Anna ", "Kiss Béla "}},
+              std::tuple{"Ügyfél (2)", "Nagy", QStringList{"Nagy Éva "}}}) {
+            choose(w, "CmbPTípus", QString::fromUtf8(kind));
+            w->CmbPTipus_Click();
+            QVERIFY(k->isVisible());
+            k->setRows({});
+            k->setText(QString::fromUtf8(typed));
+            QTest::mouseClick(arrow, Qt::LeftButton);
+            QVERIFY(k->isPopupVisible());
+            QStringList shown;
+            for (int r = 0; r < k->listCount(); ++r) shown << k->listText(r, 0);
+            QCOMPARE(shown, names);
+            QCOMPARE(k->listIndex(), -1);
+            const QRect list = k->view()->window()->geometry();
+            QVERIFY2(screen.contains(list), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(list.x())
+                                                           .arg(list.y())
+                                                           .arg(list.width())
+                                                           .arg(list.height())));
+            k->hidePopup();
+        }
+        QCOMPARE(prompts.texts(), QStringList());
+        // nothing typed: nobody to list, and no empty list dropped
+        k->setRows({});
+        k->setText(QString());
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY(!k->isPopupVisible());
+        k->setText(QStringLiteral("Kiss"));
+        // the window moved so that the field stands below and right of the screen
+        QWidget* frame = w->parentWidget();
+        frame->move(frame->pos() + QPoint(screen.width(), screen.height()));
+        QApplication::processEvents();
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY(k->isPopupVisible());
+        QVERIFY(screen.contains(k->view()->window()->geometry()));
+        k->hidePopup();
     }
 
     // The outgoing item is a debit whichever sign the clerk types.

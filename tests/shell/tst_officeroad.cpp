@@ -466,9 +466,9 @@ class TestOfficeRoad : public QObject {
                                 "-1", "txt", "K",  "",   "tab", "-1", "-1", "-1", "-1", "",
                                 "-1", "-1",  "-1", "-1", "N",   "-1", "-1", "N"};
         for (int i = 0; i < commission::import::kLayoutColumnCount; ++i) w->txtAdat[i]->setText(typed[i]);
-        p.answer(Answer::No);  // the administrator may upload the layout to the shared server: not now
+        // a new office has no upload code for the shared layout server: the save offers no upload
         QTest::mouseClick(w->cmdRogzit, Qt::LeftButton);
-        QCOMPARE(p.texts(), QStringList{QStringLiteral("Feltölthetem a most beírt paramétereket?")});
+        QCOMPARE(p.texts(), QStringList());
         p.clear();
         QCOMPARE(count("D_BiztJutalek_Param"), 1);
         QCOMPARE(w->FőBizt->currentData().toString(), QStringLiteral("GEN"));

@@ -24,6 +24,9 @@
 #include "common/widgets/worksheetpicker.h"
 #include "contracts/editor/contracteditor.h"
 #include "db/databasebackup.h"
+#include "db/paths.h"
+#include "documents/scanning/multipagewindow.h"
+#include "documents/scanning/scanwindow.h"
 #include "invoicing/invoicewindow.h"
 #include "invoicing/notices/batchwindow.h"
 #include "layoutcheck.h"
@@ -111,6 +114,22 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false,
     return out;
 }
 
+// What typing a long text into each field of the window, on each of its tab pages, moves: nothing.
+QStringList typingProblemsOf(QWidget* w) {
+    QStringList out = test::typingMovingNeighbours(w);
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i) || i == was) continue;
+            tabs->setCurrentIndex(i);
+            out << test::typingMovingNeighbours(w);
+        }
+        tabs->setCurrentIndex(was);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 // What is known and not mended yet, by the start of its line: windows still too big for a screen
 // of 1280 x 800 at their smallest (none now).
 const QStringList kNotMendedYet = {};
@@ -131,8 +150,8 @@ QStringList withoutKnown(QStringList problems) {
         for (const QString& k : kNotMendedYet)
             if (p.startsWith(k)) return true;
         for (const auto& [window, heading] : kHeadingsAsGiven)
-            if (p.startsWith(window + QLatin1Char(' ')) && p.contains(heading) &&
-                p.endsWith(QStringLiteral("is a column's name")))
+            if ((p.startsWith(window + QLatin1Char(' ')) || p.startsWith(window + QLatin1Char(':'))) &&
+                p.contains(heading) && p.endsWith(QStringLiteral("is a column's name")))
                 return true;
         return false;
     });
@@ -535,6 +554,41 @@ const QList<WorkShown>& worksShown() {
                  w->width() >= before,
                  QStringLiteral("%1 wide after the layout was saved, %2 before").arg(w->width()).arg(before));
          }},
+        // a new contract typed into: no field beside the one typed into moves, on any of the window's
+        // tab pages
+        {"frmSzerzModosito",
+         [] {
+             test::szerzodesMunkamenet();
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                         {QVariant(QStringLiteral("100001"))},
+                                                         {QVariant(QStringLiteral("100002"))}});
+         },
+         [](QWidget* w) {
+             static_cast<contracts::frmSzerzModosito*>(w)->Cmm_Click(0);  // "Új"
+             QApplication::processEvents();
+             return typingProblemsOf(w);
+         }},
+        // and so for a stored contract changed
+        {"frmSzerzModosito",
+         [] {
+             db::Connection& c = test::szerzodesMunkamenet();
+             openedContract() = test::nyitasAdatok(c).biztositas;
+             munkamenet().JogLista =
+                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                         {QVariant(QStringLiteral("100001"))},
+                                                         {QVariant(QStringLiteral("100002"))}});
+         },
+         [](QWidget* w) {
+             auto* s = static_cast<contracts::frmSzerzModosito*>(w);
+             auto* kk = s->v<TobboszlopKombo>("Keresendő");
+             const int key = openedContract();
+             kk->setRows({{QString::number(key), key, QString(), QString(), QString()}});
+             kk->setListIndex(0);
+             s->Cmm_Click(1);  // "Módosít"
+             QApplication::processEvents();
+             return typingProblemsOf(w);
+         }},
         // a change without its date and its first agent: the checks' messages, and the first agent's
         // field, which the last of them focuses, is scrolled into view
         {"frmSzerzModosito",
@@ -858,6 +912,39 @@ class TstWindowLayout : public QObject {
                  QVERIFY(hint && hint->isVisible());
              }},
             {QStringLiteral("FrmSzotar"), [](QWidget*) {}},
+            // the scanning windows as a new office opens them: the multi-page one names its starting
+            // file in the data folder
+            {documents::frmScanTobbOldal::formName(),
+             [](QWidget* w) {
+                 QVERIFY(
+                     static_cast<documents::frmScanTobbOldal*>(w)->Text1->text().startsWith(dataFolder()));
+             }},
+            {documents::frmScan::formName(), [](QWidget*) {}},
+            // the newer bank window as it opens
+            {QStringLiteral("frmElsodijakBankiKezelese"), [](QWidget*) {}},
+            // a new agent being entered
+            {QStringLiteral("ÜkMódosít"),
+             [](QWidget* w) {
+                 auto* a = static_cast<masterdata::UkModosit*>(w);
+                 a->CmdB_Click(1);
+                 QCOMPARE(a->Allapot, 1);
+                 // closed with the entry begun, the window asks first: the entry is dropped
+                 if (auto* asked = dynamic_cast<test::ScriptedPrompter*>(&kelvora::prompter()))
+                     asked->answer(Answer::Yes);
+             }},
+            // a statement layout being made for a main insurer
+            {QStringLiteral("Floppysjutalékok"),
+             [](QWidget* w) {
+                 test::fo().execute(QStringLiteral(
+                     "INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", FloppyLista) "
+                     "VALUES (9903, 'UNQ', 'Uniqa Biztosító', 1)"));
+                 auto* s = static_cast<commission::import::StatementWindow*>(w);
+                 s->insurerChooser = [](const QList<commission::import::StatementInsurer>&) {
+                     return std::optional<QString>(QStringLiteral("UNQ"));
+                 };
+                 s->cmdUjLeiras->click();
+                 QVERIFY(s->Frame1->isVisible());
+             }},
         };
         QStringList all;
         FoAblak& main = FoAblak::peldany();
@@ -871,6 +958,7 @@ class TstWindowLayout : public QObject {
             QApplication::processEvents();
             fill(w);
             for (const QString& p : problemsOf(w, false, true)) all << QStringLiteral("%1: %2").arg(name, p);
+            for (const QString& p : typingProblemsOf(w)) all << QStringLiteral("%1: %2").arg(name, p);
             main.mdiArea()->activeSubWindow()->close();
             QApplication::processEvents();
         }

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -377,6 +379,21 @@ bool scrollAreaPart(const QWidget* w) {
     return area && (w == area->viewport() || w->objectName().startsWith(QLatin1String("qt_scrollarea_")));
 }
 
+// Where a control stands in the part of the window that holds it, however far that part is
+// scrolled: in a scroll area's contents, the place within them (the contents themselves by their
+// size), elsewhere in the window. A field that takes the focus is scrolled into view, and that
+// moves nothing.
+QRect placeUnscrolled(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        const auto* area = p->parentWidget() && p->parentWidget()->parentWidget()
+                               ? qobject_cast<const QScrollArea*>(p->parentWidget()->parentWidget())
+                               : nullptr;
+        if (area && area->widget() == p)
+            return p == w ? QRect(QPoint(0, 0), w->size()) : QRect(w->mapTo(p, QPoint(0, 0)), w->size());
+    }
+    return placeIn(w, window);
+}
+
 }  // namespace
 
 QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest) {
@@ -426,6 +443,61 @@ QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest) {
                        .arg(moved.mid(0, 3).join(QStringLiteral("; ")));
         d.takeOut();
         for (const auto& [w, m] : minimums) w->setMinimumSize(m);
+        if (frame && (frame->isWindow() || frame->inherits("QMdiSubWindow"))) frame->resize(frameSize);
+        settle();
+    }
+    return out;
+}
+
+QStringList typingMovingNeighbours(QWidget* window) {
+    QStringList out;
+    // a long name, as the keyboard gives it key by key (the fields' own key filters at work)
+    const QString longText = QStringLiteral("Kovacs Odonne Szabo Agnes 1234 Budapest 56");
+    settle();
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QPointer<QLineEdit> e : window->findChildren<QLineEdit*>()) {
+        if (!e || !shown(e, window) || !e->isEnabled() || e->isReadOnly()) continue;
+        QWidget* parent = e->parentWidget();
+        if (qobject_cast<TobboszlopKombo*>(parent) || qobject_cast<QComboBox*>(parent) ||
+            qobject_cast<QAbstractSpinBox*>(parent))
+            continue;  // a drop-down's text part: dropDownsMovingNeighbours
+        bool inDialog = false;
+        for (QObject* p = parent; p; p = p->parent()) inDialog = inDialog || qobject_cast<QFileDialog*>(p);
+        if (inDialog) continue;
+        QList<QPair<QPointer<QWidget>, QRect>> before;
+        for (QWidget* w : all)
+            if (w != e && !w->isWindow() && shown(w, window) && !within(e, w) && !scrollAreaPart(w))
+                before.append({w, placeUnscrolled(w, window)});
+        const QSize size = window->size();
+        QWidget* frame = window->isWindow() ? window : window->parentWidget();
+        const QSize frameSize = frame ? frame->size() : QSize();
+        const QSize minimum = e->minimumSize();
+        const QString was = e->text();
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, longText);
+        settle();
+        if (!e) continue;
+        QStringList moved;
+        for (const auto& [w, at] : before)
+            if (w && placeUnscrolled(w, window) != at)
+                moved
+                    << QStringLiteral("%1 %2 to %3").arg(who(w), rect(at), rect(placeUnscrolled(w, window)));
+        if (window->size() != size)
+            out << QStringLiteral("%1: typing into %2 resized the window from %3x%4 to %5x%6")
+                       .arg(who(window), who(e))
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(window->width())
+                       .arg(window->height());
+        if (!moved.isEmpty())
+            out << QStringLiteral("%1: typing into %2 moved %3 controls: %4")
+                       .arg(who(window), who(e))
+                       .arg(moved.size())
+                       .arg(moved.mid(0, 3).join(QStringLiteral("; ")));
+        // the text as it was, as the window would have it given (what follows it follows back)
+        e->setText(was);
+        e->setMinimumSize(minimum);
         if (frame && (frame->isWindow() || frame->inherits("QMdiSubWindow"))) frame->resize(frameSize);
         settle();
     }

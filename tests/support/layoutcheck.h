@@ -38,4 +38,10 @@ QStringList clippedTextsWhenShown(QWidget* window);
 // (saying so when it made it larger than `largest`). A drop-down keeps its width; a long entry scrolls in it.
 QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest = QSize(1280, 800));
 
+// Types a long text into each shown text field of the window that takes typing, key by key as a
+// clerk's keyboard gives it (the window's own handlers and the field's key filters running), and
+// takes it out again: one line for each field whose typed text moved or resized another control of the window
+// or resized the window. What is typed scrolls in its field; the field is as wide as it opened.
+QStringList typingMovingNeighbours(QWidget* window);
+
 }  // namespace kelvora::test

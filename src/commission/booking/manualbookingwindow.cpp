@@ -10,6 +10,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/clock.h"
 
@@ -66,6 +67,7 @@ JutKtvreTeljes::JutKtvreTeljes(QWidget* parent) : QWidget(parent) {
 
     connect(kereso_, &ContractSearch::clientChosen, kereso_, &ContractSearch::offerClientContracts);
     connect(kereso_, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });
+    ctrlEnterKeresesJelol(*ÜK1);
     connect(ÜK1, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16&) {
         if (kod == 13 && elozoBillentyu_ == 17) UK1_Kereses();  // Enter right after Ctrl
         elozoBillentyu_ = kod;

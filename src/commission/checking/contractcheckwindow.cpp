@@ -94,6 +94,7 @@ JutalekEllenorzes::JutalekEllenorzes(QWidget* parent) : QWidget(parent) {
     connect(kereses, &ContractSearch::clientChosen, this, [this] { KeresettUgyfel_Click(); });
     Text1->setVisible(kereses->clientKind());
     Text1->installEventFilter(this);
+    ctrlEnterKeresesJelol(*Text1);
 
     eloirasFejlec();
     bevetelFejlec();

@@ -113,6 +113,7 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     JutalékÖsszeg->installEventFilter(this);
     Jutalékkulcs->installEventFilter(this);
     Text1->installEventFilter(this);
+    ctrlEnterKeresesJelol(*Text1);
     connect(Kötési, &QCheckBox::toggled, this, [this](bool b) { Kotesi_Click(b); });
     connect(kereses, &ContractSearch::kindChanged, this, [this] { KerAdat_Click(); });
     connect(kereses, &ContractSearch::contractChosen, this, [this] { Keresendo_Click(); });

@@ -13,6 +13,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/optiongroup.h"
+#include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "db/clock.h"
 #include "db/dberror.h"
@@ -118,6 +119,7 @@ Allomanylista::Allomanylista(QWidget* parent) : QWidget(parent) {
     fo->addWidget(frame1);
     fo->addStretch();
 
+    ctrlEnterKeresesJelol(*ÜK1);
     connect(ÜK1, &TobboszlopKombo::keyDown, this,
             [this](qint16& kod, qint16&) { AllListaUzletkotoKeres(kod); });
     connect(JutListNyom, &QPushButton::clicked, this, [this] { JutListNyom_Click(); });

@@ -191,8 +191,9 @@ std::array<QString, kLayoutColumnCount> layoutTextsForSave(std::array<QString, k
     return texts;
 }
 
-QString layoutUploadRight() {
-    return QStringLiteral("JUTPARFEL");
+bool layoutUploadUnlocked(const QString& uploadCode, const QString& typed) {
+    const QString code = uploadCode.trimmed();
+    return !code.isEmpty() && typed.toUpper() == code.toUpper();
 }
 
 }  // namespace kelvora::commission::import

@@ -71,7 +71,11 @@ std::array<QString, kLayoutColumnCount> layoutTextsForSave(std::array<QString, k
 std::optional<std::array<QString, kLayoutFetchedColumns>> fetchLayout(db::Connection& central,
                                                                       const QString& insurerCode);
 
-// The rights code that unlocks the upload of a layout to the central store.
-QString layoutUploadRight();
+// The installation setting (a workstation setting, written by the installation only) that holds the
+// administrator code unlocking the upload of a layout to the central store.
+inline const QString kLayoutUploadCodeSetting = QStringLiteral("ParameterFeltoltoKod");
+// Whether the text typed into the window unlocks the upload: the installation has an upload code
+// and the text, in capitals, is that code. Without a code the upload is never offered.
+bool layoutUploadUnlocked(const QString& uploadCode, const QString& typed);
 
 }  // namespace kelvora::commission::import

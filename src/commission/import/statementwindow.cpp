@@ -14,6 +14,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/rules/workstation.h"
 #include "common/widgets/filechoice.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
@@ -389,8 +390,9 @@ void StatementWindow::cmdRogzit_Click() {
         },
         windowTitle());
     if (!stored) return;
-    // The upload to the central store is for the holders of its right.
-    if (UserRights::munkamenetbol().has(layoutUploadRight()) &&
+    // The upload to the central store is offered to whoever typed the installation's upload code
+    // into the window; an installation without one never offers it.
+    if (layoutUploadUnlocked(Workstation::value(kLayoutUploadCodeSetting), Text1->text()) &&
         askYesNo(QStringLiteral("Feltölthetem a most beírt paramétereket?"), windowTitle())) {
         const bool uploaded = guardAction(
             [&] {

@@ -34,6 +34,7 @@ void ukDobozTolt(TobboszlopKombo& doboz) {
 }
 
 void ukDobozBekot(closing::ClosingWindow& w, TobboszlopKombo* doboz, std::shared_ptr<Billentyuk> b) {
+    ctrlEnterKeresesJelol(*doboz);
     QObject::connect(doboz, &TobboszlopKombo::keyDown, &w, [doboz, b](qint16& kod, qint16&) {
         b->elozo = b->utolso;
         b->utolso = kod;

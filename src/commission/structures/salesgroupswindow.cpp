@@ -372,6 +372,7 @@ void FrmCsoportok::CmdB_Click(int index) {
             csoportGombok(true);
             CsoportMuvelet = index;
             csoportAlapErtekek_ = csoportErtekek();
+            txtCsopNev->setFocus();  // the group's first field, for the clerk to type in
             break;
         case 2:
             guardAction(

@@ -40,6 +40,7 @@ frmUzletkotoValaszt::frmUzletkotoValaszt(TobboszlopKombo* szerkesztoUK1, QWidget
     racs->addWidget(cmbKivalaszt, 1, 1, Qt::AlignRight);
     openAtContentSize(this);
 
+    ctrlEnterKeresesJelol(*UK1);
     connect(UK1, &TobboszlopKombo::keyDown, this, [this](qint16& kod, qint16& shift) {
         if (kod == kEnter && shift == kCsakCtrl) Kereses();
     });

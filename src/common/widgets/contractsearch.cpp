@@ -50,6 +50,7 @@ ContractSearch::ContractSearch(const QStringList& kinds, const QString& windowCa
     connect(Keresendő, &TobboszlopKombo::listIndexChanged, this, [this](int i) {
         if (i >= 0) Q_EMIT contractChosen();
     });
+    ctrlEnterKeresesJelol(*KeresettÜgyfél);
     connect(KeresettÜgyfél, &TobboszlopKombo::keyDown, this,
             [this, windowCaption](qint16& kod, qint16& shift) {
                 guardAction(

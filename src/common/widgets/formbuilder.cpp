@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -44,6 +45,31 @@ class WidthLimit final : public QObject {
 
   private:
     int chars_;
+};
+
+// A mirror label under its field asks no room of its own while the field stands over it: what the
+// field shows, also while it is typed into, is the field's affair (the label's copy of it widens
+// nothing), and the cell widens for the label's text only where the label is the one seen.
+class MirrorRoom final : public QObject {
+  public:
+    MirrorRoom(QWidget* field, QLabel* mirror) : QObject(field), mirror_(mirror) {
+        field->installEventFilter(this);
+        follow(field);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            follow(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    void follow(const QWidget* field) {
+        if (!mirror_) return;
+        QSizePolicy p = mirror_->sizePolicy();
+        p.setHorizontalPolicy(field->isHidden() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        mirror_->setSizePolicy(p);
+    }
+    QPointer<QLabel> mirror_;
 };
 
 void limitWidth(QWidget* w, int chars) {
@@ -154,6 +180,7 @@ void FieldForm::make(const FieldSpec& f) {
         g->addWidget(m, 0, 0);
         g->addWidget(c, 0, 0);
         c->raise();
+        new MirrorRoom(c, m);
         p.mirror = m;
         p.cell = cell;
     } else {

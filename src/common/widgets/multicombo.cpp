@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -502,6 +503,8 @@ void TobboszlopKombo::ensurePopup() {
     popup_->setAttribute(Qt::WA_NoMouseReplay);  // a click on the button closes the list, nothing more
     auto* popupLayout = new QVBoxLayout(popup_);
     popupLayout->setContentsMargins(0, 0, 0, 0);
+    // the list is as high as showPopup() makes it, a single row too: no minimum of the view's own
+    popupLayout->setSizeConstraint(QLayout::SetNoConstraint);
     view_ = new QTableView(popup_);
     view_->setModel(model_);
     view_->horizontalHeader()->hide();
@@ -535,6 +538,14 @@ QTableView* TobboszlopKombo::view() {
 void TobboszlopKombo::showPopup() {
     if (locked_ || !isEnabled() || isPopupVisible()) return;
     if (listCount() == 0) runRowSearch();
+    if (listCount() == 0 && dropSearch_) {
+        dropSearch_();
+        // nobody for the text as it is: no empty list, but the field's word on how it searches
+        if (listCount() == 0) {
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+            return;
+        }
+    }
     ensurePopup();
     applyColumnLayout();
     int total = 0;
@@ -544,19 +555,33 @@ void TobboszlopKombo::showPopup() {
     const int shownRows = qBound(1, listCount(), listRows_);
     const bool vScroll = listCount() > listRows_;
     const int frame = 2 * popup_->frameWidth();
-    const int vBar = vScroll ? view_->verticalScrollBar()->sizeHint().width() : 0;
-    int w = listWidth_ > 0 ? pointsToPixels(listWidth_) : qMax(width(), total + frame + vBar);
-    const bool hScroll = total > w - frame - vBar;
-    const int h =
-        shownRows * rowHeight + frame + (hScroll ? view_->horizontalScrollBar()->sizeHint().height() : 0);
+    const int vBarWidth = view_->verticalScrollBar()->sizeHint().width();
+    int w = listWidth_ > 0 ? pointsToPixels(listWidth_)
+                           : qMax(width(), total + frame + (vScroll ? vBarWidth : 0));
+    const bool hScroll = total > w - frame - (vScroll ? vBarWidth : 0);
+    int h = shownRows * rowHeight + frame + (hScroll ? view_->horizontalScrollBar()->sizeHint().height() : 0);
 
+    const QPoint top = mapToGlobal(QPoint(0, 0));
     QPoint pos = mapToGlobal(QPoint(0, height()));
     if (const QScreen* s = screen()) {
         const QRect avail = s->availableGeometry();
-        if (pos.y() + h > avail.bottom() && mapToGlobal(QPoint(0, 0)).y() - h >= avail.top())
-            pos.setY(mapToGlobal(QPoint(0, 0)).y() - h);
-        if (pos.x() + w > avail.right()) pos.setX(qMax(avail.left(), avail.right() - w));
         w = qMin(w, avail.width());
+        pos.setX(qBound(avail.left(), pos.x(), avail.left() + avail.width() - w));
+        // below when it fits, else above when it fits there, else on the roomier side, shortened
+        const int roomBelow = avail.top() + avail.height() - pos.y();
+        const int roomAbove = top.y() - avail.top();
+        if (h > roomBelow) {
+            if (h <= roomAbove) {
+                pos.setY(top.y() - h);
+            } else {
+                const bool above = roomAbove > roomBelow;
+                h = qMax(rowHeight + frame, qMin(h, qMin(avail.height(), above ? roomAbove : roomBelow)));
+                if (above) pos.setY(top.y() - h);
+            }
+        }
+        // a control outside the screen (a window moved partly off it) still drops its list onto it
+        h = qMin(h, avail.height());
+        pos.setY(qBound(avail.top(), pos.y(), avail.top() + avail.height() - h));
     }
     popup_->setGeometry(pos.x(), pos.y(), w, h);
     if (listIndex_ >= 0) {

@@ -121,6 +121,11 @@ class TobboszlopKombo : public QWidget {
     // types or deletes in the text part, before the typed-prefix search, and when the list drops
     // down empty: typing narrows the list and the arrow shows it. Empty: the rows are the caller's.
     void setRowSearch(std::function<void()> search) { rowSearch_ = std::move(search); }
+    // What fills the list when it drops down empty and the row search found nothing, without a
+    // search while typing: a picker that searches on Ctrl+Enter shows on the arrow whom it would
+    // find for the text as it is, none of them chosen. When it finds nobody the list does not drop
+    // down empty; the field's tip is shown instead.
+    void setDropSearch(std::function<void()> search) { dropSearch_ = std::move(search); }
 
     MatchEntry matchEntry() const { return matchEntry_; }
     void setMatchEntry(MatchEntry mode) { matchEntry_ = mode; }
@@ -139,7 +144,9 @@ class TobboszlopKombo : public QWidget {
     QString selText() const;
 
     // The dropped list. It is built when it first drops down (or when view() is asked for), so a
-    // window's drop-downs and their fills cost nothing for a list that is never opened.
+    // window's drop-downs and their fills cost nothing for a list that is never opened. It drops
+    // below the control, or above it where there is no room below, and lies within the screen's
+    // available area, narrowed or shortened (to scroll) where the area is smaller.
     void showPopup();
     void hidePopup();
     bool isPopupVisible() const;
@@ -205,6 +212,7 @@ class TobboszlopKombo : public QWidget {
     QString searchBuffer_;
     qint64 searchTime_ = 0;
     std::function<void()> rowSearch_;
+    std::function<void()> dropSearch_;
     bool rowSearchRunning_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -101,6 +102,32 @@ QString hibaSzam(std::exception_ptr failure) {
 }
 
 }  // namespace
+
+// ---- The hint of a field that searches on Ctrl+Enter ----
+
+namespace {
+const char* const kKeresesTipp =
+    "Írja be a keresett név (vagy kód) elejét, majd nyomja meg a Ctrl+Enter billentyűket: a "
+    "találatok a listába kerülnek, az első ki is választódik.";
+}  // namespace
+
+void ctrlEnterKeresesJelol(QLineEdit& mezo) {
+    mezo.setPlaceholderText(QString::fromUtf8(kCtrlEnterKereses));
+    mezo.setToolTip(QString::fromUtf8(kKeresesTipp));
+}
+
+void ctrlEnterKeresesJelol(TobboszlopKombo& kombo) {
+    ctrlEnterKeresesJelol(*kombo.lineEdit());
+    kombo.setToolTip(QString::fromUtf8(kKeresesTipp));
+}
+
+bool ctrlEnterKeresesJelolve(const QLineEdit& mezo) {
+    return mezo.placeholderText() == QString::fromUtf8(kCtrlEnterKereses);
+}
+
+bool ctrlEnterKeresesJelolve(const TobboszlopKombo& kombo) {
+    return ctrlEnterKeresesJelolve(*kombo.lineEdit());
+}
 
 // ---- Rows ----
 
@@ -314,6 +341,7 @@ void KotvenyszamValasztoTolt(TobboszlopKombo& kombo, qint16 keyCode, qint16 shif
 // ---- Searching while typing ----
 
 void uzletkotoValasztoElo(TobboszlopKombo& kombo, const QString& work) {
+    ctrlEnterKeresesJelol(kombo);
     TobboszlopKombo* k = &kombo;
     kombo.setRowSearch([k, work] {
         guardAction(work, [k] {
@@ -325,7 +353,24 @@ void uzletkotoValasztoElo(TobboszlopKombo& kombo, const QString& work) {
     });
 }
 
+void ugyfelListaLenyitaskor(TobboszlopKombo& kombo, std::function<bool()> bank, const QString& work) {
+    TobboszlopKombo* k = &kombo;
+    kombo.setDropSearch([k, bank = std::move(bank), work] {
+        guardAction(work, [k, &bank] {
+            const bool b = bank && bank();
+            Homokora h;
+            k->setColumnCount(b ? 6 : 7);
+            const db::ResultSet rs = b ? bankUgyfelKereses(k->text()) : ugyfelKereses(k->text());
+            k->setRows(ugyfelValasztoSorok(rs, b));
+            k->setColumnWidths(
+                QString::fromLatin1(b ? kBankUgyfelOszlopSzelessegek : kUgyfelOszlopSzelessegek));
+            k->setListWidth(b ? kBankUgyfelListaSzelesseg : kUgyfelListaSzelesseg);
+        });
+    });
+}
+
 void ugyfelValasztoElo(TobboszlopKombo& kombo, bool bank, const QString& work) {
+    ctrlEnterKeresesJelol(kombo);
     TobboszlopKombo* k = &kombo;
     kombo.setRowSearch([k, bank, work] {
         if (k->text().trimmed().isEmpty()) {

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+
+class QLineEdit;
 
 namespace kelvora {
 
@@ -53,6 +56,17 @@ KomboSorok uzletkotoSorokTitulussal(const db::ResultSet& rs, int beallitas1);
 // each as text. Rows whose found value is empty are left out.
 KomboSorok kotvenySorok(const db::ResultSet& rs, int setErtek26);
 
+// ---- The hint of a field that searches on Ctrl+Enter ----
+// A newcomer is told how the search starts: the field's empty text part shows kCtrlEnterKereses and
+// its tip says what to type. Every agent, client and partner picker field that searches on
+// Ctrl+Enter carries it (the drop-down, and the typing box laid over it where there is one).
+inline constexpr const char* kCtrlEnterKereses = "Ctrl+Enter: keresés";
+void ctrlEnterKeresesJelol(TobboszlopKombo& kombo);
+void ctrlEnterKeresesJelol(QLineEdit& mezo);
+// Whether the field carries the hint.
+bool ctrlEnterKeresesJelolve(const TobboszlopKombo& kombo);
+bool ctrlEnterKeresesJelolve(const QLineEdit& mezo);
+
 // ---- Searches (the session's values, the main connection) ----
 db::ResultSet ugyfelKereses(const QString& szoveg);      // D_UgyfelTallozo_csoport
 db::ResultSet bankUgyfelKereses(const QString& szoveg);  // D_UgyfelTallozo_Bank
@@ -84,6 +98,12 @@ void uzletkotoValasztoElo(TobboszlopKombo& kombo,
 // with `bank`), from the first typed character on; an empty text lists nobody.
 void ugyfelValasztoElo(TobboszlopKombo& kombo, bool bank = false,
                        const QString& work = QStringLiteral("Az ügyfelek keresése"));
+// A client drop-down that searches on Ctrl+Enter only, dropped down empty (its arrow, Alt+Down):
+// lists the clients of its text as it is by the same search (the bank clients while `bank` says
+// so), none of them chosen, so that the list shows whom Ctrl+Enter would find. A failed search is
+// shown under `work`.
+void ugyfelListaLenyitaskor(TobboszlopKombo& kombo, std::function<bool()> bank = {},
+                            const QString& work = QStringLiteral("Az ügyfelek keresése"));
 // The rows a policy-number search lists at once; the rest follow when the list is scrolled.
 inline constexpr int kKotvenyElsoKepernyo = 100;
 // Policy-number picker on Enter (any shift state): lists the contracts D_Kotvenyszamok finds for

@@ -199,7 +199,12 @@ void giveTextsTheirRoom(QWidget* window) {
     }
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
         fitField(e, window);
-        QObject::connect(e, &QLineEdit::textChanged, e, [e, window] { fitField(e, window); });
+        // a value given to the field widens it; what the clerk types (and what the field makes of
+        // it as she types: a filtered or formatted text) scrolls in it, so that no field beside it
+        // moves while she types
+        QObject::connect(e, &QLineEdit::textChanged, e, [e, window] {
+            if (!e->isModified() && !e->hasFocus()) fitField(e, window);
+        });
     }
     for (QComboBox* c : window->findChildren<QComboBox*>()) keepOpeningWidth(c);
 }

@@ -12,7 +12,8 @@ class QWidget;
 namespace kelvora {
 
 // Applies both rules to the window's labels and line edits (a line edit keeps growing with the
-// values it is given, and is never narrower than its sample). Its drop-downs keep their width: the
+// values it is given, and is never narrower than its sample; what is typed into it scrolls in it
+// and widens nothing). Its drop-downs keep their width: the
 // text of a drop-down scrolls in it rather than widening it, a multi-column drop-down without a
 // width of its own has room for a long name, and a list drop-down keeps the width it opened with
 // (keepOpeningWidth).

@@ -35,12 +35,14 @@ void frmSzerzModosito::bekotFelek() {
     auto* biztositott = v<TobboszlopKombo>(QStringLiteral("Biztosított"));
     auto* text2 = v<QLineEdit>(QStringLiteral("Text2"));
     auto* text3 = v<QLineEdit>(QStringLiteral("Text3"));
+    for (QLineEdit* box : {text2, text3}) ctrlEnterKeresesJelol(*box);
     for (auto* p : {szerzodo, biztositott, v<TobboszlopKombo>(QStringLiteral("KeresettÜgyfél"))}) {
         p->setColumnCount(7);
         p->setBoundColumn(3);
         p->setTextColumn(0);
         p->setColumnWidths(QString::fromLatin1(kUgyfelOszlopSzelessegek));
         p->setListWidth(kUgyfelListaSzelesseg);
+        ctrlEnterKeresesJelol(*p);
         connect(p, &TobboszlopKombo::keyDown, this, [p](qint16& code, qint16& shift) {
             guardAction(
                 QStringLiteral("Hiba történt az ügyfelek keresésekor."),

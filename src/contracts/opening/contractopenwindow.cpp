@@ -37,6 +37,8 @@ ContractOpener::ContractOpener(const ContractSearchRow& row, EditorState& state,
     contractText_ = keresendo->lineEdit();
     client_ = ugyfel;
     clientName_->installEventFilter(this);
+    ctrlEnterKeresesJelol(*clientName_);
+    ctrlEnterKeresesJelol(*client_);
     contractText_->installEventFilter(this);
     connect(row_.versions, &QComboBox::currentIndexChanged, this, [this] { CmbPrev_Click(); });
     showVersions({});

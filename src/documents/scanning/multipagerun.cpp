@@ -5,6 +5,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/modal.h"
+#include "db/paths.h"
 #include "documents/scanning/sanescanner.h"
 #include "documents/scanning/singlepagescan.h"
 
@@ -35,6 +36,10 @@ bool SanePageSource::takePage(const QString& path) {
     if (page.isNull()) return false;
     writeJpeg(page, path);
     return true;
+}
+
+QString startingPagePath() {
+    return dataPath(QStringLiteral("temp.bmp"));
 }
 
 QString chooseScannerDevice() {

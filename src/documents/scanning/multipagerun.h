@@ -48,6 +48,9 @@ class SanePageSource final : public PageSource {
     QString device_;
 };
 
+// The path the window shows before its first page is taken: "temp.bmp" in the data folder.
+QString startingPagePath();
+
 // The device choice: the devices SANE finds, shown in a small modal dialog; the chosen name, or
 // empty when cancelled or none is found.
 QString chooseScannerDevice();
@@ -58,9 +61,9 @@ class MultiPageRun {
     QVariant contract;    // the chosen contract's serial number
     bool brisel = false;  // the installation key's presets
     QVector<DocumentRow> rows = QVector<DocumentRow>(kDocumentRows);
-    QVector<int> typeList;                           // the type codes in the order the type lists show them
-    QString text1 = QStringLiteral("C:\\temp.bmp");  // the path of the current page
-    QStringList written;                             // the page files written by the last run
+    QVector<int> typeList;               // the type codes in the order the type lists show them
+    QString text1 = startingPagePath();  // the path of the current page
+    QStringList written;                 // the page files written by the last run
 
     // Presets of a window just opened (and of every row after a run).
     void applyPresets();

@@ -1,5 +1,6 @@
 #include "documents/scanning/multipagewindow.h"
 
+#include "common/procedures/searchprocedures.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/rights.h"
 #include "common/rules/samekey.h"
@@ -178,7 +179,7 @@ void frmScanTobbOldal::startRun() {
     Command1->setEnabled(false);
     readRows();
     run_.mode = munkamenet().SzkennelesMod.toInt();
-    run_.contract = search->Keresendő->listIndex() >= 0 ? search->Keresendő->value() : QVariant();
+    run_.contract = heldContract();
     SanePageSource source(scanner_);
     bool completed = false;
     guardAction(
@@ -191,6 +192,37 @@ void frmScanTobbOldal::startRun() {
     showRows();
     Command1->setEnabled(true);
     running_ = false;
+}
+
+QVariant frmScanTobbOldal::heldContract() {
+    TobboszlopKombo& picker = *search->Keresendő;
+    if (picker.listIndex() >= 0) return picker.value();
+    // A text typed and no contract chosen yet (the kind chosen after it was typed, or the text a
+    // policy number under another kind): the text is looked for as leaving the picker does, by the
+    // chosen kind, and then as a whole policy number, so that what the picker shows is what is
+    // scanned for.
+    const QString typed = picker.text();
+    if (typed.trimmed().isEmpty() || search->clientKind()) return {};
+    const qint16 kind = qint16(search->KerAdat->currentIndex());
+    guardAction(
+        QStringLiteral("A szerződések keresése"),
+        [&] {
+            KotvenyszamValasztoTolt(picker, 13, 2, kind);
+            if (picker.listIndex() >= 0 || kind == KeresKotvenyszam) return;
+            picker.setText(typed);
+            KotvenyszamValasztoTolt(picker, 13, 2, KeresKotvenyszam);
+            // a policy number only when the whole text is one: "ROAD-1  -  Casco" for "ROAD-1"
+            const int whole = picker.findPrefix(typed.trimmed() + QStringLiteral("  -  "));
+            if (whole >= 0) {
+                picker.setListIndex(whole);
+                return;
+            }
+            picker.clear();
+            picker.setText(typed);
+            lblUgyfelNeve->clear();
+        },
+        kMultiPageCaption);
+    return picker.listIndex() >= 0 ? picker.value() : QVariant();
 }
 
 bool frmScanTobbOldal::eventFilter(QObject* watched, QEvent* event) {

@@ -53,6 +53,8 @@ class frmScanTobbOldal : public QWidget {
     void showRows();
     void readRows();
     void showPolicyholder();
+    // The contract the picker holds as the run starts (its serial number; null for none).
+    QVariant heldContract();
 
     MultiPageRun run_;
     SaneScanner scanner_;

@@ -84,6 +84,7 @@ frmScan::frmScan(QWidget* parent) : QWidget(parent) {
             QStringLiteral("A szerződések keresése"),
             [&] { KotvenyszamValasztoTolt(*cmbKtvSzam, key, shift, 0); }, kScanCaption);
     });
+    ctrlEnterKeresesJelol(*cmbSzerzodo);
     connect(cmbSzerzodo, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
         guardAction(
             QStringLiteral("Az ügyfelek keresése"), [&] { UgyfelValasztoTolt(*cmbSzerzodo, key, shift); },

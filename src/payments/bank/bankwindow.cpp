@@ -258,12 +258,15 @@ void BankWindow::runGuarded(const QString& failure, const std::function<void()>&
 }
 
 void BankWindow::searchClients(const QString& control) {
-    if (auto* k = form_->as<TobboszlopKombo>(control))
+    if (auto* k = form_->as<TobboszlopKombo>(control)) {
+        ctrlEnterKeresesJelol(*k);
+        ugyfelListaLenyitaskor(*k, {}, QStringLiteral("Hiba történt az ügyfelek keresésekor."));
         connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
             guardAction(
                 QStringLiteral("Hiba történt az ügyfelek keresésekor."),
                 [&] { UgyfelValasztoTolt(*k, keyCode, shift); }, title());
         });
+    }
 }
 
 Racs* BankWindow::grid(int index) const {

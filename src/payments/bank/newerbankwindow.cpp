@@ -147,7 +147,12 @@ void NewerBankWindow::wireOwn() {
         onSignal(k, &TobboszlopKombo::listIndexChanged,
                  QStringLiteral("Hiba történt a befizetések keresésekor."),
                  [this] { NyitottBefizetesekTolt(); });
-        // the client search: in "Ügyfél (2)" the bank clients on Ctrl+Enter only
+        // the client search: in "Ügyfél (2)" the bank clients on Ctrl+Enter only; the arrow lists
+        // whom it would find
+        ctrlEnterKeresesJelol(*k);
+        ugyfelListaLenyitaskor(
+            *k, [this] { return KomboItemDataOlvas(form_->control(QStringLiteral("CmbPTípus"))) == 5; },
+            QStringLiteral("Hiba történt az ügyfelek keresésekor."));
         connect(k, &TobboszlopKombo::keyDown, this, [this, k](qint16& keyCode, qint16& shift) {
             guardAction(
                 QStringLiteral("Hiba történt az ügyfelek keresésekor."),
@@ -467,6 +472,8 @@ void NewerBankWindow::itemEdit(int index) {
     for (int g : {0, 1, 3}) grid(g)->setEnabled(!editing);
     ujFelvitel_ = index == 5 ? 1 : 0;
     setState(editing ? 1 : 0);
+    // the item's value date, as in the older window, for the clerk to type in
+    if (editing) form_->control(QStringLiteral("txtErteknap"))->setFocus();
     if (index == 5) {
         itemEditor_.clear();
         Racs* g = grid(4);

@@ -154,6 +154,7 @@ ChequeFormIssue::ChequeFormIssue(QWidget* parent) : QWidget(parent) {
     cmbBiztosito_ = m.as<QComboBox>(QStringLiteral("cmbBiztosito"));
     modozat_ = m.as<QComboBox>(QStringLiteral("Módozat"));
     kivalasztott_ = m.as<TobboszlopKombo>(QStringLiteral("Kiválasztott"));
+    ctrlEnterKeresesJelol(*kivalasztott_);
     txtDarab_ = m.as<QLineEdit>(QStringLiteral("txtDarab"));
     cmbNyomtat_ = m.as<QPushButton>(QStringLiteral("cmbNyomtat"));
     auto* f = new QGridLayout;

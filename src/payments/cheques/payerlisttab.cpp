@@ -155,6 +155,7 @@ void PayerListTab::wire() {
         t->installEventFilter(this);
     }
     if (auto* picker = f.as<TobboszlopKombo>(payerKey("Keresett"))) {
+        ctrlEnterKeresesJelol(*picker);
         connect(picker, &TobboszlopKombo::keyDown, this, [this, picker](qint16& keyCode, qint16& shift) {
             guardAction(
                 QStringLiteral("Hiba történt az ügyfelek keresésekor."),

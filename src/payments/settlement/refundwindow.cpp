@@ -203,6 +203,7 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
     connect(items_, &Racs::rowColChange, this, [this] { FGData_RowColChange(1); });
     connect(candidates_, &Racs::rowColChange, this, [this] { FGData_RowColChange(4); });
     connect(candidates_, &Racs::dblClick, this, [this] { FGData_DblClick(4); });
+    ctrlEnterKeresesJelol(*cmbUgyf_);
     connect(cmbUgyf_, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
         guardAction(
             QStringLiteral("Hiba történt az ügyfelek keresése közben."),

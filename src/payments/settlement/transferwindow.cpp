@@ -118,6 +118,7 @@ TransferWindow::TransferWindow(QWidget* parent) : QWidget(parent) {
         if (PartnerSzovegAtvitel_) return;
         cmbPartner_->setText(t);
     });
+    ctrlEnterKeresesJelol(*cmbPartner_);
     connect(cmbPartner_, &TobboszlopKombo::keyDown, this, [this](qint16& key, qint16& shift) {
         if (kind_ == TransferPartner::Client && kindMarked_)
             guardAction(
