@@ -213,8 +213,9 @@ class TestFleetGroups : public QObject {
         db::Connection masik;
         masik.open(c.connectionText());
         renameFleet(
-            masik, id, QStringLiteral("Autópark"),
-            masik.scalar(QStringLiteral("SELECT row_version FROM D_FLOTTA WHERE ID = ?"), {id}).toLongLong(),
+            masik, id,
+            {QStringLiteral("Autópark"),
+             masik.scalar(QStringLiteral("SELECT row_version FROM D_FLOTTA WHERE ID = ?"), {id}).toLongLong()},
             QStringLiteral("Autók"));
         const auto name = [&] {
             return c.scalar(QStringLiteral("SELECT NEV FROM D_FLOTTA WHERE ID = ?"), {id}).toString();

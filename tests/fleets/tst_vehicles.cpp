@@ -228,7 +228,7 @@ class TestVehicles : public QObject {
                  2);  // TWIN9 and NOID numbered
         VehicleFields f = emptyVehicleFields();
         f.rendszam = QStringLiteral("NEW");
-        const QVariant id = saveVehicle(*c, f, QVariant());
+        const QVariant id = saveVehicle(*c, {f, -1}, QVariant());
         QCOMPARE(id.toInt(), 12);
         c->execute(QString::fromUtf8(
             "INSERT INTO \"Örökítések\" (UgKod, ktvszam, \"Állapot\") VALUES (1, 'V-1', 0)"));
@@ -249,7 +249,7 @@ class TestVehicles : public QObject {
         masik.open(c.connectionText());
         VehicleFields other = vehicleFieldsFromRow(vehicleRow(masik, 3));
         other.alvazszam = QStringLiteral("TMB999");
-        saveVehicle(masik, other, 3, vehicleRow(masik, 3).at(0, QStringLiteral("row_version")).toLongLong());
+        saveVehicle(masik, {other, vehicleRow(masik, 3).at(0, QStringLiteral("row_version")).toLongLong()}, 3);
         w.CmdB_Click(1);
         mezo(w, "TxtFajta")->setText(QStringLiteral("busz"));
         p.answer(Answer::No);
