@@ -398,7 +398,8 @@ void FrmFlotta::szerzodesMentes() {
                                {.store =
                                     [&] {
                                         QVector<qint64> kulcsok;
-                                        for (const auto& sor : sorok_[0]) kulcsok << sor.value(0).toLongLong();
+                                        for (const auto& sor : sorok_[0])
+                                            kulcsok << sor.value(0).toLongLong();
                                         saveFleetContracts(munkamenet().fo(), flottaId(),
                                                            szerzodesek_.over(kulcsok));
                                         kesz = true;

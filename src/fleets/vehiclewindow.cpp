@@ -198,10 +198,12 @@ void FrmGepj::GepjarmuMutat() {
     const bool ures = aktualis_.recordCount() == 0 || UjGepjarmu;
     const VehicleFields f = ures ? emptyVehicleFields() : vehicleFieldsFromRow(aktualis_);
     mezokMutat(f);
-    if (ures)
+    if (ures) {
         uzembentarto_->clear();
-    else
+        uzembentarto_->setText(QString());
+    } else {
         UzembentartoTolt(f.uzembentarto);
+    }
     guardAction(
         QStringLiteral("Hiba történt a szerződések betöltésekor."),
         [&] {
@@ -254,7 +256,9 @@ void FrmGepj::UzembentartoTolt(const QVariant& ugyfelKod) {
         QStringLiteral("Hiba történt az üzembentartó betöltésekor."),
         [&] {
             const auto sorok = operatorRows(munkamenet().fo(), ugyfelKod);
+            // the picker emptied, its text too: a vehicle without an operator shows none
             uzembentarto_->clear();
+            uzembentarto_->setText(QString());
             if (sorok.isEmpty()) return;
             uzembentarto_->setRows(sorok);
             uzembentarto_->setListIndex(0);

@@ -206,6 +206,10 @@ QString FrmIntervencio::chosenInsurer() const {
     return FőBizt->listIndex() >= 0 ? FőBizt->value().toString() : QString();
 }
 
+bool FrmIntervencio::handlingChanged() const {
+    return !handling_.changedKeys(editorValues(handling_, *mezok_)).isEmpty();
+}
+
 void FrmIntervencio::Form_Load() {
     FGData->setCols(14);
     FGData->setRows(1);

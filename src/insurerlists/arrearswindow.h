@@ -83,6 +83,8 @@ class FrmIntervencio : public QWidget {
     bool Kezdete_Validate();
 
     QString chosenInsurer() const;
+    // Whether the chosen item's handling shows another value than the one read (typed, not stored).
+    bool handlingChanged() const;
     const db::ResultSet& listRows() const { return *list_; }
 
   protected:

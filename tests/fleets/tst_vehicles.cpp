@@ -249,7 +249,8 @@ class TestVehicles : public QObject {
         masik.open(c.connectionText());
         VehicleFields other = vehicleFieldsFromRow(vehicleRow(masik, 3));
         other.alvazszam = QStringLiteral("TMB999");
-        saveVehicle(masik, {other, vehicleRow(masik, 3).at(0, QStringLiteral("row_version")).toLongLong()}, 3);
+        saveVehicle(masik, {other, vehicleRow(masik, 3).at(0, QStringLiteral("row_version")).toLongLong()},
+                    3);
         w.CmdB_Click(1);
         mezo(w, "TxtFajta")->setText(QStringLiteral("busz"));
         p.answer(Answer::No);

@@ -558,7 +558,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
                         "'', 0, 0, 0, 0)"));
           },
           [](db::Connection& c) { return listedVersion(fleets::vehicleRow(c, 1), QStringLiteral("id")); },
-          [](db::Connection& c, const QString& n, qint64 v) { fleets::saveVehicle(c, {vehicle(n, {}), v}, 1); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              fleets::saveVehicle(c, {vehicle(n, {}), v}, 1);
+          },
           QStringLiteral("SELECT rendszam FROM d_gepj WHERE id = 1"), QStringLiteral("„%1” gépjármű"),
           QStringLiteral("saveVehicle"), QStringLiteral("d_gepj"),
           [](db::Connection& c, const QString& n, qint64 v) {

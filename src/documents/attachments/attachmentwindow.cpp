@@ -243,7 +243,8 @@ void Melleklet::save() {
             storeKeepingTyping(entry_, mezok_.get(),
                                {.store =
                                     [&] {
-                                        changeAttachmentEntry(munkamenet().fo(), id, entry_.over(typedEntry()));
+                                        changeAttachmentEntry(munkamenet().fo(), id,
+                                                              entry_.over(typedEntry()));
                                         stored = true;
                                     },
                                 .reload = [&] { return readEntryAgain(id); },

@@ -91,7 +91,8 @@ void frmDokumentumTipusok::loadGrid() {
     guardAction(
         QStringLiteral("A dokumentumtípusok betöltése"),
         [this] {
-            const db::Versioned<QVector<DocumentType>> types = loadDocumentTypes(munkamenet().fo(), mainType());
+            const db::Versioned<QVector<DocumentType>> types =
+                loadDocumentTypes(munkamenet().fo(), mainType());
             Racs::BulkUpdate bulk(*MSFlexGrid1);
             MSFlexGrid1->setRows(1);
             MSFlexGrid1->setCols(4);

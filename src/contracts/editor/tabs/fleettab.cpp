@@ -235,7 +235,8 @@ void FleetTab::command(int index) {
                              [&] {
                                  command(8);
                                  // the stored vehicle and hers both on offer in the picker
-                                 offerVehicles({fieldForm().value(QStringLiteral("CmbBoxRendszám")), f.jarmu});
+                                 offerVehicles(
+                                     {fieldForm().value(QStringLiteral("CmbBoxRendszám")), f.jarmu});
                              }},
                         title(), control(QStringLiteral("Cmm(9)"))->window());
                 },

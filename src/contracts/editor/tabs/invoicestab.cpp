@@ -188,24 +188,24 @@ void InvoicesTab::command(int index) {
                 [&] {
                     // another workstation's change of the row since it was listed: asked, and on Yes
                     // the row as stored, in a change of it with the boxes she changed put back
-                    storeKeepingTyping(
-                        row_, &fieldForm(),
-                        {.store =
-                             [&] {
-                                 // the boxes as they stand at each store (her values put back
-                                 // after a refusal included)
-                                 const InvoiceFields mezok = fields();
-                                 if (const auto hiba = szamlaEllenorzes(mezok)) {
-                                     showMessage(*hiba, title(), Icon::Critical);
-                                     return;
-                                 }
-                                 szamlaMentes(munkamenet().fo(), a.szerzodesKulcs, row_.over(mezok),
-                                              a.UjSzerzodes ? QVariant() : id, a.StornozottSzlaId);
-                                 kesz = true;
-                             },
-                         .reload = [&] { return readRowAgain(id); },
-                         .resume = [&] { command(2); }},
-                        title(), control(QStringLiteral("CmdB(5)"))->window());
+                    storeKeepingTyping(row_, &fieldForm(),
+                                       {.store =
+                                            [&] {
+                                                // the boxes as they stand at each store (her values put back
+                                                // after a refusal included)
+                                                const InvoiceFields mezok = fields();
+                                                if (const auto hiba = szamlaEllenorzes(mezok)) {
+                                                    showMessage(*hiba, title(), Icon::Critical);
+                                                    return;
+                                                }
+                                                szamlaMentes(
+                                                    munkamenet().fo(), a.szerzodesKulcs, row_.over(mezok),
+                                                    a.UjSzerzodes ? QVariant() : id, a.StornozottSzlaId);
+                                                kesz = true;
+                                            },
+                                        .reload = [&] { return readRowAgain(id); },
+                                        .resume = [&] { command(2); }},
+                                       title(), control(QStringLiteral("CmdB(5)"))->window());
                 },
                 title());
             if (!kesz) return;
