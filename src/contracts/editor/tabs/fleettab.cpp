@@ -216,12 +216,18 @@ void FleetTab::command(int index) {
                         belso && belso->isChecked())
                         for (const QString& w : flottaFigyelmeztetesek(munkamenet().fo(), f, id))
                             showMessage(w, title(), Icon::Critical);
+                    if (const auto hiba = flottaEllenorzes(f)) {
+                        showMessage(*hiba, title(), Icon::Critical);
+                        return;
+                    }
                     // another workstation's change of the line since it was listed: asked, and on
                     // Yes the line as stored, in a change of it with the boxes she changed put back
                     storeKeepingTyping(
                         line_, &fieldForm(),
                         {.store =
                              [&] {
+                                 // the boxes as they stand at each store: after a refusal her
+                                 // values over the line as stored, checked together
                                  f = fields();
                                  if (const auto hiba = flottaEllenorzes(f)) {
                                      showMessage(*hiba, title(), Icon::Critical);

@@ -182,6 +182,11 @@ void InvoicesTab::command(int index) {
             break;
         case 5: {
             if (a.mod() != mod::Szamla) return;
+            const InvoiceFields m = fields();
+            if (const auto hiba = szamlaEllenorzes(m)) {
+                showMessage(*hiba, title(), Icon::Critical);
+                return;
+            }
             bool kesz = false;
             guardAction(
                 QStringLiteral("Hiba történt a számla mentésekor."),
@@ -191,8 +196,9 @@ void InvoicesTab::command(int index) {
                     storeKeepingTyping(row_, &fieldForm(),
                                        {.store =
                                             [&] {
-                                                // the boxes as they stand at each store (her values put back
-                                                // after a refusal included)
+                                                // the boxes as they stand at each store: after a
+                                                // refusal her values over the row as stored, checked
+                                                // together
                                                 const InvoiceFields mezok = fields();
                                                 if (const auto hiba = szamlaEllenorzes(mezok)) {
                                                     showMessage(*hiba, title(), Icon::Critical);
