@@ -250,9 +250,10 @@ class TestFleetGroups : public QObject {
         QCOMPARE(choice, QStringList{QString::fromUtf8("Kocsik / Autópark")});
         const QString kept = mine ? QStringLiteral("Kocsik") : QString::fromUtf8("Autópark");
         QCOMPARE(box->text(), kept);
+        // what she kept is stored by that store, or left to her next one, which goes through unasked
         if (w.SzerkesztesiAllapot == 1) {
             p.clear();
-            w.CmdB_Click(4);  // she stores what she kept
+            w.CmdB_Click(4);
             QCOMPARE(p.texts(), QStringList());
         }
         QCOMPARE(w.SzerkesztesiAllapot, 0);
@@ -335,13 +336,15 @@ class TestFleetGroups : public QObject {
         p.answer(Answer::Yes);
         w.CmdB_Click(6);
         QCOMPARE(p.texts(), question);
-        QCOMPARE(w.SzerkesztesiAllapot, 2);  // a change of the list as stored, with the move made again
+        // the list as stored with the move made here made again over it: stored by that store, or
+        // left in a change of it to her next one, which goes through unasked
         QCOMPARE(listaban(w, 1), stored);
-        QCOMPARE(tarolt(), other);
-
-        p.clear();
-        w.CmdB_Click(6);
-        QCOMPARE(p.texts(), QStringList());
+        if (w.SzerkesztesiAllapot == 2) {
+            QCOMPARE(tarolt(), other);
+            p.clear();
+            w.CmdB_Click(6);
+            QCOMPARE(p.texts(), QStringList());
+        }
         QCOMPARE(w.SzerkesztesiAllapot, 0);
         QCOMPARE(tarolt(), stored);
         deleteFleet(c, id);

@@ -726,10 +726,14 @@ EditorRow arrearsProfile() {
         auto* w = new insurerlists::FrmIntervencio;
         w->show();
         w->FőBizt->setListIndex(0);
-        QTest::mouseClick(w->FőBizt->lineEdit(), Qt::RightButton, Qt::ControlModifier);
         return w;
     };
-    r.begin = [](QWidget* w) { QVERIFY(!arrearsOf(w)->fraParameterek->isHidden()); };
+    // the profile's boxes opened by Ctrl and a right click on the insurer
+    r.begin = [](QWidget* w) {
+        insurerlists::FrmIntervencio* a = arrearsOf(w);
+        QTest::mouseClick(a->FőBizt->lineEdit(), Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(!a->fraParameterek->isHidden());
+    };
     r.store = [](QWidget* w) { arrearsOf(w)->Command1->click(); };
     r.stored_out = [](QWidget* w) { return arrearsOf(w)->fraParameterek->isHidden(); };
     r.stored = [](const QString& column) {
