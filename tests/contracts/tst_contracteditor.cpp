@@ -499,8 +499,8 @@ class TestContractEditor : public QObject {
             QCOMPARE(p.texts(), question);
             // the row as stored with the typing kept: stored by that store, or left to her next one,
             // which goes through unasked
+            p.clear();
             if (w->allapot.mod() != 0) {
-                p.clear();
                 QTest::mouseClick(w->v<QPushButton>(button), Qt::LeftButton);
                 QCOMPARE(p.texts(), QStringList());
             }
@@ -547,8 +547,8 @@ class TestContractEditor : public QObject {
                                 QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()))});
         QCOMPARE(choice, QStringList{"9000 / 8500"});
         QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("9000"));
+        p.clear();
         if (w->allapot.mod() != 0) {
-            p.clear();
             QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
             QCOMPARE(p.texts(), QStringList());
         }

@@ -384,10 +384,10 @@ void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
         // the entry as stored with the name typed here kept: stored by that store, or left in a
         // change of it to her next one, which goes through unasked
         QCOMPARE(w.Lista->textMatrix(1, 3), QStringLiteral("Igen"));
+        prompts.clear();
         if (w.Bevitel->isVisible()) {
             QCOMPARE(w.txtMellNeve->text(), QStringLiteral("Forgalmi másolat"));
             QVERIFY(w.chkKotelezo->isChecked());
-            prompts.clear();
             w.Rögzít->click();
             QCOMPARE(prompts.texts(), QStringList());
         }
@@ -426,9 +426,9 @@ void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
     // the list as stored, with the first one's mark taken off here kept: both off, stored by that
     // store, or left to her next one, which goes through unasked
     QVERIFY(w.MSFlexGrid1->textMatrix(1, 2).isEmpty() && w.MSFlexGrid1->textMatrix(2, 2).isEmpty());
+    prompts.clear();
     if (w.marksChanged()) {
         QCOMPARE(active(), 1);
-        prompts.clear();
         w.cmbTablaRogzit->click();
         QCOMPARE(prompts.texts(), QStringList());
     }

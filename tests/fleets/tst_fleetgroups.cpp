@@ -251,8 +251,8 @@ class TestFleetGroups : public QObject {
         const QString kept = mine ? QStringLiteral("Kocsik") : QString::fromUtf8("Autópark");
         QCOMPARE(box->text(), kept);
         // what she kept is stored by that store, or left to her next one, which goes through unasked
+        p.clear();
         if (w.SzerkesztesiAllapot == 1) {
-            p.clear();
             w.CmdB_Click(4);
             QCOMPARE(p.texts(), QStringList());
         }
@@ -339,9 +339,9 @@ class TestFleetGroups : public QObject {
         // the list as stored with the move made here made again over it: stored by that store, or
         // left in a change of it to her next one, which goes through unasked
         QCOMPARE(listaban(w, 1), stored);
+        p.clear();
         if (w.SzerkesztesiAllapot == 2) {
             QCOMPARE(tarolt(), other);
-            p.clear();
             w.CmdB_Click(6);
             QCOMPARE(p.texts(), QStringList());
         }

@@ -271,12 +271,11 @@ class TestVehicles : public QObject {
         w.CmdB_Click(3);
         QCOMPARE(mezo(w, "TxtAlvázszám")->text(), QStringLiteral("TMB999"));
         QCOMPARE(mezo(w, "TxtFajta")->text(), QStringLiteral("busz"));
+        p.clear();
         if (w.SzerkesztesiAllapot == 1) {
-            p.clear();
             w.CmdB_Click(3);
             QCOMPARE(p.texts(), QStringList());
         }
-        p.clear();
         QCOMPARE(w.SzerkesztesiAllapot, 0);
         QCOMPARE(stored("fajta"), QStringLiteral("busz"));
         QCOMPARE(stored("alvazszam"), QStringLiteral("TMB999"));

@@ -454,8 +454,8 @@ class TestInsurerListWindows : public QObject {
         // left to her next one, which goes through unasked
         QCOMPARE(w->TxtEDátum->text(), otherDay);
         QCOMPARE(w->Kiválasztott->value().toInt(), 6);
+        prompter.clear();
         if (w->handlingChanged()) {
-            prompter.clear();
             QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
             QCOMPARE(prompter.texts(), QStringList());
         }
@@ -496,8 +496,8 @@ class TestInsurerListWindows : public QObject {
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("7"));  // kept over the profile as stored
         QCOMPARE(w->Text1[4]->text(), QStringLiteral("9"));
         // stored by that store, or left to her next one, which goes through unasked
+        prompter.clear();
         if (!w->fraParameterek->isHidden()) {
-            prompter.clear();
             QTest::mouseClick(w->Command1, Qt::LeftButton);
             QCOMPARE(prompter.texts(), QStringList());
         }
