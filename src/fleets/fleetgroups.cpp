@@ -70,11 +70,11 @@ db::VersionedRow fleetVersionRow(const QVariant& fleet, const QString& name) {
         QStringLiteral("D_FLOTTA"), {QStringLiteral("ID")}, {fleet}, QStringLiteral("„%1” flotta").arg(name)};
 }
 
-void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name, qint64 readVersion,
+void renameFleet(db::Connection& conn, const QVariant& fleet, const db::Versioned<QString>& name,
                  const QString& readName) {
     db::Transaction tx(conn);
-    db::updateOverVersion(conn, fleetVersionRow(fleet, readName), QStringLiteral("NEV = ?"), {name},
-                          readVersion);
+    db::updateOverVersion(conn, fleetVersionRow(fleet, readName), QStringLiteral("NEV = ?"), {name.record},
+                          name.version);
     tx.commit();
 }
 

@@ -31,7 +31,7 @@ std::optional<QString> fleetHeaderCheck(const QString& name, const QVariant& ins
 int createFleet(db::Connection& conn, const QVariant& client, const QString& name, const QVariant& insurer);
 // Renames a fleet, over the version read with its name `readName` (db::RowChanged when another
 // workstation stored the fleet since); its insurer stays.
-void renameFleet(db::Connection& conn, const QVariant& fleet, const QString& name, qint64 readVersion,
+void renameFleet(db::Connection& conn, const QVariant& fleet, const db::Versioned<QString>& name,
                  const QString& readName);
 // Deletes the fleet and its links, all or nothing.
 void deleteFleet(db::Connection& conn, const QVariant& fleet);

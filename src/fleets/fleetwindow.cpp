@@ -1,11 +1,11 @@
 #include "fleets/fleetwindow.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/multicombo.h"
@@ -180,19 +180,26 @@ void FrmFlotta::FlottaFejlecMutat() {
     if (aktualis_ < 0 || UjFlotta) {
         nev_->clear();
         biztosito_->setCurrentIndex(-1);
+        fejlec_.clear();
         return;
     }
     nev_->setText(flottak_.at(aktualis_, QStringLiteral("NEV")).toString());
     KomboItemDataKivalaszt(biztosito_, flottak_.at(aktualis_, QStringLiteral("BIZTOSITO")).toInt());
+    // the fleet as listed: its version and its name as the header shows it
+    fejlec_.load(flottak_, aktualis_, editorValues(fejlec_, *mezok_));
 }
 
 void FrmFlotta::FlottaSzerzodesekTolt() {
     const db::Versioned<db::ResultSet> lista = loadFleetContracts(munkamenet().fo(), flottaId());
     sorok_[0] = rowsOf(lista.record);
-    szerzodesekVerzio_ = lista.version;
-    betoltottSzerzodesek_ = szerzodesTagsag();
     listaRajzol(0);
     FlottanKivuliSzerzodesekTolt();
+    // the list as loaded: each contract of both lists a field of its own, in the fleet or not
+    QStringList kulcsok;
+    for (const auto& sorok : sorok_)
+        for (const auto& sor : sorok) kulcsok << sor.value(0).toString();
+    szerzodesek_ = RecordEditor({}, kulcsok);
+    szerzodesek_.load(lista.version, {}, szerzodesTagsag());
 }
 
 void FrmFlotta::FlottanKivuliSzerzodesekTolt() {
@@ -250,21 +257,8 @@ EditValues FrmFlotta::szerzodesTagsag() const {
     return v;
 }
 
-void FrmFlotta::ujraOlvasMegtartva() {
-    // the list as the other workstation stored it, with the contracts moved in and out here since
-    // it was loaded moved again: each contract is a field, in the list or not
-    const EditValues alap = betoltottSzerzodesek_, sajat = szerzodesTagsag();
-    SzerkesztesiAllapot = 0;
-    FlottaSzerzodesekTolt();
-    const EditValues tarolt = betoltottSzerzodesek_;
-    QStringList kulcsok;
-    for (const EditValues* v : {&alap, &sajat, &tarolt})
-        for (auto it = v->cbegin(); it != v->cend(); ++it)
-            if (!kulcsok.contains(it.key())) kulcsok << it.key();
-    const KeptEdits k = keepTypedEdits(kulcsok, alap, sajat, tarolt);
-    if (k.isEmpty()) return;
-    SzerkesztesiAllapot = 2;
-    for (auto it = k.kept.cbegin(); it != k.kept.cend(); ++it) {
+void FrmFlotta::mozgat(const EditValues& kept) {
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
         // into the list from outside it, or out of it; a contract gone from both stays out
         const int list = it.value().isNull() ? 0 : 1;
         for (int n = 0; n < sorok_[list].size(); ++n)
@@ -337,23 +331,34 @@ void FrmFlotta::fejlecMentes() {
                 kesz = true;
                 return;
             }
-            kesz = storeOrOfferReload(
-                [&] {
-                    renameFleet(conn, flottaId(), nev, db::rowVersionOf(flottak_, aktualis_),
-                                flottak_.at(aktualis_, QStringLiteral("NEV")).toString());
-                },
-                [&] {
-                    // the fleets as the other workstation stored them, the typed name dropped
-                    const QVariant id = flottaId();
-                    SzerkesztesiAllapot = 0;
-                    UgyfelFlottaiTolt();
-                    for (int r = 0; r < flottak_.recordCount(); ++r)
-                        if (flottak_.at(r, QStringLiteral("ID")) == id) aktualis_ = r;
-                    FlottaFejlecMutat();
-                    FlottaSzerzodesekTolt();
-                    FlottaGombAllapot();
-                },
-                caption());
+            const QVariant id = flottaId();
+            // another workstation's change of the fleet since it was listed: asked, and on Yes the
+            // fleets as stored, in a change of this one with the name she typed put back (she
+            // chooses where the other renamed it too)
+            storeKeepingTyping(fejlec_, mezok_.get(),
+                               {.store =
+                                    [&] {
+                                        renameFleet(conn, id, fejlec_.over(nev_->text()),
+                                                    flottak_.at(aktualis_, QStringLiteral("NEV")).toString());
+                                        kesz = true;
+                                    },
+                                .reload =
+                                    [&] {
+                                        SzerkesztesiAllapot = 0;
+                                        UgyfelFlottaiTolt();
+                                        bool megvan = false;
+                                        for (int r = 0; r < flottak_.recordCount(); ++r)
+                                            if (flottak_.at(r, QStringLiteral("ID")) == id) {
+                                                aktualis_ = r;
+                                                megvan = true;
+                                            }
+                                        FlottaFejlecMutat();
+                                        FlottaSzerzodesekTolt();
+                                        FlottaGombAllapot();
+                                        return megvan;
+                                    },
+                                .resume = [&] { CmdB_Click(1); }},
+                               caption(), this);
         },
         caption());
     if (!kesz) return;
@@ -385,21 +390,32 @@ void FrmFlotta::torles() {
 }
 
 void FrmFlotta::szerzodesMentes() {
-    QVector<qint64> kulcsok;
-    for (const auto& sor : sorok_[0]) kulcsok << sor.value(0).toLongLong();
     bool kesz = false;
     guardAction(
         QStringLiteral("Hiba történt a flotta szerződéseinek mentésekor."),
         [&] {
-            kesz = storeOrOfferReloadKeepingEdits(
-                [&] {
-                    saveFleetContracts(munkamenet().fo(), flottaId(), {kulcsok, szerzodesekVerzio_});
-                },
-                [&] {
-                    ujraOlvasMegtartva();
-                    FlottaGombAllapot();
-                },
-                caption());
+            // another workstation's change of the fleet or its list since it was loaded: asked, and
+            // on Yes the list as stored, with the contracts she moved in or out moved again over it
+            storeKeepingTyping(szerzodesek_, nullptr,
+                               {.store =
+                                    [&] {
+                                        QVector<qint64> kulcsok;
+                                        for (const auto& sor : sorok_[0])
+                                            kulcsok << sor.value(0).toLongLong();
+                                        saveFleetContracts(munkamenet().fo(), flottaId(),
+                                                           szerzodesek_.over(kulcsok));
+                                        kesz = true;
+                                    },
+                                .reload =
+                                    [&] {
+                                        SzerkesztesiAllapot = 0;
+                                        FlottaSzerzodesekTolt();
+                                        return true;
+                                    },
+                                .resume = [&] { SzerkesztesiAllapot = 2; },
+                                .values = [&] { return szerzodesTagsag(); },
+                                .put = [&](const EditValues& kept) { mozgat(kept); }},
+                               caption(), this);
         },
         caption());
     if (!kesz) return;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
 #include "db/resultset.h"
+#include "fleets/windowfields.h"
 
 #include <QVariant>
 #include <QVector>
@@ -65,9 +66,8 @@ class FrmFlotta : public QWidget {
     bool atrak(int list, int n);
     // The fleet's list as fields: each contract's key, in the list (1).
     EditValues szerzodesTagsag() const;
-    // After a refused store: the list read again, her moves against the list as loaded made again
-    // over it, in a change of it.
-    void ujraOlvasMegtartva();
+    // The contracts moved again as `kept` says: into the list (1) or out of it (none).
+    void mozgat(const EditValues& kept);
 
     std::unique_ptr<FieldForm> mezok_;
     TobboszlopKombo* ugyfel_ = nullptr;
@@ -78,8 +78,11 @@ class FrmFlotta : public QWidget {
     db::ResultSet flottak_;
     int aktualis_ = -1;
     QVector<QVector<QVariant>> sorok_[2];
-    qint64 szerzodesekVerzio_ = -1;    // the fleet's version its contract list was loaded with
-    EditValues betoltottSzerzodesek_;  // and the list as loaded (szerzodesTagsag)
+    // The header as shown: the fleet's version and its name (the only field a rename stores).
+    RecordEditor fejlec_{fleetWindowFields(), {QStringLiteral("TxtNév")}};
+    // The contract list as loaded: the fleet's version and, for each contract of both lists, whether
+    // it is in the fleet (the list is stored whole, versioned through the fleet).
+    RecordEditor szerzodesek_{{}, {}};
 };
 
 }  // namespace kelvora::fleets

@@ -1,9 +1,11 @@
 #include "fleets/vehicles.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/recordeditor.h"
 #include "contracts/editor/fleetlines.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "fleets/windowfields.h"
 
 #include <QDate>
 
@@ -102,14 +104,12 @@ QString samePlateQuestion() {
 }
 
 QStringList vehicleStoredColumns() {
-    return {QStringLiteral("uzembentarto"), QStringLiteral("rendszam"), QStringLiteral("alvazszam"),
-            QStringLiteral("fajta"),        QStringLiteral("tipus"),    QStringLiteral("ertek"),
-            QStringLiteral("ccm"),          QStringLiteral("szszem"),   QStringLiteral("gyev"),
-            QStringLiteral("teherbiras"),   QStringLiteral("megj"),     QStringLiteral("forghely")};
+    return fieldColumns(vehicleWindowFields(), storedFieldKeys(vehicleWindowFields()));
 }
 
-QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id, qint64 readVersion,
+QVariant saveVehicle(db::Connection& conn, const db::Versioned<VehicleFields>& vehicle, const QVariant& id,
                      const db::LoadedValues& base) {
+    const VehicleFields& f = vehicle.record;
     // An empty value (a vehicle stored without one) stays empty; any other text must be a number.
     QVariant ertek(QMetaType::fromType<double>());
     if (!f.ertek.trimmed().isEmpty()) {
@@ -152,7 +152,7 @@ QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVarian
         QStringLiteral("uzembentarto = ?, rendszam = ?, alvazszam = ?, fajta = ?, tipus = ?, "
                        "ertek = ?, ccm = ?, szszem = ?, gyev = ?, teherbiras = ?, megj = ?, "
                        "forghely = ?"),
-        values, readVersion, base);
+        values, vehicle.version, base);
     return id;
 }
 

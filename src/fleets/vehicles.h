@@ -49,14 +49,13 @@ QString samePlateQuestion();
 // Stores the vehicle: a new row when `id` is null (the database numbers it), else the row's twelve
 // columns. Gives the vehicle's id. A value that is no number (empty: none) or a date that is no date
 // raises the failure that the caller shows; nothing is written then.
-// A change is stored only over `readVersion`, the version its window read (db::RowChanged when
-// another workstation stored the vehicle since).
-// A new vehicle needs no version.
-// With `base` (vehicleRow's values of vehicleStoredColumns()) a change is refused only when another
-// workstation changed one of those columns since.
-QVariant saveVehicle(db::Connection& conn, const VehicleFields& f, const QVariant& id,
-                     qint64 readVersion = -1, const db::LoadedValues& base = {});
-// The columns a change of a vehicle writes.
+// A change is stored only over the version its window read (db::RowChanged when another workstation
+// stored the vehicle since); a new vehicle needs none. With `base` (vehicleRow's values of
+// vehicleStoredColumns()) a change is refused only when another workstation changed one of those
+// columns since.
+QVariant saveVehicle(db::Connection& conn, const db::Versioned<VehicleFields>& vehicle, const QVariant& id,
+                     const db::LoadedValues& base = {});
+// The columns a change of a vehicle writes: those of the vehicle window's stored fields.
 QStringList vehicleStoredColumns();
 // The stored vehicle as the row-version guard names it.
 db::VersionedRow vehicleVersionRow(const QVariant& id, const QString& plate);

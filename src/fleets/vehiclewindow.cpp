@@ -5,10 +5,11 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/pickerrows.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowclose.h"
@@ -123,10 +124,12 @@ void FrmGepj::CmdB_Click(int index) {
             SzerkesztesiAllapot = 1;
             UjGepjarmu = true;
             GepjarmuMutat();
+            jarmu_.clear();
             break;
         case 1:
             SzerkesztesiAllapot = 1;
-            alapErtekek_ = mezok_->values();
+            // the vehicle as read: its version, its stored columns and its fields as they show them
+            jarmu_.load(aktualis_, 0, editorValues(jarmu_, *mezok_));
             break;
         case 2:
             break;  // deleting vehicles is not offered: fleet lines point to them
@@ -197,10 +200,12 @@ void FrmGepj::GepjarmuMutat() {
     const bool ures = aktualis_.recordCount() == 0 || UjGepjarmu;
     const VehicleFields f = ures ? emptyVehicleFields() : vehicleFieldsFromRow(aktualis_);
     mezokMutat(f);
-    if (ures)
+    if (ures) {
         uzembentarto_->clear();
-    else
+        uzembentarto_->setText(QString());
+    } else {
         UzembentartoTolt(f.uzembentarto);
+    }
     guardAction(
         QStringLiteral("Hiba történt a szerződések betöltésekor."),
         [&] {
@@ -253,7 +258,9 @@ void FrmGepj::UzembentartoTolt(const QVariant& ugyfelKod) {
         QStringLiteral("Hiba történt az üzembentartó betöltésekor."),
         [&] {
             const auto sorok = operatorRows(munkamenet().fo(), ugyfelKod);
+            // the picker emptied, its text too: a vehicle without an operator shows none
             uzembentarto_->clear();
+            uzembentarto_->setText(QString());
             if (sorok.isEmpty()) return;
             uzembentarto_->setRows(sorok);
             uzembentarto_->setListIndex(0);
@@ -289,9 +296,6 @@ void FrmGepj::mentes() {
     }
     const QVariant sajatId =
         UjGepjarmu || aktualis_.recordCount() == 0 ? QVariant() : aktualis_.at(0, QStringLiteral("id"));
-    const qint64 verzio = sajatId.isNull() ? -1 : db::rowVersionOf(aktualis_, 0);
-    const db::LoadedValues alap =
-        sajatId.isNull() ? db::LoadedValues{} : db::loadedValuesOf(aktualis_, 0, vehicleStoredColumns());
     bool kesz = false;
     QVariant id;
     guardAction(
@@ -301,26 +305,31 @@ void FrmGepj::mentes() {
             if (samePlateCount(conn, f.rendszam, sajatId) > 0 &&
                 !askYesNo(samePlateQuestion(), programTitle(), Icon::None))
                 return;
-            storeOrOfferReloadKeepingEdits(
-                [&] {
-                    id = saveVehicle(conn, f, sajatId, verzio, alap);
-                    kesz = true;
-                },
-                [&] {
-                    // the vehicle as the other workstation stored it, with the fields typed here
-                    // put back in a change of it
-                    reloadKeepingTypedEdits(
-                        *mezok_, alapErtekek_,
-                        [&] {
-                            SzerkesztesiAllapot = 0;
-                            jarmuOlvas(sajatId);
-                            GepjarmuMutat();
-                            GepjGombAllapot();
-                            return aktualis_.recordCount() > 0;
-                        },
-                        caption(), this, [this] { CmdB_Click(1); });
-                },
-                caption());
+            QVariantList sajatUzembentarto;  // the operator's row she chose
+            // another workstation's change of the vehicle since it was read: asked, and on Yes the
+            // vehicle as stored, in a change of it with the fields she changed put back
+            storeKeepingTyping(jarmu_, mezok_.get(),
+                               {.store =
+                                    [&] {
+                                        sajatUzembentarto = chosenPickerRow(*uzembentarto_);
+                                        id = saveVehicle(conn, jarmu_.over(mezoErtekek()), sajatId,
+                                                         jarmu_.storedBase());
+                                        kesz = true;
+                                    },
+                                .reload =
+                                    [&] {
+                                        SzerkesztesiAllapot = 0;
+                                        jarmuOlvas(sajatId);
+                                        GepjarmuMutat();
+                                        GepjGombAllapot();
+                                        return aktualis_.recordCount() > 0;
+                                    },
+                                .resume =
+                                    [&] {
+                                        CmdB_Click(1);
+                                        offerPickerRow(*uzembentarto_, sajatUzembentarto);
+                                    }},
+                               caption(), this);
         },
         caption());
     if (!kesz) return;

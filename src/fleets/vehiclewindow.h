@@ -1,9 +1,10 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
 #include "db/resultset.h"
 #include "fleets/vehicles.h"
+#include "fleets/windowfields.h"
 
 #include <QWidget>
 #include <memory>
@@ -57,7 +58,9 @@ class FrmGepj : public QWidget {
 
     std::unique_ptr<FieldForm> mezok_;
     db::ResultSet aktualis_;
-    EditValues alapErtekek_;  // the fields as the change began
+    // The vehicle as its change began: its version, its stored columns and its fields (a new
+    // vehicle: none).
+    RecordEditor jarmu_{vehicleWindowFields()};
     TobboszlopKombo* rendszamok_ = nullptr;
     TobboszlopKombo* uzembentarto_ = nullptr;
     Racs* szerzodesek_ = nullptr;

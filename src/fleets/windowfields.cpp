@@ -41,7 +41,7 @@ const FieldTable& vehicleWindowFields() {
     // clang-format off
     static const FieldTable t = {
         {.control = "CmbBoxRendszám", .kind = FieldKind::Picker, .caption = "Rendszám", .tag = "<0>", .place = {.group = "keres", .row = 0}, .picker = {2, 0, 1, "90 pt;0 pt"}, .widthChars = 14},
-        {.control = "CmbBoxÜT", .kind = FieldKind::Picker, .caption = "Üzembentartó", .tag = "<1>", .place = {.group = "adat", .row = 0, .span = 2}, .picker = {6, 0, 3, "110 pt;200 pt;0 pt;0 pt;0 pt;70 pt"}, .widthChars = 30},
+        {.control = "CmbBoxÜT", .kind = FieldKind::Picker, .caption = "Üzembentartó", .tag = "<1>", .place = {.group = "adat", .row = 0, .span = 2}, .column = "uzembentarto", .picker = {6, 0, 3, "110 pt;200 pt;0 pt;0 pt;0 pt;70 pt"}, .widthChars = 30},
         {.control = "TxtRendszám", .caption = "Rendszám", .tag = "<1>", .place = {.group = "adat", .row = 1}, .column = "rendszam", .widthChars = 14},
         {.control = "TxtAlvázszám", .caption = "Alvázszám", .tag = "<1>", .place = {.group = "adat", .row = 1, .column = 1}, .column = "alvazszam", .widthChars = 20},
         {.control = "TxtFajta", .caption = "Fajta", .tag = "<1>", .place = {.group = "adat", .row = 2}, .column = "fajta"},

@@ -4,21 +4,21 @@
 #include "insurerlists/loadcountlabel.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/keycodes.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/filechoice.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/gridparts.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
+#include "common/widgets/pickerrows.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/windowregistry.h"
 #include "common/widgets/worksheetpicker.h"
@@ -165,7 +165,6 @@ FrmIntervencio::FrmIntervencio(QWidget* parent) : QWidget(parent) {
     top->addLayout(bottom);
 
     wireDateField(Kezdete);
-    wireDateField(TxtEDátum);
     Kezdete->installEventFilter(this);
     FőBizt->installEventFilter(this);
     FőBizt->lineEdit()->installEventFilter(this);
@@ -207,6 +206,10 @@ FrmIntervencio::~FrmIntervencio() = default;
 
 QString FrmIntervencio::chosenInsurer() const {
     return FőBizt->listIndex() >= 0 ? FőBizt->value().toString() : QString();
+}
+
+bool FrmIntervencio::handlingChanged() const {
+    return !handling_.changedKeys(editorValues(handling_, *mezok_)).isEmpty();
 }
 
 void FrmIntervencio::Form_Load() {
@@ -299,10 +302,13 @@ void FrmIntervencio::cmdSzures_Click() {
 }
 
 void FrmIntervencio::IntervencioIntezesMutat() {
-    // what a store of the handling compares the typed fields with, on every way out
-    const auto base = qScopeGuard([this] { handlingBase_ = mezok_->values(); });
+    const bool item = !(list_->recordCount() == 0 || list_->eof() || list_->bof());
+    // the item as listed, on every way out: its version and the handling's fields as they show it
+    const auto loaded = qScopeGuard([this, item] {
+        handling_.load(item ? db::rowVersionOf(*list_) : -1, {}, editorValues(handling_, *mezok_));
+    });
     Kiválasztott->clear();
-    if (list_->recordCount() == 0 || list_->eof() || list_->bof()) {
+    if (!item) {
         CmbStatusz->setCurrentIndex(-1);
         TxtEDátum->clear();
         Kiválasztott->setText(QString());
@@ -346,48 +352,39 @@ bool FrmIntervencio::readItemAgain(const QVariant& id) {
     return false;
 }
 
-void FrmIntervencio::CmdModosit_Click() {
-    if (list_->recordCount() == 0 || list_->eof() || list_->bof()) return;
-    db::Versioned<Handling> v;
-    Handling& h = v.record;
+Handling FrmIntervencio::typedHandling() const {
+    Handling h;
     h.id = list_->value(QStringLiteral("id"));
     h.agent = Kiválasztott->listIndex() >= 0 ? Kiválasztott->value() : QVariant();
     h.date = TxtEDátum->text();
-    h.status = KomboItemDataOlvas(CmbStatusz);
-    if (CmbStatusz->currentIndex() < 0) h.status = -1;
+    h.status = CmbStatusz->currentIndex() < 0 ? -1 : KomboItemDataOlvas(CmbStatusz);
     h.policy = list_->value(QStringLiteral("bktv")).toString();
-    v.version = db::rowVersionOf(*list_);
+    return h;
+}
+
+void FrmIntervencio::CmdModosit_Click() {
+    if (list_->recordCount() == 0 || list_->eof() || list_->bof()) return;
+    const QVariant id = list_->value(QStringLiteral("id"));
     // stored over the item as the list read it: when another workstation stored it since, Yes reads
-    // the list again with the fields typed here put back over the item, and No keeps them as typed
+    // the list again with the fields she changed put back over the item, and No keeps them as typed
     std::optional<QString> refusal;
     bool stored = false;
+    QVariantList sajatElintezo;  // the handler's row she chose
     if (!guardAction(
             QStringLiteral("Hiba történt az intervenció rögzítése közben."),
             [&] {
-                stored = storeOrOfferReloadKeepingEdits(
-                    [&] { refusal = storeHandling(munkamenet().fo(), v); },
-                    [&] {
-                        // the agent chosen here, offered again beside the stored one
-                        QVariantList sajatElintezo;
-                        if (const int i = Kiválasztott->listIndex(); i >= 0)
-                            for (int c = 0; c < Kiválasztott->columnCount(); ++c)
-                                sajatElintezo << Kiválasztott->list(i, c);
-                        reloadKeepingTypedEdits(
-                            *mezok_, handlingBase_, [&] { return readItemAgain(h.id); }, caption(), this,
-                            [&] {
-                                if (sajatElintezo.isEmpty()) return;
-                                for (int r = 0; r < Kiválasztott->listCount(); ++r)
-                                    if (Kiválasztott->list(r, Kiválasztott->boundColumn()).toString() ==
-                                        h.agent.toString())
-                                        return;
-                                const int elozo = Kiválasztott->listIndex();
-                                Kiválasztott->addRow(sajatElintezo);
-                                Kiválasztott->setListIndex(elozo);
-                            },
-                            {QStringLiteral("Kiválasztott"), QStringLiteral("TxtEDátum"),
-                             QStringLiteral("CmbStatusz")});
-                    },
-                    caption());
+                storeKeepingTyping(handling_, mezok_.get(),
+                                   {.store =
+                                        [&] {
+                                            sajatElintezo = chosenPickerRow(*Kiválasztott);
+                                            refusal = storeHandling(munkamenet().fo(),
+                                                                    handling_.over(typedHandling()));
+                                            stored = true;
+                                        },
+                                    .reload = [&] { return readItemAgain(id); },
+                                    // the handler chosen here, offered again beside the stored one
+                                    .resume = [&] { offerPickerRow(*Kiválasztott, sajatElintezo); }},
+                                   caption(), this);
             },
             caption()) ||
         !stored)
@@ -445,37 +442,36 @@ void FrmIntervencio::openProfileEditor() {
             if (!row) return;
             for (int i = 0; i < Text1.size(); ++i) Text1[i]->setText(row->record.value(i));
             profileInsurer_ = code;
-            profileVersion_ = row->version;
-            profileBase_ = mezok_->values();
+            // the profile as read: its version and its boxes
+            profile_.load(row->version, {}, editorValues(profile_, *mezok_));
             fraParameterek->show();
         },
         caption());
 }
 
 void FrmIntervencio::Command1_Click() {
-    db::Versioned<QStringList> boxes{{}, profileVersion_};
-    for (QLineEdit* t : Text1) boxes.record << t->text();
     // stored into the profile the boxes were read from, over the version they were read at: when
-    // another workstation stored it since, Yes reads it again with the boxes typed here put back
+    // another workstation stored it since, Yes reads it again with the boxes she changed put back
     // over it, and No keeps them as typed
     bool stored = false;
     if (!guardAction(
             QStringLiteral("Hiba történt a paraméterek rögzítése közben."),
             [&] {
-                stored = storeOrOfferReloadKeepingEdits(
-                    [&] { saveArrearsProfile(munkamenet().fo(), profileInsurer_, boxes); },
-                    [&] {
-                        QStringList dobozok;
-                        for (int i = 0; i < Text1.size(); ++i) dobozok << QStringLiteral("Text1_%1").arg(i);
-                        reloadKeepingTypedEdits(
-                            *mezok_, profileBase_,
-                            [&] {
-                                openProfileEditor();
-                                return true;
-                            },
-                            caption(), this, {}, dobozok);
-                    },
-                    caption());
+                storeKeepingTyping(profile_, mezok_.get(),
+                                   {.store =
+                                        [&] {
+                                            QStringList boxes;
+                                            for (QLineEdit* t : Text1) boxes << t->text();
+                                            saveArrearsProfile(munkamenet().fo(), profileInsurer_,
+                                                               profile_.over(boxes));
+                                            stored = true;
+                                        },
+                                    .reload =
+                                        [&] {
+                                            openProfileEditor();
+                                            return true;
+                                        }},
+                                   caption(), this);
             },
             caption()) ||
         !stored)

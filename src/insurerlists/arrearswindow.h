@@ -4,8 +4,9 @@
 // an insurer's arrears list, the handling of the current item, the print of the arrears list, the
 // deletion of a wrongly loaded list and the insurer's import profile.
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
+#include "insurerlists/arrearsfields.h"
 
 #include <QVector>
 #include <QWidget>
@@ -27,6 +28,8 @@ class TobboszlopKombo;
 }  // namespace kelvora
 
 namespace kelvora::insurerlists {
+
+struct Handling;
 
 class FrmIntervencio : public QWidget {
     Q_OBJECT
@@ -80,6 +83,8 @@ class FrmIntervencio : public QWidget {
     bool Kezdete_Validate();
 
     QString chosenInsurer() const;
+    // Whether the chosen item's handling shows another value than the one read (typed, not stored).
+    bool handlingChanged() const;
     const db::ResultSet& listRows() const { return *list_; }
 
   protected:
@@ -87,17 +92,20 @@ class FrmIntervencio : public QWidget {
 
   private:
     void fill(bool filterButton);
+    // The handling of the chosen item as the fields hold it.
+    Handling typedHandling() const;
     // After a refused store: the list read again and item `id` shown (false: not on the list).
     bool readItemAgain(const QVariant& id);
     std::unique_ptr<FieldForm> mezok_;
-    EditValues handlingBase_;  // the fields as the chosen item showed them
-    EditValues profileBase_;   // the boxes as the profile was read
+    // The chosen item's handling as shown: the item's version and the fields.
+    RecordEditor handling_{arrearsHandlingFields()};
+    // The profile as its boxes were read: the profile's version and the boxes.
+    RecordEditor profile_{arrearsProfileFields()};
     // The list the grid shows: its first screen until the rest is read.
     std::shared_ptr<db::ResultSet> list_ = std::make_shared<db::ResultSet>();
     int busy_ = 0;
-    // The insurer whose profile the boxes were read from, and the version they were read at.
+    // The insurer whose profile the boxes were read from.
     QString profileInsurer_;
-    qint64 profileVersion_ = -1;
 };
 
 void registerArrearsWindow();

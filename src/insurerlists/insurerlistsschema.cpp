@@ -1,21 +1,21 @@
 #include "insurerlists/insurerlistsschema.h"
 
+#include "common/rules/recordeditor.h"
 #include "contracts/core/inforcecolumns.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
+#include "insurerlists/arrearsfields.h"
 #include "insurerlists/inforcefields.h"
 
 namespace kelvora::insurerlists {
 
 const QStringList& arrearsProfileColumns() {
-    static const QStringList columns{
-        QStringLiteral("KtvSzam"),        QStringLiteral("EDij"),          QStringLiteral("DijFizetveIg"),
-        QStringLiteral("NemFizNapok"),    QStringLiteral("DijHatralek"),   QStringLiteral("SzerzNeve"),
-        QStringLiteral("SzerzIrSzam"),    QStringLiteral("SzerzVaros"),    QStringLiteral("SzerzUtca"),
-        QStringLiteral("SzerzTelefon"),   QStringLiteral("FoBiztKod_rsz"), QStringLiteral("FajlTipus_rsz"),
-        QStringLiteral("Elvalaszto_rsz"), QStringLiteral("elsosor_rsz")};
+    static const QStringList columns = [] {
+        const FieldTable& t = arrearsProfileFields();
+        return fieldColumns(t, storedFieldKeys(t));
+    }();
     return columns;
 }
 

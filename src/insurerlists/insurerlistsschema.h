@@ -10,7 +10,8 @@
 namespace kelvora::insurerlists {
 
 // The fourteen columns of D_intervencio_param, in table order: ten field pointers, then the four
-// settings (names ending in "_rsz").
+// settings (names ending in "_rsz"); the columns of the arrears window's profile boxes
+// (arrearsfields.h).
 const QStringList& arrearsProfileColumns();
 
 // The role on PostgreSQL as which the in-force console runs a typed statement: it reaches the

@@ -412,6 +412,18 @@ class TstFieldTable : public QObject {
         QVERIFY(!v.contains("Lbl(5)") && !v.contains("Racs(1)") && !v.contains("Cmm(0)"));
         form.setValue("Bizt", QVariant());
         QCOMPARE(bizt->currentIndex(), -1);
+        // a list keyed by texts (main insurers by their short codes): the chosen entry's key
+        bizt->clear();
+        bizt->addItem(QStringLiteral("Allianz"), QStringLiteral("AHB"));
+        bizt->addItem(QStringLiteral("Generali"), QStringLiteral("GEN"));
+        bizt->setCurrentIndex(1);
+        QCOMPARE(form.value("Bizt"), QVariant(QStringLiteral("GEN")));
+        form.setValue("Bizt", QStringLiteral("AHB"));
+        QCOMPARE(bizt->currentText(), QStringLiteral("Allianz"));
+        QCOMPARE(form.valueText("Bizt", QStringLiteral("GEN")), QStringLiteral("Generali"));
+        form.setValue("Bizt", QVariant());
+        QCOMPARE(bizt->currentIndex(), -1);
+        QCOMPARE(form.value("Bizt"), QVariant(-1));
     }
 
     void paymentsPerYear_data() {

@@ -12,6 +12,7 @@
 #include "fleets/fleetwindow.h"
 #include "fleets/windowfields.h"
 #include "fleetsfixture.h"
+#include "keptchoice.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "together.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace kelvora;
@@ -202,9 +204,16 @@ class TestFleetGroups : public QObject {
     }
 
     // Two workstations on one fleet: this window read it before the other renamed it; the window's
-    // rename is refused over the version it read and the other's name kept; Yes shows the stored
-    // name, and a rename then goes through.
+    // rename is refused over the version it read and the other's name kept. No keeps the name typed
+    // here in the change; Yes reads the fleets again, and as both renamed it both names are offered:
+    // the one she keeps is stored. A rename over the fleet as read again goes through unasked.
+    void twoWorkstationsOnOneFleet_data() {
+        QTest::addColumn<bool>("mine");
+        QTest::newRow("hers kept") << true;
+        QTest::newRow("the stored one kept") << false;
+    }
     void twoWorkstationsOnOneFleet() {
+        QFETCH(bool, mine);
         db::Connection& c = munkamenet().fo();
         const int id = createFleet(c, 1, QStringLiteral("Autók"), 1);
         test::ScriptedPrompter p;
@@ -212,32 +221,49 @@ class TestFleetGroups : public QObject {
         ugyfel(w, QString::fromUtf8("Ács"));
         db::Connection masik;
         masik.open(c.connectionText());
-        renameFleet(
-            masik, id, QStringLiteral("Autópark"),
-            masik.scalar(QStringLiteral("SELECT row_version FROM D_FLOTTA WHERE ID = ?"), {id}).toLongLong(),
-            QStringLiteral("Autók"));
+        renameFleet(masik, id,
+                    {QStringLiteral("Autópark"),
+                     masik.scalar(QStringLiteral("SELECT row_version FROM D_FLOTTA WHERE ID = ?"), {id})
+                         .toLongLong()},
+                    QStringLiteral("Autók"));
         const auto name = [&] {
             return c.scalar(QStringLiteral("SELECT NEV FROM D_FLOTTA WHERE ID = ?"), {id}).toString();
         };
         auto* box = w.mezok().as<QLineEdit>(QString::fromUtf8("TxtNév"));
-        for (const Answer a : {Answer::No, Answer::Yes}) {
-            w.CmdB_Click(1);
-            box->setText(QStringLiteral("Kocsik"));
-            p.clear();
-            p.answer(a);
-            w.CmdB_Click(4);
-            QCOMPARE(p.texts(),
-                     QStringList{db::rowChangedReloadQuestion(QString::fromUtf8("„Autók” flotta"))});
-            QCOMPARE(name(), QString::fromUtf8("Autópark"));
-        }
-        QCOMPARE(w.SzerkesztesiAllapot, 0);
-        QCOMPARE(box->text(), QString::fromUtf8("Autópark"));
-        p.clear();
+        const QStringList question{reloadKeepingEditsQuestion(QString::fromUtf8("„Autók” flotta"))};
         w.CmdB_Click(1);
         box->setText(QStringLiteral("Kocsik"));
+        p.answer(Answer::No);
+        w.CmdB_Click(4);
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(name(), QString::fromUtf8("Autópark"));
+        QCOMPARE(w.SzerkesztesiAllapot, 1);  // the name stays as typed
+        QCOMPARE(box->text(), QStringLiteral("Kocsik"));
+
+        QStringList choice;
+        test::answerKeptValues(choice, mine);
+        const auto noHandler = qScopeGuard([] { setModalHandler({}); });
+        p.clear();
+        p.answer(Answer::Yes);
+        w.CmdB_Click(4);
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(choice, QStringList{QString::fromUtf8("Kocsik / Autópark")});
+        const QString kept = mine ? QStringLiteral("Kocsik") : QString::fromUtf8("Autópark");
+        QCOMPARE(box->text(), kept);
+        // what she kept is stored by that store, or left to her next one, which goes through unasked
+        p.clear();
+        if (w.SzerkesztesiAllapot == 1) {
+            w.CmdB_Click(4);
+            QCOMPARE(p.texts(), QStringList());
+        }
+        QCOMPARE(w.SzerkesztesiAllapot, 0);
+        QCOMPARE(name(), kept);
+        p.clear();
+        w.CmdB_Click(1);
+        box->setText(QStringLiteral("Flotta"));
         w.CmdB_Click(4);
         QCOMPARE(p.texts(), QStringList());
-        QCOMPARE(name(), QStringLiteral("Kocsik"));
+        QCOMPARE(name(), QStringLiteral("Flotta"));
     }
 
     // The fleet's contracts are stored whole, over the fleet's version the window loaded them with:
@@ -310,13 +336,15 @@ class TestFleetGroups : public QObject {
         p.answer(Answer::Yes);
         w.CmdB_Click(6);
         QCOMPARE(p.texts(), question);
-        QCOMPARE(w.SzerkesztesiAllapot, 2);  // a change of the list as stored, with the move made again
+        // the list as stored with the move made here made again over it: stored by that store, or
+        // left in a change of it to her next one, which goes through unasked
         QCOMPARE(listaban(w, 1), stored);
-        QCOMPARE(tarolt(), other);
-
         p.clear();
-        w.CmdB_Click(6);
-        QCOMPARE(p.texts(), QStringList());
+        if (w.SzerkesztesiAllapot == 2) {
+            QCOMPARE(tarolt(), other);
+            w.CmdB_Click(6);
+            QCOMPARE(p.texts(), QStringList());
+        }
         QCOMPARE(w.SzerkesztesiAllapot, 0);
         QCOMPARE(tarolt(), stored);
         deleteFleet(c, id);

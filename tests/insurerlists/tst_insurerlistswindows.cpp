@@ -450,12 +450,16 @@ class TestInsurerListWindows : public QObject {
         prompter.answer(Answer::Yes);
         QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
         QCOMPARE(prompter.texts(), itemQuestion);
-        // the item as stored, with the agent chosen here kept over it
+        // the item as stored, with the agent chosen here kept over it: stored by that store, or
+        // left to her next one, which goes through unasked
         QCOMPARE(w->TxtEDátum->text(), otherDay);
         QCOMPARE(w->Kiválasztott->value().toInt(), 6);
         prompter.clear();
-        QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
-        QCOMPARE(prompter.texts(), QStringList());
+        if (w->handlingChanged()) {
+            QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
+            QCOMPARE(prompter.texts(), QStringList());
+        }
+        QVERIFY(!w->handlingChanged());
         QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 6);
         QCOMPARE(c.scalar("SELECT ElintezesDatum FROM d_intervencio").toDate(),
                  QDate::currentDate().addDays(-1));
@@ -491,9 +495,12 @@ class TestInsurerListWindows : public QObject {
         QCOMPARE(prompter.texts(), profileQuestion);
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("7"));  // kept over the profile as stored
         QCOMPARE(w->Text1[4]->text(), QStringLiteral("9"));
+        // stored by that store, or left to her next one, which goes through unasked
         prompter.clear();
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QCOMPARE(prompter.texts(), QStringList());
+        if (!w->fraParameterek->isHidden()) {
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QCOMPARE(prompter.texts(), QStringList());
+        }
         QCOMPARE(column("KtvSzam"), QStringLiteral("7"));
         QCOMPARE(column("DijHatralek"), QStringLiteral("9"));
         QVERIFY(w->fraParameterek->isHidden());

@@ -15,6 +15,8 @@
 #include "../clients/clientfixture.h"
 #include "../contracts/contractfixture.h"
 #include "../contracts/openfixture.h"
+#include "../fleets/fleetsfixture.h"
+#include "../insurerlists/insurerlistsfixture.h"
 #include "../layering/sourcetext.h"
 #include "../payments/bankfixture.h"
 #include "clients/clienteditor.h"
@@ -27,6 +29,15 @@
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/editor/contracteditor.h"
+#include "db/clock.h"
+#include "documents/attachments/attachmentcatalogue.h"
+#include "documents/attachments/attachmentwindow.h"
+#include "documents/types/documenttypes.h"
+#include "documents/types/typeswindow.h"
+#include "fleets/fleetgroups.h"
+#include "fleets/fleetwindow.h"
+#include "fleets/vehiclewindow.h"
+#include "insurerlists/arrearswindow.h"
 #include "payments/bank/bankfields.h"
 #include "payments/bank/newerbankwindow.h"
 #include "scriptedprompter.h"
@@ -39,10 +50,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -63,6 +76,9 @@ struct FieldCase {
     QString column;
     QString a, b;
     QVariant storedA, storedB;
+    // How the clerk changes it where that is not typing into its field (a picker searched by what
+    // she types, a list whose rows she moves or marks): the window and A's or B's value.
+    std::function<void(QWidget*, const QString&)> change = {};
 };
 
 // One editor window.
@@ -123,10 +139,24 @@ void typeInto(FieldForm& form, const QString& key, const QString& text) {
     settle();
 }
 
-// In and out of every field of the row, the focus left in the first.
+// A field changed as the clerk changes it: typed into, or by the row's own way.
+void changeField(const EditorRow& row, QWidget* w, const FieldCase& f, const QString& value) {
+    if (f.change)
+        f.change(w, value);
+    else
+        typeInto(row.form(w), f.key, value);
+    settle();
+}
+
+// In and out of every field of the row (a list's row has none), the focus left in the first.
 void clickThrough(FieldForm& form, const EditorRow& row) {
-    for (const FieldCase& f : row.fields) focusInto(form.control(f.key));
-    focusInto(form.control(row.fields.first().key));
+    QWidget* first = nullptr;
+    for (const FieldCase& f : row.fields)
+        if (QWidget* c = form.control(f.key)) {
+            focusInto(c);
+            if (!first) first = c;
+        }
+    if (first) focusInto(first);
 }
 
 bool sameStored(const EditorRow& row, const FieldCase& f, const QVariant& expected) {
@@ -293,8 +323,437 @@ EditorRow contract() {
     return r;
 }
 
+// ---- contract tabs, fleets, documents, insurer lists ----
+
+// The contract window on the casco contract of the opening fixture, its two fleet lines and one
+// commission-invoice row; the key.
+int contractWithLines() {
+    const int key = test::nyitasMunkamenet().biztositas;
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                                    {QVariant(QStringLiteral("100001"))},
+                                                                    {QVariant(QStringLiteral("100002"))}});
+    munkamenet().SetErtek16 = 0;
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral("UPDATE d_gepj_szerz SET kezdet = ?, megj = 'Régi' WHERE id = 1"),
+              {QDate(2026, 1, 15)});
+    c.execute(QStringLiteral("INSERT INTO d_szerz_szlak (szerzid, szlaszam, idoszaktol, idoszakig, osszeg, "
+                             "valuta, jutszaz, jutosszeg, jvaluta, arfolyam) VALUES (?, 'SZ-1', ?, ?, 1000, "
+                             "1, 10, 100, 1, 1)"),
+              {key, QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    c.execute(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (3, '5', 'USD', 'dollár')"));
+    return key;
+}
+
+frmSzerzModosito* contractWindowOn(int key, int tab) {
+    auto* w = new frmSzerzModosito;
+    w->show();
+    auto* k = w->v<TobboszlopKombo>(QStringLiteral("Keresendő"));
+    k->setRows({{QString::number(key), key, QString(), QString(), QString()}});
+    k->setListIndex(0);
+    w->SSTab1()->setCurrentIndex(tab);
+    return w;
+}
+
+frmSzerzModosito* contractWindow(QWidget* w) {
+    return static_cast<frmSzerzModosito*>(w);
+}
+
+// The plate typed into a vehicle picker and searched by Enter, as a clerk finds a vehicle.
+void searchPlate(TobboszlopKombo* k, const QString& plate) {
+    focusInto(k->lineEdit());
+    k->lineEdit()->selectAll();
+    QTest::keyClicks(k->lineEdit(), plate);
+    QTest::keyClick(k->lineEdit(), Qt::Key_Return);
+    QCOMPARE(k->text(), plate);
+}
+
+// A client or an agent found by the beginning of the name, by Ctrl+Enter.
+void searchName(TobboszlopKombo* k, const QString& name) {
+    focusInto(k->lineEdit());
+    k->setText(name);
+    QTest::keyClick(k->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY2(k->listIndex() >= 0 && k->text().startsWith(name),
+             qPrintable(name + QStringLiteral(": ") + k->text()));
+}
+
+// The contract window's fleet line: its note, premium, start and vehicle.
+EditorRow fleetLine() {
+    EditorRow r;
+    r.name = QStringLiteral("fleet line");
+    r.sources = {QStringLiteral("contracts/editor/tabs/fleettab.cpp")};
+    static int key = 0;
+    r.prepare = [] { key = contractWithLines(); };
+    r.open = [] {
+        frmSzerzModosito* w = contractWindowOn(key, 4);
+        w->v<Racs>(QStringLiteral("FGData(1)"))->setRow(1);  // ABC123's line, the first by plate
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(contractWindow(w)->form()); };
+    r.begin = [](QWidget* w) { contractWindow(w)->v<QPushButton>(QStringLiteral("Cmm(8)"))->click(); };
+    r.store = [](QWidget* w) { contractWindow(w)->v<QPushButton>(QStringLiteral("Cmm(9)"))->click(); };
+    r.stored_out = [](QWidget* w) { return contractWindow(w)->allapot.mod() == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(
+            QStringLiteral("SELECT %1 FROM d_gepj_szerz WHERE id = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtG_Megj"), QStringLiteral("megj"),
+         QStringLiteral("Uj megjegyzes"), QStringLiteral("Masik megjegyzes"), QStringLiteral("Uj megjegyzes"),
+         QStringLiteral("Masik megjegyzes")},
+        {QStringLiteral("amount"), QStringLiteral("TxtG_Díj"), QStringLiteral("edij"), QStringLiteral("6000"),
+         QStringLiteral("7000,5"), 6000.0, 7000.5},
+        {QStringLiteral("date"), QStringLiteral("TxtG_Kezd"), QStringLiteral("kezdet"),
+         QStringLiteral("2026.02.10"), QStringLiteral("2026.02.20"), QDate(2026, 2, 10), QDate(2026, 2, 20)},
+        {QStringLiteral("combo"), QStringLiteral("CmbBoxRendszám"), QStringLiteral("d_gepj"),
+         QStringLiteral("ABD456"), QStringLiteral("XYZ789"), 2, 3,
+         [](QWidget* w, const QString& plate) {
+             searchPlate(contractWindow(w)->v<TobboszlopKombo>(QStringLiteral("CmbBoxRendszám")), plate);
+         }},
+    };
+    return r;
+}
+
+// The contract window's commission-invoice row: its number, period end, commission (typed as it
+// is; the invoice's amount and percentage write it anew) and currency.
+EditorRow invoiceRow() {
+    EditorRow r;
+    r.name = QStringLiteral("commission invoice row");
+    r.sources = {QStringLiteral("contracts/editor/tabs/invoicestab.cpp")};
+    r.prepare = [] { contractWithLines(); };
+    r.open = [] {
+        const int key = munkamenet().fo().scalar(QStringLiteral("SELECT szerzid FROM d_szerz_szlak")).toInt();
+        frmSzerzModosito* w = contractWindowOn(key, 7);
+        w->v<Racs>(QStringLiteral("FGData(4)"))->setRow(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(contractWindow(w)->form()); };
+    r.begin = [](QWidget* w) { contractWindow(w)->v<QPushButton>(QStringLiteral("CmdB(2)"))->click(); };
+    r.store = [](QWidget* w) { contractWindow(w)->v<QPushButton>(QStringLiteral("CmdB(5)"))->click(); };
+    r.stored_out = [](QWidget* w) { return contractWindow(w)->allapot.mod() == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM d_szerz_szlak").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtSzlaszám"), QStringLiteral("szlaszam"),
+         QStringLiteral("SZ-2"), QStringLiteral("SZ-3"), QStringLiteral("SZ-2"), QStringLiteral("SZ-3")},
+        {QStringLiteral("date"), QStringLiteral("TxtIdőszakig"), QStringLiteral("idoszakig"),
+         QStringLiteral("2026.06.30"), QStringLiteral("2026.09.30"), QDate(2026, 6, 30), QDate(2026, 9, 30)},
+        {QStringLiteral("amount"), QStringLiteral("TxtSzlaJutalékösszeg"), QStringLiteral("jutosszeg"),
+         QStringLiteral("6000"), QStringLiteral("7000,5"), 6000.0, 7000.5},
+        {QStringLiteral("combo"), QStringLiteral("CmbSzValuta"), QStringLiteral("valuta"),
+         QStringLiteral("EUR"), QStringLiteral("USD"), 2, 3},
+    };
+    return r;
+}
+
+// Client 1's fleet "Autók" of insurer 1 holding contract F-1 of the two; the fleet window on it.
+void fleetWithContract() {
+    db::Connection& c = test::fleetSession();
+    const int f1 = test::addContract(c, QStringLiteral("F-1"), 1, 1);
+    test::addContract(c, QStringLiteral("F-2"), 1, 1);
+    const int id = fleets::createFleet(c, 1, QStringLiteral("Autók"), 1);
+    fleets::saveFleetContracts(c, id, {{f1}, 0});
+}
+
+QWidget* fleetWindow() {
+    auto* w = new fleets::FrmFlotta;
+    w->show();
+    searchName(w->mezok().as<TobboszlopKombo>(QString::fromUtf8("CmbBoxÜgyfél")), QString::fromUtf8("Ács"));
+    return w;
+}
+
+fleets::FrmFlotta* fleetsOf(QWidget* w) {
+    return static_cast<fleets::FrmFlotta*>(w);
+}
+
+// The fleet window's header: the fleet's name, the one field a rename stores.
+EditorRow fleetHeader() {
+    EditorRow r;
+    r.name = QStringLiteral("fleet header");
+    r.sources = {QStringLiteral("fleets/fleetwindow.cpp")};
+    r.prepare = fleetWithContract;
+    r.open = fleetWindow;
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(fleetsOf(w)->mezok()); };
+    r.begin = [](QWidget* w) { fleetsOf(w)->mezok().as<QPushButton>(fieldKey("CmdB", 1))->click(); };
+    r.store = [](QWidget* w) { fleetsOf(w)->mezok().as<QPushButton>(fieldKey("CmdB", 4))->click(); };
+    r.stored_out = [](QWidget* w) { return fleetsOf(w)->SzerkesztesiAllapot == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM D_FLOTTA").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QString::fromUtf8("TxtNév"), QStringLiteral("NEV"), QStringLiteral("Kocsik"),
+         QStringLiteral("Autopark"), QStringLiteral("Kocsik"), QStringLiteral("Autopark")},
+    };
+    return r;
+}
+
+// The fleet window's contract list, stored whole: each contract in the fleet (1) or not (0),
+// moved by a double click from one list to the other.
+EditorRow fleetContracts() {
+    EditorRow r = fleetHeader();
+    r.name = QStringLiteral("fleet contracts");
+    r.begin = [](QWidget* w) { fleetsOf(w)->mezok().as<QPushButton>(fieldKey("CmdB", 5))->click(); };
+    r.store = [](QWidget* w) { fleetsOf(w)->mezok().as<QPushButton>(fieldKey("CmdB", 6))->click(); };
+    r.stored = [](const QString& policy) {
+        return munkamenet().fo().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM d_flotta_szerz D JOIN szerzek S ON S.\"Szerződéssorszám\" = "
+                           "D.szerz WHERE S.KTVSZAM = ?"),
+            {policy});
+    };
+    const auto move = [](const QString& policy) {
+        return [policy](QWidget* w, const QString& in) {
+            fleets::FrmFlotta* f = fleetsOf(w);
+            const int from = in == QLatin1String("1") ? 2 : 1;
+            auto* list = f->mezok().as<Racs>(fieldKey("FGData", from));
+            for (int row = 1; row < list->rows(); ++row)
+                if (list->textMatrix(row, 1) == policy) {
+                    list->setRow(row);
+                    f->FGData_DblClick(from);
+                    return;
+                }
+            QFAIL(qPrintable(policy + QStringLiteral(": not in list ") + QString::number(from)));
+        };
+    };
+    r.fields = {
+        {QStringLiteral("check"), QStringLiteral("F-1 in the fleet"), QStringLiteral("F-1"),
+         QStringLiteral("0"), QStringLiteral("0"), 0, 0, move(QStringLiteral("F-1"))},
+        {QStringLiteral("check"), QStringLiteral("F-2 in the fleet"), QStringLiteral("F-2"),
+         QStringLiteral("1"), QStringLiteral("1"), 1, 1, move(QStringLiteral("F-2"))},
+    };
+    return r;
+}
+
+fleets::FrmGepj* vehiclesOf(QWidget* w) {
+    return static_cast<fleets::FrmGepj*>(w);
+}
+
+// The vehicle master: a vehicle's kind, its date in traffic, its operator.
+EditorRow vehicle() {
+    EditorRow r;
+    r.name = QStringLiteral("vehicle");
+    r.sources = {QStringLiteral("fleets/vehiclewindow.cpp")};
+    r.prepare = [] {
+        test::fleetSession().execute(QStringLiteral("UPDATE d_gepj SET forghely = ? WHERE id = 3"),
+                                     {QDate(2019, 4, 1)});
+    };
+    r.open = [] {
+        auto* w = new fleets::FrmGepj;
+        w->show();
+        searchPlate(w->mezok().as<TobboszlopKombo>(QString::fromUtf8("CmbBoxRendszám")),
+                    QStringLiteral("XYZ789"));
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(vehiclesOf(w)->mezok()); };
+    r.begin = [](QWidget* w) { vehiclesOf(w)->mezok().as<QPushButton>(fieldKey("CmdB", 1))->click(); };
+    r.store = [](QWidget* w) { vehiclesOf(w)->mezok().as<QPushButton>(fieldKey("CmdB", 3))->click(); };
+    r.stored_out = [](QWidget* w) { return vehiclesOf(w)->SzerkesztesiAllapot == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM d_gepj WHERE id = 3").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtFajta"), QStringLiteral("fajta"), QStringLiteral("busz"),
+         QStringLiteral("kisbusz"), QStringLiteral("busz"), QStringLiteral("kisbusz")},
+        {QStringLiteral("date"), QStringLiteral("TxtForgHely"), QStringLiteral("forghely"),
+         QStringLiteral("2020.05.06"), QStringLiteral("2021.07.08"), QDate(2020, 5, 6), QDate(2021, 7, 8)},
+        {QStringLiteral("combo"), QString::fromUtf8("CmbBoxÜT"), QStringLiteral("uzembentarto"),
+         QString::fromUtf8("Ács"), QStringLiteral("Cseh"), 1, 3,
+         [](QWidget* w, const QString& name) {
+             searchName(vehiclesOf(w)->mezok().as<TobboszlopKombo>(QString::fromUtf8("CmbBoxÜT")), name);
+         }},
+    };
+    return r;
+}
+
+documents::Melleklet* attachmentsOf(QWidget* w) {
+    return static_cast<documents::Melleklet*>(w);
+}
+
+// The attachment catalogue's entry: its name, main insurer and whether it is mandatory.
+EditorRow attachmentEntry() {
+    EditorRow r;
+    r.name = QStringLiteral("attachment entry");
+    r.sources = {QStringLiteral("documents/attachments/attachmentwindow.cpp")};
+    r.prepare = [] {
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        documents::storeAttachmentEntry(
+            munkamenet().fo(), {QStringLiteral("GAR"), QVariant(), QStringLiteral("Forgalmi"), false, false});
+    };
+    r.open = [] {
+        auto* w = new documents::Melleklet;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(attachmentsOf(w)->mezok()); };
+    r.begin = [](QWidget* w) {
+        documents::Melleklet* m = attachmentsOf(w);
+        m->Lista->setRow(1);
+        QTest::keyClick(m->Lista->table(), Qt::Key_Return);
+    };
+    r.store = [](QWidget* w) { attachmentsOf(w)->Rögzít->click(); };
+    r.stored_out = [](QWidget* w) { return attachmentsOf(w)->Bevitel->isHidden(); };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM D_Mellekletek").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtMellNeve"), QStringLiteral("Megnevezes"),
+         QStringLiteral("Forgalmi masolat"), QStringLiteral("Forgalmi eredeti"),
+         QStringLiteral("Forgalmi masolat"), QStringLiteral("Forgalmi eredeti")},
+        {QStringLiteral("combo"), QString::fromUtf8("FőBizt"), QStringLiteral("FoBiztosito"),
+         QStringLiteral("Allianz Hungária Biztosító Zrt."),
+         QStringLiteral("Generali-Providencia Biztosító Zrt."), QStringLiteral("AHB"), QStringLiteral("GEN")},
+        {QStringLiteral("check"), QStringLiteral("chkKotelezo"), QStringLiteral("Kotelezo"),
+         QStringLiteral("1"), QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+documents::frmDokumentumTipusok* typesOf(QWidget* w) {
+    return static_cast<documents::frmDokumentumTipusok*>(w);
+}
+
+// The document types' active marks, stored whole: each type's mark (1 active, 0 not), changed by a
+// double click on its row.
+EditorRow documentTypes() {
+    EditorRow r;
+    r.name = QStringLiteral("document types");
+    r.sources = {QStringLiteral("documents/types/typeswindow.cpp")};
+    r.prepare = [] {
+        resetMunkamenet();
+        munkamenet().FoKapcsolat = test::openFresh();
+        db::Connection& c = munkamenet().fo();
+        for (const char* d : {"Ajánlat", "Kötvény"}) documents::addDocumentType(c, 2, QString::fromUtf8(d));
+        c.execute(
+            QStringLiteral("UPDATE D_DokumentumTipusok SET Aktiv = CASE Leiras WHEN 'Ajánlat' THEN 1 "
+                           "ELSE 0 END"));
+    };
+    r.open = [] {
+        auto* w = new documents::frmDokumentumTipusok;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(typesOf(w)->mezok()); };
+    r.begin = [](QWidget*) {};
+    r.store = [](QWidget* w) { typesOf(w)->cmbTablaRogzit->click(); };
+    r.stored_out = [](QWidget* w) { return !typesOf(w)->marksChanged(); };
+    r.stored = [](const QString& description) {
+        return munkamenet().fo().scalar(
+            QStringLiteral("SELECT COALESCE(Aktiv, 0) FROM D_DokumentumTipusok WHERE Leiras = ?"),
+            {description});
+    };
+    const auto mark = [](const QString& description) {
+        return [description](QWidget* w, const QString& active) {
+            Racs* g = typesOf(w)->MSFlexGrid1;
+            for (int row = 1; row < g->rows(); ++row)
+                if (g->textMatrix(row, 1) == description) {
+                    if ((g->textMatrix(row, 2) == QLatin1String("A")) == (active == QLatin1String("1")))
+                        return;
+                    g->setRow(row);
+                    emit g->dblClick();
+                    return;
+                }
+            QFAIL(qPrintable(description + QStringLiteral(": not listed")));
+        };
+    };
+    r.fields = {
+        {QStringLiteral("check"), QString::fromUtf8("Ajánlat's mark"), QString::fromUtf8("Ajánlat"),
+         QStringLiteral("0"), QStringLiteral("0"), 0, 0, mark(QString::fromUtf8("Ajánlat"))},
+        {QStringLiteral("check"), QString::fromUtf8("Kötvény's mark"), QString::fromUtf8("Kötvény"),
+         QStringLiteral("1"), QStringLiteral("1"), 1, 1, mark(QString::fromUtf8("Kötvény"))},
+    };
+    return r;
+}
+
+insurerlists::FrmIntervencio* arrearsOf(QWidget* w) {
+    return static_cast<insurerlists::FrmIntervencio*>(w);
+}
+
+// Insurer TA's arrears profile and one arrears item of it, handled by agent 5; agents 6 and 7.
+void arrearsItem() {
+    db::Connection& c = test::insurerListSession();
+    munkamenet().Beallitas1 = 1;  // agents by name
+    c.execute(
+        QStringLiteral("INSERT INTO D_intervencio_param (KtvSzam, DijHatralek, SzerzNeve, FoBiztKod_rsz, "
+                       "FajlTipus_rsz, Elvalaszto_rsz, elsosor_rsz) VALUES ('0', '1', '2', 'TA', 'txt', "
+                       "';', '0')"));
+    c.execute(
+        QString::fromUtf8("INSERT INTO Uzkot (UKKOD, \"ÜkKódRégi\", UKNEV) VALUES (5, 'U5', 'Ügynök Öt'), "
+                          "(6, 'U6', 'Ügynök Hat'), (7, 'U7', 'Ügynök Hét')"));
+    c.execute(QStringLiteral("INSERT INTO d_intervencio (KtvSzam, FoBiztKod, Betoltve, ElintezesStatusz, "
+                             "BeszamolasiHI, KiIntezte, ElintezesDatum) VALUES ('K-1', 'TA', ?, 1, ?, 5, ?)"),
+              {clock::today(), clock::today().addDays(25), clock::today().addDays(-2)});
+}
+
+// The arrears window's handling of an item: its day, its status and who handled it. Every status
+// listed, so that the item stays listed whatever its status becomes.
+EditorRow arrearsHandling() {
+    EditorRow r;
+    r.name = QStringLiteral("arrears handling");
+    r.sources = {QStringLiteral("insurerlists/arrearswindow.cpp")};
+    r.prepare = arrearsItem;
+    r.open = [] {
+        auto* w = new insurerlists::FrmIntervencio;
+        w->show();
+        w->Chck->setChecked(true);
+        w->CmbSzűrés->setCurrentIndex(0);
+        Q_EMIT w->CmbSzűrés->activated(0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(arrearsOf(w)->mezok()); };
+    r.begin = [](QWidget* w) { QCOMPARE(arrearsOf(w)->FGData->rows(), 2); };
+    r.store = [](QWidget* w) { arrearsOf(w)->CmdModosit->click(); };
+    r.stored_out = [](QWidget* w) { return !arrearsOf(w)->handlingChanged(); };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM d_intervencio").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("date"), QString::fromUtf8("TxtEDátum"), QStringLiteral("ElintezesDatum"),
+         QStringLiteral("2026.03.05"), QStringLiteral("2026.03.06"), QDate(2026, 3, 5), QDate(2026, 3, 6)},
+        {QStringLiteral("combo"), QStringLiteral("CmbStatusz"), QStringLiteral("ElintezesStatusz"),
+         QStringLiteral("Telefonon"), QStringLiteral("Személyesen"), 3, 2},
+        {QStringLiteral("combo"), QString::fromUtf8("Kiválasztott"), QStringLiteral("KiIntezte"),
+         QString::fromUtf8("Ügynök Ha"), QString::fromUtf8("Ügynök Hé"), 6, 7,
+         [](QWidget* w, const QString& name) { searchName(arrearsOf(w)->Kiválasztott, name); }},
+    };
+    return r;
+}
+
+// The arrears window's file profile of an insurer: two of its fourteen boxes.
+EditorRow arrearsProfile() {
+    EditorRow r = arrearsHandling();
+    r.name = QStringLiteral("arrears profile");
+    r.open = [] {
+        auto* w = new insurerlists::FrmIntervencio;
+        w->show();
+        w->FőBizt->setListIndex(0);
+        return w;
+    };
+    // the profile's boxes opened by Ctrl and a right click on the insurer
+    r.begin = [](QWidget* w) {
+        insurerlists::FrmIntervencio* a = arrearsOf(w);
+        QTest::mouseClick(a->FőBizt->lineEdit(), Qt::RightButton, Qt::ControlModifier);
+        QVERIFY(!a->fraParameterek->isHidden());
+    };
+    r.store = [](QWidget* w) { arrearsOf(w)->Command1->click(); };
+    r.stored_out = [](QWidget* w) { return arrearsOf(w)->fraParameterek->isHidden(); };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(
+            QStringLiteral("SELECT %1 FROM D_intervencio_param WHERE FoBiztKod_rsz = 'TA'").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("Text1_0"), QStringLiteral("KtvSzam"), QStringLiteral("7"),
+         QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("8")},
+        {QStringLiteral("text"), QStringLiteral("Text1_4"), QStringLiteral("DijHatralek"),
+         QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("10")},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
-    return {bankItem(), client(), contract()};
+    return {bankItem(), client(), contract(),
+            // contract tabs, fleets, documents, insurer lists
+            fleetLine(), invoiceRow(), fleetHeader(), fleetContracts(), vehicle(), attachmentEntry(),
+            documentTypes(), arrearsHandling(), arrearsProfile()};
 }
 
 // The editor windows not yet on the record editor: each still keeps what was typed through the
@@ -318,14 +777,6 @@ const QStringList& notYetConverted() {
         QStringLiteral("commission/entry/entrywindow.cpp"),
         QStringLiteral("commission/structures/mlmwindow.cpp"),
         QStringLiteral("commission/structures/salesgroupswindow.cpp"),
-        // contract tabs, fleets, documents, insurer lists
-        QStringLiteral("contracts/editor/tabs/fleettab.cpp"),
-        QStringLiteral("contracts/editor/tabs/invoicestab.cpp"),
-        QStringLiteral("fleets/fleetwindow.cpp"),
-        QStringLiteral("fleets/vehiclewindow.cpp"),
-        QStringLiteral("documents/attachments/attachmentwindow.cpp"),
-        QStringLiteral("documents/types/typeswindow.cpp"),
-        QStringLiteral("insurerlists/arrearswindow.cpp"),
     };
     return s;
 }
@@ -355,7 +806,7 @@ class TestEditorMerge : public QObject {
     }
     void aStores(const EditorRow& row, Desk& d, const FieldCase& f) {
         d.a.at([&] {
-            typeInto(row.form(d.wa.get()), f.key, f.a);
+            changeField(row, d.wa.get(), f, f.a);
             row.store(d.wa.get());
             QVERIFY2(row.stored_out(d.wa.get()), qPrintable(row.name + ": A's store of " + f.key));
         });
@@ -380,6 +831,7 @@ class TestEditorMerge : public QObject {
         for (int r = 0; r < rows.size(); ++r)
             for (int f = 0; f < rows[r].fields.size(); ++f) {
                 const int g = (f + 1) % rows[r].fields.size();
+                if (g == f) continue;  // a row of one field: no other to pair it with
                 QTest::addRow("%s: A %s, B %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
                               qPrintable(rows[r].fields[g].key))
                     << r << f << g;
@@ -407,7 +859,7 @@ class TestEditorMerge : public QObject {
         aStores(r, d, ft);
         d.b.at([&] {
             FieldForm& form = r.form(d.wb.get());
-            typeInto(form, fh.key, fh.b);
+            changeField(r, d.wb.get(), fh, fh.b);
             clickThrough(form, r);
             r.store(d.wb.get());  // refused: read again (Yes), hers put back
             QCOMPARE(offered, QStringList());
@@ -460,7 +912,7 @@ class TestEditorMerge : public QObject {
         aStores(r, d, f);
         d.b.at([&] {
             FieldForm& form = r.form(d.wb.get());
-            typeInto(form, f.key, f.b);
+            changeField(r, d.wb.get(), f, f.b);
             clickThrough(form, r);
             r.store(d.wb.get());
             const FieldSpec* spec = findField(form.table(), f.key);

@@ -469,7 +469,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
          {fleetWithContracts,
           [](db::Connection& c) { return listedVersion(fleets::clientFleets(c, 1), QStringLiteral("ID")); },
           [](db::Connection& c, const QString& n, qint64 v) {
-              fleets::renameFleet(c, 1, n, v, QStringLiteral("Autók"));
+              fleets::renameFleet(c, 1, {n, v}, QStringLiteral("Autók"));
           },
           QStringLiteral("SELECT CASE NEV WHEN 'Autók' THEN 'Régi' ELSE NEV END FROM D_FLOTTA WHERE ID = 1"),
           QStringLiteral("„Autók” flotta"), QStringLiteral("renameFleet"), QStringLiteral("D_FLOTTA")}});
@@ -558,11 +558,13 @@ QVector<QPair<QString, VersionedStore>> stores() {
                         "'', 0, 0, 0, 0)"));
           },
           [](db::Connection& c) { return listedVersion(fleets::vehicleRow(c, 1), QStringLiteral("id")); },
-          [](db::Connection& c, const QString& n, qint64 v) { fleets::saveVehicle(c, vehicle(n, {}), 1, v); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              fleets::saveVehicle(c, {vehicle(n, {}), v}, 1);
+          },
           QStringLiteral("SELECT rendszam FROM d_gepj WHERE id = 1"), QStringLiteral("„%1” gépjármű"),
           QStringLiteral("saveVehicle"), QStringLiteral("d_gepj"),
           [](db::Connection& c, const QString& n, qint64 v) {
-              fleets::saveVehicle(c, vehicle(n, QStringLiteral("Más")), 1, v);
+              fleets::saveVehicle(c, {vehicle(n, QStringLiteral("Más")), v}, 1);
           },
           QStringLiteral("SELECT megj FROM d_gepj WHERE id = 1"), QStringLiteral("Más")}});
     t.append(

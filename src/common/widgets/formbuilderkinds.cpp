@@ -86,9 +86,22 @@ QWidget* makeControl(const FieldSpec& f) {
     }
 }
 
+namespace {
+// The entry's item data when it is a text key (a main insurer's short code), not a number.
+bool isTextKey(const QVariant& data) {
+    if (data.typeId() != QMetaType::QString) return false;
+    bool number = false;
+    data.toString().toLongLong(&number);
+    return !number;
+}
+}  // namespace
+
 QVariant value(const FieldSpec& f, QWidget* c) {
     switch (f.kind) {
         case FieldKind::ListCombo:
+            // a list keyed by texts gives the chosen entry's text key, any other its number
+            if (auto* k = qobject_cast<QComboBox*>(c); k && k->currentIndex() >= 0)
+                if (const QVariant d = k->itemData(k->currentIndex()); isTextKey(d)) return d;
             return KomboItemDataOlvas(c);
         case FieldKind::Number:
             return static_cast<QLineEdit*>(c)->text();
@@ -100,7 +113,10 @@ QVariant value(const FieldSpec& f, QWidget* c) {
 void setValue(const FieldSpec& f, QWidget* c, const QVariant& v) {
     switch (f.kind) {
         case FieldKind::ListCombo:
-            KomboItemDataKivalaszt(c, (!v.isValid() || v.isNull()) ? -1 : v.toInt());
+            if (auto* k = qobject_cast<QComboBox*>(c); k && isTextKey(v))
+                k->setCurrentIndex(k->findData(v));
+            else
+                KomboItemDataKivalaszt(c, (!v.isValid() || v.isNull()) ? -1 : v.toInt());
             break;
         case FieldKind::Number: {
             auto* e = static_cast<QLineEdit*>(c);

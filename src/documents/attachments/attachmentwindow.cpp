@@ -1,14 +1,13 @@
 #include "documents/attachments/attachmentwindow.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "documents/attachments/attachmentcatalogue.h"
@@ -33,19 +32,12 @@ const QString kAttachmentCaption = QStringLiteral("Mellékletek karbantartása")
 const QString kMissingCaption = QStringLiteral("Hiányzó mellékletek lekérdezése");
 constexpr int kIdColumn = 5;
 
-// The fields a change of an entry writes, the every-mode mark first (it shows or hides the two
-// lists).
-QStringList entryKeys() {
-    return {QStringLiteral("chkMindenMódozat"), QStringLiteral("FőBizt"), QStringLiteral("cmbFomodozat"),
-            QStringLiteral("txtMellNeve"), QStringLiteral("chkKotelezo")};
-}
-
 QString yesNo(const QVariant& v) {
     return v.toInt() == 1 ? QStringLiteral("Igen") : QStringLiteral("Nem");
 }
 }  // namespace
 
-Melleklet::Melleklet(QWidget* parent) : QWidget(parent) {
+Melleklet::Melleklet(QWidget* parent) : QWidget(parent), entry_(attachmentWindowFields()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setControlName(this, formName());
     setWindowTitle(kAttachmentCaption);
@@ -166,6 +158,7 @@ void Melleklet::everyModeChanged() {
 
 void Melleklet::newEntry() {
     newMode_ = true;
+    entry_.clear();
     Bevitel->show();
     Lista->setEnabled(false);
 }
@@ -189,7 +182,8 @@ void Melleklet::changeEntry() {
     newMode_ = false;
     Bevitel->show();
     Lista->setEnabled(false);
-    alapErtekek_ = mezok_->values();
+    // the entry as listed: its version and its fields as they show it
+    entry_.load(catalogue_, row - 1, editorValues(entry_, *mezok_));
 }
 
 bool Melleklet::readEntryAgain(int id) {
@@ -221,7 +215,7 @@ void Melleklet::deleteEntry() {
         loadGrid();
 }
 
-void Melleklet::save() {
+AttachmentEntry Melleklet::typedEntry() const {
     AttachmentEntry e;
     e.everyMode = chkMindenMódozat->isChecked();
     if (!e.everyMode) {
@@ -230,36 +224,36 @@ void Melleklet::save() {
     }
     e.name = txtMellNeve->text();
     e.mandatory = chkKotelezo->isChecked();
+    return e;
+}
+
+void Melleklet::save() {
     const int id = Lista->textMatrix(Lista->row(), kIdColumn).toInt();
-    const int listed = Lista->row() - 1;
-    const qint64 version = !newMode_ && listed >= 0 && listed < catalogue_.recordCount()
-                               ? db::rowVersionOf(catalogue_, listed)
-                               : -1;
     bool stored = false;
     guardAction(
         QStringLiteral("A melléklet rögzítése"),
         [&] {
             if (newMode_) {
-                storeAttachmentEntry(munkamenet().fo(), e);
+                storeAttachmentEntry(munkamenet().fo(), typedEntry());
                 stored = true;
                 return;
             }
-            // another workstation's change of the entry since it was listed: told, and on Yes the
-            // entry as stored, with the fields typed here put back in a change of it
-            stored = storeOrOfferReloadKeepingEdits(
-                [&] {
-                    changeAttachmentEntry(munkamenet().fo(), id, {e, version});
-                },
-                [&] {
-                    reloadKeepingTypedEdits(
-                        *mezok_, alapErtekek_, [&] { return readEntryAgain(id); }, kAttachmentCaption, this,
-                        [this] {
-                            Bevitel->show();
-                            Lista->setEnabled(false);
-                        },
-                        entryKeys());
-                },
-                kAttachmentCaption);
+            // another workstation's change of the entry since it was listed: asked, and on Yes the
+            // entry as stored, in a change of it with the fields she changed put back
+            storeKeepingTyping(entry_, mezok_.get(),
+                               {.store =
+                                    [&] {
+                                        changeAttachmentEntry(munkamenet().fo(), id,
+                                                              entry_.over(typedEntry()));
+                                        stored = true;
+                                    },
+                                .reload = [&] { return readEntryAgain(id); },
+                                .resume =
+                                    [this] {
+                                        Bevitel->show();
+                                        Lista->setEnabled(false);
+                                    }},
+                               kAttachmentCaption, this);
         },
         kAttachmentCaption);
     if (!stored) return;  // the panel stays open as it was

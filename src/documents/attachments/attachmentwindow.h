@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
 
 #include <QWidget>
@@ -17,6 +17,8 @@ namespace kelvora {
 class FieldForm;
 class Racs;
 namespace documents {
+
+struct AttachmentEntry;
 
 // "Mellékletek karbantartása": the attachment catalogue; Insert adds, Enter changes, Delete
 // removes the entry of the current row.
@@ -53,11 +55,14 @@ class Melleklet : public QWidget {
 
   private:
     void everyModeChanged();
+    // The entry as the fields hold it.
+    AttachmentEntry typedEntry() const;
     // After a refused store: the catalogue read again and entry `id` in the fields, the panel
     // closed (false: the entry is gone).
     bool readEntryAgain(int id);
     bool newMode_ = true;
-    EditValues alapErtekek_;  // the fields as the change of an entry began
+    // The entry as its change began: its version and its fields (a new entry: none).
+    RecordEditor entry_;
     std::unique_ptr<FieldForm> mezok_;
 };
 

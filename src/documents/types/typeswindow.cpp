@@ -1,9 +1,9 @@
 #include "documents/types/typeswindow.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/optiongroup.h"
@@ -92,7 +92,8 @@ void frmDokumentumTipusok::loadGrid() {
     guardAction(
         QStringLiteral("A dokumentumtípusok betöltése"),
         [this] {
-            types_ = loadDocumentTypes(munkamenet().fo(), mainType());
+            const db::Versioned<QVector<DocumentType>> types =
+                loadDocumentTypes(munkamenet().fo(), mainType());
             Racs::BulkUpdate bulk(*MSFlexGrid1);
             MSFlexGrid1->setRows(1);
             MSFlexGrid1->setCols(4);
@@ -101,21 +102,22 @@ void frmDokumentumTipusok::loadGrid() {
             MSFlexGrid1->setColWidthTwips(2, 0);
             MSFlexGrid1->setColWidthTwips(3, 0);
             MSFlexGrid1->setHeadings({QString(), QStringLiteral("Megnevezés"), QString(), QString()});
-            MSFlexGrid1->setRows(1 + int(types_.record.size()));
-            for (int i = 0; i < types_.record.size(); ++i) {
-                MSFlexGrid1->setTextMatrix(i + 1, 1, types_.record[i].description);
-                MSFlexGrid1->setTextMatrix(i + 1, kIdColumn, QString::number(types_.record[i].id));
-                showMark(i + 1, types_.record[i].active);
+            MSFlexGrid1->setRows(1 + int(types.record.size()));
+            QStringList ids;
+            for (int i = 0; i < types.record.size(); ++i) {
+                ids << QString::number(types.record[i].id);
+                MSFlexGrid1->setTextMatrix(i + 1, 1, types.record[i].description);
+                MSFlexGrid1->setTextMatrix(i + 1, kIdColumn, ids.last());
+                showMark(i + 1, types.record[i].active);
             }
+            marks_ = RecordEditor({}, ids);
+            marks_.load(types.version, {}, shownMarks());
         },
         kTypesCaption);
 }
 
 bool frmDokumentumTipusok::marksChanged() const {
-    const int n = std::min(int(types_.record.size()), MSFlexGrid1->rows() - 1);
-    for (int i = 0; i < n; ++i)
-        if (MSFlexGrid1->textMatrix(i + 1, kMarkColumn).isEmpty() == types_.record[i].active) return true;
-    return false;
+    return !marks_.changedKeys(shownMarks()).isEmpty();
 }
 
 void frmDokumentumTipusok::toggleCurrentRow() {
@@ -128,24 +130,30 @@ void frmDokumentumTipusok::storeMarks() {
     guardAction(
         QStringLiteral("A dokumentumtípusok rögzítése"),
         [this] {
-            QVector<DocumentType> marks;
-            for (int row = 1; row < MSFlexGrid1->rows(); ++row) {
-                DocumentType t;
-                t.id = MSFlexGrid1->textMatrix(row, kIdColumn).toInt();
-                t.active = MSFlexGrid1->textMatrix(row, kMarkColumn) == QLatin1String("A");
-                marks.append(t);
-            }
-            // another workstation's marks stored since the list was read: told, and read again on Yes
-            // with the marks changed here set again over it
-            bool ujra = false;
-            if (storeOrOfferReloadKeepingEdits(
-                    [&] {
-                        storeActiveMarks(munkamenet().fo(), mainType(), {marks, types_.version});
-                    },
-                    [&] { ujra = true; }, kTypesCaption))
-                loadGrid();
-            else if (ujra)
-                reloadKeepingMarks();
+            // another workstation's marks stored since the list was read: asked, and on Yes the
+            // list read again with the marks she changed set again over it
+            const StoreOutcome out = storeKeepingTyping(
+                marks_, nullptr,
+                {.store =
+                     [&] {
+                         QVector<DocumentType> marks;
+                         for (int row = 1; row < MSFlexGrid1->rows(); ++row) {
+                             DocumentType t;
+                             t.id = MSFlexGrid1->textMatrix(row, kIdColumn).toInt();
+                             t.active = MSFlexGrid1->textMatrix(row, kMarkColumn) == QLatin1String("A");
+                             marks.append(t);
+                         }
+                         storeActiveMarks(munkamenet().fo(), mainType(), marks_.over(marks));
+                     },
+                 .reload =
+                     [&] {
+                         loadGrid();
+                         return true;
+                     },
+                 .values = [&] { return shownMarks(); },
+                 .put = [&](const EditValues& kept) { showMarks(kept); }},
+                kTypesCaption, this);
+            if (out == StoreOutcome::Stored) loadGrid();
         },
         kTypesCaption);
 }
@@ -157,19 +165,10 @@ EditValues frmDokumentumTipusok::shownMarks() const {
     return v;
 }
 
-void frmDokumentumTipusok::reloadKeepingMarks() {
-    // each type's mark is a field: hers against the list as loaded, over the list read again
-    EditValues loaded;
-    for (const DocumentType& t : types_.record)
-        loaded.insert(QString::number(t.id), t.active ? QStringLiteral("A") : QString());
-    const EditValues mine = shownMarks();
-    loadGrid();
-    QStringList keys;
-    for (int row = 1; row < MSFlexGrid1->rows(); ++row) keys << MSFlexGrid1->textMatrix(row, kIdColumn);
-    const KeptEdits k = keepTypedEdits(keys, loaded, mine, shownMarks());
+void frmDokumentumTipusok::showMarks(const EditValues& kept) {
     for (int row = 1; row < MSFlexGrid1->rows(); ++row) {
         const QString id = MSFlexGrid1->textMatrix(row, kIdColumn);
-        if (k.kept.contains(id)) showMark(row, k.kept.value(id).toString() == QLatin1String("A"));
+        if (kept.contains(id)) showMark(row, kept.value(id).toString() == QLatin1String("A"));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "documents/types/documenttypes.h"
 
 #include <QWidget>
@@ -38,18 +38,19 @@ class frmDokumentumTipusok : public QWidget {
     void toggleCurrentRow();
     void storeMarks();
     void addType();
+    // Whether a mark of the grid differs from the one read (a double click not yet stored).
+    bool marksChanged() const;
 
   private:
     int mainType() const;
     void showMark(int row, bool active);
     // The marks shown, keyed by the type's ID ("A" active, empty not).
     EditValues shownMarks() const;
-    // After a refused store: the list read again with the marks changed here since it was loaded
-    // set again over it (a mark the other workstation changed too is as stored: both set it alike).
-    void reloadKeepingMarks();
-    // Whether a mark of the grid differs from the one read (a double click not yet stored).
-    bool marksChanged() const;
-    db::Versioned<QVector<DocumentType>> types_;
+    // The marks `kept` shown again, each on its type's row.
+    void showMarks(const EditValues& kept);
+    // The list as read: the main type's list version and each type's mark, a field of its own keyed
+    // by the type's ID (the list is stored whole, versioned through its row of the lists).
+    RecordEditor marks_{{}, {}};
     std::unique_ptr<FieldForm> mezok_;
 };
 

@@ -5,11 +5,11 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
@@ -26,15 +26,6 @@ namespace {
 const char* const kVehicleFields[] = {"TxtG_Alvaz", "TxtG_Fajta",      "TxtG_Típus",
                                       "TxtG_Érték", "TxtG_Ccm",        "TxtG_SzSzem",
                                       "TxtG_Gyev",  "TxtG_Teherbiras", "TxtForgHely"};
-
-// The boxes a line's store writes, the vehicle first (putting it back reads the vehicle's boxes).
-QStringList lineKeys() {
-    return {QStringLiteral("CmbBoxRendszám"), QStringLiteral("TxtG_Díj"),
-            QStringLiteral("TxtG_Kezd"),      QStringLiteral("TxtG_storno"),
-            QStringLiteral("TxtG_OnreszSz"),  QStringLiteral("TxtG_OnreszFt"),
-            QStringLiteral("TxtG_Lizing"),    QStringLiteral("TxtG_Lejarat"),
-            QStringLiteral("TxtG_Megj"),      QStringLiteral("TxtBelsőKtv")};
-}
 }  // namespace
 
 FleetTab::FleetTab(const EditorTabContext& context, QObject* parent) : EditorTab(context, parent) {
@@ -151,6 +142,7 @@ bool FleetTab::readLineAgain(const QVariant& id) {
     auto* racs = v<Racs>(QStringLiteral("FGData(1)"));
     if (sor >= 0) racs->setRow(sor + racs->fixedRows());
     showLine();
+    if (sor >= 0) line_.load(lines_, sor, editorValues(line_, fieldForm()));
     refreshButtons();
     return sor >= 0;
 }
@@ -198,22 +190,25 @@ void FleetTab::command(int index) {
             a.setMod(mod::Flotta);
             a.UjSzerzodes = true;
             showLine();
+            line_.clear();
             refreshButtons();
             break;
-        case 8:
+        case 8: {
+            const int sor = currentRow(QStringLiteral("FGData(1)"));
             if (m != mod::Nyugalom || lines_.recordCount() == 0) return;
             a.setMod(mod::Flotta);
             refreshButtons();
-            alapErtekek_ = fieldForm().values();
+            // the line as listed: its version and its boxes as the panel shows them
+            line_.load(lines_, sor, editorValues(line_, fieldForm()));
             break;
+        }
         case 9: {
             if (m != mod::Flotta) return;
-            const FleetLineFields f = fields();
+            FleetLineFields f = fields();
             const int sor = currentRow(QStringLiteral("FGData(1)"));
             const QVariant id = a.UjSzerzodes || sor < 0 || sor >= lines_.recordCount()
                                     ? QVariant()
                                     : lines_.at(sor, QStringLiteral("szid"));
-            const qint64 verzio = id.isNull() ? -1 : db::rowVersionOf(lines_, sor);
             bool kesz = false;
             guardAction(
                 QStringLiteral("Hiba történt a gépjármű mentésekor."),
@@ -227,26 +222,32 @@ void FleetTab::command(int index) {
                         focusField(control(flottaHibasMezo(f)));
                         return;
                     }
-                    // another workstation's change of the line since it was listed: told, and on
-                    // Yes the line as stored, with the boxes typed here put back in a change of it
-                    kesz = storeOrOfferReloadKeepingEdits(
-                        [&] {
-                            flottaMentes(munkamenet().fo(), a.szerzodesKulcs, {f, verzio}, id);
-                        },
-                        [&] {
-                            const QVariant sajatJarmu = f.jarmu;
-                            reloadKeepingTypedEdits(
-                                fieldForm(), alapErtekek_, [&] { return readLineAgain(id); }, title(),
-                                control(QStringLiteral("Cmm(9)"))->window(),
-                                [&] {
-                                    command(8);
-                                    // the stored vehicle and hers both on offer in the picker
-                                    offerVehicles(
-                                        {fieldForm().value(QStringLiteral("CmbBoxRendszám")), sajatJarmu});
-                                },
-                                lineKeys());
-                        },
-                        title());
+                    // another workstation's change of the line since it was listed: asked, and on
+                    // Yes the line as stored, in a change of it with the boxes she changed put back
+                    storeKeepingTyping(
+                        line_, &fieldForm(),
+                        {.store =
+                             [&] {
+                                 // the boxes as they stand at each store: after a refusal her
+                                 // values over the line as stored, checked together
+                                 f = fields();
+                                 if (const auto hiba = flottaEllenorzes(f)) {
+                                     showMessage(*hiba, title(), Icon::Critical);
+                                     focusField(control(flottaHibasMezo(f)));
+                                     return;
+                                 }
+                                 flottaMentes(munkamenet().fo(), a.szerzodesKulcs, line_.over(f), id);
+                                 kesz = true;
+                             },
+                         .reload = [&] { return readLineAgain(id); },
+                         .resume =
+                             [&] {
+                                 command(8);
+                                 // the stored vehicle and hers both on offer in the picker
+                                 offerVehicles(
+                                     {fieldForm().value(QStringLiteral("CmbBoxRendszám")), f.jarmu});
+                             }},
+                        title(), control(QStringLiteral("Cmm(9)"))->window());
                 },
                 title());
             if (!kesz) return;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "contracts/editor/fleetlines.h"
 #include "contracts/editor/tabs/editortab.h"
+#include "contracts/editor/tabs/linefields.h"
 #include "db/resultset.h"
 
 namespace kelvora::contracts {
@@ -34,7 +35,8 @@ class FleetTab : public EditorTab {
     void offerVehicles(const QVariantList& ids);
 
     db::ResultSet lines_;
-    EditValues alapErtekek_;  // the form's values as the change of a line began
+    // The line in the panel as its change began: its version and its boxes (a new line: none).
+    RecordEditor line_{fleetLineFields()};
 };
 
 }  // namespace kelvora::contracts

@@ -6,28 +6,16 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/widgets/keptvaluesdialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace kelvora::contracts {
-
-namespace {
-// The boxes a row's store writes, in the order the row is shown (the currencies before the rate,
-// the commission amount last: the amount rule rewrites it).
-QStringList rowKeys() {
-    return {QStringLiteral("TxtSzlaszám"),         QStringLiteral("TxtIdőszaktól"),
-            QStringLiteral("TxtIdőszakig"),        QStringLiteral("TxtSzlaÖsszeg"),
-            QStringLiteral("TxtSzlaJutalék"),      QStringLiteral("CmbSzValuta"),
-            QStringLiteral("CmbJValuta"),          QStringLiteral("TxtJÁrfolyam"),
-            QStringLiteral("TxtSzlaJutalékösszeg")};
-}
-}  // namespace
 
 InvoicesTab::InvoicesTab(const EditorTabContext& context, QObject* parent) : EditorTab(context, parent) {
     connect(v<Racs>(QStringLiteral("FGData(4)")), &Racs::rowColChange, this, [this] {
@@ -114,6 +102,7 @@ bool InvoicesTab::readRowAgain(const QVariant& id) {
     auto* racs = v<Racs>(QStringLiteral("FGData(4)"));
     if (sor >= 0) racs->setRow(sor + racs->fixedRows());
     showRow();
+    if (sor >= 0) row_.load(rows_, sor, editorValues(row_, fieldForm()));
     refreshButtons();
     return sor >= 0;
 }
@@ -169,6 +158,7 @@ void InvoicesTab::command(int index) {
             a.UjSzerzodes = true;
             a.StornozottSzlaId = 0;
             showRow();
+            row_.clear();
             guardAction(
                 QStringLiteral("Hiba történt a módozat jutalékának olvasásakor."),
                 [&] {
@@ -186,7 +176,8 @@ void InvoicesTab::command(int index) {
             if (!vanSor) return;
             a.setMod(mod::Szamla);
             refreshButtons();
-            alapErtekek_ = fieldForm().values();
+            // the row as listed: its version and its boxes as they show it
+            row_.load(rows_, sor, editorValues(row_, fieldForm()));
             control(QStringLiteral("TxtSzlaszám"))->setFocus();
             break;
         case 4:
@@ -213,23 +204,31 @@ void InvoicesTab::command(int index) {
                 return;
             }
             bool kesz = false;
-            const qint64 verzio = a.UjSzerzodes || !vanSor ? -1 : db::rowVersionOf(rows_, sor);
             guardAction(
                 QStringLiteral("Hiba történt a számla mentésekor."),
                 [&] {
-                    // another workstation's change of the row since it was listed: told, and on Yes
-                    // the row as stored, with the boxes typed here put back in a change of it
-                    kesz = storeOrOfferReloadKeepingEdits(
-                        [&] {
-                            szamlaMentes(munkamenet().fo(), a.szerzodesKulcs, {m, verzio},
-                                         a.UjSzerzodes ? QVariant() : id, a.StornozottSzlaId);
-                        },
-                        [&] {
-                            reloadKeepingTypedEdits(
-                                fieldForm(), alapErtekek_, [&] { return readRowAgain(id); }, title(),
-                                control(QStringLiteral("CmdB(5)"))->window(), [&] { command(2); }, rowKeys());
-                        },
-                        title());
+                    // another workstation's change of the row since it was listed: asked, and on Yes
+                    // the row as stored, in a change of it with the boxes she changed put back
+                    storeKeepingTyping(row_, &fieldForm(),
+                                       {.store =
+                                            [&] {
+                                                // the boxes as they stand at each store: after a
+                                                // refusal her values over the row as stored, checked
+                                                // together
+                                                const InvoiceFields mezok = fields();
+                                                if (const auto hiba = szamlaEllenorzes(mezok)) {
+                                                    showMessage(*hiba, title(), Icon::Critical);
+                                                    focusField(control(invoiceBox(szamlaHibasMezo(mezok))));
+                                                    return;
+                                                }
+                                                szamlaMentes(
+                                                    munkamenet().fo(), a.szerzodesKulcs, row_.over(mezok),
+                                                    a.UjSzerzodes ? QVariant() : id, a.StornozottSzlaId);
+                                                kesz = true;
+                                            },
+                                        .reload = [&] { return readRowAgain(id); },
+                                        .resume = [&] { command(2); }},
+                                       title(), control(QStringLiteral("CmdB(5)"))->window());
                 },
                 title());
             if (!kesz) return;
@@ -267,6 +266,7 @@ void InvoicesTab::command(int index) {
             a.setMod(mod::Szamla);
             a.UjSzerzodes = true;
             a.StornozottSzlaId = id.toInt();
+            row_.clear();
             v<QLineEdit>(QStringLiteral("TxtSzlaszám"))->clear();
             v<QLineEdit>(QStringLiteral("TxtSzlaÖsszeg"))->setText(QStringLiteral("0"));
             refreshButtons();

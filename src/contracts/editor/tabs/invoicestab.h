@@ -1,8 +1,9 @@
 #pragma once
 
 #include "common/invoicing/commissioninvoices.h"
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "contracts/editor/tabs/editortab.h"
+#include "contracts/editor/tabs/linefields.h"
 #include "db/resultset.h"
 
 class QLineEdit;
@@ -48,7 +49,8 @@ class InvoicesTab : public EditorTab {
     bool readRowAgain(const QVariant& id);
 
     db::ResultSet rows_;
-    EditValues alapErtekek_;  // the form's values as the change of a row began
+    // The row in the boxes as its change began: its version and its boxes (a new row: none).
+    RecordEditor row_{invoiceRowFields()};
 };
 
 }  // namespace kelvora::contracts
