@@ -153,6 +153,9 @@ class TestKeptEdits : public QObject {
         QVERIFY(headings.contains("A tárolt érték"));
         QCOMPARE(d.findChild<QLabel*>("field0")->text(), rows[0].field);
         QVERIFY(KeptValuesDialog::introText().startsWith("Az Ön többi módosítása"));
+        // the editor's turn stores the choice itself; the older helpers leave her to store again
+        QVERIFY(!KeptValuesDialog::introText(AfterChoice::Stored).contains("újra"));
+        QVERIFY(KeptValuesDialog::introText(AfterChoice::StoreAgain).endsWith("majd rögzítse újra."));
         const QStringList clipped = test::clippedTextsWhenShown(&d);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(" | ")));
         QVERIFY(d.height() <= 800 && d.width() <= 1280);

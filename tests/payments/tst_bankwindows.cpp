@@ -502,15 +502,12 @@ class TestBankWindows : public QObject {
         QVERIFY(!saveItem(other, {theirItem, 0}));
         refusedTwice(reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item)),
                      [&] { w->CmdB_Click(8); });
-        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 16000.0);
+        // Yes: read again, her amount kept over it and stored with the other clerk's value date
         QCOMPARE(choices, QStringList());
-        QCOMPARE(w->state(), 1);
+        QCOMPARE(w->state(), 0);
         QCOMPARE(w->chosenItem(), item);
         QCOMPARE(itemAmount(w->form().value(QStringLiteral("txtOsszeg(1)")).toString()), 17000.0);
         QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.03.05"));
-        w->CmdB_Click(8);
-        QCOMPARE(prompts.texts(), QStringList());
-        QCOMPARE(w->state(), 0);
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 17000.0);
         QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
                  QDate(2014, 3, 5));

@@ -3,9 +3,11 @@
 // For each editor a row names the fields its store writes, one of each kind it has (text, amount or
 // number, date, combo, check box), with two typed values each and the values they are stored as:
 //   - A changes one field and B another: B's store is refused (she says Yes to reading it again),
-//     nothing is offered, and her next store keeps both changes;
+//     nothing is offered, and both changes end stored by that one store command;
 //   - both change one field: the choice offers that field alone, named by its caption, and each
-//     answer stores what it says.
+//     answer stores what it says;
+//   - A stores again while B chooses: B's store of what she kept is refused again and asked again;
+//     Yes reads it again and stores (nothing offered twice), No leaves her in her change.
 // Before each of her stores B clicks through every field of the row and leaves the focus in the
 // first one, so that a field shown in its display form ("6 000,00", a date) and never changed is
 // there in another form than it was loaded in: it is never offered and never written back.
@@ -353,8 +355,10 @@ class TestEditorMerge : public QObject {
             row.begin(d.wa.get());
         });
     }
-    void aStores(const EditorRow& row, Desk& d, const FieldCase& f) {
+    // A types the field's value and stores (`again`: A's change begun again after a store).
+    void aStores(const EditorRow& row, Desk& d, const FieldCase& f, bool again = false) {
         d.a.at([&] {
+            if (again) row.begin(d.wa.get());
             typeInto(row.form(d.wa.get()), f.key, f.a);
             row.store(d.wa.get());
             QVERIFY2(row.stored_out(d.wa.get()), qPrintable(row.name + ": A's store of " + f.key));
@@ -409,11 +413,7 @@ class TestEditorMerge : public QObject {
             FieldForm& form = r.form(d.wb.get());
             typeInto(form, fh.key, fh.b);
             clickThrough(form, r);
-            r.store(d.wb.get());  // refused: read again (Yes), hers put back
-            QCOMPARE(offered, QStringList());
-            QVERIFY2(!r.stored_out(d.wb.get()), qPrintable(r.name + ": B's change goes on"));
-            clickThrough(form, r);
-            r.store(d.wb.get());
+            r.store(d.wb.get());  // refused: read again (Yes), hers put back and stored
             QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
         });
         QCOMPARE(offered, QStringList());
@@ -447,10 +447,13 @@ class TestEditorMerge : public QObject {
         prompts.answerAlways(Answer::Yes);
         r.prepare();
         QStringList offered;
+        QString intro;
         setModalHandler([&](QDialog& dlg) {
             if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg)) {
                 for (int i = 0; k->mineButton(i); ++i)
                     offered << k->findChild<QLabel*>(QStringLiteral("field%1").arg(i))->text();
+                // the dialog says that the answer is stored
+                intro = k->findChild<QLabel*>(QStringLiteral("intro"))->text();
                 (mine ? k->mineButton(0) : k->storedButton(0))->setChecked(true);
             }
             dlg.accept();
@@ -466,11 +469,76 @@ class TestEditorMerge : public QObject {
             const FieldSpec* spec = findField(form.table(), f.key);
             QVERIFY(spec);
             QCOMPARE(offered, QStringList{fieldName(*spec)});
-            clickThrough(form, r);
-            r.store(d.wb.get());
+            QCOMPARE(intro, KeptValuesDialog::introText(AfterChoice::Stored));
             QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
         });
         QVERIFY2(sameStored(r, f, mine ? f.storedB : f.storedA), qPrintable(storedText(r, f)));
+    }
+
+    // Both change one field; while B chooses (hers), A stores another field: the store of what B
+    // kept is refused again and asked again. Yes reads it again, offers nothing she has already
+    // chosen and stores both; No leaves her in her change with her value, A's two changes stored.
+    void refusedAgainAskedAgain_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("again");
+        const QVector<EditorRow> rows = editorRows();
+        for (int r = 0; r < rows.size(); ++r) {
+            int f = 0;
+            while (f < rows[r].fields.size() && rows[r].fields[f].a == rows[r].fields[f].b) ++f;
+            if (f == rows[r].fields.size() || rows[r].fields.size() < 2) continue;
+            for (const bool again : {true, false})
+                QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
+                              again ? "Yes" : "No")
+                    << r << f << again;
+        }
+    }
+    void refusedAgainAskedAgain() {
+        QFETCH(int, row);
+        QFETCH(int, field);
+        QFETCH(bool, again);
+        const EditorRow r = editorRows()[row];
+        const FieldCase& f = r.fields[field];
+        const FieldCase& g = r.fields[(field + 1) % r.fields.size()];
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::Yes);
+        r.prepare();
+        QStringList offered;
+        Desk d;
+        setModalHandler([&](QDialog& dlg) {
+            if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg)) {
+                for (int i = 0; k->mineButton(i); ++i)
+                    offered << k->findChild<QLabel*>(QStringLiteral("field%1").arg(i))->text();
+                k->mineButton(0)->setChecked(true);
+                if (offered.size() == 1) {
+                    // A's second store, made while B chooses
+                    aStores(r, d, g, true);
+                    if (!again) prompts.answer(Answer::No);
+                }
+            }
+            dlg.accept();
+        });
+        openBoth(r, d);
+        aStores(r, d, f);
+        d.b.at([&] {
+            FieldForm& form = r.form(d.wb.get());
+            typeInto(form, f.key, f.b);
+            clickThrough(form, r);
+            r.store(d.wb.get());
+            const FieldSpec* spec = findField(form.table(), f.key);
+            QVERIFY(spec);
+            QCOMPARE(offered, QStringList{fieldName(*spec)});
+            int asked = 0;
+            for (const PromptRequest& q : prompts.requests())
+                asked += q.text.contains(QStringLiteral("Betöltsem újra?"));
+            QVERIFY2(asked == 2, qPrintable(prompts.texts().join(" | ")));
+            QCOMPARE(r.stored_out(d.wb.get()), again);
+            if (!again)
+                QVERIFY2(sameHeldValue(spec, form.value(f.key), f.b),
+                         qPrintable(form.value(f.key).toString()));
+        });
+        QVERIFY2(sameStored(r, f, again ? f.storedB : f.storedA), qPrintable(storedText(r, f)));
+        QVERIFY2(sameStored(r, g, g.storedA), qPrintable(storedText(r, g)));
     }
 
     // The newer bank window's case: A stores the amount 6000 through its window, B (whose form had
@@ -502,11 +570,10 @@ class TestEditorMerge : public QObject {
             QCOMPARE(form.value(QStringLiteral("txtOsszeg(1)")).toString(), QStringLiteral("5000"));
             r.store(d.wb.get());
             QCOMPARE(offered, QStringList());
+            QVERIFY(r.stored_out(d.wb.get()));
             QCOMPARE(heldValue(*findField(form.table(), QStringLiteral("txtOsszeg(1)")),
                                form.value(QStringLiteral("txtOsszeg(1)"))),
                      QVariant(6000.0));
-            r.store(d.wb.get());
-            QVERIFY(r.stored_out(d.wb.get()));
         });
         QCOMPARE(r.stored(QStringLiteral("Osszeg")).toDouble(), 6000.0);
         QCOMPARE(r.stored(QStringLiteral("Erteknap")).toDate(), QDate(2014, 3, 5));
