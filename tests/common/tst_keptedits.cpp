@@ -78,8 +78,10 @@ class TestKeptEdits : public QObject {
         QTest::addColumn<QVariant>("a");
         QTest::addColumn<QVariant>("b");
         QTest::addColumn<bool>("same");
-        const auto row = [](const char* name, FieldKind k, const QVariant& a, const QVariant& b, bool same) {
-            QTest::newRow(name) << int(k) << a << b << same;
+        QTest::addColumn<int>("conversion");
+        const auto row = [](const char* name, FieldKind k, const QVariant& a, const QVariant& b, bool same,
+                            Conversion c = Conversion::None) {
+            QTest::newRow(name) << int(k) << a << b << same << int(c);
         };
         row("amount shown and typed", FieldKind::Amount, "5 000,00", "5000", true);
         row("amount and its number", FieldKind::Amount, "6 000,00", 6000.0, true);
@@ -99,14 +101,21 @@ class TestKeptEdits : public QObject {
         row("text trimmed", FieldKind::Text, "Kiss Anna ", "Kiss Anna", true);
         row("text empty and null", FieldKind::Text, "", QVariant(), true);
         row("text changed", FieldKind::Text, "Kiss Anna", "Kiss Ann", false);
+        row("text holding an amount", FieldKind::Text, "16 000", 16000.0, true, Conversion::AmountComma);
+        row("text holding an amount, changed", FieldKind::Text, "16000", "16001", false,
+            Conversion::AmountComma);
+        row("text holding a text", FieldKind::Text, "16 000", "16000", false);
+        row("text holding a date", FieldKind::Text, "2014.03.05", QDate(2014, 3, 5), true, Conversion::Date);
     }
     void valuesCompareAsTheirKindHoldsThem() {
         QFETCH(int, kind);
         QFETCH(QVariant, a);
         QFETCH(QVariant, b);
         QFETCH(bool, same);
+        QFETCH(int, conversion);
         FieldSpec f;
         f.kind = FieldKind(kind);
+        f.conversion = Conversion(conversion);
         QCOMPARE(sameHeldValue(&f, a, b), same);
         QCOMPARE(sameHeldValue(&f, b, a), same);
     }

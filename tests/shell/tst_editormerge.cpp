@@ -31,6 +31,9 @@
 #include "contracts/editor/contracteditor.h"
 #include "payments/bank/bankfields.h"
 #include "payments/bank/newerbankwindow.h"
+#include "payments/bank/olderbankwindow.h"
+#include "payments/bank/statementpanel.h"
+#include "payments/settlement/refundwindow.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
 #include "windowwaits.h"
@@ -295,8 +298,234 @@ EditorRow contract() {
     return r;
 }
 
+// ---- group 1: payments and invoicing ----
+
+using payments::BankWindow;
+using payments::OlderBankWindow;
+using payments::RefundWindow;
+
+// A bank statement's fields as both bank windows and the refund window store them: its number,
+// its date, its closing balance (a text field holding an amount).
+QVector<FieldCase> statementFieldCases() {
+    return {
+        {QStringLiteral("text"), QStringLiteral("TxtKivonat"), QStringLiteral("kivonat"),
+         QStringLiteral("K1-A"), QStringLiteral("K1-B"), QStringLiteral("K1-A"), QStringLiteral("K1-B")},
+        {QStringLiteral("date"), QStringLiteral("TxtKDátum"), QStringLiteral("datum"),
+         QStringLiteral("2014.03.05"), QStringLiteral("2014.03.06"), QDate(2014, 3, 5), QDate(2014, 3, 6)},
+        {QStringLiteral("amount"), QStringLiteral("TxtZáró"), QStringLiteral("zaro"), QStringLiteral("6000"),
+         QStringLiteral("7000,5"), 6000.0, 7000.5},
+    };
+}
+
+QVariant statementColumn(const QString& column) {
+    return test::one(QStringLiteral("SELECT %1 FROM D_Bank_Kivonat").arg(column));
+}
+
+// One statement of account 1 with one item.
+void prepareStatement() {
+    test::freshBankSession();
+    test::bankBasics();
+    const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 5000);
+    test::addItem(st, 1, 5000, 40, QDate(2014, 3, 4));
+}
+
+// The newer bank window's statement: changed and stored through its panel.
+EditorRow bankStatement() {
+    EditorRow r;
+    r.name = QStringLiteral("bank statement");
+    r.sources = {QStringLiteral("payments/bank/bankwindowstatements.cpp")};
+    r.prepare = prepareStatement;
+    r.open = [] {
+        auto* w = new NewerBankWindow;
+        w->show();
+        w->FGData_RowColChange(0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<BankWindow*>(w)->statementPanel().form(); };
+    r.begin = [](QWidget* w) { static_cast<BankWindow*>(w)->statementPanel().button(11)->click(); };
+    r.store = [](QWidget* w) { static_cast<BankWindow*>(w)->statementPanel().button(14)->click(); };
+    r.stored_out = [](QWidget* w) { return !static_cast<BankWindow*>(w)->statementPanel().isEditable(); };
+    r.stored = statementColumn;
+    r.fields = statementFieldCases();
+    return r;
+}
+
+// The newer bank window's breakdown row: its holder, its amount, its date of payment.
+EditorRow bankBreakdown() {
+    EditorRow r;
+    r.name = QStringLiteral("bank breakdown row");
+    r.sources = {QStringLiteral("payments/bank/newerbankbreakdown.cpp")};
+    static qint64 payment = 0;
+    r.prepare = [] {
+        test::freshBankSession();
+        test::bankBasics();
+        const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 16000);
+        const qint64 item = test::addItem(st, 1, 16000, 26, QDate(2014, 3, 4));
+        payment = test::addPayment(item, QStringLiteral("C-1"), 10000, QStringLiteral("D"));
+    };
+    r.open = [] {
+        auto* w = new NewerBankWindow;
+        w->show();
+        w->FGData_RowColChange(0);
+        w->FGData_RowColChange(1);
+        for (int i = 1; i < w->grid(4)->rows(); ++i)
+            if (w->grid(4)->textMatrix(i, 8) == QString::number(payment)) w->grid(4)->setRow(i);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<NewerBankWindow*>(w)->form(); };
+    r.begin = [](QWidget* w) { static_cast<NewerBankWindow*>(w)->button(26)->click(); };
+    r.store = [](QWidget* w) {
+        static_cast<NewerBankWindow*>(w)->form().as<QPushButton>(QStringLiteral("cmbBankR_Rogzit"))->click();
+    };
+    r.stored_out = [](QWidget* w) { return static_cast<NewerBankWindow*>(w)->breakdownFrame()->isHidden(); };
+    r.stored = [](const QString& column) {
+        return test::one(QStringLiteral("SELECT %1 FROM d_befizetesek WHERE ID = ?").arg(column), {payment});
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("cmbBankR_szerzodo"), QStringLiteral("SzerzodoNeve"),
+         QStringLiteral("Nagy Bela"), QStringLiteral("Toth Ede"), QStringLiteral("Nagy Bela"),
+         QStringLiteral("Toth Ede")},
+        {QStringLiteral("amount"), QStringLiteral("txtBankR_Osszeg"), QStringLiteral("Befizetett"),
+         QStringLiteral("6000"), QStringLiteral("7000,5"), 6000.0, 7000.5},
+        {QStringLiteral("date"), QStringLiteral("txtBankR_Datum"), QStringLiteral("BefizetesDatum"),
+         QStringLiteral("2014.03.05"), QStringLiteral("2014.03.06"), QDate(2014, 3, 5), QDate(2014, 3, 6)},
+    };
+    return r;
+}
+
+// Two more legal titles of no class, for the item combos.
+void otherLegalTitles() {
+    test::ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (41, '8', 'EGY2', 'Más egyéb', 0)");
+    test::ex(
+        "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (42, '8', 'EGY3', 'Harmadik egyéb', 0)");
+}
+
+// The older bank window's item: its number, value date, amount (a number field) and legal title.
+EditorRow olderBankItem() {
+    EditorRow r;
+    r.name = QStringLiteral("older bank item");
+    r.sources = {QStringLiteral("payments/bank/olderbankpayers.cpp")};
+    r.prepare = [] {
+        test::freshBankSession();
+        test::bankBasics();
+        otherLegalTitles();
+        const qint64 st = test::addStatement(1, QStringLiteral("7"), QDate(2014, 4, 1));
+        test::addItem(st, 1, 100, 40, QDate(2014, 4, 2));
+    };
+    r.open = [] {
+        auto* w = new OlderBankWindow;
+        w->show();
+        w->grid(1)->setRow(1);
+        w->FGData_RowColChange(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<OlderBankWindow*>(w)->form(); };
+    r.begin = [](QWidget* w) { static_cast<OlderBankWindow*>(w)->CmdB_Click(6); };
+    r.store = [](QWidget* w) { static_cast<OlderBankWindow*>(w)->CmdB_Click(8); };
+    r.stored_out = [](QWidget* w) { return static_cast<OlderBankWindow*>(w)->state() == 0; };
+    r.stored = [](const QString& column) {
+        return test::one(
+            QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE Sorszam = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtKivonatszam"), QStringLiteral("KivonatSzam"),
+         QStringLiteral("T-1"), QStringLiteral("T-2"), QStringLiteral("T-1"), QStringLiteral("T-2")},
+        {QStringLiteral("amount"), QStringLiteral("txtOsszeg(1)"), QStringLiteral("Osszeg"),
+         QStringLiteral("6000"), QStringLiteral("7000"), 6000.0, 7000.0},
+        {QStringLiteral("date"), QStringLiteral("txtErteknap"), QStringLiteral("Erteknap"),
+         QStringLiteral("2014.04.05"), QStringLiteral("2014.04.06"), QDate(2014, 4, 5), QDate(2014, 4, 6)},
+        {QStringLiteral("combo"), QStringLiteral("CmbJogcím"), QStringLiteral("Jogcim"),
+         QStringLiteral("Más egyéb"), QStringLiteral("Harmadik egyéb"), 41, 42},
+    };
+    return r;
+}
+
+// The refund window's statement, through the same panel.
+EditorRow refundStatement() {
+    EditorRow r;
+    r.name = QStringLiteral("refund statement");
+    r.sources = {QStringLiteral("payments/settlement/refundwindow.cpp")};
+    r.prepare = prepareStatement;
+    r.open = [] {
+        auto* w = new RefundWindow;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<RefundWindow*>(w)->statementPanel().form(); };
+    r.begin = [](QWidget* w) { static_cast<RefundWindow*>(w)->statementPanel().button(11)->click(); };
+    r.store = [](QWidget* w) { static_cast<RefundWindow*>(w)->statementPanel().button(14)->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<RefundWindow*>(w)->Allapot() == 0; };
+    r.stored = statementColumn;
+    r.fields = statementFieldCases();
+    return r;
+}
+
+// The refund window's item, a payment out to a client: its number, value date (a text field
+// holding a date), amount (stored as paid out) and legal title.
+EditorRow refundItem() {
+    EditorRow r;
+    r.name = QStringLiteral("refund item");
+    r.sources = {QStringLiteral("payments/settlement/refundwindow.cpp")};
+    r.prepare = [] {
+        test::freshBankSession();
+        test::bankBasics();
+        // the three titles the window offers, each paying out
+        test::ex("UPDATE szotar SET ERTEK = 4 WHERE AZON = 32");
+        test::ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (38, '8', 'KU', 'Kiutalás', 4)");
+        test::ex(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (45, '8', 'VU', 'Visszautalás', 4)");
+        const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2021, 3, 1));
+        test::addItem(st, 1, -100, 38, QDate(2021, 3, 2));  // paid out, as the window stores it
+    };
+    r.open = [] {
+        auto* w = new RefundWindow;
+        w->show();
+        w->grid(1)->setRow(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<RefundWindow*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) {
+        auto* k = static_cast<RefundWindow*>(w);
+        k->CmdB_Click(6);
+        // the client a refund goes to
+        auto* client = k->mezok().as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
+        client->setRows({{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
+                          QStringLiteral("Fő u. 1"), QString(), QString()}});
+        client->setListIndex(0);
+    };
+    r.store = [](QWidget* w) {
+        static_cast<RefundWindow*>(w)->mezok().as<QPushButton>(QStringLiteral("CmdB(8)"))->click();
+    };
+    r.stored_out = [](QWidget* w) { return static_cast<RefundWindow*>(w)->Allapot() == 0; };
+    r.stored = [](const QString& column) {
+        return test::one(
+            QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE Sorszam = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtKivonatszam"), QStringLiteral("KivonatSzam"),
+         QStringLiteral("T-1"), QStringLiteral("T-2"), QStringLiteral("T-1"), QStringLiteral("T-2")},
+        {QStringLiteral("date"), QStringLiteral("txtErteknap"), QStringLiteral("Erteknap"),
+         QStringLiteral("2021.03.05"), QStringLiteral("2021.03.06"), QDate(2021, 3, 5), QDate(2021, 3, 6)},
+        {QStringLiteral("amount"), QStringLiteral("txtOsszeg(1)"), QStringLiteral("Osszeg"),
+         QStringLiteral("6000"), QStringLiteral("7000,5"), -6000.0, -7000.5},
+        {QStringLiteral("combo"), QStringLiteral("CmbJogcím"), QStringLiteral("Jogcim"),
+         QStringLiteral("Visszautalás"), QStringLiteral("Díjtovábbítás"), 45, 32},
+    };
+    return r;
+}
+
+QVector<EditorRow> groupOneRows() {
+    // (the older bank window stores its statement through the same code as the newer one, and stays
+    // in its statement fields after a store: the newer window's row stands for both)
+    return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(), refundItem()};
+}
+
+// ---- end of group 1 ----
+
 QVector<EditorRow> editorRows() {
-    return {bankItem(), client(), contract()};
+    return QVector<EditorRow>{bankItem(), client(), contract()} + groupOneRows();
 }
 
 // The editor windows not yet on the record editor: each still keeps what was typed through the
@@ -305,10 +534,6 @@ QVector<EditorRow> editorRows() {
 const QStringList& notYetConverted() {
     static const QStringList s = {
         // payments, invoicing
-        QStringLiteral("payments/bank/bankwindowstatements.cpp"),
-        QStringLiteral("payments/bank/newerbankbreakdown.cpp"),
-        QStringLiteral("payments/bank/olderbankpayers.cpp"),
-        QStringLiteral("payments/settlement/refundwindow.cpp"),
         QStringLiteral("invoicing/companywindow.cpp"),
         QStringLiteral("invoicing/invoicewindow.cpp"),
         // master data, administration, commission

@@ -100,6 +100,17 @@ QVariant heldValue(const FieldSpec& f, const QVariant& v) {
             held = (isNumberValue(v) ? v.toDouble() != 0 : legacy::val(v.toString()) != 0) ? 1 : 0;
             break;
         case FieldKind::Text:
+            // a text field that holds an amount or a date (its conversion says so) holds it as such
+            if (f.conversion == Conversion::AmountComma || f.conversion == Conversion::AmountPoint) {
+                held = heldNumber(v);
+                break;
+            }
+            if (f.conversion == Conversion::Date || f.conversion == Conversion::DateTime) {
+                held = heldDate(v);
+                break;
+            }
+            held = isNumberValue(v) ? QVariant(v.toDouble()) : QVariant(v.toString().trimmed());
+            break;
         case FieldKind::MultiLine:
         case FieldKind::Display:
         case FieldKind::Grid:
