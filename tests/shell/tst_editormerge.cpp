@@ -29,6 +29,7 @@
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/editor/contracteditor.h"
+#include "invoicing/companywindow.h"
 #include "payments/bank/bankfields.h"
 #include "payments/bank/newerbankwindow.h"
 #include "payments/bank/olderbankwindow.h"
@@ -516,10 +517,96 @@ EditorRow refundItem() {
     return r;
 }
 
+using invoicing::FrmCeg;
+
+// The company data window on a fresh database holding three VAT rates and a bank with one account.
+void prepareCompany() {
+    resetMunkamenet();
+    munkamenet().FoKapcsolat = test::openFresh();
+    db::Connection& c = munkamenet().fo();
+    for (const auto& [azon, nev] : {std::pair{10, "27%"}, std::pair{11, "5%"}, std::pair{12, "18%"}})
+        c.execute(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (?, '1', ?, ?, ?)"),
+                  {azon, QString::fromUtf8(nev), QString::fromUtf8(nev), QString::fromUtf8(nev).chopped(1)});
+    c.execute(QStringLiteral(
+        "INSERT INTO szotar (AZON, TKOD, KOD, NEV, SZOVEG) VALUES (5, '3', 'K', 'K&H', 'OKHB')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (1, 5, '10400000-00000001', 0)"));
+    c.execute(
+        QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM, FAFA, LEPORELLO, DEF_FIZHAT) VALUES "
+                       "('Alkusz Kft.', '1111', 'Budapest', 'Fo utca 1.', '12345678-2-41', 10, 0, 8)"));
+}
+
+FrmCeg* openCompany(int tab) {
+    auto* w = new FrmCeg;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test holds it
+    w->show();
+    w->Lapok->setCurrentIndex(tab);
+    return w;
+}
+
+// The company data: the street, the default days to pay (a number kept as text), the VAT rate
+// offered, the continuous-paper box.
+EditorRow company() {
+    EditorRow r;
+    r.name = QStringLiteral("company");
+    r.sources = {QStringLiteral("invoicing/companywindow.cpp")};
+    r.prepare = prepareCompany;
+    r.open = [] { return openCompany(0); };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<FrmCeg*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { static_cast<FrmCeg*>(w)->CmdB[0]->click(); };
+    r.store = [](QWidget* w) { static_cast<FrmCeg*>(w)->CmdB[1]->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<FrmCeg*>(w)->uzemmod() == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM CEG").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtCim"), QStringLiteral("CIM"),
+         QStringLiteral("Kert utca 2."), QStringLiteral("Rozsa utca 3."), QStringLiteral("Kert utca 2."),
+         QStringLiteral("Rozsa utca 3.")},
+        {QStringLiteral("text"), QStringLiteral("TxtFizhat"), QStringLiteral("DEF_FIZHAT"),
+         QStringLiteral("15"), QStringLiteral("30"), 15, 30},
+        {QStringLiteral("combo"), QStringLiteral("CmbÁFA"), QStringLiteral("FAFA"), QStringLiteral("5%"),
+         QStringLiteral("18%"), 11, 12},
+        {QStringLiteral("check"), QStringLiteral("Chck(0)"), QStringLiteral("LEPORELLO"), QStringLiteral("1"),
+         QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+// A bank account of the company data window: its number and its credit line (an amount kept as
+// text).
+EditorRow bankAccount() {
+    EditorRow r;
+    r.name = QStringLiteral("bank account");
+    r.sources = {QStringLiteral("invoicing/companywindow.cpp")};
+    r.prepare = prepareCompany;
+    r.open = [] { return openCompany(1); };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<FrmCeg*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { static_cast<FrmCeg*>(w)->CmdB[4]->click(); };
+    r.store = [](QWidget* w) { static_cast<FrmCeg*>(w)->CmdB[1]->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<FrmCeg*>(w)->uzemmod() == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM bankszla WHERE AZON = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtBszla"), QStringLiteral("BSZLASZ"),
+         QStringLiteral("10400000-00000002"), QStringLiteral("10400000-00000003"),
+         QStringLiteral("10400000-00000002"), QStringLiteral("10400000-00000003")},
+        {QStringLiteral("amount"), QStringLiteral("TxtHitel"), QStringLiteral("HITEL"),
+         QStringLiteral("6000"), QStringLiteral("7000,5"), 6000.0, 7000.5},
+    };
+    return r;
+}
+
 QVector<EditorRow> groupOneRows() {
     // (the older bank window stores its statement through the same code as the newer one, and stays
     // in its statement fields after a store: the newer window's row stands for both)
-    return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(), refundItem()};
+    return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(),
+            refundItem(),    company(),       bankAccount()};
 }
 
 // ---- end of group 1 ----
@@ -534,7 +621,6 @@ QVector<EditorRow> editorRows() {
 const QStringList& notYetConverted() {
     static const QStringList s = {
         // payments, invoicing
-        QStringLiteral("invoicing/companywindow.cpp"),
         QStringLiteral("invoicing/invoicewindow.cpp"),
         // master data, administration, commission
         QStringLiteral("masterdata/agenteditorstate.cpp"),
