@@ -95,6 +95,8 @@ class TestKeptEdits : public QObject {
         row("combo key and its text", FieldKind::CodeCombo, 2, "2", true);
         row("combo: none", FieldKind::CodeCombo, -1, QVariant(), true);
         row("combo changed", FieldKind::ListCombo, 26, 41, false);
+        row("combo: a negative key", FieldKind::ListCombo, -5, "-5", true);
+        row("combo: a negative key and none", FieldKind::ListCombo, -5, -1, false);
         row("picker key", FieldKind::Picker, "11", 11, true);
         row("check", FieldKind::Check, 1, "1", true);
         row("check changed", FieldKind::Check, 0, 1, false);

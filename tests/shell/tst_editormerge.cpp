@@ -30,6 +30,8 @@
 #include "contracts/core/contractstate.h"
 #include "contracts/editor/contracteditor.h"
 #include "invoicing/companywindow.h"
+#include "invoicing/invoiceeditor.h"
+#include "invoicing/invoicewindow.h"
 #include "payments/bank/bankfields.h"
 #include "payments/bank/newerbankwindow.h"
 #include "payments/bank/olderbankwindow.h"
@@ -44,11 +46,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +94,12 @@ struct EditorRow {
     // Whether the window is back out of its change (the store went through).
     std::function<bool(QWidget*)> stored_out;
     QVector<FieldCase> fields;
+    // A field typed as the window takes it where typing into its control does not reach it (a
+    // command before and after); none: typed into its control.
+    std::function<void(QWidget*, const FieldCase&, const QString& text)> typeField = {};
+    // false: each field is stored on its own and refused only over its own field (the invoice
+    // header), so that another field's store meanwhile refuses nothing.
+    bool claimsWholeRecord = true;
 };
 
 void settle() {
@@ -117,6 +128,11 @@ void typeInto(FieldForm& form, const QString& key, const QString& text) {
         combo->setCurrentIndex(i);
     } else if (auto* box = qobject_cast<QCheckBox*>(c)) {
         if (box->isChecked() != (text == QLatin1String("1"))) box->click();
+    } else if (auto* date = qobject_cast<QDateEdit*>(c)) {
+        // a date picker: the date chosen on its calendar
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyy.MM.dd"));
+        QVERIFY2(d.isValid(), qPrintable(key + QStringLiteral(": ") + text));
+        date->setDate(d);
     } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
         // what the field holds selected and typed over, as a clerk types over it
         e->selectAll();
@@ -127,6 +143,14 @@ void typeInto(FieldForm& form, const QString& key, const QString& text) {
         QFAIL(qPrintable(key + QStringLiteral(": no field to type into")));
     }
     settle();
+}
+
+// The row's field typed on workstation's window `w`.
+void typeField(const EditorRow& row, QWidget* w, const FieldCase& f, const QString& text) {
+    if (row.typeField)
+        row.typeField(w, f, text);
+    else
+        typeInto(row.form(w), f.key, text);
 }
 
 // In and out of every field of the row, the focus left in the first.
@@ -602,11 +626,91 @@ EditorRow bankAccount() {
     return r;
 }
 
+using invoicing::FrmInvoice;
+
+// The invoice window's header on an unfinished invoice of this workstation, which both windows take
+// up when they open: the note (typed after "Módosítás", stored by its "OK"), the fulfilment date,
+// the bank account; each is stored as the clerk leaves it.
+EditorRow invoiceHeader() {
+    EditorRow r;
+    r.name = QStringLiteral("invoice header");
+    r.sources = {QStringLiteral("invoicing/invoicewindow.cpp")};
+    r.claimsWholeRecord = false;
+    static int invoice = 0;
+    r.prepare = [] {
+        prepareCompany();
+        db::Connection& c = munkamenet().fo();
+        c.execute(QStringLiteral("UPDATE CEG SET VALUTA = 50, PNZ = 'Ft', KEZDO = 0, SZLPLD = 0"));
+        c.execute(QStringLiteral(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (50, '5', 'HUF', 'Forint', '0')"));
+        c.execute(QStringLiteral(
+            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (2, 5, '10400000-00000002', 0)"));
+        c.execute(QStringLiteral(
+            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (3, 5, '10400000-00000003', 0)"));
+        invoicing::InvoiceEditor e(
+            c, QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        invoice = e.SzamlaAzon;
+    };
+    r.open = [] {
+        auto* w = new FrmInvoice;                      // takes up the unfinished invoice (Yes)
+        w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test holds it
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<FrmInvoice*>(w)->mezok());
+    };
+    r.begin = [](QWidget*) {};  // the header takes typing while the invoice is open
+    r.store = [](QWidget*) {};  // each field was stored as it was left
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM SZLA WHERE AZON = ?").arg(column),
+                                        {invoice});
+    };
+    r.typeField = [](QWidget* w, const FieldCase& f, const QString& text) {
+        auto* i = static_cast<FrmInvoice*>(w);
+        if (f.key != QLatin1String("TxtMegj"))
+            return typeInto(const_cast<FieldForm&>(i->mezok()), f.key, text);
+        i->CmdB[9]->click();
+        focusInto(i->TxtMegj);
+        i->TxtMegj->selectAll();
+        QTest::keyClicks(i->TxtMegj, text);
+        i->CmdB[8]->click();
+        settle();
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtMegj"), QStringLiteral("MEGJ"),
+         QStringLiteral("A jegyzete"), QStringLiteral("B jegyzete"), QStringLiteral("A jegyzete"),
+         QStringLiteral("B jegyzete")},
+        {QStringLiteral("date"), QStringLiteral("DTPTelj"), QStringLiteral("SZTELJ"),
+         QStringLiteral("2014.03.05"), QStringLiteral("2014.03.06"), QDate(2014, 3, 5), QDate(2014, 3, 6)},
+        {QStringLiteral("combo"), QStringLiteral("CmbBankSzla"), QStringLiteral("BANKSZLA"),
+         QStringLiteral("10400000-00000002"), QStringLiteral("10400000-00000003"), 2, 3},
+    };
+    // nothing typed that is not stored: each field shows what is stored, or what the window read
+    // or stored last
+    const QVector<FieldCase> fields = r.fields;
+    r.stored_out = [fields, stored = r.stored](QWidget* w) {
+        auto* i = static_cast<FrmInvoice*>(w);
+        const FieldForm& form = i->mezok();
+        const EditValues shown = i->editor().shownHeader();
+        for (const FieldCase& f : fields) {
+            const FieldSpec* spec = findField(form.table(), f.key);
+            const QVariant mine = form.value(f.key);
+            if (!sameHeldValue(spec, mine, stored(f.column)) &&
+                !sameHeldValue(spec, mine, shown.value(f.column)))
+                return false;
+        }
+        return i->editor().SzerkesztesiMod == 1;
+    };
+    return r;
+}
+
 QVector<EditorRow> groupOneRows() {
     // (the older bank window stores its statement through the same code as the newer one, and stays
     // in its statement fields after a store: the newer window's row stands for both)
     return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(),
-            refundItem(),    company(),       bankAccount()};
+            refundItem(),    company(),       bankAccount(),   invoiceHeader()};
 }
 
 // ---- end of group 1 ----
@@ -621,7 +725,6 @@ QVector<EditorRow> editorRows() {
 const QStringList& notYetConverted() {
     static const QStringList s = {
         // payments, invoicing
-        QStringLiteral("invoicing/invoicewindow.cpp"),
         // master data, administration, commission
         QStringLiteral("masterdata/agenteditorstate.cpp"),
         QStringLiteral("masterdata/financierwindow.cpp"),
@@ -670,7 +773,7 @@ class TestEditorMerge : public QObject {
     void aStores(const EditorRow& row, Desk& d, const FieldCase& f, bool again = false) {
         d.a.at([&] {
             if (again) row.begin(d.wa.get());
-            typeInto(row.form(d.wa.get()), f.key, f.a);
+            typeField(row, d.wa.get(), f, f.a);
             row.store(d.wa.get());
             QVERIFY2(row.stored_out(d.wa.get()), qPrintable(row.name + ": A's store of " + f.key));
         });
@@ -722,7 +825,7 @@ class TestEditorMerge : public QObject {
         aStores(r, d, ft);
         d.b.at([&] {
             FieldForm& form = r.form(d.wb.get());
-            typeInto(form, fh.key, fh.b);
+            typeField(r, d.wb.get(), fh, fh.b);
             clickThrough(form, r);
             r.store(d.wb.get());  // refused: read again (Yes), hers put back and stored
             QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
@@ -774,7 +877,7 @@ class TestEditorMerge : public QObject {
         aStores(r, d, f);
         d.b.at([&] {
             FieldForm& form = r.form(d.wb.get());
-            typeInto(form, f.key, f.b);
+            typeField(r, d.wb.get(), f, f.b);
             clickThrough(form, r);
             r.store(d.wb.get());
             const FieldSpec* spec = findField(form.table(), f.key);
@@ -797,7 +900,8 @@ class TestEditorMerge : public QObject {
         for (int r = 0; r < rows.size(); ++r) {
             int f = 0;
             while (f < rows[r].fields.size() && rows[r].fields[f].a == rows[r].fields[f].b) ++f;
-            if (f == rows[r].fields.size() || rows[r].fields.size() < 2) continue;
+            if (f == rows[r].fields.size() || rows[r].fields.size() < 2 || !rows[r].claimsWholeRecord)
+                continue;
             for (const bool again : {true, false})
                 QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
                               again ? "Yes" : "No")
@@ -833,7 +937,7 @@ class TestEditorMerge : public QObject {
         aStores(r, d, f);
         d.b.at([&] {
             FieldForm& form = r.form(d.wb.get());
-            typeInto(form, f.key, f.b);
+            typeField(r, d.wb.get(), f, f.b);
             clickThrough(form, r);
             r.store(d.wb.get());
             const FieldSpec* spec = findField(form.table(), f.key);

@@ -64,13 +64,13 @@ QVariant heldDate(const QVariant& v) {
     return t;
 }
 
+// A list's key: -1 is no choice; another negative number is a key as well (a client among
+// insurers, keyed by its own key negated).
 QVariant heldKey(const QVariant& v) {
-    if (isNumberValue(v)) return v.toDouble() < 0 ? QVariant() : QVariant(v.toDouble());
+    const auto key = [](double d) { return d == -1 ? QVariant() : QVariant(d); };
+    if (isNumberValue(v)) return key(v.toDouble());
     const QString t = v.toString().trimmed();
-    if (legacy::isNumeric(t)) {
-        const double d = *legacy::numericValue(t);
-        return d < 0 ? QVariant() : QVariant(d);
-    }
+    if (legacy::isNumeric(t)) return key(*legacy::numericValue(t));
     return t;
 }
 
