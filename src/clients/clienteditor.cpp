@@ -303,10 +303,17 @@ void frmUjUgyfelModosito::Command1_Click() {
         // the client as it was loaded: its version, its stored values and its fields
         szerkeszto_.load(ugyfelBetoltottVerzio(u), ugyfelTaroltAlap(u), ugyfelBetoltottErtekek(conn, u, b));
         // another workstation's change since: asked, and on Yes the client as it stored it, with
-        // the fields she changed put back (she chooses where both changed one)
+        // the fields she changed put back (she chooses where both changed one), stored again
         storeKeepingTyping(szerkeszto_, mezok_.get(),
                            {.store = [&] { rendben = UgyfelModositasMent(conn, u, b); },
-                            .reload = [&] { return ugyfelUjraOlvas(conn, u, b); },
+                            .reload =
+                                [&] {
+                                    if (!ugyfelUjraOlvas(conn, u, b)) return false;
+                                    // the base of a refusal of what she keeps: the client as read again
+                                    szerkeszto_.load(ugyfelBetoltottVerzio(u), ugyfelTaroltAlap(u),
+                                                     ugyfelBetoltottErtekek(conn, u, b));
+                                    return true;
+                                },
                             .values = [&] { return ugyfelTaroltErtekek(u); },
                             .put =
                                 [&](const EditValues& kept) {

@@ -1,21 +1,19 @@
 #include "invoicing/companywindow.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/dialogcommands.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/recordcontrols.h"
 #include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
-#include "db/utf8list.h"
 #include "invoicing/companyfields.h"
 #include "invoicing/windowkit.h"
 
@@ -55,7 +53,8 @@ QString dobozban(const QString& tarolt) {
 }
 }  // namespace
 
-FrmCeg::FrmCeg(QWidget* parent) : QWidget(parent) {
+FrmCeg::FrmCeg(QWidget* parent)
+    : QWidget(parent), cegSzerkeszto_(companyStoredFields()), szamlaSzerkeszto_(accountStoredFields()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(kCim);
@@ -307,7 +306,7 @@ void FrmCeg::parancs(int index) {
             if (Uzemmod != 0) return;
             UjRekord = ceg_.recordCount() == 0;
             Uzemmod = 1;
-            alapErtekek_ = mezok_->values();
+            cegSzerkesztoTolt();
             KotelezoMezokJelol(false);
             GombokAllit();
             TxtNév->setFocus();  // the company's first field, for the clerk to type in
@@ -318,7 +317,7 @@ void FrmCeg::parancs(int index) {
             Uzemmod = 2;
             UjRekord = index == 3;
             if (UjRekord) BankszamlaMutat();
-            szamlaAlapErtekek_ = mezok_->values();
+            szamlaSzerkesztoTolt();
             KotelezoMezokJelol(false);
             GombokAllit();
             TxtBszla->setFocus();
@@ -365,51 +364,79 @@ CegAdat FrmCeg::mezokbol() const {
     return a;
 }
 
+void FrmCeg::cegSzerkesztoTolt() {
+    // the company row as shown: its version, its stored values and the fields as they show them
+    if (ceg_.recordCount() == 0) {
+        cegSzerkeszto_.clear();
+        return;
+    }
+    ceg_.moveFirst();
+    cegSzerkeszto_.load(ceg_, 0, editorValues(cegSzerkeszto_, *mezok_));
+}
+
+void FrmCeg::szamlaSzerkesztoTolt() {
+    if (UjRekord || szamlak_.recordCount() == 0 || szamlak_.eof()) {
+        szamlaSzerkeszto_.clear();
+        return;
+    }
+    szamlaSzerkeszto_.load(szamlak_, szamlak_.position(), editorValues(szamlaSzerkeszto_, *mezok_));
+}
+
+bool FrmCeg::cegUjraMutat() {
+    UjRekord = false;
+    KotelezoMezokJelol(true);
+    Uzemmod = 0;
+    CegAdatokLekerdez();
+    CegAdatokMutat();
+    GombokAllit();
+    cegSzerkesztoTolt();
+    return ceg_.recordCount() > 0;
+}
+
 void FrmCeg::cegMentes() {
-    CegAdat a = mezokbol();
-    if (const auto h = cegEllenoriz(a)) {
+    if (const auto h = cegEllenoriz(mezokbol())) {
         showMessage(h->uzenet, kCim, Icon::Critical);
         focusField(this, h->mezo);
         return;
     }
-    if (ceg_.recordCount() > 0) {
-        ceg_.moveFirst();
-        a.rowVersion = db::rowVersionOf(ceg_);
-        a.alap = db::loadedValuesOf(ceg_, 0, cegOszlopok());
-    }
     bool tarolva = false;
-    bool ujraOlvas = false;
+    // another workstation's change since: asked, and on Yes the company data as it stored them,
+    // with the fields typed here put back in a change of them, stored again
     if (!guardAction(
             QStringLiteral("A cég adatainak mentése közben hiba történt."),
             [&] {
-                tarolva = storeOrOfferReloadKeepingEdits([&] { cegMent(munkamenet().fo(), a); },
-                                                         [&] { ujraOlvas = true; }, kCim);
+                tarolva = storeKeepingTyping(cegSzerkeszto_, mezok_.get(),
+                                             {.store =
+                                                  [&] {
+                                                      CegAdat a = mezokbol();
+                                                      a.alap = cegSzerkeszto_.storedBase();
+                                                      cegMent(munkamenet().fo(), cegSzerkeszto_.over(a));
+                                                  },
+                                              .reload = [this] { return cegUjraMutat(); },
+                                              .resume = [this] { parancs(0); }},
+                                             kCim, this) == StoreOutcome::Stored;
             },
             kCim))
         return;
-    if (!tarolva && !ujraOlvas) return;
-    const auto ujraMutat = [this] {
-        UjRekord = false;
-        KotelezoMezokJelol(true);
-        Uzemmod = 0;
-        CegAdatokLekerdez();
-        CegAdatokMutat();
-        GombokAllit();
-        return ceg_.recordCount() > 0;
-    };
-    if (tarolva) {
-        ujraMutat();
-        return;
-    }
-    // read again on request: the company data as another workstation stored them, with the fields
-    // typed here put back in a change of them
-    // the fields of the company row (the sentence boxes only write into the note)
-    static const QStringList mezok =
-        db::utf8List({"TxtNév", "TxtIrsz", "TxtVaros", "TxtCim", "TxtAdosz", "TxtEUAdosz", "TxtCegj",
-                      "Chck(0)", "CmbÁFA", "CmbME", "TxtKSorszám", "TxtSzlaPld", "TxtPénznem", "CmbValuta",
-                      "TxtFizhat", "CmbBankszla", "CmbNyelv", "txtSzlaMegyj"});
-    reloadKeepingTypedEdits(
-        *mezok_, alapErtekek_, ujraMutat, kCim, this, [this] { parancs(0); }, mezok);
+    if (tarolva) cegUjraMutat();
+}
+
+bool FrmCeg::szamlaUjraMutat(qint32 azon) {
+    UjRekord = false;
+    KotelezoMezokJelol(true);
+    Uzemmod = 0;
+    SzamlaszamListaTolt();
+    bool megvan = false;
+    for (int r = 0; r < szamlak_.recordCount() && !megvan; ++r)
+        if (szamlak_.at(r, QStringLiteral("AZON")).toInt() == azon) {
+            szamlak_.moveTo(r);
+            FGAdat[1]->setRow(FGAdat[1]->fixedRows() + r);
+            megvan = true;
+        }
+    BankszamlaMutat();
+    GombokAllit();
+    if (megvan) szamlaSzerkesztoTolt();
+    return megvan;
 }
 
 void FrmCeg::szamlaMentes() {
@@ -420,48 +447,27 @@ void FrmCeg::szamlaMentes() {
     }
     const qint32 azon = UjRekord ? 0 : szamlak_.value(QStringLiteral("AZON")).toInt();
     const qint32 bank = bankok_.value(QStringLiteral("AZON")).toInt();
-    const QString szam = TxtBszla->text();
-    const QString hitel = TxtHitel->text();
-    const qint64 verzio = UjRekord ? -1 : db::rowVersionOf(szamlak_);
-    const db::LoadedValues alap =
-        UjRekord ? db::LoadedValues{}
-                 : db::loadedValuesOf(szamlak_, szamlak_.position(), bankszamlaOszlopok());
     bool tarolva = false;
-    bool ujraOlvas = false;
+    // another workstation's change since: asked, and on Yes the account as it stored it, with the
+    // fields typed here put back in a change of it, stored again
     if (!guardAction(
             QStringLiteral("A bankszámla mentése közben hiba történt."),
             [&] {
-                tarolva = storeOrOfferReloadKeepingEdits(
-                    [&] { bankszamlaMent(munkamenet().fo(), azon, bank, szam, hitel, verzio, alap); },
-                    [&] { ujraOlvas = true; }, kCim);
+                tarolva = storeKeepingTyping(szamlaSzerkeszto_, mezok_.get(),
+                                             {.store =
+                                                  [&] {
+                                                      bankszamlaMent(munkamenet().fo(), azon, bank,
+                                                                     TxtBszla->text(), TxtHitel->text(),
+                                                                     szamlaSzerkeszto_.version(),
+                                                                     szamlaSzerkeszto_.storedBase());
+                                                  },
+                                              .reload = [this, azon] { return szamlaUjraMutat(azon); },
+                                              .resume = [this] { parancs(4); }},
+                                             kCim, this) == StoreOutcome::Stored;
             },
             kCim))
         return;
-    if (!tarolva && !ujraOlvas) return;
-    const auto ujraMutat = [this, azon] {
-        UjRekord = false;
-        KotelezoMezokJelol(true);
-        Uzemmod = 0;
-        SzamlaszamListaTolt();
-        bool megvan = false;
-        for (int r = 0; r < szamlak_.recordCount() && !megvan; ++r)
-            if (szamlak_.at(r, QStringLiteral("AZON")).toInt() == azon) {
-                szamlak_.moveTo(r);
-                FGAdat[1]->setRow(FGAdat[1]->fixedRows() + r);
-                megvan = true;
-            }
-        BankszamlaMutat();
-        GombokAllit();
-        return megvan;
-    };
-    if (tarolva) {
-        ujraMutat();
-        return;
-    }
-    // read again on request: the account as another workstation stored it, with the fields typed
-    // here put back in a change of it
-    reloadKeepingTypedEdits(*mezok_, szamlaAlapErtekek_, ujraMutat, kCim, this, [this] { parancs(4); },
-                            {QStringLiteral("TxtBszla"), QStringLiteral("TxtHitel")});
+    if (tarolva) szamlaUjraMutat(azon);
 }
 
 void FrmCeg::megjegyzesJelolo(MegjegyzesMondat melyik, bool bejelolve) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/invoicing/companydata.h"
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
 
 #include <QWidget>
@@ -82,10 +82,17 @@ class FrmCeg : public QWidget {
     void szamlaMentes();
     void megjegyzesJelolo(MegjegyzesMondat melyik, bool bejelolve);
     CegAdat mezokbol() const;
+    // The editors loaded from the rows as shown (cleared for a new row).
+    void cegSzerkesztoTolt();
+    void szamlaSzerkesztoTolt();
+    // The company data or the account list read again and shown; false when it is not there.
+    bool cegUjraMutat();
+    bool szamlaUjraMutat(qint32 azon);
 
     std::unique_ptr<FieldForm> mezok_;
-    EditValues alapErtekek_;        // the fields as the change of the company data began
-    EditValues szamlaAlapErtekek_;  // the fields as the change of an account began
+    // The company row and the account as their change began: version, stored values, fields.
+    RecordEditor cegSzerkeszto_;
+    RecordEditor szamlaSzerkeszto_;
     int Uzemmod = 0;
     bool UjRekord = false;
     db::ResultSet ceg_;

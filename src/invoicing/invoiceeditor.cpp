@@ -59,13 +59,6 @@ QVariant InvoiceEditor::headerValue(const QString& column, const QVariant& value
     return key > 0 ? QVariant(key) : QVariant();
 }
 
-EditValues InvoiceEditor::typedHeader(HeaderField field, const QVariant& value, const QVariant& second) {
-    const QStringList columns = headerFieldColumns(field);
-    EditValues v{{columns.first(), headerValue(columns.first(), value)}};
-    if (columns.size() > 1) v.insert(columns[1], headerValue(columns[1], second));
-    return v;
-}
-
 EditValues InvoiceEditor::shownHeader() const {
     EditValues v;
     for (int i = 0; i < shownHeader_.columns.size(); ++i)

@@ -86,16 +86,15 @@ class InvoiceEditor {
     EditorCheck creditNote(const QDate& today);
     // One header field, and the rate with the home-currency values it gives.
     void storeHeader(HeaderField field, const QVariant& value, const QVariant& second = {});
-    // The header as the clerk sees and types it, keyed by its columns (headerKeys(): the dates,
-    // the payment mode, the bank account, the note and the buyer), each value as the window holds
-    // it: a date, a key (none: null; the buyer's key negated for a client), the note's text.
-    // What she typed survives a refused header store (common/rules/keptedits.h) over these: the
-    // editor's values as it showed or stored them last (shownHeader) are her base.
+    // The header as the editor showed or stored it last, keyed by its columns (headerKeys(): the
+    // dates, the payment mode, the bank account, the note and the buyer), each value as the window
+    // holds it: a date, a key (none: null; the buyer's key negated for a client), the note's text.
+    // What she typed survives a refused header store over these (the window's header editor).
     static const QStringList& headerKeys();
     static QVariant headerValue(const QString& column, const QVariant& value);
-    // Her values of one header field's store, by column.
-    static EditValues typedHeader(HeaderField field, const QVariant& value, const QVariant& second = {});
     EditValues shownHeader() const;
+    // The same as read from the row (headerColumns()): a header store's claim base.
+    const db::LoadedValues& shownValues() const { return shownHeader_; }
     // Whether the invoice as shown has its number: then a header store writes nothing, and nothing
     // typed into the header can be stored.
     bool shownNumbered() const;

@@ -17,17 +17,20 @@ const FieldTable& invoiceWindowFields() {
     // clang-format off
     static const FieldTable t = {
         {.control = "CmbTípus", .kind = FieldKind::CodeCombo, .caption = "Típus", .tag = "<1>", .place = {.group = "vevo", .row = 0}, .items = buyerKinds, .itemDataIsPosition = true},
-        {.control = "cmbPartner", .kind = FieldKind::ListCombo, .caption = "Partner", .tag = "<1>", .place = {.group = "vevo", .row = 1}},
+        {.control = "cmbPartner", .kind = FieldKind::ListCombo, .caption = "Partner", .tag = "<1>", .place = {.group = "vevo", .row = 1}, .column = "PARTNER"},
         {.control = "txtPartner", .caption = "Cégnév", .tag = "(0)", .place = {.group = "vevo", .row = 2}},
         {.control = "TxtVáros", .caption = "Város", .tag = "(0)", .place = {.group = "vevo", .row = 3}},
         {.control = "TxtCím", .caption = "Cím", .tag = "(0)", .place = {.group = "vevo", .row = 4}},
-        {.control = "CmbFizmód", .kind = FieldKind::ListCombo, .caption = "Fizetési mód", .tag = "<1>"},
+        {.control = "DTPKelt", .kind = FieldKind::Date, .caption = "Számla kelte", .column = "SZKELT", .date = {.picker = true}},
+        {.control = "DTPTelj", .kind = FieldKind::Date, .caption = "Teljesítés ideje", .column = "SZTELJ", .date = {.picker = true}},
+        {.control = "DTPFizHat", .kind = FieldKind::Date, .caption = "Fizetési határidő", .column = "FIZHAT", .date = {.picker = true}},
+        {.control = "CmbFizmód", .kind = FieldKind::ListCombo, .caption = "Fizetési mód", .tag = "<1>", .column = "FIZMOD"},
         {.control = "TxtNap", .caption = "Napok", .tag = "<1>"},
         {.control = "CmbNap", .kind = FieldKind::CodeCombo, .tag = "<1>", .items = dayKinds},
         {.control = "chkFolyamatos", .kind = FieldKind::Check, .caption = "Folyamatos teljesítés", .tag = "<1>"},
         {.control = "CmbValuta", .kind = FieldKind::ListCombo, .caption = "Valuta", .tag = "<1>", .place = {.group = "valuta", .row = 0}},
         {.control = "TxtÁrfolyam", .caption = "Árfolyam", .tag = "<1>", .place = {.group = "valuta", .row = 1}},
-        {.control = "CmbBankSzla", .kind = FieldKind::ListCombo, .caption = "Bankszlasz.", .tag = "<1>", .place = {.group = "bank", .row = 0}},
+        {.control = "CmbBankSzla", .kind = FieldKind::ListCombo, .caption = "Bankszlasz.", .tag = "<1>", .place = {.group = "bank", .row = 0}, .column = "BANKSZLA"},
         {.control = "TxtBank", .caption = "Bank", .tag = "(0)", .place = {.group = "bank", .row = 1}},
         {.control = "FGSped", .index = 0, .kind = FieldKind::Grid},
         {.control = "TxtNért", .caption = "Nettó összesen", .tag = "(0)", .place = {.group = "osszesen", .row = 0, .column = 0}},
@@ -45,7 +48,8 @@ const FieldTable& invoiceWindowFields() {
         {.control = "TxtÁr", .caption = "Egység ár", .tag = "<2>", .place = {.group = "tetel", .row = 3, .column = 0}},
         {.control = "TxtVTSZ", .caption = "Vámtarifaszám", .tag = "<2>", .place = {.group = "tetel", .row = 3, .column = 1}},
         {.control = "TxtMell", .caption = "Melléklet", .tag = "<1><3>", .place = {.group = "tetel", .row = 4, .column = 0}},
-        {.control = "TxtMegj", .kind = FieldKind::MultiLine, .tag = "<4>"},
+        // its tab names the note on the screen; its caption names it where a refused store asks
+        {.control = "TxtMegj", .kind = FieldKind::MultiLine, .caption = "Számla megjegyzés", .tag = "<4>", .column = "MEGJ"},
         {.control = "chkAFAtovabb", .kind = FieldKind::Check, .caption = "ÁFA áthárítás", .place = {.group = "mondatok", .column = 0}},
         {.control = "chkPenzforg", .kind = FieldKind::Check, .caption = "Pénzforgalmi elszámolás", .place = {.group = "mondatok", .column = 1}},
         {.control = "chkTovabbertekesit", .kind = FieldKind::Check, .caption = "Továbbértékesítés", .place = {.group = "mondatok", .column = 2}},
@@ -65,6 +69,13 @@ const FieldTable& invoiceWindowFields() {
     };
     // clang-format on
     return t;
+}
+
+FieldTable invoiceHeaderFields() {
+    FieldTable out;
+    for (const FieldSpec& f : invoiceWindowFields())
+        if (*f.column) out << f;
+    return out;
 }
 
 }  // namespace kelvora::invoicing

@@ -8,7 +8,11 @@ namespace kelvora::invoicing {
 
 // FrmInvoice: the buyer, the invoice's dates and payment, its currency and own bank account, the
 // lines with their totals, the line entry and the note with its sentences, and the commands. The
-// three dates are date pickers of their own, made beside the table.
+// three dates are date pickers.
 const FieldTable& invoiceWindowFields();
+// Of those, the header's fields each store of a header field claims, each with its column of SZLA
+// (the header editor's keys, common/rules/recordeditor.h): the dates, the payment mode, the bank
+// account, the note and the buyer.
+FieldTable invoiceHeaderFields();
 
 }  // namespace kelvora::invoicing

@@ -6,15 +6,16 @@
 #include "common/rules/changedrecord.h"
 #include "common/rules/dateinput.h"
 #include "common/rules/prompt.h"
+#include "common/rules/recordeditor.h"
 #include "common/rules/rights.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
@@ -86,7 +87,9 @@ class PrintEndWatcher : public QObject {
 }  // namespace
 
 FrmInvoice::FrmInvoice(QWidget* parent)
-    : QWidget(parent), editor_(std::make_unique<InvoiceEditor>(munkamenet().fo(), workstationName())) {
+    : QWidget(parent),
+      editor_(std::make_unique<InvoiceEditor>(munkamenet().fo(), workstationName())),
+      fej_(invoiceHeaderFields()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(kInvoiceCaption);
@@ -136,13 +139,12 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     for (QLineEdit* e :
          {txtPartner, TxtVáros, TxtCím, TxtBank, TxtNért, TxtÁért, TxtBért, TxtNért1, TxtÁért1, TxtBért1})
         e->setReadOnly(true);
-    const auto datum = [this](QDateEdit*& d, const char* nev) {
-        d = new QDateEdit(clock::today(), this);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        setControlName(d, QString::fromUtf8(nev));
-        return d;
-    };
+    DTPKelt = m.as<QDateEdit>(QStringLiteral("DTPKelt"));
+    DTPTelj = m.as<QDateEdit>(QStringLiteral("DTPTelj"));
+    DTPFizHat = m.as<QDateEdit>(QStringLiteral("DTPFizHat"));
+    for (QDateEdit* d : {DTPKelt, DTPTelj, DTPFizHat}) d->setDate(clock::today());
+    // the note's tab names it on the screen
+    m.caption(QStringLiteral("TxtMegj"))->hide();
     auto* fo = new QVBoxLayout(this);
 
     // The header: buyer, dates and payment, currency, own bank account.
@@ -153,9 +155,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
 
     auto* adatok = new QGroupBox(QStringLiteral("Számla adatok"), this);
     auto* adatUrlap = new QFormLayout(adatok);
-    adatUrlap->addRow(QStringLiteral("Számla kelte"), datum(DTPKelt, "DTPKelt"));
-    adatUrlap->addRow(QStringLiteral("Teljesítés ideje"), datum(DTPTelj, "DTPTelj"));
-    adatUrlap->addRow(QStringLiteral("Fizetési határidő"), datum(DTPFizHat, "DTPFizHat"));
+    for (QDateEdit* d : {DTPKelt, DTPTelj, DTPFizHat}) adatUrlap->addRow(m.caption(d->objectName()), d);
     adatUrlap->addRow(m.caption(QStringLiteral("CmbFizmód")), CmbFizmód);
     auto* napSor = new QHBoxLayout;
     napSor->addWidget(TxtNap);
@@ -235,7 +235,6 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     // its fields; a grid and the tab bar take the focus through their proxies.
     QList<QWidget*> sorrend;
     for (const FieldSpec& f : m.table()) sorrend << m.control(fieldKey(f));
-    for (QDateEdit* d : {DTPFizHat, DTPTelj, DTPKelt}) sorrend.insert(sorrend.indexOf(TxtCím) + 1, d);
     sorrend.insert(sorrend.indexOf(CmbTételtípus), SSTab);
     const auto helye = [](QWidget* w) { return w->focusProxy() ? w->focusProxy() : w; };
     for (int i = 1; i < sorrend.size(); ++i) setTabOrder(helye(sorrend[i - 1]), helye(sorrend[i]));
@@ -263,18 +262,18 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     connect(DTPKelt, &QDateEdit::editingFinished, this, [this] {
         if (!toltes_) keltElhagyva();
     });
-    connect(DTPTelj, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    connect(DTPTelj, &QDateEdit::dateChanged, this, [this] {
         if (toltes_) return;
         guardAction(
             QStringLiteral("A teljesítés idejének tárolása közben hiba történt."),
-            [this, d] { fejTarol(HeaderField::Telj, d); }, kInvoiceCaption);
+            [this] { fejTarol(HeaderField::Telj); }, kInvoiceCaption);
     });
-    connect(DTPFizHat, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    connect(DTPFizHat, &QDateEdit::dateChanged, this, [this] {
         if (toltes_) return;
         guardAction(
             QStringLiteral("A fizetési határidő tárolása közben hiba történt."),
-            [this, d] {
-                fejTarol(HeaderField::FizHat, d);
+            [this] {
+                fejTarol(HeaderField::FizHat);
                 // the due date as it stands (a refused one read again: the date she kept)
                 if (chkFolyamatos->isChecked()) DTPTelj->setDate(DTPFizHat->date());
             },
@@ -314,8 +313,8 @@ FrmInvoice::FrmInvoice(QWidget* parent)
                 // account is due on the issue date. The mode as it stands after the due date's
                 // store: one refused and read again shows the mode she kept.
                 hataridoLeptet(TxtNap->text().toInt());
+                fejTarol(HeaderField::FizMod);
                 const int fizmod = KomboItemDataOlvas(CmbFizmód);
-                fejTarol(HeaderField::FizMod, fizmod);
                 if (CmbFizmód->currentIndex() >= 0 && paymentModeValue(munkamenet().fo(), fizmod) != 0) {
                     TxtNap->setText(QStringLiteral("0"));
                     hataridoLeptet(0);
@@ -329,8 +328,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
             QStringLiteral("A bankszámla tárolása közben hiba történt."),
             [this] {
                 bankNevMutat();
-                if (editor_->SzerkesztesiMod > 0)
-                    fejTarol(HeaderField::BankSzla, KomboItemDataOlvas(CmbBankSzla));
+                if (editor_->SzerkesztesiMod > 0) fejTarol(HeaderField::BankSzla);
             },
             kInvoiceCaption);
     });
@@ -414,19 +412,20 @@ void FrmInvoice::partnerListaTolt() {
 }
 
 void FrmInvoice::partnerValasztas() {
-    const int kod = cmbPartner->currentIndex() < 0 ? -1 : KomboItemDataOlvas(cmbPartner);
+    const auto valasztott = [this] {
+        return cmbPartner->currentIndex() < 0 ? -1 : KomboItemDataOlvas(cmbPartner);
+    };
+    int kod = valasztott();
     if (kod == elozoPartner_) return;
     std::optional<BuyerRow> b;
-    bool ujra = false;
-    if (!storeOrOfferReloadKeepingEdits([&] { b = editor_->chooseBuyer(kod); },
-                                        [&] {
-                                            ujra = fejUjraOlvas({{QStringLiteral("PARTNER"), kod}});
-                                        },
-                                        kInvoiceCaption)) {
-        // her buyer kept over the invoice read again: chosen again, with what choosing it brings
-        if (ujra) partnerValasztas();
+    // another workstation's change since: her buyer kept over the invoice read again is chosen,
+    // with what choosing it brings
+    if (storeKeepingTyping(fej_, mezok_.get(), fejFordulo([&] {
+                               kod = valasztott();
+                               b = editor_->chooseBuyer(kod);
+                           }),
+                           kInvoiceCaption, this) != StoreOutcome::Stored)
         return;
-    }
     elozoPartner_ = kod;
     if (!b) {
         TxtVáros->clear();
@@ -455,28 +454,55 @@ void FrmInvoice::hataridoLeptet(int napok) {
     DTPFizHat->setDate(DatumLeptet(DTPKelt->date(), n, qint16(CmbNap->currentIndex() == 1 ? 1 : 0)));
 }
 
-bool FrmInvoice::fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik) {
-    if (editor_->SzamlaAzon <= 0) return false;
-    bool ujra = false;
-    const bool tarolva = storeOrOfferReloadKeepingEdits(
-        [&] { editor_->storeHeader(mezo, ertek, masik); },
-        [&] { ujra = fejUjraOlvas(InvoiceEditor::typedHeader(mezo, ertek, masik)); }, kInvoiceCaption);
-    // her value put back over the invoice read again: stored over it, as leaving the field stores it
-    return ujra ? fejTarol(mezo, ertek, masik) : tarolva;
+QVariant FrmInvoice::fejMezoErtek(HeaderField mezo) const {
+    switch (mezo) {
+        case HeaderField::Kelt:
+            return DTPKelt->date();
+        case HeaderField::Telj:
+            return DTPTelj->date();
+        case HeaderField::FizHat:
+            return DTPFizHat->date();
+        case HeaderField::FizMod:
+            return KomboItemDataOlvas(CmbFizmód);
+        case HeaderField::BankSzla:
+            return KomboItemDataOlvas(CmbBankSzla);
+        case HeaderField::Megj:
+            return jegyzet();
+        case HeaderField::FizModEsHatarido:
+            break;
+    }
+    return {};
 }
 
-bool FrmInvoice::fejUjraOlvas(const EditValues& typed) {
+bool FrmInvoice::fejTarol(HeaderField mezo) {
+    if (editor_->SzamlaAzon <= 0) return false;
+    return storeKeepingTyping(fej_, mezok_.get(),
+                              fejFordulo([this, mezo] { editor_->storeHeader(mezo, fejMezoErtek(mezo)); }),
+                              kInvoiceCaption, this) == StoreOutcome::Stored;
+}
+
+EditorTurn FrmInvoice::fejFordulo(std::function<void()> store) {
+    const int mod = editor_->SzerkesztesiMod;
+    // her base: the header as the window showed or stored it last
+    fejSzerkesztoTolt();
+    return {.store = std::move(store),
+            .reload = [this] { return fejUjraOlvas(); },
+            .put =
+                [this, mod](const EditValues& kept) {
+                    fejErtekekBe(kept);
+                    if (mod == 4) jegyzetFolyamatban();
+                    modAlkalmaz();
+                }};
+}
+
+bool FrmInvoice::fejUjraOlvas() {
     InvoiceEditor& e = *editor_;
-    const int mod = e.SzerkesztesiMod;
-    EditValues mine = fejErtekek();
-    for (auto it = typed.cbegin(); it != typed.cend(); ++it) mine.insert(it.key(), it.value());
-    const EditValues base = lathato(e.shownHeader());
     // a new line being typed is no stored record yet: it stays being typed over what is read
     static const QStringList kSorMezok = {QStringLiteral("CmbTételtípus"), QStringLiteral("TxtCikkszám"),
                                           QStringLiteral("TxtTétel"),      QStringLiteral("CmbME"),
                                           QStringLiteral("TxtMenny"),      QStringLiteral("CmbÁFA"),
                                           QStringLiteral("TxtÁr"),         QStringLiteral("TxtVTSZ")};
-    const bool ujSor = mod == 2 && e.UjTetel;
+    const bool ujSor = e.SzerkesztesiMod == 2 && e.UjTetel;
     EditValues sor;
     if (ujSor)
         for (const QString& k : kSorMezok) sor.insert(k, mezok_->value(k));
@@ -484,7 +510,7 @@ bool FrmInvoice::fejUjraOlvas(const EditValues& typed) {
     if (ujSor) {
         e.SzerkesztesiMod = 2;
         e.UjTetel = true;
-        putTypedEdits(*mezok_, kSorMezok, sor);
+        for (const QString& k : kSorMezok) mezok_->setValue(k, sor.value(k));
     }
     if (e.shownNumbered()) {
         showMessage(QStringLiteral("A számlát egy másik munkaállomás időközben kiállította: a módosítás "
@@ -492,101 +518,41 @@ bool FrmInvoice::fejUjraOlvas(const EditValues& typed) {
                     kInvoiceCaption, Icon::Warning);
         return false;
     }
-    QStringList keys;
-    for (const QString& k : InvoiceEditor::headerKeys())
-        if (mine.contains(k)) keys << k;
-    const EditValues stored = lathato(e.shownHeader());
-    const KeptEdits edits = keepTypedEdits(keys, base, mine, stored);
-    QVector<KeptValueRow> rows;
-    for (const EditClash& c : edits.clashes) {
-        static const QHash<QString, QString> kNevek = {
-            {QStringLiteral("SZKELT"), QStringLiteral("Számla kelte")},
-            {QStringLiteral("SZTELJ"), QStringLiteral("Teljesítés ideje")},
-            {QStringLiteral("FIZHAT"), QStringLiteral("Fizetési határidő")},
-            {QStringLiteral("FIZMOD"), QStringLiteral("Fizetési mód")},
-            {QStringLiteral("BANKSZLA"), QStringLiteral("Bankszámlaszám")},
-            {QStringLiteral("MEGJ"), QStringLiteral("Számla megjegyzés")},
-            {QStringLiteral("PARTNER"), QStringLiteral("Partner")}};
-        rows.append({kNevek.value(c.key, c.key), fejSzoveg(c.key, c.mine), fejSzoveg(c.key, c.stored)});
-    }
-    const EditValues kept = valuesToKeep(edits, chooseKeptValues(rows, kInvoiceCaption, this));
-    fejErtekekBe(kept);
-    if (mod == 4) jegyzetFolyamatban();
-    modAlkalmaz();
-    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-        if (kept.contains(it.key())) return true;
-    return false;
+    fejSzerkesztoTolt();
+    return true;
 }
 
-EditValues FrmInvoice::fejErtekek() const {
-    const auto kulcs = [](QComboBox* c) {
-        return c->currentIndex() < 0 ? QVariant() : QVariant(KomboItemDataOlvas(c));
-    };
-    EditValues v{
-        {QStringLiteral("SZKELT"), DTPKelt->date()},      {QStringLiteral("SZTELJ"), DTPTelj->date()},
-        {QStringLiteral("FIZHAT"), DTPFizHat->date()},    {QStringLiteral("FIZMOD"), kulcs(CmbFizmód)},
-        {QStringLiteral("BANKSZLA"), kulcs(CmbBankSzla)}, {QStringLiteral("MEGJ"), jegyzet()}};
-    for (auto it = v.begin(); it != v.end(); ++it)
-        it.value() = InvoiceEditor::headerValue(it.key(), it.value());
-    return v;
-}
-
-EditValues FrmInvoice::lathato(const EditValues& ertekek) const {
-    EditValues v = ertekek;
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        QComboBox* lista = it.key() == QLatin1String("FIZMOD")     ? CmbFizmód
-                           : it.key() == QLatin1String("BANKSZLA") ? CmbBankSzla
-                                                                   : nullptr;
-        if (lista && !it.value().isNull() && lista->findData(it.value().toInt()) < 0) it.value() = QVariant();
-        if (it.key() == QLatin1String("MEGJ"))
-            it.value() = it.value()
-                             .toString()
-                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                             .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+void FrmInvoice::fejSzerkesztoTolt() {
+    // each field as the window holds it: a key its list lacks shows as none, the note its line feeds
+    const EditValues shown = editor_->shownHeader();
+    EditValues typed;
+    for (const QString& k : fej_.keys()) {
+        const FieldSpec* f = findField(fej_.table(), k);
+        QVariant v = shown.value(QString::fromUtf8(f->column));
+        if (auto* lista = qobject_cast<QComboBox*>(mezok_->control(k));
+            lista && !v.isNull() && lista->findData(v.toInt()) < 0)
+            v = QVariant();
+        if (f->kind == FieldKind::MultiLine)
+            v = v.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        typed.insert(k, v);
     }
-    return v;
-}
-
-QString FrmInvoice::fejSzoveg(const QString& kulcs, const QVariant& ertek) const {
-    if (ertek.isNull()) return {};
-    if (kulcs == QLatin1String("FIZMOD") || kulcs == QLatin1String("BANKSZLA")) {
-        QComboBox* lista = kulcs == QLatin1String("FIZMOD") ? CmbFizmód : CmbBankSzla;
-        return lista->itemText(lista->findData(ertek.toInt()));
-    }
-    if (kulcs == QLatin1String("MEGJ"))
-        return ertek.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (kulcs == QLatin1String("PARTNER")) {
-        const std::optional<BuyerRow> b = buyerRow(munkamenet().fo(), ertek.toInt());
-        return b ? b->nev : QString();
-    }
-    return ertek.toDate().toString(DTPKelt->displayFormat());
+    fej_.load(editor_->rowVersion, editor_->shownValues(), typed);
 }
 
 void FrmInvoice::fejErtekekBe(const EditValues& ertekek) {
     const bool volt = toltes_;
     toltes_ = true;
-    const auto kivalaszt = [](QComboBox* c, const QVariant& v) {
-        c->setCurrentIndex(-1);
-        if (!v.isNull()) KomboItemDataKivalaszt(c, v.toInt());
-    };
-    for (auto it = ertekek.cbegin(); it != ertekek.cend(); ++it) {
-        const QString& k = it.key();
-        const QVariant& v = it.value();
-        if (k == QLatin1String("SZKELT")) DTPKelt->setDate(v.toDate());
-        if (k == QLatin1String("SZTELJ")) DTPTelj->setDate(v.toDate());
-        if (k == QLatin1String("FIZHAT")) DTPFizHat->setDate(v.toDate());
-        if (k == QLatin1String("FIZMOD")) kivalaszt(CmbFizmód, v);
-        if (k == QLatin1String("BANKSZLA")) {
-            kivalaszt(CmbBankSzla, v);
-            bankNevMutat();
-        }
-        if (k == QLatin1String("MEGJ"))
-            TxtMegj->setPlainText(v.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        if (k == QLatin1String("PARTNER")) {
-            CmbTípus->setCurrentIndex(v.toInt() < 0 ? 1 : 0);
+    for (const QString& k : fej_.keys()) {
+        if (!ertekek.contains(k)) continue;
+        const QVariant v = ertekek.value(k);
+        if (k == QLatin1String("cmbPartner")) {
+            CmbTípus->setCurrentIndex(!v.isNull() && v.toInt() < 0 ? 1 : 0);
             partnerListaTolt();
-            cmbPartner->setCurrentIndex(cmbPartner->findData(v.toInt()));
+            cmbPartner->setCurrentIndex(v.isNull() ? -1 : cmbPartner->findData(v.toInt()));
+            continue;
         }
+        mezok_->setValue(k, v);
+        if (k == QLatin1String("CmbBankSzla")) bankNevMutat();
     }
     toltes_ = volt;
 }
@@ -597,9 +563,12 @@ QString FrmInvoice::jegyzet() const {
 
 void FrmInvoice::jegyzetFolyamatban() {
     InvoiceEditor& e = *editor_;
-    const QString key = QStringLiteral("MEGJ");
-    if (e.SzerkesztesiMod == 1 && !sameEditValue(jegyzet(), lathato(e.shownHeader()).value(key)))
-        e.SzerkesztesiMod = 4;
+    const QString tarolt = e.shownHeader()
+                               .value(QStringLiteral("MEGJ"))
+                               .toString()
+                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                               .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (e.SzerkesztesiMod == 1 && !sameEditValue(jegyzet(), tarolt)) e.SzerkesztesiMod = 4;
 }
 
 void FrmInvoice::bankNevMutat() {
@@ -857,7 +826,7 @@ void FrmInvoice::parancs(int index) {
                     break;
                 case 8:  // store the note; one not stored is still being typed
                     e.SzerkesztesiMod = 1;
-                    fejTarol(HeaderField::Megj, jegyzet());
+                    fejTarol(HeaderField::Megj);
                     jegyzetFolyamatban();
                     break;
                 case 9:
@@ -1029,16 +998,13 @@ void FrmInvoice::keltElhagyva() {
         QStringLiteral("A számla keltének tárolása közben hiba történt."),
         [this] {
             InvoiceEditor::IssueDateOutcome o;
-            const QDate kelt = DTPKelt->date();
-            bool ujra = false;
-            if (!storeOrOfferReloadKeepingEdits(
-                    [&] { o = editor_->leaveIssueDate(kelt, clock::today()); },
-                    [&] { ujra = fejUjraOlvas(InvoiceEditor::typedHeader(HeaderField::Kelt, kelt)); },
-                    kInvoiceCaption)) {
-                // her date kept over the invoice read again: left again, with its rule and the due date
-                if (ujra) keltElhagyva();
+            // another workstation's change since: her date kept over the invoice read again is left
+            // again, with its rule and the due date
+            if (storeKeepingTyping(fej_, mezok_.get(), fejFordulo([&] {
+                                       o = editor_->leaveIssueDate(DTPKelt->date(), clock::today());
+                                   }),
+                                   kInvoiceCaption, this) != StoreOutcome::Stored)
                 return;
-            }
             toltes_ = true;
             DTPKelt->setMinimumDate(editor_->KeltAlsoHatar);
             DTPKelt->setDate(o.kelt);

@@ -3,6 +3,8 @@
 // "Számlázás": the invoice editor window. It shows the editor's state (InvoiceEditor) and forwards
 // its twelve command buttons to it; the print goes through the report window.
 
+#include "common/rules/recordeditor.h"
+#include "common/widgets/editorturn.h"
 #include "invoicing/invoiceeditor.h"
 
 #include <QWidget>
@@ -77,27 +79,26 @@ class FrmInvoice : public QWidget {
     void osszesenMutat();
     void modAlkalmaz();
     void hiba(const EditorCheck& c);
-    // Stores a header field the clerk left. When another workstation changed the field (or gave
-    // the invoice its number) since the window read it, Yes reads the invoice again keeping what
-    // she typed (fejUjraOlvas) and stores her value when it stays; No leaves it typed, unstored.
-    // Gives whether her value is stored.
-    bool fejTarol(HeaderField mezo, const QVariant& ertek, const QVariant& masik = {});
+    // Stores a header field the clerk left, as its control holds it now. When another workstation
+    // changed the field (or gave the invoice its number) since the window read it, the turn
+    // (common/widgets/editorturn.h) asks; Yes reads the invoice again keeping what she typed
+    // (fejUjraOlvas), asks where both changed a field, and stores again; No leaves it typed,
+    // unstored. Gives whether it is stored.
+    bool fejTarol(HeaderField mezo);
+    QVariant fejMezoErtek(HeaderField mezo) const;
+    // The turn of any store of the header (`store` reads what it stores from the controls), its
+    // editor loaded with the header as the window showed or stored it last.
+    EditorTurn fejFordulo(std::function<void()> store);
     // Runs a store of the editor; when another workstation changed the invoice since the window
     // read it, offers to read it again (ujraOlvas). Gives whether the store ran to its end.
     bool tarol(const std::function<void()>& store);
     void ujraOlvas();
-    // After a refused header store: reads the invoice again and puts back over it what the clerk
-    // has in the header (`typed`, her values of the field being stored, over what the window
-    // shows) against the header as the window read it; where the other workstation changed the
-    // same field she chooses (common/widgets/keptvaluesdialog.h). A note or a new line she was
-    // typing stays being typed. Gives whether her value of the field being stored was put back: the caller
-    // then stores it, as leaving the field does.
-    bool fejUjraOlvas(const EditValues& typed);
-    // The header as the window shows it (InvoiceEditor::headerKeys() but the buyer), and values of
-    // it as the window would show them (a key its list lacks shows as none).
-    EditValues fejErtekek() const;
-    EditValues lathato(const EditValues& ertekek) const;
-    QString fejSzoveg(const QString& kulcs, const QVariant& ertek) const;
+    // The reload of a refused header store: the invoice read again (false when another workstation
+    // numbered it meanwhile: said so, nothing of hers put back). A new line she was typing stays
+    // being typed.
+    bool fejUjraOlvas();
+    // The header editor loaded with the header as the window showed or stored it last.
+    void fejSzerkesztoTolt();
     // Puts header values into their controls without storing them.
     void fejErtekekBe(const EditValues& ertekek);
     // The note as it is stored; and, while the note shown is not the one stored, its editing.
@@ -114,6 +115,8 @@ class FrmInvoice : public QWidget {
     int aktualisSor() const;
 
     std::unique_ptr<InvoiceEditor> editor_;
+    // The header as the window showed or stored it last: its version, stored values and fields.
+    RecordEditor fej_;
     std::unique_ptr<FieldForm> mezok_;
     int elozoPartner_ = -1;
     int ElozoTetelTipus = -1;  // the line kind last handled; -1 none

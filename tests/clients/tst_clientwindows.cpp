@@ -690,8 +690,8 @@ void TestClientWindows::mergeWindow() {
 
 // Two clerks change different fields of one client: the window's change of the name, begun before
 // another workstation stored a new phone number, is refused over the version the window loaded;
-// No keeps the typed change, Yes shows the client as stored with the typed name kept over it (no
-// choice asked), and the next save stores both.
+// No keeps the typed change, Yes reads the client as stored, keeps the typed name over it (no
+// choice asked) and stores both.
 void TestClientWindows::twoWorkstationsOnOneClient() {
     test::ScriptedPrompter prompts;
     frmUjUgyfelModosito w;
@@ -723,17 +723,9 @@ void TestClientWindows::twoWorkstationsOnOneClient() {
     w.Command1_Click();
     QCOMPARE(prompts.texts().size(), 2);
     QCOMPARE(dialogs, 0);
-    QCOMPARE(w.Uzemmod, qint16(1));
+    QCOMPARE(w.Uzemmod, qint16(0));
     QCOMPARE(w.Név->text(), QStringLiteral("Ablak Név"));
     QCOMPARE(w.PrivátTel->text(), QStringLiteral("06-1-111"));
-    QCOMPARE(oszlop("UGNEV"), QStringLiteral("Eredeti Név"));
-
-    prompts.clear();
-    prompts.answer(Answer::Yes);
-    w.Command1_Click();
-    QCOMPARE(prompts.texts().size(), 1);
-    QVERIFY2(prompts.texts().first().startsWith(overwrite), qPrintable(prompts.texts().join(" | ")));
-    QCOMPARE(w.Uzemmod, qint16(0));
     QCOMPARE(oszlop("UGNEV"), QStringLiteral("Ablak Név"));
     QCOMPARE(oszlop("UGPRTEL"), QStringLiteral("06-1-111"));
 }
@@ -765,9 +757,7 @@ void TestClientWindows::bothChangeOneClientField() {
     const QString chosen = mine ? QStringLiteral("06-1-222") : QStringLiteral("06-1-111");
     QCOMPARE(w.PrivátTel->text(), chosen);
     QCOMPARE(w.CímUtca->text(), QStringLiteral("Ablak utca 2."));
-    prompts.clear();
-    w.Command1_Click();
-    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(" | ")));
+    QCOMPARE(w.Uzemmod, qint16(0));
     QCOMPARE(oszlop("UGPRTEL"), chosen);
     QCOMPARE(oszlop("UGUTCA"), QStringLiteral("Ablak utca 2."));
 }

@@ -78,8 +78,10 @@ class TestKeptEdits : public QObject {
         QTest::addColumn<QVariant>("a");
         QTest::addColumn<QVariant>("b");
         QTest::addColumn<bool>("same");
-        const auto row = [](const char* name, FieldKind k, const QVariant& a, const QVariant& b, bool same) {
-            QTest::newRow(name) << int(k) << a << b << same;
+        QTest::addColumn<int>("conversion");
+        const auto row = [](const char* name, FieldKind k, const QVariant& a, const QVariant& b, bool same,
+                            Conversion c = Conversion::None) {
+            QTest::newRow(name) << int(k) << a << b << same << int(c);
         };
         row("amount shown and typed", FieldKind::Amount, "5 000,00", "5000", true);
         row("amount and its number", FieldKind::Amount, "6 000,00", 6000.0, true);
@@ -93,20 +95,29 @@ class TestKeptEdits : public QObject {
         row("combo key and its text", FieldKind::CodeCombo, 2, "2", true);
         row("combo: none", FieldKind::CodeCombo, -1, QVariant(), true);
         row("combo changed", FieldKind::ListCombo, 26, 41, false);
+        row("combo: a negative key", FieldKind::ListCombo, -5, "-5", true);
+        row("combo: a negative key and none", FieldKind::ListCombo, -5, -1, false);
         row("picker key", FieldKind::Picker, "11", 11, true);
         row("check", FieldKind::Check, 1, "1", true);
         row("check changed", FieldKind::Check, 0, 1, false);
         row("text trimmed", FieldKind::Text, "Kiss Anna ", "Kiss Anna", true);
         row("text empty and null", FieldKind::Text, "", QVariant(), true);
         row("text changed", FieldKind::Text, "Kiss Anna", "Kiss Ann", false);
+        row("text holding an amount", FieldKind::Text, "16 000", 16000.0, true, Conversion::AmountComma);
+        row("text holding an amount, changed", FieldKind::Text, "16000", "16001", false,
+            Conversion::AmountComma);
+        row("text holding a text", FieldKind::Text, "16 000", "16000", false);
+        row("text holding a date", FieldKind::Text, "2014.03.05", QDate(2014, 3, 5), true, Conversion::Date);
     }
     void valuesCompareAsTheirKindHoldsThem() {
         QFETCH(int, kind);
         QFETCH(QVariant, a);
         QFETCH(QVariant, b);
         QFETCH(bool, same);
+        QFETCH(int, conversion);
         FieldSpec f;
         f.kind = FieldKind(kind);
+        f.conversion = Conversion(conversion);
         QCOMPARE(sameHeldValue(&f, a, b), same);
         QCOMPARE(sameHeldValue(&f, b, a), same);
     }
@@ -153,6 +164,9 @@ class TestKeptEdits : public QObject {
         QVERIFY(headings.contains("A tárolt érték"));
         QCOMPARE(d.findChild<QLabel*>("field0")->text(), rows[0].field);
         QVERIFY(KeptValuesDialog::introText().startsWith("Az Ön többi módosítása"));
+        // the editor's turn stores the choice itself; the older helpers leave her to store again
+        QVERIFY(!KeptValuesDialog::introText(AfterChoice::Stored).contains("újra"));
+        QVERIFY(KeptValuesDialog::introText(AfterChoice::StoreAgain).endsWith("majd rögzítse újra."));
         const QStringList clipped = test::clippedTextsWhenShown(&d);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(" | ")));
         QVERIFY(d.height() <= 800 && d.width() <= 1280);

@@ -1161,9 +1161,9 @@ struct ChoiceDialogs {
 // Two clerks change different fields of one contract: the window opened it before another
 // workstation raised the premium; the window's save of the plate number is refused over the
 // version it opened (the premium is a field it stores), and the premium and its archive stay as
-// the other workstation left them. No keeps the change as typed; Yes reads the contract again and
-// keeps the typed plate number over it, no choice asked; the next save stores both changes, and
-// the one after it stores over its own.
+// the other workstation left them. No keeps the change as typed; Yes reads the contract again,
+// keeps the typed plate number over it, no choice asked, and stores both changes; the next change
+// stores over its own.
 void TestContractChange::twoWorkstationsOnOneContract() {
     allowChanges();
     const int k = k_.idegen;
@@ -1199,23 +1199,20 @@ void TestContractChange::twoWorkstationsOnOneContract() {
     QCOMPARE(w->allapot.mod(), int(mod::Biztositas));
     QCOMPARE(rendszam->text(), QString("NEW-111"));
 
-    // Yes: the contract as the other workstation left it, in a change that holds the typed plate
+    // Yes: the contract as the other workstation left it, with the typed plate kept over it, stored
     p_.clear();
     p_.answer(Answer::Yes);
     QTest::mouseClick(gomb, Qt::LeftButton);
     QCOMPARE(p_.texts().size(), 1);
     QCOMPARE(none.shown, 0);
-    QCOMPARE(w->allapot.mod(), int(mod::Biztositas));
+    QCOMPARE(w->allapot.mod(), int(mod::Nyugalom));
     QCOMPARE(legacy::valDecimalComma(w->v<QLineEdit>("ÉvesDíj")->text()), 140000.0);
     QCOMPARE(rendszam->text(), QString("NEW-111"));
-    QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("ABC-123"));
-
-    // the next save stores it over the other workstation's change, the one after over its own
-    p_.clear();
-    QTest::mouseClick(gomb, Qt::LeftButton);
-    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
     QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("NEW-111"));
     QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
+
+    // the next change stores over its own
+    p_.clear();
     modosit();
     rendszam->clear();
     QTest::keyClicks(rendszam, "NEW-222");
@@ -1233,7 +1230,7 @@ void TestContractChange::bothChangeOneField_data() {
 }
 
 // Both change the premium (she the plate number too): read again, the dialog shows the premium
-// alone, with her value and the stored one; what she ticks is shown and then stored, and her
+// alone, with her value and the stored one; what she ticks is shown and stored at once, and her
 // plate number goes with it.
 void TestContractChange::bothChangeOneField() {
     QFETCH(bool, mine);
@@ -1268,14 +1265,9 @@ void TestContractChange::bothChangeOneField() {
     QCOMPARE(p_.texts().size(), 1);
     QCOMPARE(dialogs.shown, 1);
     QCOMPARE(rows, QStringList{"150000 / 140000"});
-    QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), 140000.0);
-    QCOMPARE(w->allapot.mod(), int(mod::Biztositas));
+    QCOMPARE(w->allapot.mod(), int(mod::Nyugalom));
     QCOMPARE(legacy::valDecimalComma(dij->text()), mine ? 150000.0 : 140000.0);
     QCOMPARE(rendszam->text(), QString("NEW-111"));
-
-    p_.clear();
-    QTest::mouseClick(w->vezerlo("Rögzítés"), Qt::LeftButton);
-    QVERIFY2(p_.texts().isEmpty(), qPrintable(p_.texts().join(" | ")));
     QCOMPARE(oszlop(c(), k, "EDIJ").toDouble(), mine ? 150000.0 : 140000.0);
     QCOMPARE(oszlop(c(), k, "RENDSZAM").toString(), QString("NEW-111"));
     QCOMPARE(dialogs.shown, 1);

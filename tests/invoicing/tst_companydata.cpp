@@ -170,9 +170,9 @@ class TestCompanyData : public QObject {
     }
 
     // Another workstation changes the company data while the window changes the name: its tax
-    // number (a field the window stores) refuses the save, and Yes shows the data as stored in a
-    // change that keeps the typed name; the name changed there too asks, showing both names; a
-    // statement that only moved the row's version refuses nothing. The save after it stores both.
+    // number (a field the window stores) refuses the save, and Yes reads the data as stored, keeps
+    // the typed name over them and stores both; the name changed there too asks, showing both
+    // names; a statement that only moved the row's version refuses nothing.
     void changedMeanwhile_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<bool>("asked");
@@ -210,12 +210,8 @@ class TestCompanyData : public QObject {
                                                                       : QStringList());
         if (asked) {
             QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Ablak Kft.” cég")));
-            QCOMPARE(w.uzemmod(), 1);
             QCOMPARE(w.TxtNév->text(), QStringLiteral("Ablak Kft."));
             QCOMPARE(w.TxtAdosz->text(), tax);
-            p.clear();
-            w.CmdB[1]->click();
-            QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
         }
         setModalHandler({});
         QCOMPARE(w.uzemmod(), 0);
@@ -224,8 +220,8 @@ class TestCompanyData : public QObject {
     }
 
     // Another workstation changes the account while the window changes its credit line: its
-    // number (a field the window stores) refuses the change, and Yes shows the account as stored
-    // with the typed credit line kept, which then stores both; the version moved alone refuses
+    // number (a field the window stores) refuses the change, and Yes reads the account as stored,
+    // keeps the typed credit line over it and stores both; the version moved alone refuses
     // nothing.
     void accountChangedMeanwhile_data() {
         QTest::addColumn<QString>("meanwhile");
@@ -258,12 +254,8 @@ class TestCompanyData : public QObject {
         if (asked) {
             QCOMPARE(p.lastText(),
                      reloadKeepingEditsQuestion(QStringLiteral("„10400000-00000001” bankszámla")));
-            QCOMPARE(w.uzemmod(), 2);
             QCOMPARE(w.TxtBszla->text(), number);
             QCOMPARE(w.TxtHitel->text(), QStringLiteral("2000"));
-            p.clear();
-            w.CmdB[1]->click();
-            QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
         }
         QCOMPARE(w.uzemmod(), 0);
         QCOMPARE(ertek(QStringLiteral("SELECT BSZLASZ FROM bankszla")).toString(), number);

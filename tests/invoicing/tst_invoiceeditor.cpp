@@ -1010,8 +1010,8 @@ class TestInvoiceEditor : public QObject {
         const QStringList window = test::windowFieldProblems(f, f->mezok());
         QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
         QList<QWidget*> order = test::controlsInTableOrder(f->mezok());
-        for (QDateEdit* d : {f->DTPFizHat, f->DTPTelj, f->DTPKelt})
-            order.insert(order.indexOf(f->TxtCím) + 1, d);
+        QCOMPARE(order.mid(order.indexOf(f->TxtCím) + 1, 3),
+                 (QList<QWidget*>{f->DTPKelt, f->DTPTelj, f->DTPFizHat}));
         order.insert(order.indexOf(f->CmbTételtípus), f->SSTab->tabBar());
         QCOMPARE(test::inFocusOrder(f, order), order);
         QCOMPARE(f->CmbTípus->itemData(1).toInt(), 1);

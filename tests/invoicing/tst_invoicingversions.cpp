@@ -91,8 +91,7 @@ QHash<QString, test::VersionedStore> editors() {
                   a.varos = QStringLiteral("Budapest");
                   a.cim = QStringLiteral("Fő utca 1.");
                   a.adoszam = QStringLiteral("12345678-2-41");
-                  a.rowVersion = v;
-                  cegMent(c, a);
+                  cegMent(c, {a, v});
               },
               QStringLiteral("SELECT NEV FROM CEG"), QStringLiteral("„%1” cég")});
     return e;
@@ -129,9 +128,9 @@ class TestInvoicingVersions : public QObject {
         other.open(c.connectionText());
         CegAdat a;
         a.nev = QStringLiteral("Másik");
-        cegMent(other, a);
+        cegMent(other, {a, -1});
         a.nev = QStringLiteral("Ez");
-        QVERIFY_THROWS_EXCEPTION(db::RowChanged, cegMent(c, a));
+        QVERIFY_THROWS_EXCEPTION(db::RowChanged, cegMent(c, {a, -1}));
         QCOMPARE(c.scalar(QStringLiteral("SELECT NEV FROM CEG")).toString(), QStringLiteral("Másik"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CEG")).toInt(), 1);
     }

@@ -473,10 +473,10 @@ class TestBankWindows : public QObject {
 
     // The statement's header, an item and a breakdown row that another clerk stored after the
     // window read them: the window's store is refused with the shared question naming the record,
-    // and the other clerk's values stay. No keeps what was typed. On Yes the header and the item
-    // are read again into a change that keeps the fields typed here (the other clerk's field shows
-    // as stored; where both changed one the clerk chooses, hers ticked), and the next store keeps
-    // both; the breakdown row is read again as stored.
+    // and the other clerk's values stay. No keeps what was typed. On Yes the header, the item and
+    // the breakdown row are read again, the fields typed here kept over them (the other clerk's
+    // field as stored; where both changed one the clerk chooses, hers ticked), and both changes
+    // are stored.
     void aRecordAnotherClerkChanged() {
         const qint64 statement = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 16000);
         const qint64 item = test::addItem(statement, 1, 16000, 26, QDate(2014, 3, 4));
@@ -516,12 +516,9 @@ class TestBankWindows : public QObject {
         const auto statementField = [&](const char* field) {
             return formOf(w, QString::fromUtf8(field)).value(QString::fromUtf8(field)).toString();
         };
-        const auto typedStatementKept = [&](const char* field, const QString& typed) {
-            QVERIFY(
-                formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
+        // the statement stored with what was typed here, the entry over
+        const auto typedStatementStored = [&](const char* field, const QString& typed) {
             QCOMPARE(statementField(field), typed);
-            w->CmdB_Click(14);
-            QCOMPARE(prompts.texts(), QStringList());
             QVERIFY(
                 !formOf(w, QStringLiteral("TxtKivonat")).control(QStringLiteral("TxtKivonat"))->isEnabled());
         };
@@ -538,9 +535,8 @@ class TestBankWindows : public QObject {
                               1};
         QVERIFY(!saveStatement(other, {theirs, 0}));
         refusedTwice(statementQuestion, [&] { w->CmdB_Click(14); });
-        QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 16000.0);
         QCOMPARE(choices, QStringList());
-        typedStatementKept("TxtZáró", QStringLiteral("20000"));
+        typedStatementStored("TxtZáró", QStringLiteral("20000"));
         QCOMPARE(one("SELECT nyito FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 500.0);
         QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 20000.0);
 
@@ -556,7 +552,7 @@ class TestBankWindows : public QObject {
         QCOMPARE(prompts.texts(), QStringList{statementQuestion});
         prompts.clear();
         QCOMPARE(choices.size(), 1);
-        typedStatementKept("TxtZáró", QStringLiteral("25000"));
+        typedStatementStored("TxtZáró", QStringLiteral("25000"));
         QCOMPARE(one("SELECT zaro FROM D_Bank_Kivonat WHERE ID = ?", {statement}).toDouble(), 25000.0);
         choices.clear();
 
@@ -575,15 +571,12 @@ class TestBankWindows : public QObject {
         QVERIFY(!saveItem(other, {theirItem, 0}));
         refusedTwice(reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item)),
                      [&] { w->CmdB_Click(8); });
-        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 16000.0);
+        // Yes: read again, her amount kept over it and stored with the other clerk's value date
         QCOMPARE(choices, QStringList());
-        QCOMPARE(w->state(), 1);
+        QCOMPARE(w->state(), 0);
         QCOMPARE(w->chosenItem(), item);
         QCOMPARE(itemAmount(w->form().value(QStringLiteral("txtOsszeg(1)")).toString()), 17000.0);
         QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.03.05"));
-        w->CmdB_Click(8);
-        QCOMPARE(prompts.texts(), QStringList());
-        QCOMPARE(w->state(), 0);
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 17000.0);
         QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
                  QDate(2014, 3, 5));
@@ -612,17 +605,10 @@ class TestBankWindows : public QObject {
         prompts.clear();
         prompts.answer(Answer::Yes);
         w->cmbBankR_Rogzit_Click();
-        QCOMPARE(prompts.texts(), QStringList{question});
+        QCOMPARE(prompts.texts().first(), question);
+        QCOMPARE(prompts.texts().count(question), 1);
         QCOMPARE(choices, QStringList());
-        QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 10000.0);
-        QVERIFY(!w->breakdownFrame()->isHidden());  // read again into a change of it
-        QCOMPARE(w->form().value(QStringLiteral("txtBankR_Osszeg")).toString(), QStringLiteral("8000"));
-        QCOMPARE(w->form().value(QStringLiteral("cmbBankR_szerzodo")).toString(),
-                 QStringLiteral("Nagy Béla"));
-        prompts.clear();
-        w->cmbBankR_Rogzit_Click();
-        QVERIFY2(!prompts.texts().contains(question), qPrintable(prompts.texts().join('|')));
-        QVERIFY(w->breakdownFrame()->isHidden());
+        QVERIFY(w->breakdownFrame()->isHidden());  // read again, hers kept over it, and stored
         QCOMPARE(one("SELECT Befizetett FROM d_befizetesek WHERE ID = ?", {payment}).toDouble(), 8000.0);
         QCOMPARE(one("SELECT SzerzodoNeve FROM d_befizetesek WHERE ID = ?", {payment}).toString(),
                  QStringLiteral("Nagy Béla"));
@@ -1047,8 +1033,8 @@ class TestBankWindows : public QObject {
     }
 
     // The older window's item changed here while another clerk stored its value date: the store is
-    // refused with the question that keeps the typing; Yes shows the item as stored in a change
-    // that keeps the typed amount, and the next store keeps both.
+    // refused with the question that keeps the typing; Yes reads the item again, keeps the typed
+    // amount over it and stores both.
     void olderWindowItemChangedMeanwhile() {
         const qint64 s = test::addStatement(1, QStringLiteral("7"), QDate(2014, 4, 1));
         const qint64 item = test::addItem(s, 1, 100, 40, QDate(2014, 4, 2));
@@ -1073,13 +1059,6 @@ class TestBankWindows : public QObject {
         w->CmdB_Click(8);
         QCOMPARE(prompts.texts(),
                  QStringList{reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item))});
-        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 100.0);
-        QCOMPARE(w->state(), 1);
-        QCOMPARE(w->chosenItem(), item);
-        QCOMPARE(w->form().value(QStringLiteral("txtErteknap")).toString(), QStringLiteral("2014.04.05"));
-        prompts.clear();
-        w->CmdB_Click(8);
-        QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(w->state(), 0);
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 150.0);
         QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),

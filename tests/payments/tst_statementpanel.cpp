@@ -38,7 +38,7 @@ class TestStatementPanel : public QObject {
             if (s == QLatin1Char('c')) panel.beginChange();
             if (s == QLatin1Char('e')) panel.endEntry();
         }
-        const StatementEntry e = panel.entry(shown, 3);
+        const StatementEntry e = panel.entry(shown, 3).record;
         QCOMPARE(e.key, key);
         QCOMPARE(e.account, qint64(3));
     }
@@ -58,7 +58,7 @@ class TestStatementPanel : public QObject {
         panel.form().setValue(QStringLiteral("TxtKDátum"), QStringLiteral("2021.03.05"));
         panel.form().setValue(QStringLiteral("TxtNyitó"), QStringLiteral("100"));
         panel.form().setValue(QStringLiteral("TxtZáró"), QStringLiteral("500"));
-        const StatementEntry e = panel.entry(7, 1);
+        const StatementEntry e = panel.entry(7, 1).record;
         QCOMPARE(e.number, QStringLiteral("K2"));
         QCOMPARE(e.date, QStringLiteral("2021.03.05"));
         QCOMPARE(e.opening, QStringLiteral("100"));

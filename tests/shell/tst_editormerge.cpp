@@ -3,9 +3,11 @@
 // For each editor a row names the fields its store writes, one of each kind it has (text, amount or
 // number, date, combo, check box), with two typed values each and the values they are stored as:
 //   - A changes one field and B another: B's store is refused (she says Yes to reading it again),
-//     nothing is offered, and her next store keeps both changes;
+//     nothing is offered, and both changes end stored by that one store command;
 //   - both change one field: the choice offers that field alone, named by its caption, and each
-//     answer stores what it says.
+//     answer stores what it says;
+//   - A stores again while B chooses: B's store of what she kept is refused again and asked again;
+//     Yes reads it again and stores (nothing offered twice), No leaves her in her change.
 // Before each of her stores B clicks through every field of the row and leaves the focus in the
 // first one, so that a field shown in its display form ("6 000,00", a date) and never changed is
 // there in another form than it was loaded in: it is never offered and never written back.
@@ -38,8 +40,14 @@
 #include "fleets/fleetwindow.h"
 #include "fleets/vehiclewindow.h"
 #include "insurerlists/arrearswindow.h"
+#include "invoicing/companywindow.h"
+#include "invoicing/invoiceeditor.h"
+#include "invoicing/invoicewindow.h"
 #include "payments/bank/bankfields.h"
 #include "payments/bank/newerbankwindow.h"
+#include "payments/bank/olderbankwindow.h"
+#include "payments/bank/statementpanel.h"
+#include "payments/settlement/refundwindow.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
 #include "windowwaits.h"
@@ -49,12 +57,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +110,12 @@ struct EditorRow {
     // Whether the window is back out of its change (the store went through).
     std::function<bool(QWidget*)> stored_out;
     QVector<FieldCase> fields;
+    // A field typed as the window takes it where typing into its control does not reach it (a
+    // command before and after); none: typed into its control.
+    std::function<void(QWidget*, const FieldCase&, const QString& text)> typeField = {};
+    // false: each field is stored on its own and refused only over its own field (the invoice
+    // header), so that another field's store meanwhile refuses nothing.
+    bool claimsWholeRecord = true;
 };
 
 void settle() {
@@ -127,6 +144,11 @@ void typeInto(FieldForm& form, const QString& key, const QString& text) {
         combo->setCurrentIndex(i);
     } else if (auto* box = qobject_cast<QCheckBox*>(c)) {
         if (box->isChecked() != (text == QLatin1String("1"))) box->click();
+    } else if (auto* date = qobject_cast<QDateEdit*>(c)) {
+        // a date picker: the date chosen on its calendar
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyy.MM.dd"));
+        QVERIFY2(d.isValid(), qPrintable(key + QStringLiteral(": ") + text));
+        date->setDate(d);
     } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
         // what the field holds selected and typed over, as a clerk types over it
         e->selectAll();
@@ -139,10 +161,13 @@ void typeInto(FieldForm& form, const QString& key, const QString& text) {
     settle();
 }
 
-// A field changed as the clerk changes it: typed into, or by the row's own way.
+// A field changed as the clerk changes it on workstation's window `w`: by the field's own way (a
+// picker's search, a list's row), the row's way of typing, or typed into.
 void changeField(const EditorRow& row, QWidget* w, const FieldCase& f, const QString& value) {
     if (f.change)
         f.change(w, value);
+    else if (row.typeField)
+        row.typeField(w, f, value);
     else
         typeInto(row.form(w), f.key, value);
     settle();
@@ -749,11 +774,404 @@ EditorRow arrearsProfile() {
     return r;
 }
 
+// ---- group 1: payments and invoicing ----
+
+using payments::BankWindow;
+using payments::OlderBankWindow;
+using payments::RefundWindow;
+
+// A bank statement's fields as both bank windows and the refund window store them: its number,
+// its date, its closing balance (a text field holding an amount).
+QVector<FieldCase> statementFieldCases() {
+    return {
+        {QStringLiteral("text"), QStringLiteral("TxtKivonat"), QStringLiteral("kivonat"),
+         QStringLiteral("K1-A"), QStringLiteral("K1-B"), QStringLiteral("K1-A"), QStringLiteral("K1-B")},
+        {QStringLiteral("date"), QStringLiteral("TxtKDátum"), QStringLiteral("datum"),
+         QStringLiteral("2014.03.05"), QStringLiteral("2014.03.06"), QDate(2014, 3, 5), QDate(2014, 3, 6)},
+        {QStringLiteral("amount"), QStringLiteral("TxtZáró"), QStringLiteral("zaro"), QStringLiteral("6000"),
+         QStringLiteral("7000,5"), 6000.0, 7000.5},
+    };
+}
+
+QVariant statementColumn(const QString& column) {
+    return test::one(QStringLiteral("SELECT %1 FROM D_Bank_Kivonat").arg(column));
+}
+
+// One statement of account 1 with one item.
+void prepareStatement() {
+    test::freshBankSession();
+    test::bankBasics();
+    const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 5000);
+    test::addItem(st, 1, 5000, 40, QDate(2014, 3, 4));
+}
+
+// The newer bank window's statement: changed and stored through its panel.
+EditorRow bankStatement() {
+    EditorRow r;
+    r.name = QStringLiteral("bank statement");
+    r.sources = {QStringLiteral("payments/bank/bankwindowstatements.cpp")};
+    r.prepare = prepareStatement;
+    r.open = [] {
+        auto* w = new NewerBankWindow;
+        w->show();
+        w->FGData_RowColChange(0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<BankWindow*>(w)->statementPanel().form(); };
+    r.begin = [](QWidget* w) { static_cast<BankWindow*>(w)->statementPanel().button(11)->click(); };
+    r.store = [](QWidget* w) { static_cast<BankWindow*>(w)->statementPanel().button(14)->click(); };
+    r.stored_out = [](QWidget* w) { return !static_cast<BankWindow*>(w)->statementPanel().isEditable(); };
+    r.stored = statementColumn;
+    r.fields = statementFieldCases();
+    return r;
+}
+
+// The newer bank window's breakdown row: its holder, its amount, its date of payment.
+EditorRow bankBreakdown() {
+    EditorRow r;
+    r.name = QStringLiteral("bank breakdown row");
+    r.sources = {QStringLiteral("payments/bank/newerbankbreakdown.cpp")};
+    static qint64 payment = 0;
+    r.prepare = [] {
+        test::freshBankSession();
+        test::bankBasics();
+        const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2014, 3, 3), 0, 16000);
+        const qint64 item = test::addItem(st, 1, 16000, 26, QDate(2014, 3, 4));
+        payment = test::addPayment(item, QStringLiteral("C-1"), 10000, QStringLiteral("D"));
+    };
+    r.open = [] {
+        auto* w = new NewerBankWindow;
+        w->show();
+        w->FGData_RowColChange(0);
+        w->FGData_RowColChange(1);
+        for (int i = 1; i < w->grid(4)->rows(); ++i)
+            if (w->grid(4)->textMatrix(i, 8) == QString::number(payment)) w->grid(4)->setRow(i);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<NewerBankWindow*>(w)->form(); };
+    r.begin = [](QWidget* w) { static_cast<NewerBankWindow*>(w)->button(26)->click(); };
+    r.store = [](QWidget* w) {
+        static_cast<NewerBankWindow*>(w)->form().as<QPushButton>(QStringLiteral("cmbBankR_Rogzit"))->click();
+    };
+    r.stored_out = [](QWidget* w) { return static_cast<NewerBankWindow*>(w)->breakdownFrame()->isHidden(); };
+    r.stored = [](const QString& column) {
+        return test::one(QStringLiteral("SELECT %1 FROM d_befizetesek WHERE ID = ?").arg(column), {payment});
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("cmbBankR_szerzodo"), QStringLiteral("SzerzodoNeve"),
+         QStringLiteral("Nagy Bela"), QStringLiteral("Toth Ede"), QStringLiteral("Nagy Bela"),
+         QStringLiteral("Toth Ede")},
+        {QStringLiteral("amount"), QStringLiteral("txtBankR_Osszeg"), QStringLiteral("Befizetett"),
+         QStringLiteral("6000"), QStringLiteral("7000,5"), 6000.0, 7000.5},
+        {QStringLiteral("date"), QStringLiteral("txtBankR_Datum"), QStringLiteral("BefizetesDatum"),
+         QStringLiteral("2014.03.05"), QStringLiteral("2014.03.06"), QDate(2014, 3, 5), QDate(2014, 3, 6)},
+    };
+    return r;
+}
+
+// Two more legal titles of no class, for the item combos.
+void otherLegalTitles() {
+    test::ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (41, '8', 'EGY2', 'Más egyéb', 0)");
+    test::ex(
+        "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (42, '8', 'EGY3', 'Harmadik egyéb', 0)");
+}
+
+// The older bank window's item: its number, value date, amount (a number field) and legal title.
+EditorRow olderBankItem() {
+    EditorRow r;
+    r.name = QStringLiteral("older bank item");
+    r.sources = {QStringLiteral("payments/bank/olderbankpayers.cpp")};
+    r.prepare = [] {
+        test::freshBankSession();
+        test::bankBasics();
+        otherLegalTitles();
+        const qint64 st = test::addStatement(1, QStringLiteral("7"), QDate(2014, 4, 1));
+        test::addItem(st, 1, 100, 40, QDate(2014, 4, 2));
+    };
+    r.open = [] {
+        auto* w = new OlderBankWindow;
+        w->show();
+        w->grid(1)->setRow(1);
+        w->FGData_RowColChange(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<OlderBankWindow*>(w)->form(); };
+    r.begin = [](QWidget* w) { static_cast<OlderBankWindow*>(w)->CmdB_Click(6); };
+    r.store = [](QWidget* w) { static_cast<OlderBankWindow*>(w)->CmdB_Click(8); };
+    r.stored_out = [](QWidget* w) { return static_cast<OlderBankWindow*>(w)->state() == 0; };
+    r.stored = [](const QString& column) {
+        return test::one(
+            QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE Sorszam = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtKivonatszam"), QStringLiteral("KivonatSzam"),
+         QStringLiteral("T-1"), QStringLiteral("T-2"), QStringLiteral("T-1"), QStringLiteral("T-2")},
+        {QStringLiteral("amount"), QStringLiteral("txtOsszeg(1)"), QStringLiteral("Osszeg"),
+         QStringLiteral("6000"), QStringLiteral("7000"), 6000.0, 7000.0},
+        {QStringLiteral("date"), QStringLiteral("txtErteknap"), QStringLiteral("Erteknap"),
+         QStringLiteral("2014.04.05"), QStringLiteral("2014.04.06"), QDate(2014, 4, 5), QDate(2014, 4, 6)},
+        {QStringLiteral("combo"), QStringLiteral("CmbJogcím"), QStringLiteral("Jogcim"),
+         QStringLiteral("Más egyéb"), QStringLiteral("Harmadik egyéb"), 41, 42},
+    };
+    return r;
+}
+
+// The refund window's statement, through the same panel.
+EditorRow refundStatement() {
+    EditorRow r;
+    r.name = QStringLiteral("refund statement");
+    r.sources = {QStringLiteral("payments/settlement/refundwindow.cpp")};
+    r.prepare = prepareStatement;
+    r.open = [] {
+        auto* w = new RefundWindow;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return static_cast<RefundWindow*>(w)->statementPanel().form(); };
+    r.begin = [](QWidget* w) { static_cast<RefundWindow*>(w)->statementPanel().button(11)->click(); };
+    r.store = [](QWidget* w) { static_cast<RefundWindow*>(w)->statementPanel().button(14)->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<RefundWindow*>(w)->Allapot() == 0; };
+    r.stored = statementColumn;
+    r.fields = statementFieldCases();
+    return r;
+}
+
+// The refund window's item, a payment out to a client: its number, value date (a text field
+// holding a date), amount (stored as paid out) and legal title.
+EditorRow refundItem() {
+    EditorRow r;
+    r.name = QStringLiteral("refund item");
+    r.sources = {QStringLiteral("payments/settlement/refundwindow.cpp")};
+    r.prepare = [] {
+        test::freshBankSession();
+        test::bankBasics();
+        // the three titles the window offers, each paying out
+        test::ex("UPDATE szotar SET ERTEK = 4 WHERE AZON = 32");
+        test::ex("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (38, '8', 'KU', 'Kiutalás', 4)");
+        test::ex(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (45, '8', 'VU', 'Visszautalás', 4)");
+        const qint64 st = test::addStatement(1, QStringLiteral("K1"), QDate(2021, 3, 1));
+        test::addItem(st, 1, -100, 38, QDate(2021, 3, 2));  // paid out, as the window stores it
+    };
+    r.open = [] {
+        auto* w = new RefundWindow;
+        w->show();
+        w->grid(1)->setRow(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<RefundWindow*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) {
+        auto* k = static_cast<RefundWindow*>(w);
+        k->CmdB_Click(6);
+        // the client a refund goes to
+        auto* client = k->mezok().as<TobboszlopKombo>(QStringLiteral("CmbUgyf"));
+        client->setRows({{QStringLiteral("Kiss Anna"), QStringLiteral("1111 Budapest"),
+                          QStringLiteral("Fő u. 1"), QString(), QString()}});
+        client->setListIndex(0);
+    };
+    r.store = [](QWidget* w) {
+        static_cast<RefundWindow*>(w)->mezok().as<QPushButton>(QStringLiteral("CmdB(8)"))->click();
+    };
+    r.stored_out = [](QWidget* w) { return static_cast<RefundWindow*>(w)->Allapot() == 0; };
+    r.stored = [](const QString& column) {
+        return test::one(
+            QStringLiteral("SELECT %1 FROM D_BankSzamlaDijszedeshez WHERE Sorszam = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtKivonatszam"), QStringLiteral("KivonatSzam"),
+         QStringLiteral("T-1"), QStringLiteral("T-2"), QStringLiteral("T-1"), QStringLiteral("T-2")},
+        {QStringLiteral("date"), QStringLiteral("txtErteknap"), QStringLiteral("Erteknap"),
+         QStringLiteral("2021.03.05"), QStringLiteral("2021.03.06"), QDate(2021, 3, 5), QDate(2021, 3, 6)},
+        {QStringLiteral("amount"), QStringLiteral("txtOsszeg(1)"), QStringLiteral("Osszeg"),
+         QStringLiteral("6000"), QStringLiteral("7000,5"), -6000.0, -7000.5},
+        {QStringLiteral("combo"), QStringLiteral("CmbJogcím"), QStringLiteral("Jogcim"),
+         QStringLiteral("Visszautalás"), QStringLiteral("Díjtovábbítás"), 45, 32},
+    };
+    return r;
+}
+
+using invoicing::FrmCeg;
+
+// The company data window on a fresh database holding three VAT rates and a bank with one account.
+void prepareCompany() {
+    resetMunkamenet();
+    munkamenet().FoKapcsolat = test::openFresh();
+    db::Connection& c = munkamenet().fo();
+    for (const auto& [azon, nev] : {std::pair{10, "27%"}, std::pair{11, "5%"}, std::pair{12, "18%"}})
+        c.execute(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (?, '1', ?, ?, ?)"),
+                  {azon, QString::fromUtf8(nev), QString::fromUtf8(nev), QString::fromUtf8(nev).chopped(1)});
+    c.execute(QStringLiteral(
+        "INSERT INTO szotar (AZON, TKOD, KOD, NEV, SZOVEG) VALUES (5, '3', 'K', 'K&H', 'OKHB')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (1, 5, '10400000-00000001', 0)"));
+    c.execute(
+        QStringLiteral("INSERT INTO CEG (NEV, IRSZ, VAROS, CIM, ADOSZAM, FAFA, LEPORELLO, DEF_FIZHAT) VALUES "
+                       "('Alkusz Kft.', '1111', 'Budapest', 'Fo utca 1.', '12345678-2-41', 10, 0, 8)"));
+}
+
+FrmCeg* openCompany(int tab) {
+    auto* w = new FrmCeg;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test holds it
+    w->show();
+    w->Lapok->setCurrentIndex(tab);
+    return w;
+}
+
+// The company data: the street, the default days to pay (a number kept as text), the VAT rate
+// offered, the continuous-paper box.
+EditorRow company() {
+    EditorRow r;
+    r.name = QStringLiteral("company");
+    r.sources = {QStringLiteral("invoicing/companywindow.cpp")};
+    r.prepare = prepareCompany;
+    r.open = [] { return openCompany(0); };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<FrmCeg*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { static_cast<FrmCeg*>(w)->CmdB[0]->click(); };
+    r.store = [](QWidget* w) { static_cast<FrmCeg*>(w)->CmdB[1]->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<FrmCeg*>(w)->uzemmod() == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM CEG").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtCim"), QStringLiteral("CIM"),
+         QStringLiteral("Kert utca 2."), QStringLiteral("Rozsa utca 3."), QStringLiteral("Kert utca 2."),
+         QStringLiteral("Rozsa utca 3.")},
+        {QStringLiteral("text"), QStringLiteral("TxtFizhat"), QStringLiteral("DEF_FIZHAT"),
+         QStringLiteral("15"), QStringLiteral("30"), 15, 30},
+        {QStringLiteral("combo"), QStringLiteral("CmbÁFA"), QStringLiteral("FAFA"), QStringLiteral("5%"),
+         QStringLiteral("18%"), 11, 12},
+        {QStringLiteral("check"), QStringLiteral("Chck(0)"), QStringLiteral("LEPORELLO"), QStringLiteral("1"),
+         QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+// A bank account of the company data window: its number and its credit line (an amount kept as
+// text).
+EditorRow bankAccount() {
+    EditorRow r;
+    r.name = QStringLiteral("bank account");
+    r.sources = {QStringLiteral("invoicing/companywindow.cpp")};
+    r.prepare = prepareCompany;
+    r.open = [] { return openCompany(1); };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<FrmCeg*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { static_cast<FrmCeg*>(w)->CmdB[4]->click(); };
+    r.store = [](QWidget* w) { static_cast<FrmCeg*>(w)->CmdB[1]->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<FrmCeg*>(w)->uzemmod() == 0; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM bankszla WHERE AZON = 1").arg(column));
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtBszla"), QStringLiteral("BSZLASZ"),
+         QStringLiteral("10400000-00000002"), QStringLiteral("10400000-00000003"),
+         QStringLiteral("10400000-00000002"), QStringLiteral("10400000-00000003")},
+        {QStringLiteral("amount"), QStringLiteral("TxtHitel"), QStringLiteral("HITEL"),
+         QStringLiteral("6000"), QStringLiteral("7000,5"), 6000.0, 7000.5},
+    };
+    return r;
+}
+
+using invoicing::FrmInvoice;
+
+// The invoice window's header on an unfinished invoice of this workstation, which both windows take
+// up when they open: the note (typed after "Módosítás", stored by its "OK"), the fulfilment date,
+// the bank account; each is stored as the clerk leaves it.
+EditorRow invoiceHeader() {
+    EditorRow r;
+    r.name = QStringLiteral("invoice header");
+    r.sources = {QStringLiteral("invoicing/invoicewindow.cpp")};
+    r.claimsWholeRecord = false;
+    static int invoice = 0;
+    r.prepare = [] {
+        prepareCompany();
+        db::Connection& c = munkamenet().fo();
+        c.execute(QStringLiteral("UPDATE CEG SET VALUTA = 50, PNZ = 'Ft', KEZDO = 0, SZLPLD = 0"));
+        c.execute(QStringLiteral(
+            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (50, '5', 'HUF', 'Forint', '0')"));
+        c.execute(QStringLiteral(
+            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (2, 5, '10400000-00000002', 0)"));
+        c.execute(QStringLiteral(
+            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (3, 5, '10400000-00000003', 0)"));
+        invoicing::InvoiceEditor e(
+            c, QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev);
+        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
+        invoice = e.SzamlaAzon;
+    };
+    r.open = [] {
+        auto* w = new FrmInvoice;                      // takes up the unfinished invoice (Yes)
+        w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test holds it
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<FrmInvoice*>(w)->mezok());
+    };
+    r.begin = [](QWidget*) {};  // the header takes typing while the invoice is open
+    r.store = [](QWidget*) {};  // each field was stored as it was left
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(QStringLiteral("SELECT %1 FROM SZLA WHERE AZON = ?").arg(column),
+                                        {invoice});
+    };
+    r.typeField = [](QWidget* w, const FieldCase& f, const QString& text) {
+        auto* i = static_cast<FrmInvoice*>(w);
+        if (f.key != QLatin1String("TxtMegj"))
+            return typeInto(const_cast<FieldForm&>(i->mezok()), f.key, text);
+        i->CmdB[9]->click();
+        focusInto(i->TxtMegj);
+        i->TxtMegj->selectAll();
+        QTest::keyClicks(i->TxtMegj, text);
+        i->CmdB[8]->click();
+        settle();
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtMegj"), QStringLiteral("MEGJ"),
+         QStringLiteral("A jegyzete"), QStringLiteral("B jegyzete"), QStringLiteral("A jegyzete"),
+         QStringLiteral("B jegyzete")},
+        {QStringLiteral("date"), QStringLiteral("DTPTelj"), QStringLiteral("SZTELJ"),
+         QStringLiteral("2014.03.05"), QStringLiteral("2014.03.06"), QDate(2014, 3, 5), QDate(2014, 3, 6)},
+        {QStringLiteral("combo"), QStringLiteral("CmbBankSzla"), QStringLiteral("BANKSZLA"),
+         QStringLiteral("10400000-00000002"), QStringLiteral("10400000-00000003"), 2, 3},
+    };
+    // nothing typed that is not stored: each field shows what is stored, or what the window read
+    // or stored last
+    const QVector<FieldCase> fields = r.fields;
+    r.stored_out = [fields, stored = r.stored](QWidget* w) {
+        auto* i = static_cast<FrmInvoice*>(w);
+        const FieldForm& form = i->mezok();
+        const EditValues shown = i->editor().shownHeader();
+        for (const FieldCase& f : fields) {
+            const FieldSpec* spec = findField(form.table(), f.key);
+            const QVariant mine = form.value(f.key);
+            if (!sameHeldValue(spec, mine, stored(f.column)) &&
+                !sameHeldValue(spec, mine, shown.value(f.column)))
+                return false;
+        }
+        return i->editor().SzerkesztesiMod == 1;
+    };
+    return r;
+}
+
+QVector<EditorRow> groupOneRows() {
+    // (the older bank window stores its statement through the same code as the newer one, and stays
+    // in its statement fields after a store: the newer window's row stands for both)
+    return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(),
+            refundItem(),    company(),       bankAccount(),   invoiceHeader()};
+}
+
+// ---- end of group 1 ----
+
 QVector<EditorRow> editorRows() {
-    return {bankItem(), client(), contract(),
-            // contract tabs, fleets, documents, insurer lists
-            fleetLine(), invoiceRow(), fleetHeader(), fleetContracts(), vehicle(), attachmentEntry(),
-            documentTypes(), arrearsHandling(), arrearsProfile()};
+    return QVector<EditorRow>{bankItem(), client(), contract(),
+                              // contract tabs, fleets, documents, insurer lists
+                              fleetLine(), fleetContracts(), fleetHeader(), invoiceRow(), vehicle(),
+                              attachmentEntry(), documentTypes(), arrearsHandling(), arrearsProfile()} +
+           groupOneRows();
 }
 
 // The editor windows not yet on the record editor: each still keeps what was typed through the
@@ -762,12 +1180,6 @@ QVector<EditorRow> editorRows() {
 const QStringList& notYetConverted() {
     static const QStringList s = {
         // payments, invoicing
-        QStringLiteral("payments/bank/bankwindowstatements.cpp"),
-        QStringLiteral("payments/bank/newerbankbreakdown.cpp"),
-        QStringLiteral("payments/bank/olderbankpayers.cpp"),
-        QStringLiteral("payments/settlement/refundwindow.cpp"),
-        QStringLiteral("invoicing/companywindow.cpp"),
-        QStringLiteral("invoicing/invoicewindow.cpp"),
         // master data, administration, commission
         QStringLiteral("masterdata/agenteditorstate.cpp"),
         QStringLiteral("masterdata/financierwindow.cpp"),
@@ -804,8 +1216,10 @@ class TestEditorMerge : public QObject {
             row.begin(d.wa.get());
         });
     }
-    void aStores(const EditorRow& row, Desk& d, const FieldCase& f) {
+    // A types the field's value and stores (`again`: A's change begun again after a store).
+    void aStores(const EditorRow& row, Desk& d, const FieldCase& f, bool again = false) {
         d.a.at([&] {
+            if (again) row.begin(d.wa.get());
             changeField(row, d.wa.get(), f, f.a);
             row.store(d.wa.get());
             QVERIFY2(row.stored_out(d.wa.get()), qPrintable(row.name + ": A's store of " + f.key));
@@ -861,11 +1275,7 @@ class TestEditorMerge : public QObject {
             FieldForm& form = r.form(d.wb.get());
             changeField(r, d.wb.get(), fh, fh.b);
             clickThrough(form, r);
-            r.store(d.wb.get());  // refused: read again (Yes), hers put back
-            QCOMPARE(offered, QStringList());
-            QVERIFY2(!r.stored_out(d.wb.get()), qPrintable(r.name + ": B's change goes on"));
-            clickThrough(form, r);
-            r.store(d.wb.get());
+            r.store(d.wb.get());  // refused: read again (Yes), hers put back and stored
             QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
         });
         QCOMPARE(offered, QStringList());
@@ -899,10 +1309,13 @@ class TestEditorMerge : public QObject {
         prompts.answerAlways(Answer::Yes);
         r.prepare();
         QStringList offered;
+        QString intro;
         setModalHandler([&](QDialog& dlg) {
             if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg)) {
                 for (int i = 0; k->mineButton(i); ++i)
                     offered << k->findChild<QLabel*>(QStringLiteral("field%1").arg(i))->text();
+                // the dialog says that the answer is stored
+                intro = k->findChild<QLabel*>(QStringLiteral("intro"))->text();
                 (mine ? k->mineButton(0) : k->storedButton(0))->setChecked(true);
             }
             dlg.accept();
@@ -918,11 +1331,77 @@ class TestEditorMerge : public QObject {
             const FieldSpec* spec = findField(form.table(), f.key);
             QVERIFY(spec);
             QCOMPARE(offered, QStringList{fieldName(*spec)});
-            clickThrough(form, r);
-            r.store(d.wb.get());
+            QCOMPARE(intro, KeptValuesDialog::introText(AfterChoice::Stored));
             QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
         });
         QVERIFY2(sameStored(r, f, mine ? f.storedB : f.storedA), qPrintable(storedText(r, f)));
+    }
+
+    // Both change one field; while B chooses (hers), A stores another field: the store of what B
+    // kept is refused again and asked again. Yes reads it again, offers nothing she has already
+    // chosen and stores both; No leaves her in her change with her value, A's two changes stored.
+    void refusedAgainAskedAgain_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("again");
+        const QVector<EditorRow> rows = editorRows();
+        for (int r = 0; r < rows.size(); ++r) {
+            int f = 0;
+            while (f < rows[r].fields.size() && rows[r].fields[f].a == rows[r].fields[f].b) ++f;
+            if (f == rows[r].fields.size() || rows[r].fields.size() < 2 || !rows[r].claimsWholeRecord)
+                continue;
+            for (const bool again : {true, false})
+                QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
+                              again ? "Yes" : "No")
+                    << r << f << again;
+        }
+    }
+    void refusedAgainAskedAgain() {
+        QFETCH(int, row);
+        QFETCH(int, field);
+        QFETCH(bool, again);
+        const EditorRow r = editorRows()[row];
+        const FieldCase& f = r.fields[field];
+        const FieldCase& g = r.fields[(field + 1) % r.fields.size()];
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::Yes);
+        r.prepare();
+        QStringList offered;
+        Desk d;
+        setModalHandler([&](QDialog& dlg) {
+            if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg)) {
+                for (int i = 0; k->mineButton(i); ++i)
+                    offered << k->findChild<QLabel*>(QStringLiteral("field%1").arg(i))->text();
+                k->mineButton(0)->setChecked(true);
+                if (offered.size() == 1) {
+                    // A's second store, made while B chooses
+                    aStores(r, d, g, true);
+                    if (!again) prompts.answer(Answer::No);
+                }
+            }
+            dlg.accept();
+        });
+        openBoth(r, d);
+        aStores(r, d, f);
+        d.b.at([&] {
+            FieldForm& form = r.form(d.wb.get());
+            changeField(r, d.wb.get(), f, f.b);
+            clickThrough(form, r);
+            r.store(d.wb.get());
+            const FieldSpec* spec = findField(form.table(), f.key);
+            QVERIFY(spec);
+            QCOMPARE(offered, QStringList{fieldName(*spec)});
+            int asked = 0;
+            for (const PromptRequest& q : prompts.requests())
+                asked += q.text.contains(QStringLiteral("Betöltsem újra?"));
+            QVERIFY2(asked == 2, qPrintable(prompts.texts().join(" | ")));
+            QCOMPARE(r.stored_out(d.wb.get()), again);
+            if (!again)
+                QVERIFY2(sameHeldValue(spec, form.value(f.key), f.b),
+                         qPrintable(form.value(f.key).toString()));
+        });
+        QVERIFY2(sameStored(r, f, again ? f.storedB : f.storedA), qPrintable(storedText(r, f)));
+        QVERIFY2(sameStored(r, g, g.storedA), qPrintable(storedText(r, g)));
     }
 
     // The newer bank window's case: A stores the amount 6000 through its window, B (whose form had
@@ -954,11 +1433,10 @@ class TestEditorMerge : public QObject {
             QCOMPARE(form.value(QStringLiteral("txtOsszeg(1)")).toString(), QStringLiteral("5000"));
             r.store(d.wb.get());
             QCOMPARE(offered, QStringList());
+            QVERIFY(r.stored_out(d.wb.get()));
             QCOMPARE(heldValue(*findField(form.table(), QStringLiteral("txtOsszeg(1)")),
                                form.value(QStringLiteral("txtOsszeg(1)"))),
                      QVariant(6000.0));
-            r.store(d.wb.get());
-            QVERIFY(r.stored_out(d.wb.get()));
         });
         QCOMPARE(r.stored(QStringLiteral("Osszeg")).toDouble(), 6000.0);
         QCOMPARE(r.stored(QStringLiteral("Erteknap")).toDate(), QDate(2014, 3, 5));

@@ -808,8 +808,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
               a.varos = QStringLiteral("Budapest");
               a.cim = QStringLiteral("Fő utca 1.");
               a.adoszam = QStringLiteral("12345678-2-41");
-              a.rowVersion = v;
-              invoicing::cegMent(c, a);
+              invoicing::cegMent(c, {a, v});
           },
           QStringLiteral("SELECT NEV FROM CEG"), QStringLiteral("„%1” cég"), QStringLiteral("cegMent"),
           QStringLiteral("CEG")}});

@@ -39,7 +39,8 @@ db::ResultSet cegAdatok(db::Connection& conn) {
         db::rowVersionSelected() + QStringLiteral(" FROM CEG"));
 }
 
-void cegMent(db::Connection& conn, const CegAdat& a) {
+void cegMent(db::Connection& conn, const db::Versioned<CegAdat>& adat) {
+    const CegAdat& a = adat.record;
     db::Transaction tx(conn);
     conn.lockTable(QStringLiteral("CEG"));
     // the drop-downs' keys over the row as it is (common/rules/storedchoice.h); a new row as chosen
@@ -79,18 +80,9 @@ void cegMent(db::Connection& conn, const CegAdat& a) {
                            "EUADOSZAM = ?, CEGJ = ?, FAFA = ?, FME = ?, LEPORELLO = ?, KEZDO = ?, "
                            "SZLPLD = ?, PNZ = ?, VALUTA = ?, DEF_FIZHAT = ?, DEF_BANKSZLA = ?, "
                            "DEF_NYELV = ?, SzamlaMegjegyzes = ?"),
-            ertekek, a.rowVersion, a.alap);
+            ertekek, adat.version, a.alap);
     }
     tx.commit();
-}
-
-QStringList cegOszlopok() {
-    return {QStringLiteral("NEV"),          QStringLiteral("IRSZ"),      QStringLiteral("VAROS"),
-            QStringLiteral("CIM"),          QStringLiteral("ADOSZAM"),   QStringLiteral("EUADOSZAM"),
-            QStringLiteral("CEGJ"),         QStringLiteral("FAFA"),      QStringLiteral("FME"),
-            QStringLiteral("LEPORELLO"),    QStringLiteral("KEZDO"),     QStringLiteral("SZLPLD"),
-            QStringLiteral("PNZ"),          QStringLiteral("VALUTA"),    QStringLiteral("DEF_FIZHAT"),
-            QStringLiteral("DEF_BANKSZLA"), QStringLiteral("DEF_NYELV"), QStringLiteral("SzamlaMegjegyzes")};
 }
 
 db::ResultSet bankLista(db::Connection& conn) {
@@ -108,10 +100,6 @@ db::ResultSet bankszamlaValasztek(db::Connection& conn) {
         QStringLiteral("SELECT bankszla.AZON AS azon, szotar.NEV || ' - ' || bankszla.BSZLASZ AS szoveg "
                        "FROM bankszla INNER JOIN szotar ON bankszla.BANK = szotar.AZON "
                        "ORDER BY bankszla.BANK, bankszla.BSZLASZ"));
-}
-
-QStringList bankszamlaOszlopok() {
-    return {QStringLiteral("BSZLASZ"), QStringLiteral("HITEL")};
 }
 
 qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,

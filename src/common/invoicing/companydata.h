@@ -27,8 +27,9 @@ struct CegAdat {
     qint32 defBankszla = -1;
     qint32 defNyelv = -1;
     QString szamlaMegjegyzes;
-    qint64 rowVersion = -1;  // the version of the company row as shown (db/rowversion.h), -1 none
-    db::LoadedValues alap;   // with it, the shown values of the columns the save writes (cegOszlopok)
+    // A change: the shown values of the columns the save writes; a job that moved the row's
+    // version without changing them refuses no change.
+    db::LoadedValues alap;
 };
 
 // A check that stopped the save: the message and the field (control name) that gets the focus.
@@ -45,11 +46,9 @@ qint32 egeszSzam(const QString& szoveg);
 // The company row (every column; no row when the table is empty).
 db::ResultSet cegAdatok(db::Connection& conn);
 // Inserts the company row when the table is empty, else rewrites the row that is there over the
-// version shown (db::RowChanged when another workstation changed or made it since); one
-// transaction.
-void cegMent(db::Connection& conn, const CegAdat& adat);
-// The CEG columns the save writes: what a refused save compares.
-QStringList cegOszlopok();
+// version shown (-1: none was shown; db::RowChanged when another workstation changed or made it
+// since); one transaction.
+void cegMent(db::Connection& conn, const db::Versioned<CegAdat>& adat);
 
 // The banks of the code table (kind 3) ordered by name.
 db::ResultSet bankLista(db::Connection& conn);
@@ -59,12 +58,10 @@ db::ResultSet bankszamlaLista(db::Connection& conn, qint32 bank);
 db::ResultSet bankszamlaValasztek(db::Connection& conn);
 // Stores an account: a new one of `bank` (AZON = highest + 1) when `azon` is 0, else the account
 // `azon` gets the number and credit line over the version listed (db::RowChanged when another
-// workstation changed it since; with `alap`, the listed values of bankszamlaOszlopok(), only when
-// one of those changed). An empty credit line stores 0. Returns its AZON.
+// workstation changed it since; with `alap`, the listed values of the columns it writes, BSZLASZ
+// and HITEL, only when one of those changed). An empty credit line stores 0. Returns its AZON.
 qint32 bankszamlaMent(db::Connection& conn, qint32 azon, qint32 bank, const QString& szamlaszam,
                       const QString& hitel, qint64 rowVersion, const db::LoadedValues& alap = {});
-// The columns a change of an account writes.
-QStringList bankszamlaOszlopok();
 
 // The fixed sentences of the default note's three check boxes, and what ticking and clearing do.
 enum class MegjegyzesMondat { AfaTovabb, Tovabbertekesit, Penzforgalmi };

@@ -33,6 +33,9 @@ struct DateFieldOptions {
     // hands it) the field is a plain line edit (no today, no keys, no leave check): a window whose
     // field holds another kind of text in one of its modes. nullptr: never.
     bool (*plainWhile)(int editorMode) = nullptr;
+    // A date picker instead (QDateEdit with its calendar, "yyyy.mm.dd."): always a date, chosen on
+    // its calendar or typed digit by digit; the options above do not apply to it.
+    bool picker = false;
 };
 
 }  // namespace kelvora

@@ -64,13 +64,13 @@ QVariant heldDate(const QVariant& v) {
     return t;
 }
 
+// A list's key: -1 is no choice; another negative number is a key as well (a client among
+// insurers, keyed by its own key negated).
 QVariant heldKey(const QVariant& v) {
-    if (isNumberValue(v)) return v.toDouble() < 0 ? QVariant() : QVariant(v.toDouble());
+    const auto key = [](double d) { return d == -1 ? QVariant() : QVariant(d); };
+    if (isNumberValue(v)) return key(v.toDouble());
     const QString t = v.toString().trimmed();
-    if (legacy::isNumeric(t)) {
-        const double d = *legacy::numericValue(t);
-        return d < 0 ? QVariant() : QVariant(d);
-    }
+    if (legacy::isNumeric(t)) return key(*legacy::numericValue(t));
     return t;
 }
 
@@ -100,6 +100,17 @@ QVariant heldValue(const FieldSpec& f, const QVariant& v) {
             held = (isNumberValue(v) ? v.toDouble() != 0 : legacy::val(v.toString()) != 0) ? 1 : 0;
             break;
         case FieldKind::Text:
+            // a text field that holds an amount or a date (its conversion says so) holds it as such
+            if (f.conversion == Conversion::AmountComma || f.conversion == Conversion::AmountPoint) {
+                held = heldNumber(v);
+                break;
+            }
+            if (f.conversion == Conversion::Date || f.conversion == Conversion::DateTime) {
+                held = heldDate(v);
+                break;
+            }
+            held = isNumberValue(v) ? QVariant(v.toDouble()) : QVariant(v.toString().trimmed());
+            break;
         case FieldKind::MultiLine:
         case FieldKind::Display:
         case FieldKind::Grid:

@@ -33,8 +33,9 @@ namespace kelvora {
 // A field's value as its kind holds it: Amount and Number a double (blanks between thousands
 // ignored, a decimal comma or point; a text that is no number stays its trimmed text), Date a
 // QDate (a text in any accepted date form; no date: its trimmed text), the combos and the picker
-// their key (a number as a number, -1 and empty as none), Check 0 or 1, a text trimmed. An empty
-// value of any kind is a null QVariant.
+// their key (a number as a number, -1 and empty as none, another negative number a key), Check 0
+// or 1, a text trimmed (a text field whose conversion is an amount's, AmountComma or AmountPoint,
+// as an amount; Date or DateTime, as a date). An empty value of any kind is a null QVariant.
 QVariant heldValue(const FieldSpec& field, const QVariant& value);
 // Whether two values of the field are one as its kind holds them; without a field, as texts
 // (a null and an empty text being one).

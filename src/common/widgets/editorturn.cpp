@@ -34,28 +34,30 @@ QVector<KeptValueRow> keptChoiceRows(const RecordEditor& editor, const FieldForm
 
 StoreOutcome storeKeepingTyping(RecordEditor& editor, FieldForm* form, const EditorTurn& turn,
                                 const QString& title, QWidget* parent) {
-    try {
-        turn.store();
-        return StoreOutcome::Stored;
-    } catch (const db::RowChanged& refusal) {
-        if (!askReloadKeepingEdits(refusal, prompter(), title)) return StoreOutcome::Left;
-    }
     const auto values = [&] {
         return turn.values ? turn.values() : form ? editorValues(editor, *form) : EditValues();
     };
-    // her values and the base of her typing as they stand now: the reload loads the editor anew
-    const EditValues mine = values(), base = editor.typedBase();
-    if (!turn.reload || !turn.reload()) return StoreOutcome::Left;
-    const KeptEdits edits = editor.keep(base, mine, values());
-    if (edits.isEmpty()) return StoreOutcome::Left;
-    if (turn.resume) turn.resume();
-    const EditValues kept =
-        valuesToKeep(edits, chooseKeptValues(keptChoiceRows(editor, form, edits), title, parent));
-    if (turn.put)
-        turn.put(kept);
-    else if (form)
-        putTypedEdits(*form, editor.keys(), kept);
-    return StoreOutcome::Kept;
+    // each refusal asked again, until a store goes through, she says No or nothing of hers is left
+    for (;;) {
+        try {
+            turn.store();
+            return StoreOutcome::Stored;
+        } catch (const db::RowChanged& refusal) {
+            if (!askReloadKeepingEdits(refusal, prompter(), title)) return StoreOutcome::Left;
+        }
+        // her values and the base of her typing as they stand now: the reload loads the editor anew
+        const EditValues mine = values(), base = editor.typedBase();
+        if (!turn.reload || !turn.reload()) return StoreOutcome::Left;
+        const KeptEdits edits = editor.keep(base, mine, values());
+        if (edits.isEmpty()) return StoreOutcome::Left;
+        if (turn.resume) turn.resume();
+        const EditValues kept = valuesToKeep(
+            edits, chooseKeptValues(keptChoiceRows(editor, form, edits), title, parent, AfterChoice::Stored));
+        if (turn.put)
+            turn.put(kept);
+        else if (form)
+            putTypedEdits(*form, editor.keys(), kept);
+    }
 }
 
 }  // namespace kelvora

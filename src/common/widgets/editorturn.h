@@ -13,8 +13,9 @@
 // taken, the record is read again, and of the fields the editor stores hers go back over it where
 // only she changed them; where both changed a field to different values the choice dialog
 // (keptvaluesdialog.h) names each by its caption and she picks; a field she did not change stays
-// as stored, however it was shown. She stores what she keeps by her next store (the dialog says
-// so). No store function asks anything: it throws, and this turn asks.
+// as stored, however it was shown. What she keeps is then stored at once (the store runs again,
+// over the version read again); refused again, the same turn runs once more, and her No leaves her
+// in her change with what she kept. No store function asks anything: it throws, and this turn asks.
 
 #include "common/rules/keptedits.h"
 
@@ -30,7 +31,8 @@ class RecordEditor;
 
 struct EditorTurn {
     // The store over the editor's version; throws db::RowChanged when another workstation stored
-    // the record since. Every other failure goes on to the caller.
+    // the record since. Every other failure goes on to the caller. It runs again after a refusal
+    // read again: it takes the record from the window as it stands then (with her values put back).
     std::function<void()> store;
     // Reads the record again into the window (its load calls RecordEditor::load); false when
     // nothing was read (the record is gone): nothing of hers is put back.
@@ -44,9 +46,9 @@ struct EditorTurn {
 };
 
 enum class StoreOutcome {
-    Stored,  // the store ran to its end
-    Kept,    // refused; read again, with her changes put back (she stores them next)
-    Left,    // refused; not read again (No), or read again with nothing of hers to put back
+    Stored,  // the store ran to its end (at once, or with what she kept after a refusal)
+    Left,    // refused; not read again (No: what she typed or kept stays in the window), or read
+             // again with nothing of hers to put back (the record shows as stored)
 };
 
 StoreOutcome storeKeepingTyping(RecordEditor& editor, FieldForm* form, const EditorTurn& turn,

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -87,14 +88,22 @@ void applyWidthLimit(QWidget* w, int chars) {
     w->setMaximumWidth(qMax(s.width(), w->minimumSizeHint().width()));
 }
 
+// How a date picker shows its date.
+constexpr char kDatePickerFormat[] = "yyyy.MM.dd.";
+
 QWidget* makeControl(const FieldSpec& f) {
     switch (f.kind) {
         case FieldKind::Text:
             return new QLineEdit;
         case FieldKind::MultiLine:
             return new QPlainTextEdit;
-        case FieldKind::Date:
-            return new DatumMezo(f.date);
+        case FieldKind::Date: {
+            if (!f.date.picker) return new DatumMezo(f.date);
+            auto* d = new QDateEdit;
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QString::fromLatin1(kDatePickerFormat));
+            return d;
+        }
         case FieldKind::Amount:
             return new OsszegMezo;
         case FieldKind::CodeCombo: {
@@ -273,8 +282,10 @@ QVariant FieldForm::value(const QString& key) const {
     QWidget* c = control(key);
     if (!f || !c) return {};
     switch (f->kind) {
-        case FieldKind::Text:
         case FieldKind::Date:
+            if (auto* d = qobject_cast<QDateEdit*>(c)) return d->date();
+            return static_cast<QLineEdit*>(c)->text();
+        case FieldKind::Text:
         case FieldKind::Amount:
             return static_cast<QLineEdit*>(c)->text();
         case FieldKind::MultiLine:
@@ -315,6 +326,10 @@ QString FieldForm::valueText(const QString& key, const QVariant& v) const {
             auto* k = static_cast<TobboszlopKombo*>(c);
             return !none && k->value().toString() == v.toString() ? k->text() : v.toString();
         }
+        case FieldKind::Date:
+            if (auto* d = qobject_cast<QDateEdit*>(c); d && v.typeId() == QMetaType::QDate)
+                return v.toDate().toString(d->displayFormat());
+            return v.toString();
         default:
             return v.toString();
     }
@@ -325,8 +340,13 @@ void FieldForm::setValue(const QString& key, const QVariant& v) {
     QWidget* c = control(key);
     if (!f || !c) return;
     switch (f->kind) {
-        case FieldKind::Text:
         case FieldKind::Date:
+            if (auto* d = qobject_cast<QDateEdit*>(c)) {
+                if (v.toDate().isValid() && d->date() != v.toDate()) d->setDate(v.toDate());
+                break;
+            }
+            [[fallthrough]];
+        case FieldKind::Text:
         case FieldKind::Amount: {
             auto* e = static_cast<QLineEdit*>(c);
             if (e->text() != v.toString()) e->setText(v.toString());

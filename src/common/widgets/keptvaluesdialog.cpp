@@ -46,17 +46,21 @@ QString keptChoiceText(const QString& value) {
 }
 }  // namespace
 
-QString KeptValuesDialog::introText() {
-    return QStringLiteral(
+QString KeptValuesDialog::introText(AfterChoice then) {
+    const QString text = QStringLiteral(
         "Az Ön többi módosítása megmaradt. Az alábbi mezőket a másik munkaállomás is módosította: "
-        "válassza ki mezőnként, melyik érték maradjon, majd rögzítse újra.");
+        "válassza ki mezőnként, melyik érték maradjon");
+    if (then == AfterChoice::StoreAgain) return text + QStringLiteral(", majd rögzítse újra.");
+    return text + QStringLiteral(". A „Rendben” a kiválasztott értékekkel rögzíti.");
 }
 
-KeptValuesDialog::KeptValuesDialog(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent)
+KeptValuesDialog::KeptValuesDialog(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent,
+                                   AfterChoice then)
     : QDialog(parent) {
     setObjectName(QStringLiteral("KeptValuesDialog"));
     setWindowTitle(title);
-    auto* intro = new QLabel(introText(), this);
+    auto* intro = new QLabel(introText(then), this);
+    intro->setObjectName(QStringLiteral("intro"));
     intro->setWordWrap(true);
     intro->setMinimumWidth(charsWidth(intro, 60));
 
@@ -127,9 +131,10 @@ QVector<bool> KeptValuesDialog::takeMine() const {
     return v;
 }
 
-QVector<bool> chooseKeptValues(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent) {
+QVector<bool> chooseKeptValues(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent,
+                               AfterChoice then) {
     if (rows.isEmpty()) return {};
-    KeptValuesDialog d(rows, title, parent);
+    KeptValuesDialog d(rows, title, parent, then);
     execModal(d);
     return d.takeMine();
 }

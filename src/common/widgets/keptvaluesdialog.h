@@ -3,7 +3,9 @@
 // The choice after a refused store that was read again (common/rules/keptedits.h): one row per
 // field that both the clerk and another workstation changed, her value and the stored value side
 // by side, one of the two ticked (hers to start with). "Rendben" (Enter) keeps the ticked values;
-// closing the dialog otherwise keeps them too: nothing she typed is dropped unasked.
+// closing the dialog otherwise keeps them too: nothing she typed is dropped unasked. The editor's
+// turn (editorturn.h) stores them at once, and the dialog's text says so; an editor still on the
+// older helpers leaves her to store them again.
 
 #include "common/rules/keptedits.h"
 
@@ -25,11 +27,15 @@ struct KeptValueRow {
     QString stored;
 };
 
+// What follows the choice: the values kept are stored at once, or she stores them again herself.
+enum class AfterChoice { Stored, StoreAgain };
+
 class KeptValuesDialog : public QDialog {
     Q_OBJECT
 
   public:
-    KeptValuesDialog(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent = nullptr);
+    KeptValuesDialog(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent = nullptr,
+                     AfterChoice then = AfterChoice::Stored);
 
     // Per row: true when her value is ticked.
     QVector<bool> takeMine() const;
@@ -37,7 +43,7 @@ class KeptValuesDialog : public QDialog {
     QRadioButton* mineButton(int i) const { return mine_.value(i); }
     QRadioButton* storedButton(int i) const { return stored_.value(i); }
 
-    static QString introText();
+    static QString introText(AfterChoice then = AfterChoice::Stored);
 
   private:
     QVector<QRadioButton*> mine_, stored_;
@@ -45,7 +51,7 @@ class KeptValuesDialog : public QDialog {
 
 // Shows the dialog modally (execModal) and gives the choice; no rows: nothing asked, none given.
 QVector<bool> chooseKeptValues(const QVector<KeptValueRow>& rows, const QString& title,
-                               QWidget* parent = nullptr);
+                               QWidget* parent = nullptr, AfterChoice then = AfterChoice::StoreAgain);
 
 // For an editor built by the form builder, after the record was read again into `form`: of the
 // fields `keys`, what to put back over it from her values `mine` against `base` (the three-way

@@ -50,7 +50,9 @@ const QVector<BankField>& allFields() {
         {{.control = "FGData", .index = 0, .kind = FieldKind::Grid, .place = at(0, "Fram0", 0), .items = noItems}},
         {{.control = "FGData", .index = 3, .kind = FieldKind::Grid, .place = at(0, "Fram1g", 0), .items = noItems}},
 
-        {{.control = "txtKivonatszam", .kind = FieldKind::Text, .caption = "Tétel száma:", .place = at(0, "Frame3", 0), .captionName = "Label1", .captionIndex = 0, .widthChars = 10}, Both, "Tétel száma"},
+        {{.control = "txtKivonatszam", .kind = FieldKind::Text, .caption = "Tétel száma:", .place = at(0, "Frame3", 0), .captionName = "Label1", .captionIndex = 0, .widthChars = 10}, NewerOnly},
+        // the older window's item stores its number
+        {{.control = "txtKivonatszam", .kind = FieldKind::Text, .caption = "Tétel száma", .place = at(0, "Frame3", 0), .column = "KivonatSzam", .captionName = "Label1", .captionIndex = 0, .widthChars = 10}, OlderOnly},
         {{.control = "txtErteknap", .kind = FieldKind::Date, .caption = "Értéknap:", .place = at(0, "Frame3", 0, 1), .column = "Erteknap", .captionName = "Label1", .captionIndex = 2, .widthChars = 11}},
         {{.control = "txtOsszeg", .index = 1, .kind = FieldKind::Amount, .caption = "Terhelt/jóváírt összeg:", .place = at(0, "Frame3", 0, 2), .column = "Osszeg", .captionName = "Label1", .captionIndex = 3, .widthChars = 14}, NewerOnly},
         // the older window filters the typed text as a number field does ("12,5" reads 12.5)
@@ -170,18 +172,18 @@ const QVector<BankField>& allFields() {
         {{.control = "lblEgyebInfo", .kind = FieldKind::Display, .place = at(5, "Picture1b", 0, 2)}, NewerOnly},
 
         // The breakdown frame (newer window).
-        {{.control = "txtBankR_csekkazon", .kind = FieldKind::Text, .caption = "Csekkazonosító:", .place = at(kBreakdownTab, "fraBanktételRészletező", 0), .widthChars = 16}, NewerOnly},
-        {{.control = "cmbBankR_biztosito", .kind = FieldKind::Text, .caption = "Biztosító:", .place = at(kBreakdownTab, "fraBanktételRészletező", 0, 1), .widthChars = 24}, NewerOnly},
-        {{.control = "cmbBankR_modozat", .kind = FieldKind::Text, .caption = "Módozat:", .place = at(kBreakdownTab, "fraBanktételRészletező", 1), .widthChars = 16}, NewerOnly},
-        {{.control = "txtBankR_rendszam", .kind = FieldKind::Text, .caption = "Rendszám:", .place = at(kBreakdownTab, "fraBanktételRészletező", 1, 1), .widthChars = 10}, NewerOnly},
-        {{.control = "cmbBankR_szerzodo", .kind = FieldKind::Text, .caption = "Szerződő neve:", .place = at(kBreakdownTab, "fraBanktételRészletező", 2, 0, 2), .widthChars = 30}, NewerOnly},
-        {{.control = "txtBankR_IrSzam", .kind = FieldKind::Text, .caption = "Szerződő címe:", .place = at(kBreakdownTab, "fraBanktételRészletező", 3), .widthChars = 5}, NewerOnly},
-        {{.control = "txtBankR_Varos", .kind = FieldKind::Text, .place = at(kBreakdownTab, "fraBanktételRészletező", 3, 1), .widthChars = 16}, NewerOnly},
-        {{.control = "txtBankR_Utca", .kind = FieldKind::Text, .place = at(kBreakdownTab, "fraBanktételRészletező", 4, 0, 2), .widthChars = 30}, NewerOnly},
-        {{.control = "txtBankR_Osszeg", .kind = FieldKind::Text, .caption = "Jóváírt/terhelt összeg:", .place = at(kBreakdownTab, "fraBanktételRészletező", 5), .widthChars = 12}, NewerOnly},
-        {{.control = "txtBankR_Ktvszam", .kind = FieldKind::Text, .caption = "Kötvényszám:", .place = at(kBreakdownTab, "fraBanktételRészletező", 5, 1), .widthChars = 16}, NewerOnly},
-        {{.control = "txtBankR_Ajanlatszam", .kind = FieldKind::Text, .caption = "Ajánlatszám:", .place = at(kBreakdownTab, "fraBanktételRészletező", 6), .widthChars = 16}, NewerOnly},
-        {{.control = "txtBankR_Datum", .kind = FieldKind::Date, .caption = "Befizetés napja:", .place = at(kBreakdownTab, "fraBanktételRészletező", 6, 1), .widthChars = 11}, NewerOnly},
+        {{.control = "txtBankR_csekkazon", .kind = FieldKind::Text, .caption = "Csekkazonosító:", .place = at(kBreakdownTab, "fraBanktételRészletező", 0), .column = "CsekkAzon", .widthChars = 16}, NewerOnly},
+        {{.control = "cmbBankR_biztosito", .kind = FieldKind::Text, .caption = "Biztosító:", .place = at(kBreakdownTab, "fraBanktételRészletező", 0, 1), .column = "Biztosito", .widthChars = 24}, NewerOnly},
+        {{.control = "cmbBankR_modozat", .kind = FieldKind::Text, .caption = "Módozat:", .place = at(kBreakdownTab, "fraBanktételRészletező", 1), .column = "Modozat", .widthChars = 16}, NewerOnly},
+        {{.control = "txtBankR_rendszam", .kind = FieldKind::Text, .caption = "Rendszám:", .place = at(kBreakdownTab, "fraBanktételRészletező", 1, 1), .column = "Rendszam", .widthChars = 10}, NewerOnly},
+        {{.control = "cmbBankR_szerzodo", .kind = FieldKind::Text, .caption = "Szerződő neve:", .place = at(kBreakdownTab, "fraBanktételRészletező", 2, 0, 2), .column = "SzerzodoNeve", .widthChars = 30}, NewerOnly},
+        {{.control = "txtBankR_IrSzam", .kind = FieldKind::Text, .caption = "Szerződő címe:", .place = at(kBreakdownTab, "fraBanktételRészletező", 3), .column = "SzerzCimIrszam", .widthChars = 5}, NewerOnly},
+        {{.control = "txtBankR_Varos", .kind = FieldKind::Text, .place = at(kBreakdownTab, "fraBanktételRészletező", 3, 1), .column = "SzerzCimVaros", .widthChars = 16}, NewerOnly},
+        {{.control = "txtBankR_Utca", .kind = FieldKind::Text, .place = at(kBreakdownTab, "fraBanktételRészletező", 4, 0, 2), .column = "SzerzCimUtca", .widthChars = 30}, NewerOnly},
+        {{.control = "txtBankR_Osszeg", .kind = FieldKind::Text, .caption = "Jóváírt/terhelt összeg:", .place = at(kBreakdownTab, "fraBanktételRészletező", 5), .column = "Befizetett", .conversion = Conversion::AmountComma, .widthChars = 12}, NewerOnly},
+        {{.control = "txtBankR_Ktvszam", .kind = FieldKind::Text, .caption = "Kötvényszám:", .place = at(kBreakdownTab, "fraBanktételRészletező", 5, 1), .column = "KtvSzam", .widthChars = 16}, NewerOnly},
+        {{.control = "txtBankR_Ajanlatszam", .kind = FieldKind::Text, .caption = "Ajánlatszám:", .place = at(kBreakdownTab, "fraBanktételRészletező", 6), .column = "Ajanlatszam", .widthChars = 16}, NewerOnly},
+        {{.control = "txtBankR_Datum", .kind = FieldKind::Date, .caption = "Befizetés napja:", .place = at(kBreakdownTab, "fraBanktételRészletező", 6, 1), .column = "BefizetesDatum", .widthChars = 11}, NewerOnly},
         {{.control = "cmbBankR_Rogzit", .kind = FieldKind::Button, .caption = "Rögzít", .place = at(kBreakdownTab, "fraBanktételRészletezőb", 0)}, NewerOnly},
         {{.control = "cmbBankR_Megsem", .kind = FieldKind::Button, .caption = "Mégsem", .place = at(kBreakdownTab, "fraBanktételRészletezőb", 0, 1)}, NewerOnly},
     };
@@ -200,6 +202,14 @@ FieldTable bankFields(BankWindowKind kind) {
         if (kind == BankWindowKind::Older && f.olderCaption) s.caption = f.olderCaption;
         out << s;
     }
+    return out;
+}
+
+FieldTable breakdownRowFields() {
+    FieldTable out;
+    for (const FieldSpec& f : bankFields(BankWindowKind::Newer))
+        if (QString::fromUtf8(f.place.group) == QStringLiteral("fraBanktételRészletező") && *f.column)
+            out << f;
     return out;
 }
 

@@ -19,6 +19,11 @@ FieldTable bankFields(BankWindowKind kind);
 // D_BankSzamlaDijszedeshez (the item editor's keys and claim columns, common/rules/recordeditor.h).
 FieldTable itemFields(BankWindowKind kind);
 
+// The fields of a breakdown row of the newer window that its store writes, each with its column of
+// d_befizetesek (a forwarded row's D_tovabbutalasok names the amount and the date otherwise:
+// breakdown.h), the breakdown editor's keys.
+FieldTable breakdownRowFields();
+
 // The tab captions of one window.
 QStringList bankTabCaptions(BankWindowKind kind);
 

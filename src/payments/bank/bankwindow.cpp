@@ -365,12 +365,6 @@ qint64 BankWindow::currentStatement() const {
     return statements_.at(g->row() - 1, QStringLiteral("id")).toLongLong();
 }
 
-qint64 BankWindow::currentStatementVersion() const {
-    const Racs* g = grid(3);
-    if (!g || statements_.recordCount() == 0 || g->row() < 1) return -1;
-    return db::rowVersionOf(statements_, g->row() - 1);
-}
-
 qint64 BankWindow::currentItemVersion() const {
     const Racs* g = grid(1);
     if (!g || items_.recordCount() == 0 || g->row() < 1) return -1;

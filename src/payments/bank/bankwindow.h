@@ -159,8 +159,7 @@ class BankWindow : public QWidget {
     qint64 currentAccount() const;
     qint64 currentStatement() const;
     qint64 currentItem() const;
-    // The version the current statement and item were listed at; -1 without one.
-    qint64 currentStatementVersion() const;
+    // The version the current item was listed at; -1 without one.
     qint64 currentItemVersion() const;
     // The listed values of `columns` of the current item (its base; none without a current item).
     db::LoadedValues currentItemBase(const QStringList& columns) const;
@@ -194,8 +193,6 @@ class BankWindow : public QWidget {
     db::ResultSet accounts_, statements_, items_, legalTitles_;
     int ujFelvitel_ = 0;
     double kijeloltOsszeg_ = 0;
-    EditValues statementBase_;  // the statement fields as a change of the statement began
-    EditValues itemBase_;       // the item fields as a change of the item began (older window)
     // The chosen item as a change of it began: its version, its stored values, its fields.
     RecordEditor itemEditor_;
 

@@ -1,11 +1,10 @@
 // The statement commands of the two bank windows and the check before a statement or an item is
 // deleted; what each window does besides stands in its hooks.
-#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "payments/bank/bankrights.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/statementpanel.h"
@@ -19,7 +18,8 @@ void BankWindow::statementNew() {
 
 void BankWindow::statementChange() {
     statementPanel_->beginChange();
-    statementBase_ = statementPanel_->form().values();
+    // the statement as listed: its version, its stored values and its fields as they show them
+    statementPanel_->loadEditor(statements_, grid(3)->row() - 1);
     statementEntryBegun(false);
 }
 
@@ -31,24 +31,28 @@ void BankWindow::statementCancel() {
 }
 
 void BankWindow::statementSave() {
-    const db::Versioned<StatementEntry> e{statementPanel_->entry(currentStatement(), currentAccount()),
-                                          currentStatementVersion()};
+    const qint64 key = statementPanel_->entry(currentStatement(), currentAccount()).record.key;
     Refusal r;
-    // another workstation's change since the list was read: told, and on Yes the statement as it
-    // stored it, with the fields typed here put back in a change of it
-    if (!storeOrOfferReloadKeepingEdits([&] { r = saveStatement(munkamenet().fo(), e); },
-                                        [&] {
-                                            reloadKeepingTypedEdits(
-                                                statementPanel_->form(), statementBase_,
-                                                [&] {
-                                                    statementCancel();
-                                                    rereadLists();
-                                                    return chooseStatement(e.record.key);
-                                                },
-                                                title(), this, [this] { CmdB_Click(11); });
-                                        },
-                                        title()))
-        return;
+    // another workstation's change since the list was read: asked, and on Yes the statement as it
+    // stored it, with the fields typed here put back in a change of it, stored again
+    const StoreOutcome out = storeKeepingTyping(
+        statementPanel_->editor(), &statementPanel_->form(),
+        {.store =
+             [&] {
+                 r = saveStatement(munkamenet().fo(),
+                                   statementPanel_->entry(currentStatement(), currentAccount()));
+             },
+         .reload =
+             [&] {
+                 statementCancel();
+                 rereadLists();
+                 if (!chooseStatement(key)) return false;
+                 statementPanel_->loadEditor(statements_, grid(3)->row() - 1);
+                 return true;
+             },
+         .resume = [this] { CmdB_Click(11); }},
+        title(), this);
+    if (out != StoreOutcome::Stored) return;
     if (r) {
         showMessage(*r, title(), Icon::Critical);
         return;

@@ -1,12 +1,14 @@
 #include "payments/bank/breakdown.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/recordeditor.h"
 #include "db/claim.h"
 #include "db/clock.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/rowcursor.h"
 #include "db/rowversion.h"
+#include "payments/bank/bankfields.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/bank/items.h"
 
@@ -284,18 +286,18 @@ db::VersionedRow breakdownVersionRow(qint64 key, const QString& cheque) {
 namespace {
 // The columns a change of a payment row (key above 0) or of a forwarded amount writes.
 const QStringList& breakdownStoredColumns(qint64 key) {
-    static const QStringList payment = {
-        QStringLiteral("CsekkAzon"),     QStringLiteral("Biztosito"),    QStringLiteral("Modozat"),
-        QStringLiteral("Rendszam"),      QStringLiteral("SzerzodoNeve"), QStringLiteral("SzerzCimIrszam"),
-        QStringLiteral("SzerzCimVaros"), QStringLiteral("SzerzCimUtca"), QStringLiteral("Befizetett"),
-        QStringLiteral("KtvSzam"),       QStringLiteral("Ajanlatszam"),  QStringLiteral("BefizetesDatum"),
-        QStringLiteral("Tipus")};
-    static const QStringList forwarded = {
-        QStringLiteral("CsekkAzon"),     QStringLiteral("Biztosito"),    QStringLiteral("Modozat"),
-        QStringLiteral("Rendszam"),      QStringLiteral("SzerzodoNeve"), QStringLiteral("SzerzCimIrszam"),
-        QStringLiteral("SzerzCimVaros"), QStringLiteral("SzerzCimUtca"), QStringLiteral("elutaltosszeg"),
-        QStringLiteral("KtvSzam"),       QStringLiteral("Ajanlatszam"),  QStringLiteral("tovabbutaldatum"),
-        QStringLiteral("Tipus")};
+    // the frame's fields' columns and the row's type; a forwarded row names its amount and its
+    // date otherwise
+    static const QStringList payment = [] {
+        const FieldTable t = breakdownRowFields();
+        return fieldColumns(t, storedFieldKeys(t)) << QStringLiteral("Tipus");
+    }();
+    static const QStringList forwarded = [] {
+        QStringList c = payment;
+        c[c.indexOf(QStringLiteral("Befizetett"))] = QStringLiteral("elutaltosszeg");
+        c[c.indexOf(QStringLiteral("BefizetesDatum"))] = QStringLiteral("tovabbutaldatum");
+        return c;
+    }();
     return key > 0 ? payment : forwarded;
 }
 }  // namespace

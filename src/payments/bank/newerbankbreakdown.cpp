@@ -2,15 +2,14 @@
 // bank item entered, changed or deleted, its fields filled from the holdings, an online sale or the
 // tariff service by the cheque identifier or the contract number.
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "payments/bank/bankrights.h"
@@ -77,8 +76,7 @@ void NewerBankWindow::newBreakdownRow() {
         return;
     }
     ujFelvitel_ = 1;
-    breakdownVersion_ = -1;
-    breakdownBase_ = {};
+    breakdownEditor_.clear();
     tabs_->setEnabled(false);
     breakdown_->show();
     showBreakdownFirstField();
@@ -95,9 +93,8 @@ void NewerBankWindow::changeBreakdownRow() {
                 if (!loadBreakdownRow(munkamenet().fo(), key, row)) throw db::RowGone();
                 setBreakdownFields(row.record);
             }
-            breakdownVersion_ = row.version;
-            breakdownBase_ = row.record.stored;
-            breakdownTypedBase_ = form_->values();
+            // the row as loaded: its version, its stored values and the frame's fields
+            breakdownEditor_.load(row.version, row.record.stored, editorValues(breakdownEditor_, *form_));
             breakdown_->show();
             tabs_->setEnabled(false);
             ujFelvitel_ = 0;
@@ -130,15 +127,21 @@ void NewerBankWindow::cmbBankR_Rogzit_Click() {
     guardRowAction(
         QStringLiteral("Hiba történt a részletező sor rögzítésekor."),
         [this] {
-            BreakdownRow row = breakdownFields();
-            row.stored = breakdownBase_;
-            if (const Refusal r = breakdownRefusal(row)) {
-                showMessage(*r);
-                focusField(form_->control(row.cheque.trimmed().isEmpty()
-                                              ? QStringLiteral("txtBankR_csekkazon")
-                                              : QStringLiteral("txtBankR_Osszeg")));
-                return;
-            }
+            // the row as the frame holds it (again after a refusal, with her values put back);
+            // none when it may not be stored
+            const auto entry = [this]() -> std::optional<BreakdownRow> {
+                BreakdownRow row = breakdownFields();
+                row.stored = breakdownEditor_.storedBase();
+                if (const Refusal r = breakdownRefusal(row)) {
+                    showMessage(*r);
+                    focusField(form_->control(row.cheque.trimmed().isEmpty()
+                                                  ? QStringLiteral("txtBankR_csekkazon")
+                                                  : QStringLiteral("txtBankR_Osszeg")));
+                    return std::nullopt;
+                }
+                return row;
+            };
+            if (!entry()) return;
             db::Connection& conn = munkamenet().fo();
             BreakdownPlace place;
             place.statementNumber = cell(3, 0);
@@ -148,32 +151,33 @@ void NewerBankWindow::cmbBankR_Rogzit_Click() {
             place.user = munkamenet().FelhasznaloKod;
             const qint64 key = ujFelvitel_ == 1 ? 0 : cell(4, 8).toLongLong();
             if (ujFelvitel_ != 1 && key == 0) return;
-            // another workstation's change of the row since it was loaded: told, and on Yes the row
-            // as it stored it, with the fields typed here put back in a change of it
-            if (!storeOrOfferReloadKeepingEdits(
-                    [&] {
-                        storeBreakdownRow(conn, {row, breakdownVersion_}, place, key);
-                    },
-                    [&] {
-                        QStringList keys;
-                        for (const auto& f : kBreakdownFields) keys << QString::fromUtf8(f.control);
-                        reloadKeepingTypedEdits(
-                            *form_, breakdownTypedBase_,
-                            [&] {
-                                rereadBreakdown();
-                                Racs* g = grid(4);
-                                for (int r = 1; r < g->rows(); ++r)
-                                    if (g->textMatrix(r, 8).toLongLong() == key) {
-                                        g->setRow(r);
-                                        changeBreakdownRow();
-                                        return !breakdown_->isHidden();
-                                    }
-                                return false;
-                            },
-                            title(), this, {}, keys);
-                    },
-                    title()))
-                return;
+            bool stored = false;
+            // another workstation's change of the row since it was loaded: asked, and on Yes the
+            // row as it stored it, with the fields typed here put back in a change of it, stored
+            // again
+            const StoreOutcome out =
+                storeKeepingTyping(breakdownEditor_, form_.get(),
+                                   {.store =
+                                        [&] {
+                                            const std::optional<BreakdownRow> row = entry();
+                                            if (!row) return;
+                                            storeBreakdownRow(conn, breakdownEditor_.over(*row), place, key);
+                                            stored = true;
+                                        },
+                                    .reload =
+                                        [&] {
+                                            rereadBreakdown();
+                                            Racs* g = grid(4);
+                                            for (int r = 1; r < g->rows(); ++r)
+                                                if (g->textMatrix(r, 8).toLongLong() == key) {
+                                                    g->setRow(r);
+                                                    changeBreakdownRow();
+                                                    return !breakdown_->isHidden();
+                                                }
+                                            return false;
+                                        }},
+                                   title(), this);
+            if (out != StoreOutcome::Stored || !stored) return;
             BanktetelReszletezoTolt();
             breakdown_->hide();
             ujFelvitel_ = 0;

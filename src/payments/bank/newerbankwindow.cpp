@@ -499,30 +499,37 @@ void NewerBankWindow::itemEdit(int index) {
 }
 
 void NewerBankWindow::itemSave() {
-    // the marks of the whole list, also of the rows still being read
-    RacsToltesBefejezese(*grid(4));
-    ItemEntry e;
-    e.statement = std::max<qint64>(0, currentStatement());
-    e.amount = amountText();
-    e.valueDate = form_->value(QStringLiteral("txtErteknap")).toString();
-    e.legalTitle = KomboItemDataOlvas(form_->control(QStringLiteral("CmbJogcím")));
-    auto* ptype = form_->as<QComboBox>(QStringLiteral("CmbPTípus"));
-    e.partnerType = ptype->currentIndex();
-    if (!ptype->isHidden()) {
-        if (e.partnerType == 0) e.partnerName = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))->text();
-        if (e.partnerType == 1)
-            e.partnerName = form_->as<QComboBox>(QStringLiteral("CmbBiztosítók"))->currentText();
-    }
-    e.user = munkamenet().FelhasznaloKod;
-    e.key = ujFelvitel_ == 1 ? 0 : std::max<qint64>(0, currentItem());
-    e.markedTotal = kijeloltOsszeg_;
-    const Racs* g = grid(4);
-    for (int r : markedRows(*g)) {
-        const qint64 payment = g->textMatrix(r, 8).toLongLong();
-        if (payment > 0)
-            e.marked << MarkedPayment{payment, legacy::valDecimalComma(g->textMatrix(r, kMarkedAmountColumn)),
-                                      g->textMatrix(r, 9)};
-    }
+    // the item as the window holds it (again after a refusal, with her values put back)
+    const auto entry = [&] {
+        // the marks of the whole list, also of the rows still being read
+        RacsToltesBefejezese(*grid(4));
+        ItemEntry e;
+        e.statement = std::max<qint64>(0, currentStatement());
+        e.amount = amountText();
+        e.valueDate = form_->value(QStringLiteral("txtErteknap")).toString();
+        e.legalTitle = KomboItemDataOlvas(form_->control(QStringLiteral("CmbJogcím")));
+        auto* ptype = form_->as<QComboBox>(QStringLiteral("CmbPTípus"));
+        e.partnerType = ptype->currentIndex();
+        if (!ptype->isHidden()) {
+            if (e.partnerType == 0)
+                e.partnerName = form_->as<TobboszlopKombo>(QStringLiteral("CmbUgyf"))->text();
+            if (e.partnerType == 1)
+                e.partnerName = form_->as<QComboBox>(QStringLiteral("CmbBiztosítók"))->currentText();
+        }
+        e.user = munkamenet().FelhasznaloKod;
+        e.key = ujFelvitel_ == 1 ? 0 : std::max<qint64>(0, currentItem());
+        e.markedTotal = kijeloltOsszeg_;
+        const Racs* g = grid(4);
+        for (int r : markedRows(*g)) {
+            const qint64 payment = g->textMatrix(r, 8).toLongLong();
+            if (payment > 0)
+                e.marked << MarkedPayment{payment,
+                                          legacy::valDecimalComma(g->textMatrix(r, kMarkedAmountColumn)),
+                                          g->textMatrix(r, 9)};
+        }
+        return e;
+    };
+    ItemEntry e = entry();
     if (e.statement <= 0) {
         showMessage(QStringLiteral("Nincs kiválasztott bankkivonat!"), title(), Icon::Critical);
         return;
@@ -530,11 +537,14 @@ void NewerBankWindow::itemSave() {
     Refusal r;
     qint64 storedKey = 0;
     // another workstation's change since the items were listed: asked, and on Yes the item as it
-    // stored it, in a change of it with the fields she changed put back
+    // stored it, in a change of it with the fields she changed put back, stored again
     const StoreOutcome out =
         storeKeepingTyping(itemEditor_, form_.get(),
                            {.store =
                                 [&] {
+                                    const qint64 key = e.key;
+                                    e = entry();
+                                    e.key = key;
                                     if (e.key == 0) {
                                         r = saveItem(munkamenet().fo(), {e, -1}, &storedKey);
                                         return;

@@ -4,6 +4,7 @@
 // account broken down into the payments they bring and the amounts they forward, with the
 // breakdown frame where one such row is entered, the fee invoicing tab and the money search.
 
+#include "payments/bank/bankfields.h"
 #include "payments/bank/bankwindow.h"
 #include "payments/bank/breakdown.h"
 
@@ -75,9 +76,8 @@ class NewerBankWindow : public BankWindow {
     void setCommissionTypeAllowed(bool allowed);
 
     QGroupBox* breakdown_ = nullptr;
-    qint64 breakdownVersion_ = -1;    // the version of the breakdown row loaded for a change
-    db::LoadedValues breakdownBase_;  // and its values of the columns its store writes
-    EditValues breakdownTypedBase_;   // and the frame's fields as its change began
+    // The breakdown row loaded for a change: its version, its stored values, the frame's fields.
+    RecordEditor breakdownEditor_{breakdownRowFields()};
     double tetelOsszeg_ = 0;
     QRadioButton* typeOptions_[4] = {};
     QRadioButton* directionOptions_[2] = {};

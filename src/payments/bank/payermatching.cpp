@@ -2,12 +2,14 @@
 
 #include "common/procedures/onlineoffers.h"
 #include "common/rules/legacy.h"
+#include "common/rules/recordeditor.h"
 
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "db/rowversion.h"
+#include "payments/bank/bankfields.h"
 #include "payments/bank/bankjobs.h"
 #include "payments/bank/items.h"
 
@@ -152,9 +154,11 @@ double payerItemAmount(int titleClass, double typed) {
 }
 
 const QStringList& payerItemStoredColumns() {
-    static const QStringList c = {QStringLiteral("KivonatSzam"), QStringLiteral("Osszeg"),
-                                  QStringLiteral("Rogzitette"), QStringLiteral("Erteknap"),
-                                  QStringLiteral("Jogcim")};
+    // the item fields' columns, and the clerk who stores it
+    static const QStringList c = [] {
+        const FieldTable t = itemFields(BankWindowKind::Older);
+        return fieldColumns(t, storedFieldKeys(t)) << QStringLiteral("Rogzitette");
+    }();
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "payments/bank/statementpanel.h"
 
 #include "common/rules/fieldtable.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
 
 #include <QPushButton>
@@ -25,21 +26,28 @@ FieldTable statementFields(bool plainCaptions) {
          .kind = FieldKind::Text,
          .caption = caption("Kivonat szám:", "Kivonat szám"),
          .place = at("Fram1", 0),
+         .column = "kivonat",
          .widthChars = 12},
         {.control = "TxtKDátum",
          .kind = FieldKind::Date,
          .caption = caption("Dátum:", "Dátum"),
          .place = at("Fram1", 0, 1),
+         .column = "datum",
          .widthChars = 11},
+        // the balances are typed as text and stored as amounts
         {.control = "TxtNyitó",
          .kind = FieldKind::Text,
          .caption = caption("Nyitó:", "Nyitó"),
          .place = at("Fram1", 1),
+         .column = "nyito",
+         .conversion = Conversion::AmountComma,
          .widthChars = 14},
         {.control = "TxtZáró",
          .kind = FieldKind::Text,
          .caption = caption("Záró:", "Záró"),
          .place = at("Fram1", 1, 1),
+         .column = "zaro",
+         .conversion = Conversion::AmountComma,
          .widthChars = 14},
     };
     const char* const commands[] = {"Új", "Módosít", "Törlés", "Mégsem", "Rögzít"};
@@ -53,6 +61,13 @@ FieldTable statementFields(bool plainCaptions) {
 }
 
 }  // namespace
+
+FieldTable statementStoredFields() {
+    FieldTable stored;
+    for (const FieldSpec& f : statementFields(true))
+        if (f.column && *f.column) stored << f;
+    return stored;
+}
 
 StatementPanel::StatementPanel(bool plainCaptions, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("statementPanel"));
@@ -97,6 +112,7 @@ void StatementPanel::focusNumber() {
 
 void StatementPanel::beginNew() {
     new_ = true;
+    editor_.clear();
     clear();
     setEditable(true);
 }
@@ -106,7 +122,11 @@ void StatementPanel::beginChange() {
     setEditable(true);
 }
 
-StatementEntry StatementPanel::entry(qint64 shown, qint64 account) const {
+void StatementPanel::loadEditor(const db::ResultSet& list, int row) {
+    editor_.load(list, row, editorValues(editor_, *form_));
+}
+
+db::Versioned<StatementEntry> StatementPanel::entry(qint64 shown, qint64 account) const {
     StatementEntry e;
     const auto typed = [this](int i) { return form_->value(QString::fromUtf8(kFields[i])).toString(); };
     e.number = typed(0);
@@ -115,7 +135,9 @@ StatementEntry StatementPanel::entry(qint64 shown, qint64 account) const {
     e.closing = typed(3);
     e.key = new_ ? 0 : std::max<qint64>(0, shown);
     e.account = account;
-    return e;
+    if (e.key == 0) return {e, -1};
+    e.stored = editor_.storedBase();
+    return editor_.over(e);
 }
 
 }  // namespace kelvora::payments

@@ -6,6 +6,7 @@
 // 13 "Mégsem", 14 "Rögzít"). The window hands the panel its five commands once; the panel sends
 // each of its buttons to its command and holds what the commands change here.
 
+#include "common/rules/recordeditor.h"
 #include "payments/bank/statements.h"
 
 #include <QStringList>
@@ -20,6 +21,10 @@ class FieldForm;
 }
 
 namespace kelvora::payments {
+
+// The statement fields a store of a statement writes, each with its column of D_Bank_Kivonat
+// (the statement editor's keys and claim columns, common/rules/recordeditor.h).
+FieldTable statementStoredFields();
 
 // What the window does for the panel's buttons.
 struct StatementCommands {
@@ -59,16 +64,21 @@ class StatementPanel : public QWidget {
     // A new statement starts from empty fields; a change keeps the shown one. Both open the fields.
     void beginNew();
     void beginChange();
+    // The statement shown is row `row` of the window's list `list` (which selects its version and
+    // its stored columns): the editor holds them, and the fields as shown, for the change's store.
+    void loadEditor(const db::ResultSet& list, int row);
+    RecordEditor& editor() { return editor_; }
     // The entry is over (stored or given up): what is typed next changes the shown statement.
     void endEntry() { new_ = false; }
     bool isNew() const { return new_; }
 
     // What is typed, as the statement `shown` (a new one when entering one, or when none is
-    // shown) of the account.
-    StatementEntry entry(qint64 shown, qint64 account) const;
+    // shown) of the account, over the editor's version and base.
+    db::Versioned<StatementEntry> entry(qint64 shown, qint64 account) const;
 
   private:
     std::unique_ptr<FieldForm> form_;
+    RecordEditor editor_{statementStoredFields()};
     StatementCommands commands_;
     bool new_ = false;
 };

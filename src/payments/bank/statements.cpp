@@ -62,7 +62,7 @@ Refusal saveStatement(db::Connection& conn, const db::Versioned<StatementEntry>&
     const StatementEntry& e = entry.record;
     if (e.account <= 0) return QStringLiteral("Nincs kiválasztott bankszámla, a kivonat nem rögzíthető!");
     db::JobTransaction tx(conn, kStatementJob);
-    if (e.key != 0) db::claimRowVersion(conn, statementVersionRow(e.key, e.number), entry.version);
+    if (e.key != 0) db::claimRowVersion(conn, statementVersionRow(e.key, e.number), entry.version, e.stored);
     const int same =
         conn.scalar(QStringLiteral(
                         "SELECT COUNT(*) FROM D_Bank_Kivonat WHERE bankszla_id = ? AND TRIM(kivonat) = ? "

@@ -36,6 +36,9 @@ struct StatementEntry {
     QString closing;
     qint64 key = 0;  // 0: a new statement
     qint64 account = 0;
+    // A change: the listed values of the columns it writes (statementStoredFields()); a job that
+    // moved the statement's version without changing them refuses no change.
+    db::LoadedValues stored;
 };
 
 // The stored statement as the row-version guard names it.

@@ -1,16 +1,15 @@
 #include "payments/settlement/refundwindow.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
@@ -490,12 +489,13 @@ void RefundWindow::CmdB_Click(int index) {
                 case 5:
                     state_ = 1;
                     newItem_ = true;
+                    itemEditor_.clear();
                     TetelMezokbeTolt();
                     txtErteknap_->setFocus();
                     break;
                 case 6:
                     state_ = 1;
-                    itemBase_ = mezok_->values();
+                    loadItemEditor();
                     txtErteknap_->setFocus();
                     break;
                 case 8:
@@ -519,7 +519,20 @@ void RefundWindow::CmdB_Click(int index) {
     buttons();
 }
 
-void RefundWindow::BankTetelMent() {
+void RefundWindow::loadItemEditor() {
+    // the item as listed: its version, its stored values (with the clerk who stored it) and its
+    // fields as they show them
+    const int listed = grid(1)->row() - 1;
+    if (newItem_ || listed < 0 || listed >= itemRows_.recordCount()) {
+        itemEditor_.clear();
+        return;
+    }
+    itemEditor_.load(db::rowVersionOf(itemRows_, listed),
+                     db::loadedValuesOf(itemRows_, listed, payerItemStoredColumns()),
+                     editorValues(itemEditor_, *mezok_));
+}
+
+RefundItem RefundWindow::itemEntry() const {
     RefundItem r;
     r.amountText = txtOsszeg_->text();
     r.titleChosen = cmbJogcim_->currentIndex() >= 0;
@@ -531,11 +544,7 @@ void RefundWindow::BankTetelMent() {
     const std::optional<QDate> day = legacy::parseDate(txtErteknap_->text().trimmed());
     if (day) r.item.valueDate = *day;
     r.item.key = newItem_ ? 0 : std::max<qint64>(0, currentId(itemRows_, 1));
-    const int listed = grid(1)->row() - 1;
-    const qint64 version = r.item.key != 0 && listed >= 0 && listed < itemRows_.recordCount()
-                               ? db::rowVersionOf(itemRows_, listed)
-                               : -1;
-    if (version >= 0) r.stored = db::loadedValuesOf(itemRows_, listed, payerItemStoredColumns());
+    if (r.item.key != 0) r.stored = itemEditor_.storedBase();
     if (cmbUgyf_->listIndex() >= 0) {
         const int c = cmbUgyf_->listIndex();
         r.client = RefundClient{cmbUgyf_->listText(c, 0), cmbUgyf_->listText(c, 1), cmbUgyf_->listText(c, 2)};
@@ -551,31 +560,37 @@ void RefundWindow::BankTetelMent() {
         m.street = payee_[3]->text();
         r.ticked << m;
     }
+    return r;
+}
+
+void RefundWindow::BankTetelMent() {
+    const qint64 key = itemEntry().item.key;
     RefundOutcome out;
-    // another workstation's change of the item since it was listed: told, and on Yes the item as
-    // it stored it, with the fields a change stores put back as typed here in a change of it
-    if (!storeOrOfferReloadKeepingEdits(
-            [&] {
-                out = saveRefundItem(munkamenet().fo(), {r, version});
-            },
-            [&] {
-                reloadKeepingTypedEdits(*mezok_, itemBase_,
-                                        [&] {
-                                            state_ = 0;
-                                            newItem_ = false;
-                                            KivonatTetelekTolt();
-                                            const bool listed = chooseRow(itemRows_, *items_, r.item.key);
-                                            TetelMezokbeTolt();
-                                            if (!listed) return false;
-                                            CmdB_Click(6);
-                                            return true;
-                                        },
-                                        caption(), this, {},
-                                        {QStringLiteral("txtKivonatszam"), QStringLiteral("txtErteknap"),
-                                         QStringLiteral("txtOsszeg(1)"), QStringLiteral("CmbJogcím")});
-            },
-            caption()))
-        return;
+    // another workstation's change of the item since it was listed: asked, and on Yes the item as
+    // it stored it, with the fields a change stores put back as typed here in a change of it,
+    // stored again
+    const StoreOutcome turn = storeKeepingTyping(
+        itemEditor_, mezok_.get(),
+        {.store =
+             [&] {
+                 const RefundItem r = itemEntry();
+                 out = saveRefundItem(munkamenet().fo(), r.item.key == 0 ? db::Versioned<RefundItem>{r, -1}
+                                                                         : itemEditor_.over(r));
+             },
+         .reload =
+             [&] {
+                 state_ = 0;
+                 newItem_ = false;
+                 KivonatTetelekTolt();
+                 const bool listed = chooseRow(itemRows_, *items_, key);
+                 TetelMezokbeTolt();
+                 if (!listed) return false;
+                 loadItemEditor();
+                 return true;
+             },
+         .resume = [this] { CmdB_Click(6); }},
+        caption(), this);
+    if (turn != StoreOutcome::Stored) return;
     if (!out) {
         showMessage(out.refusal, caption(), Icon::Critical);
         return;
@@ -603,7 +618,8 @@ void RefundWindow::statementChange() {
     if (state_ != 0 || currentId(statementRows_, 3) < 0) return;
     state_ = 3;
     statementPanel_->beginChange();
-    statementBase_ = statementPanel_->form().values();
+    // the statement as listed: its version, its stored values and its fields as they show them
+    statementPanel_->loadEditor(statementRows_, statements_->row() - 1);
     statementPanel_->focusNumber();
 }
 
@@ -616,35 +632,29 @@ void RefundWindow::statementCancel() {
 
 void RefundWindow::statementSave() {
     if (state_ != 3) return;
-    // a new statement (-1), or a change over the version its list row was read at (found below)
-    db::Versioned<StatementEntry> e{
-        statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0)), -1};
-    if (e.record.key != 0)
-        for (int i = 0; i < statementRows_.recordCount(); ++i)
-            if (field(statementRows_, i, QStringLiteral("ID")).toLongLong() == e.record.key)
-                e.version = db::rowVersionOf(statementRows_, i);
+    const auto entry = [this] {
+        return statementPanel_->entry(currentId(statementRows_, 3), currentId(accountRows_, 0));
+    };
+    const qint64 key = entry().record.key;
     qint64 stored = 0;
     Refusal r;
-    // another workstation's change since the list was read: told, and on Yes the statement as it
-    // stored it, with the fields typed here put back in a change of it
-    if (!storeOrOfferReloadKeepingEdits([&] { r = saveStatement(munkamenet().fo(), e, &stored); },
-                                        [&] {
-                                            reloadKeepingTypedEdits(
-                                                statementPanel_->form(), statementBase_,
-                                                [&] {
-                                                    statementCancel();
-                                                    KivonatokTolt();
-                                                    if (!chooseRow(statementRows_, *statements_,
-                                                                   e.record.key))
-                                                        return false;
-                                                    KivonatMezokbeTolt();
-                                                    statementChange();
-                                                    return true;
-                                                },
-                                                caption(), this);
-                                        },
-                                        caption()))
-        return;
+    // another workstation's change since the list was read: asked, and on Yes the statement as it
+    // stored it, with the fields typed here put back in a change of it, stored again
+    const StoreOutcome out =
+        storeKeepingTyping(statementPanel_->editor(), &statementPanel_->form(),
+                           {.store = [&] { r = saveStatement(munkamenet().fo(), entry(), &stored); },
+                            .reload =
+                                [&] {
+                                    statementCancel();
+                                    KivonatokTolt();
+                                    if (!chooseRow(statementRows_, *statements_, key)) return false;
+                                    KivonatMezokbeTolt();
+                                    statementPanel_->loadEditor(statementRows_, statements_->row() - 1);
+                                    return true;
+                                },
+                            .resume = [this] { statementChange(); }},
+                           caption(), this);
+    if (out != StoreOutcome::Stored) return;
     if (r) {
         showMessage(*r, caption(), Icon::Critical);
         return;  // stays in editing with everything typed

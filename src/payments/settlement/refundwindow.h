@@ -3,8 +3,10 @@
 // "Banki listák feldolgozása": the premium-collection account's statements and items walked in
 // three grids, an item recorded by hand with the payer rows it refunds or forwards.
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
+#include "payments/settlement/refunditem.h"
+#include "payments/settlement/refundwindowfields.h"
 
 #include <QHash>
 #include <QWidget>
@@ -61,6 +63,10 @@ class RefundWindow : public QWidget {
     void KijeloltOsszegSzamol();
     void buttons();
     void BankTetelMent();
+    // The item's editor loaded from its listed row (cleared for a new item).
+    void loadItemEditor();
+    // The item as the window holds it.
+    RefundItem itemEntry() const;
     int chosenTitle() const;
     int titleKind(int title) const;
     qint64 currentId(const db::ResultSet& rs, int gridIndex) const;
@@ -87,8 +93,8 @@ class RefundWindow : public QWidget {
     int state_ = 0;
     bool newItem_ = false;
     double ticked_ = 0;
-    EditValues statementBase_;  // the statement fields as a change of the statement began
-    EditValues itemBase_;       // the item fields as a change of the item began
+    // The item as a change of it began: its version, its stored values, its fields.
+    RecordEditor itemEditor_{refundItemFields()};
 };
 
 void registerRefundWindow();

@@ -20,10 +20,11 @@ const FieldTable& refundWindowFields() {
         {.control = "FGData(4)", .kind = FieldKind::Grid},
         {.control = "LblÖsszeg", .kind = FieldKind::Display},
         {.control = "Lbl(14)", .kind = FieldKind::Display},
-        {.control = "txtKivonatszam", .caption = "Tétel száma", .place = {.group = "tetel", .row = 0}},
-        {.control = "txtErteknap", .caption = "Értéknap:", .place = {.group = "tetel", .row = 1}},
-        {.control = "txtOsszeg(1)", .caption = "Terhelt/jóváírt összeg:", .place = {.group = "tetel", .row = 2}},
-        {.control = "CmbJogcím", .kind = FieldKind::ListCombo, .caption = "Jogcím", .place = {.group = "tetel", .row = 3}},
+        // the item's fields, typed as text, with the columns a change of it stores
+        {.control = "txtKivonatszam", .caption = "Tétel száma", .place = {.group = "tetel", .row = 0}, .column = "KivonatSzam"},
+        {.control = "txtErteknap", .caption = "Értéknap:", .place = {.group = "tetel", .row = 1}, .column = "Erteknap", .conversion = Conversion::Date},
+        {.control = "txtOsszeg(1)", .caption = "Terhelt/jóváírt összeg:", .place = {.group = "tetel", .row = 2}, .column = "Osszeg", .conversion = Conversion::AmountComma},
+        {.control = "CmbJogcím", .kind = FieldKind::ListCombo, .caption = "Jogcím", .place = {.group = "tetel", .row = 3}, .column = "Jogcim"},
         {.control = "CmbUgyf", .kind = FieldKind::Picker, .caption = "Ügyfél", .place = {.group = "kedvezmenyezett", .row = 0, .span = 3}, .picker = {1, -1, 0, ""}},
         {.control = "CmbPTípus", .kind = FieldKind::CodeCombo, .caption = "Kedvezményezett", .place = {.group = "kedvezmenyezett", .row = 1, .span = 3}, .items = payeeKinds},
         {.control = "TxtNév", .caption = "Név", .place = {.group = "kedvezmenyezett", .row = 2, .span = 3}},
@@ -43,6 +44,13 @@ const FieldTable& refundWindowFields() {
     };
     // clang-format on
     return t;
+}
+
+FieldTable refundItemFields() {
+    FieldTable out;
+    for (const FieldSpec& f : refundWindowFields())
+        if (*f.column) out << f;
+    return out;
 }
 
 }  // namespace kelvora::payments

@@ -10,5 +10,8 @@ namespace kelvora::payments {
 // fields and its payee, then the item commands and the ticking of the payer rows. The statement's
 // fields are the shared statement panel's (statementpanel.h).
 const FieldTable& refundWindowFields();
+// Of those, the item's fields a change of it stores, each with its column of
+// D_BankSzamlaDijszedeshez (the item editor's keys, common/rules/recordeditor.h).
+FieldTable refundItemFields();
 
 }  // namespace kelvora::payments

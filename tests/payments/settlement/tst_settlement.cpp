@@ -686,8 +686,8 @@ class TestSettlement : public QObject {
     }
 
     // The refunds window's item changed here while another clerk stored its value date: the store
-    // is refused with the question that keeps the typing; Yes shows the item as stored in a change
-    // that keeps the typed amount, and the next store keeps both.
+    // is refused with the question that keeps the typing; Yes reads the item again, keeps the
+    // typed amount over it and stores both.
     void refundWindowItemChangedMeanwhile() {
         test::bankBasics();
         const qint64 s = test::addStatement(1, QStringLiteral("K1"), QDate(2021, 3, 1));
@@ -716,14 +716,8 @@ class TestSettlement : public QObject {
         w->CmdB_Click(8);
         QCOMPARE(prompts.texts(),
                  QStringList{reloadKeepingEditsQuestion(QStringLiteral("%1 számú banktétel").arg(item))});
-        QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), 100.0);
-        QCOMPARE(w->Allapot(), 1);
-        QCOMPARE(amount->text(), QStringLiteral("150"));
-        QCOMPARE(valueDate->text(), QStringLiteral("2021.03.05"));
-        prompts.clear();
-        w->CmdB_Click(8);
-        QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(w->Allapot(), 0);
+        QCOMPARE(valueDate->text(), QStringLiteral("2021.03.05"));
         // a payment out
         QCOMPARE(one("SELECT Osszeg FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDouble(), -150.0);
         QCOMPARE(one("SELECT Erteknap FROM D_BankSzamlaDijszedeshez WHERE ID = ?", {item}).toDate(),
@@ -783,7 +777,7 @@ class TestSettlement : public QObject {
         QCOMPARE(count("D_Bank_Kivonat"), 2);
         // another workstation stored its opening balance since it was listed: the change of its
         // closing balance is refused with the shared question and, on Yes, the statement is read
-        // again into a change that keeps the closing balance typed here, which then stores both
+        // again, the closing balance typed here kept over it, and both are stored
         {
             db::Connection other;
             other.open(munkamenet().fo().connectionText());
@@ -804,15 +798,10 @@ class TestSettlement : public QObject {
             w->CmdB_Click(14);
             QCOMPARE(prompts.texts(),
                      QStringList{reloadKeepingEditsQuestion(QStringLiteral("„K2” bankkivonat"))});
-            QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 300 AND zaro = 700"), 1);
-            QCOMPARE(w->Allapot(), 3);
+            QCOMPARE(w->Allapot(), 0);
             QCOMPARE(box("TxtKivonat")->text(), QStringLiteral("K2"));
             QCOMPARE(box("TxtNyitó")->text(), QStringLiteral("300"));
             QCOMPARE(box("TxtZáró")->text(), QStringLiteral("800"));
-            prompts.clear();
-            w->CmdB_Click(14);
-            QCOMPARE(prompts.texts(), QStringList());
-            QCOMPARE(w->Allapot(), 0);
             QCOMPARE(count("D_Bank_Kivonat", "kivonat = 'K2' AND nyito = 300 AND zaro = 800"), 1);
             for (int r = 1; r < w->grid(3)->rows(); ++r)
                 if (w->grid(3)->textMatrix(r, 0) == QStringLiteral("K2")) w->grid(3)->setRow(r);
