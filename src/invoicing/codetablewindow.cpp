@@ -364,6 +364,7 @@ void FrmSzotar::mentes() {
     // and the entry typed here is dropped
     bool tarolva = false;
     bool ujraOlvas = false;
+    qint32 tarolt = 0;  // the AZON of the row stored, to show it again among the rows read
     const auto ujraOlvasas = [&] { ujraOlvas = true; };
     if (tetel) {
         SzotarBevitel b{TxtKód->text(),      TxtNév->text(),
@@ -378,8 +379,8 @@ void FrmSzotar::mentes() {
                 [&] {
                     tarolva = storeOrOfferReload(
                         [&] {
-                            szotarTetelMent(munkamenet().fo(), azon, tkod, b,
-                                            std::get<SzotarErtekek>(eredmeny));
+                            tarolt = szotarTetelMent(munkamenet().fo(), azon, tkod, b,
+                                                     std::get<SzotarErtekek>(eredmeny));
                         },
                         ujraOlvasas, kCim);
                 },
@@ -394,7 +395,8 @@ void FrmSzotar::mentes() {
                 QStringLiteral("A szótár típusának mentése közben hiba történt."),
                 [&] {
                     tarolva = storeOrOfferReload(
-                        [&] { szotarTipusMent(munkamenet().fo(), azon, nev, verzio); }, ujraOlvasas, kCim);
+                        [&] { tarolt = szotarTipusMent(munkamenet().fo(), azon, nev, verzio); }, ujraOlvasas,
+                        kCim);
                 },
                 kCim))
             return;
@@ -403,10 +405,26 @@ void FrmSzotar::mentes() {
     UjRekord = false;
     SzotarKotelezoJelol(true);
     Uzemmod = 0;
-    if (!tetel) TipusListaTolt();
+    if (!tetel) {
+        TipusListaTolt();
+        if (tarolva) sorraAll(0, tarolt);
+    }
     SzotarListaTolt();
+    if (tetel && tarolva) sorraAll(1, tarolt);
     SzotarTetelMutat();
     bongeszesbe();
+}
+
+void FrmSzotar::sorraAll(int index, qint32 azon) {
+    // the lists are ordered by name: the row just stored is found by its key wherever it stands
+    db::ResultSet& rs = index == 0 ? tipusok_ : tetelek_;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        if (rs.at(r, QStringLiteral("AZON")).toInt() != azon) continue;
+        ModSullyeszt m(Uzemmod);
+        rs.moveTo(r);
+        FGAdat[size_t(index)]->setRow(r + FGAdat[size_t(index)]->fixedRows());
+        return;
+    }
 }
 
 void FrmSzotar::bongeszesbe() {

@@ -59,6 +59,8 @@ class FrmSzotar : public QWidget {
     void SzotarGombokAllit();
     // Back to browsing after an edit, the focus on the list it was made in.
     void bongeszesbe();
+    // Makes the row of key `azon` the current one of list `index` (0 the kinds, 1 the entries).
+    void sorraAll(int index, qint32 azon);
     void sorValtas(int index);
     void mentes();
     void torles();

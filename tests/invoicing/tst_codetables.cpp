@@ -12,6 +12,8 @@
 #include "windowwaits.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 
 using namespace kelvora;
@@ -354,6 +356,49 @@ class TestCodeTables : public QObject {
         QCOMPARE(w.uzemmod(), 0);
         QCOMPARE(QApplication::focusWidget(), w.FGAdat[0]->table());
         QCOMPARE(w.TxtKód->text(), QString());
+    }
+
+    // An entry whose name sorts between the others stays the one shown and chosen after its
+    // store, and the boxes of the ended edit look disabled again as they did before it; a new
+    // kind, stored, is the kind chosen on the left.
+    void storedRowStaysChosenWhereverItSorts() {
+        test::ScriptedPrompter p;
+        FrmSzotar w;
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        QVERIFY(test::tipusValaszt(w, QStringLiteral("Mennyiségi egységek")));
+        const auto tetelFelvesz = [&](const QString& kod, const QString& nev) {
+            QTest::mouseClick(w.FGAdat[1]->table()->viewport(), Qt::LeftButton);
+            QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+            QCOMPARE(w.uzemmod(), 2);
+            QTest::keyClicks(w.TxtKód, kod);
+            QTest::keyClicks(w.TxtNév, nev);
+            QTest::mouseClick(w.CmdB[3], Qt::LeftButton);
+        };
+        tetelFelvesz(QStringLiteral("zs"), QStringLiteral("zsak"));
+        tetelFelvesz(QStringLiteral("aa"), QStringLiteral("alma"));
+        tetelFelvesz(QStringLiteral("kg"), QStringLiteral("kilogramm"));
+        QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(w.TxtKód->text(), QStringLiteral("kg"));
+        QCOMPARE(w.TxtNév->text(), QStringLiteral("kilogramm"));
+        QCOMPARE(w.FGAdat[1]->row(), w.FGAdat[1]->fixedRows() + 1);
+        QCOMPARE(w.FGAdat[1]->textMatrix(w.FGAdat[1]->row(), 1), QStringLiteral("kilogramm"));
+        const QPalette alap = QApplication::palette(w.TxtKód);
+        for (QLineEdit* box : {w.TxtKód, w.TxtNév, w.TxtÉrték}) {
+            QVERIFY(!box->isEnabled());
+            QCOMPARE(box->palette().color(QPalette::Disabled, QPalette::Base),
+                     alap.color(QPalette::Disabled, QPalette::Base));
+        }
+
+        QTest::mouseClick(w.FGAdat[0]->table()->viewport(), Qt::LeftButton);
+        QTest::mouseClick(w.CmdB[0], Qt::LeftButton);
+        QCOMPARE(w.uzemmod(), 1);
+        QTest::keyClicks(w.TxtNév, QStringLiteral("Dijtetelek"));
+        QTest::mouseClick(w.CmdB[3], Qt::LeftButton);
+        QCOMPARE(w.uzemmod(), 0);
+        QCOMPARE(w.TxtNév->text(), QStringLiteral("Dijtetelek"));
+        QCOMPARE(w.FGAdat[0]->textMatrix(w.FGAdat[0]->row(), 1), QStringLiteral("Dijtetelek"));
     }
 
     // Enter in a box of an edit stores it, as "OK" does.

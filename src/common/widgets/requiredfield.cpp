@@ -15,13 +15,22 @@ namespace {
 
 const QColor kKotelezoSzin(255, 224, 192);
 
+// The mark colours the field while it can be typed into; a disabled field keeps the desktop's
+// disabled look, and the mark's end gives each state its own colour back.
+void szinezSzerep(QPalette& p, const QPalette& alap, QPalette::ColorRole szerep, bool jelol) {
+    for (QPalette::ColorGroup csoport : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool szines = jelol && csoport != QPalette::Disabled;
+        p.setColor(csoport, szerep, szines ? kKotelezoSzin : alap.color(csoport, szerep));
+    }
+}
+
 void szinez(QWidget* w, bool jelol) {
     const QPalette alap = QApplication::palette(w);
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, jelol ? kKotelezoSzin : alap.color(QPalette::Base));
+    szinezSzerep(p, alap, QPalette::Base, jelol);
     // a drop-down's own face where it has no text part to colour
     if (qobject_cast<QComboBox*>(w) || qobject_cast<TobboszlopKombo*>(w))
-        p.setColor(QPalette::Button, jelol ? kKotelezoSzin : alap.color(QPalette::Button));
+        szinezSzerep(p, alap, QPalette::Button, jelol);
     w->setPalette(p);
 }
 
