@@ -550,7 +550,7 @@ class TestInsurerRegister : public QObject {
         a.nev = QString(255, QLatin1Char('x'));
         biztositoRogzit(conn(), a);
         a.cim = QString(256, QLatin1Char('c'));
-        QVERIFY_THROWS_EXCEPTION(Error, biztositoModosit(conn(), 1, a));
+        QVERIFY_THROWS_EXCEPTION(Error, biztositoModosit(conn(), 1, {a, 0}));
         QCOMPARE(biztositoSor(1).value("BiztNeve").toString(), a.nev);
         QCOMPARE(biztositoSor(1).value("LevCim").toString(), QStringLiteral("Cím"));
     }

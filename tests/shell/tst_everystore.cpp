@@ -580,8 +580,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
               a.cim = QStringLiteral("Cím");
               a.foBiztosito = QStringLiteral("X");
               a.fizetesiHatarido = QStringLiteral("8");
-              a.rowVersion = v;
-              masterdata::biztositoModosit(c, 1, a);
+              masterdata::biztositoModosit(c, 1, {a, v});
           },
           QStringLiteral("SELECT BiztNeve FROM Biztosit WHERE BiztKod = 1"), QStringLiteral("„%1” biztosító"),
           QStringLiteral("biztositoModosit"), QStringLiteral("Biztosit"),
@@ -591,8 +590,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
               a.cim = QStringLiteral("Más");
               a.foBiztosito = QStringLiteral("X");
               a.fizetesiHatarido = QStringLiteral("8");
-              a.rowVersion = v;
-              masterdata::biztositoModosit(c, 1, a);
+              masterdata::biztositoModosit(c, 1, {a, v});
           },
           QStringLiteral("SELECT LevCim FROM Biztosit WHERE BiztKod = 1"), QStringLiteral("Más")}});
     t.append({QStringLiteral("financier"),
@@ -711,8 +709,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
                    a.megnevezes = n;
                    a.evfordulo = 0;
                    a.jutalek = {QStringLiteral("20"), QStringLiteral("10"), {}, {}, {}, {}};
-                   a.rowVersion = v;
-                   masterdata::modozatMent(c, a, false, 7, 1);
+                   masterdata::modozatMent(c, {a, v}, false, 7, 1);
                },
                QStringLiteral("SELECT MODNEVE FROM Modozat WHERE ModKod = 1"), QStringLiteral("„%1” módozat"),
                QStringLiteral("modozatMent"), QStringLiteral("Modozat")}});
