@@ -30,6 +30,8 @@ class FinanszRogz : public QWidget {
     void listaBillentyu(int key);
     void rogzit();
     void megsem();
+    // The entry's fields, made from their table.
+    const FieldForm& mezok() const { return *mezok_; }
 
     Racs* Lista = nullptr;
     QGroupBox* Bevitel = nullptr;

@@ -27,6 +27,10 @@
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/editor/contracteditor.h"
+#include "masterdata/agenteditor.h"
+#include "masterdata/financierwindow.h"
+#include "masterdata/insurerwindow.h"
+#include "masterdata/modewindow.h"
 #include "payments/bank/bankfields.h"
 #include "payments/bank/newerbankwindow.h"
 #include "scriptedprompter.h"
@@ -39,10 +43,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -293,8 +299,226 @@ EditorRow contract() {
     return r;
 }
 
+// ---- master data, administration, commission ----
+
+// A session of its own on a copy of the state `name` (`seed` writes it once), with the rights given.
+void storedStateSession(const QString& name, const std::function<void(db::Connection&)>& seed,
+                        const QStringList& rights = {}) {
+    resetMunkamenet();
+    Munkamenet& m = munkamenet();
+    m.FoKapcsolat = test::openPrepared(name, seed);
+    QVector<QVector<QVariant>> rows;
+    for (const QString& r : rights) rows.append({QVariant(r)});
+    m.JogLista = db::ResultSet({QStringLiteral("JOG")}, rows);
+    m.FelhasznaloKod = 7;
+    m.Beallitas1 = 1;
+    m.Beallitas4 = 2;
+}
+
+// The column `column` of the record `sql` selects ("SELECT %1 FROM ... WHERE ...").
+QVariant storedColumn(const QString& sql, const QString& column) {
+    return munkamenet().fo().scalar(sql.arg(column));
+}
+
+template <class W>
+W* windowAs(QWidget* w) {
+    return static_cast<W*>(w);
+}
+
+using masterdata::FinanszRogz;
+
+// The financier register: the financier's name and address.
+EditorRow financier() {
+    EditorRow r;
+    r.name = QStringLiteral("financier");
+    r.sources = {QStringLiteral("masterdata/financierwindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("financier"), [](db::Connection& c) {
+            c.execute(QStringLiteral(
+                "INSERT INTO Finanszirozok (FinNeve, FinCime) VALUES ('Alfa Lízing', 'Pécs')"));
+        });
+    };
+    r.open = [] {
+        auto* w = new FinanszRogz;
+        w->show();
+        w->Lista->setRow(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FinanszRogz>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { QTest::keyClick(windowAs<FinanszRogz>(w)->Lista->table(), Qt::Key_Return); };
+    r.store = [](QWidget* w) { windowAs<FinanszRogz>(w)->Rögzít->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FinanszRogz>(w)->Bevitel->isHidden(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Finanszirozok"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("BNeve"), QStringLiteral("FinNeve"),
+         QStringLiteral("Beta Lizing"), QStringLiteral("Gamma Lizing"), QStringLiteral("Beta Lizing"),
+         QStringLiteral("Gamma Lizing")},
+        {QStringLiteral("text"), QStringLiteral("BCíme"), QStringLiteral("FinCime"), QStringLiteral("Szeged"),
+         QStringLiteral("Debrecen"), QStringLiteral("Szeged"), QStringLiteral("Debrecen")},
+    };
+    return r;
+}
+
+using masterdata::BiztRogz;
+
+// The insurer register: the address, the agent code, the payment term (a number typed as text), and
+// the payment method and the currency (shown by its code) of the codes a new database starts with.
+EditorRow insurer() {
+    EditorRow r;
+    r.name = QStringLiteral("insurer");
+    r.sources = {QStringLiteral("masterdata/insurerwindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("insurer"), [](db::Connection& c) {
+            c.execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
+            c.execute(
+                QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) "
+                               "VALUES (1, 'AXA', 'AXA Biztosító', 0)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, \"Főbiztosító\", FIDO, FMOD, CBSZLA, "
+                "VALUTA, "
+                "NYELV, UGYNOKKOD) VALUES (1, 'Alfa', 'Pécs', 'AXA', 15, -1, -1, -1, -1, 'U-1')"));
+        });
+    };
+    r.open = [] {
+        auto* w = new BiztRogz;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(windowAs<BiztRogz>(w)->mezok()); };
+    r.begin = [](QWidget* w) { windowAs<BiztRogz>(w)->CmdB[BiztRogz::Modosit]->click(); };
+    r.store = [](QWidget* w) { windowAs<BiztRogz>(w)->CmdB[BiztRogz::Rogzites]->click(); };
+    r.stored_out = [](QWidget* w) { return !windowAs<BiztRogz>(w)->szerkeszt(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Biztosit WHERE BiztKod = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("BCíme"), QStringLiteral("LevCim"), QStringLiteral("Szeged"),
+         QStringLiteral("Debrecen"), QStringLiteral("Szeged"), QStringLiteral("Debrecen")},
+        {QStringLiteral("text"), QStringLiteral("TxtÜgynökkód"), QStringLiteral("UGYNOKKOD"),
+         QStringLiteral("U-7"), QStringLiteral("U-8"), QStringLiteral("U-7"), QStringLiteral("U-8")},
+        {QStringLiteral("text"), QStringLiteral("TxtFHat"), QStringLiteral("FIDO"), QStringLiteral("30"),
+         QStringLiteral("45"), 30.0, 45.0},
+        {QStringLiteral("combo"), QStringLiteral("CmbFizmód"), QStringLiteral("FMOD"),
+         QStringLiteral("Készpénz"), QStringLiteral("Postai csekk"), 109, 110},
+        {QStringLiteral("combo"), QStringLiteral("CmbValuta"), QStringLiteral("VALUTA"),
+         QStringLiteral("HUF"), QStringLiteral("EUR"), 111, 112},
+    };
+    return r;
+}
+
+using masterdata::FrmModozatRogz;
+
+// The mode editor: the mode's name, its binding rate (a decimal comma), the rhythm of its binding
+// commission and the LUHN box.
+EditorRow mode() {
+    EditorRow r;
+    r.name = QStringLiteral("mode");
+    r.sources = {QStringLiteral("masterdata/modewindowstate.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("mode"), [](db::Connection& c) {
+            c.execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
+            c.execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
+            c.execute(
+                QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) "
+                               "VALUES (1, 'GEN', 'Generali', 0)"));
+            c.execute(
+                QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, "
+                               "'Generali Budapest', 'GEN')"));
+            c.execute(
+                QStringLiteral("INSERT INTO \"Főmódozatok\" (\"FőModKod\", \"Megnevezés\", TIPUS) VALUES "
+                               "(11, 'Lakás', 0), (12, 'Élet', 0)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO Modozat (ModKod, MODBIZT, MODNEVE, MODROVNEV, MODTIP, EVFORD, MODEVFUGGO, "
+                "MODEVF, "
+                "MODJUTKPRI, MODFENPRI, MODJALPRI, ModKotUt, ModFentUt, LUHNkell, Sztornotartalek, RESP) "
+                "VALUES (1, 1, 'Casco Extra', 'CE', 11, 1, 1, 1, 12.5, 5, 0, 1, 0, 0, 3, 0)"));
+        });
+    };
+    r.open = [] {
+        auto* w = new FrmModozatRogz;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmModozatRogz>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmModozatRogz>(w)->CmdB[FrmModozatRogz::Modosit]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmModozatRogz>(w)->CmdB[FrmModozatRogz::Rogzites]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmModozatRogz>(w)->allapot() == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("Megnevezés"), QStringLiteral("MODNEVE"),
+         QStringLiteral("Casco Plusz"), QStringLiteral("Casco Premium"), QStringLiteral("Casco Plusz"),
+         QStringLiteral("Casco Premium")},
+        {QStringLiteral("text"), QStringLiteral("Text1(0)"), QStringLiteral("MODJUTKPRI"),
+         QStringLiteral("14"), QStringLiteral("15,5"), 14.0, 15.5},
+        {QStringLiteral("combo"), QStringLiteral("cmbKotUtem"), QStringLiteral("ModKotUt"),
+         QStringLiteral("egy évre előre"), QStringLiteral("törthónapos fiz ütem szerint"), 0, 3},
+        {QStringLiteral("check"), QStringLiteral("chkLUHNkell"), QStringLiteral("LUHNkell"),
+         QStringLiteral("1"), QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+using masterdata::UkModosit;
+
+// The agent editor: the phone number, the entry date, the grading and the VAT box.
+EditorRow agent() {
+    EditorRow r;
+    r.name = QStringLiteral("agent");
+    r.sources = {QStringLiteral("masterdata/agenteditorstate.cpp")};
+    r.prepare = [] {
+        storedStateSession(
+            QStringLiteral("agent"),
+            [](db::Connection& c) {
+                c.execute(
+                    QStringLiteral("INSERT INTO d_csoport (id, nev, tipus, aktiv, juttipus) VALUES "
+                                   "(1, 'Alfa csoport', 2, 1, 0), (2, 'Béta csoport', 2, 1, 0)"));
+                c.execute(
+                    QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKJUTTAB, UKTELSZAM, "
+                                   "UKBELEP) VALUES (102, 'Nagy Éva', 'N3', 3, '06-1-000', ?)"),
+                    {QDate(2020, 1, 2)});
+            },
+            {QStringLiteral("220001"), QStringLiteral("220003")});
+    };
+    r.open = [] {
+        auto* w = new UkModosit;
+        w->show();
+        w->Kiválasztott->setText(QStringLiteral("Nagy"));
+        QTest::keyClick(w->Kiválasztott->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<UkModosit>(w)->adatMezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<UkModosit>(w)->CmdB[2]->click(); };
+    r.store = [](QWidget* w) { windowAs<UkModosit>(w)->Rögz->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<UkModosit>(w)->Allapot == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Uzkot WHERE UKKOD = 102"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("Telefon"), QStringLiteral("UKTELSZAM"),
+         QStringLiteral("06-1-111"), QStringLiteral("06-1-222"), QStringLiteral("06-1-111"),
+         QStringLiteral("06-1-222")},
+        {QStringLiteral("date"), QStringLiteral("Belépés"), QStringLiteral("UKBELEP"),
+         QStringLiteral("2024.05.06"), QStringLiteral("2024.07.08"), QDate(2024, 5, 6), QDate(2024, 7, 8)},
+        {QStringLiteral("combo"), QStringLiteral("cmbBesorol"), QStringLiteral("ukhiercim"),
+         QStringLiteral("Alfa csoport"), QStringLiteral("Béta csoport"), 1, 2},
+        {QStringLiteral("check"), QStringLiteral("chkAfa"), QStringLiteral("afaszoveg"), QStringLiteral("1"),
+         QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
-    return {bankItem(), client(), contract()};
+    return {bankItem(), client(), contract(), financier(), insurer(), mode(), agent()};
 }
 
 // The editor windows not yet on the record editor: each still keeps what was typed through the
@@ -310,10 +534,6 @@ const QStringList& notYetConverted() {
         QStringLiteral("invoicing/companywindow.cpp"),
         QStringLiteral("invoicing/invoicewindow.cpp"),
         // master data, administration, commission
-        QStringLiteral("masterdata/agenteditorstate.cpp"),
-        QStringLiteral("masterdata/financierwindow.cpp"),
-        QStringLiteral("masterdata/insurerwindow.cpp"),
-        QStringLiteral("masterdata/modewindowstate.cpp"),
         QStringLiteral("admin/grantwindow.cpp"),
         QStringLiteral("commission/entry/entrywindow.cpp"),
         QStringLiteral("commission/structures/mlmwindow.cpp"),
