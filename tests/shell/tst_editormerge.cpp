@@ -17,6 +17,9 @@
 #include "../contracts/openfixture.h"
 #include "../layering/sourcetext.h"
 #include "../payments/bankfixture.h"
+#include "admin/grantfields.h"
+#include "admin/grantrules.h"
+#include "admin/grantwindow.h"
 #include "clients/clienteditor.h"
 #include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
@@ -517,8 +520,90 @@ EditorRow agent() {
     return r;
 }
 
+using admin::FrmGrant;
+
+// The rights window's user and groups as a test's two workstations find them: the user "anna" of
+// agent 601 in the administrators' group, and two groups of its own.
+void grantState(db::Connection& c) {
+    c.execute(
+        QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (601, 'Bíró Anna', 'B1')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkJogSzint, \"CsakSaját\", CTarifa, EMailNev, "
+        "EmailCim) VALUES (601, 601, 'Bíró Anna', 'anna', 6, 0, 0, 'Anna', 'anna@regi.hu')"));
+    c.execute(
+        QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (-2, 'Gazdák', -2), "
+                       "(-3, 'Ügyintézők', -3)"));
+}
+
+void grantSession() {
+    storedStateSession(QStringLiteral("grant"), grantState,
+                       {QStringLiteral("410101"), QStringLiteral("410102"), QStringLiteral("410103"),
+                        QStringLiteral("410104"), QStringLiteral("410401"), QStringLiteral("410501"),
+                        QStringLiteral("410601")});
+}
+
+// The rights window's user: the login name, the e-mail address, the rights group, the visibility and
+// the tariff box.
+EditorRow grantUser() {
+    EditorRow r;
+    r.name = QStringLiteral("user");
+    r.sources = {QStringLiteral("admin/grantwindow.cpp")};
+    r.prepare = grantSession;
+    r.open = [] {
+        auto* w = new FrmGrant;
+        w->show();
+        w->tabs()->setCurrentIndex(0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return windowAs<FrmGrant>(w)->form(); };
+    r.begin = [](QWidget* w) { windowAs<FrmGrant>(w)->button(admin::kBtnChangeUser)->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmGrant>(w)->button(admin::kBtnOk)->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmGrant>(w)->state() == admin::kBrowsing; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM felhaszn WHERE UKKOD = 601"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtNév"), QStringLiteral("UkUserID"),
+         QStringLiteral("anna2"), QStringLiteral("anna3"), QStringLiteral("anna2"), QStringLiteral("anna3")},
+        {QStringLiteral("text"), QStringLiteral("TxtEmailcím"), QStringLiteral("EmailCim"),
+         QStringLiteral("a@masik.hu"), QStringLiteral("b@masik.hu"), QStringLiteral("a@masik.hu"),
+         QStringLiteral("b@masik.hu")},
+        {QStringLiteral("combo"), QStringLiteral("CmbJogosultság"), QStringLiteral("UkJogSzint"),
+         QStringLiteral("Gazdák"), QStringLiteral("Ügyintézők"), 2, 3},
+        {QStringLiteral("combo"), QStringLiteral("cmbCsakSajat"), QStringLiteral("\"CsakSaját\""),
+         admin::visibilityTexts().at(1), admin::visibilityTexts().at(2), 1, 2},
+        {QStringLiteral("check"), QStringLiteral("CTarifa"), QStringLiteral("CTarifa"), QStringLiteral("1"),
+         QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+// The rights window's group: its name (the rights ticked beside it are kept as the window test of the
+// rights window shows).
+EditorRow grantGroup() {
+    EditorRow r = grantUser();
+    r.name = QStringLiteral("rights group");
+    r.open = [] {
+        auto* w = new FrmGrant;
+        w->show();
+        w->tabs()->setCurrentIndex(1);
+        return w;
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmGrant>(w)->button(admin::kBtnChangeGroup)->click(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM felhaszn WHERE UkJogSzint = -2"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtCsoportnév"), QStringLiteral("FNEVE"),
+         QStringLiteral("Gazdak A"), QStringLiteral("Gazdak B"), QStringLiteral("Gazdak A"),
+         QStringLiteral("Gazdak B")},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
-    return {bankItem(), client(), contract(), financier(), insurer(), mode(), agent()};
+    return {bankItem(), client(), contract(),  financier(), insurer(),
+            mode(),     agent(),  grantUser(), grantGroup()};
 }
 
 // The editor windows not yet on the record editor: each still keeps what was typed through the
@@ -534,7 +619,6 @@ const QStringList& notYetConverted() {
         QStringLiteral("invoicing/companywindow.cpp"),
         QStringLiteral("invoicing/invoicewindow.cpp"),
         // master data, administration, commission
-        QStringLiteral("admin/grantwindow.cpp"),
         QStringLiteral("commission/entry/entrywindow.cpp"),
         QStringLiteral("commission/structures/mlmwindow.cpp"),
         QStringLiteral("commission/structures/salesgroupswindow.cpp"),
@@ -598,7 +682,7 @@ class TestEditorMerge : public QObject {
         QTest::addColumn<int>("hers");
         const QVector<EditorRow> rows = editorRows();
         for (int r = 0; r < rows.size(); ++r)
-            for (int f = 0; f < rows[r].fields.size(); ++f) {
+            for (int f = 0; rows[r].fields.size() > 1 && f < rows[r].fields.size(); ++f) {
                 const int g = (f + 1) % rows[r].fields.size();
                 QTest::addRow("%s: A %s, B %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
                               qPrintable(rows[r].fields[g].key))
