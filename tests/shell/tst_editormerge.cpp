@@ -21,6 +21,8 @@
 #include "admin/grantrules.h"
 #include "admin/grantwindow.h"
 #include "clients/clienteditor.h"
+#include "commission/entry/entryfields.h"
+#include "commission/entry/entrywindow.h"
 #include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -601,9 +603,74 @@ EditorRow grantGroup() {
     return r;
 }
 
+using commission::Jutalekrogzites;
+
+// The paper commission entry: the key of the contract's mode, rewritten from the key field as it
+// loses the focus (by a keeper of the modes), the one field it stores (its typing filter writes a
+// decimal point).
+EditorRow commissionKey() {
+    EditorRow r;
+    r.name = QStringLiteral("commission key");
+    r.sources = {QStringLiteral("commission/entry/entrywindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(
+            QStringLiteral("commission key"),
+            [](db::Connection& c) {
+                c.execute(
+                    QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKJUTTAB) VALUES "
+                                   "(100, 'Kovács Ödön', 'K1', 0)"));
+                c.execute(
+                    QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) "
+                                   "VALUES (50, 'Kiss Anna', '9021', 'Győr', 'Fő u. 1.', 0)"));
+                c.execute(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (5, 'Allianz')"));
+                c.execute(
+                    QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODTIP, MODJUTKPRI, "
+                                   "MODFENPRI, MODJALPRI, "
+                                   "ModKotUt, ModFentUt) VALUES (10, 'Casco', 'Casc', 21, 10, 4, 0, 0, 0)"));
+                c.execute(
+                    QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, "
+                                   "SZERZODO, BIZTOTT, KEZDET, EDIJ, BOSSZEG, FIZUTEM, UZKOTO1, ELETEVFU, "
+                                   "AJSZAM, flotta, RENDSZAM, ROGZDAT) VALUES (1, 'KTV-1', 10, 5, 50, 50, "
+                                   "?, 12000, 5000000, 4, 100, 'E1', 'AJ-1', 0, 'ABC-123', ?)"),
+                    {QDate(2023, 3, 1), QDate(2023, 2, 20)});
+            },
+            {QStringLiteral("45")});
+    };
+    r.open = [] {
+        auto* w = new Jutalekrogzites;
+        w->show();
+        w->Keresendő->setRows(
+            {{QStringLiteral("KTV-1"), QStringLiteral("1"), QString(), QString(), QString()}});
+        w->Keresendő->setListIndex(0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<Jutalekrogzites>(w)->mezok());
+    };
+    // the binding commission's key
+    r.begin = [](QWidget* w) {
+        if (!windowAs<Jutalekrogzites>(w)->Kötési->isChecked()) windowAs<Jutalekrogzites>(w)->Kötési->click();
+    };
+    r.store = [](QWidget* w) { windowAs<Jutalekrogzites>(w)->Jutalekkulcs_LostFocus(); };
+    r.stored_out = [](QWidget* w) {
+        return sameHeldValue(&commission::modeKeyFields(true).first(),
+                             windowAs<Jutalekrogzites>(w)->Jutalékkulcs->text(),
+                             storedColumn(QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 10"),
+                                          QStringLiteral("MODJUTKPRI")));
+    };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 10"), column);
+    };
+    r.fields = {
+        {QStringLiteral("number"), QStringLiteral("Jutalékkulcs"), QStringLiteral("MODJUTKPRI"),
+         QStringLiteral("12"), QStringLiteral("15.5"), 12.0, 15.5},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
-    return {bankItem(), client(), contract(),  financier(), insurer(),
-            mode(),     agent(),  grantUser(), grantGroup()};
+    return {bankItem(), client(), contract(),  financier(),  insurer(),
+            mode(),     agent(),  grantUser(), grantGroup(), commissionKey()};
 }
 
 // The editor windows not yet on the record editor: each still keeps what was typed through the
@@ -619,7 +686,6 @@ const QStringList& notYetConverted() {
         QStringLiteral("invoicing/companywindow.cpp"),
         QStringLiteral("invoicing/invoicewindow.cpp"),
         // master data, administration, commission
-        QStringLiteral("commission/entry/entrywindow.cpp"),
         QStringLiteral("commission/structures/mlmwindow.cpp"),
         QStringLiteral("commission/structures/salesgroupswindow.cpp"),
         // contract tabs, fleets, documents, insurer lists
