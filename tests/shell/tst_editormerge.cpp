@@ -23,6 +23,7 @@
 #include "clients/clienteditor.h"
 #include "commission/entry/entryfields.h"
 #include "commission/entry/entrywindow.h"
+#include "commission/structures/mlmwindow.h"
 #include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -668,9 +669,68 @@ EditorRow commissionKey() {
     return r;
 }
 
+using commission::structures::FrmMLM;
+
+// The multi-level structures window's structure: its name and its point value (a decimal point; a
+// comma ends the number it stores).
+EditorRow mlmStructure() {
+    EditorRow r;
+    r.name = QStringLiteral("MLM structure");
+    r.sources = {QStringLiteral("commission/structures/mlmwindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("MLM"), [](db::Connection& c) {
+            const QVariant id =
+                c.query(QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES ('Alfa', 1) RETURNING ID"))
+                    .at(0, 0);
+            c.execute(
+                QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR) "
+                               "VALUES (?, 1, 10, 20, 5)"),
+                {id});
+        });
+    };
+    r.open = [] {
+        auto* w = new FrmMLM;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(windowAs<FrmMLM>(w)->mezok()); };
+    r.begin = [](QWidget* w) { windowAs<FrmMLM>(w)->CmdB[7]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmMLM>(w)->CmdB[4]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmMLM>(w)->Allapot == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM mlm_alap"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtMLMNév"), QStringLiteral("NEV"), QStringLiteral("Beta"),
+         QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Gamma")},
+        {QStringLiteral("number"), QStringLiteral("TxtPont"), QStringLiteral("PONT"), QStringLiteral("3"),
+         QStringLiteral("4.5"), 3.0, 4.5},
+    };
+    return r;
+}
+
+// The multi-level structures window's level: its number, its own points and its unit price.
+EditorRow mlmLevel() {
+    EditorRow r = mlmStructure();
+    r.name = QStringLiteral("MLM level");
+    r.begin = [](QWidget* w) { windowAs<FrmMLM>(w)->CmdB[2]->click(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM mlm_alap_sor"), column);
+    };
+    r.fields = {
+        {QStringLiteral("number"), QStringLiteral("TxtSzint"), QStringLiteral("SZINT"), QStringLiteral("2"),
+         QStringLiteral("3"), 2.0, 3.0},
+        {QStringLiteral("number"), QStringLiteral("TxtSpont"), QStringLiteral("SAJATPONT"),
+         QStringLiteral("11"), QStringLiteral("12.5"), 11.0, 12.5},
+        {QStringLiteral("number"), QStringLiteral("TxtEAr"), QStringLiteral("EGYSEGAR"), QStringLiteral("6"),
+         QStringLiteral("7"), 6.0, 7.0},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
-    return {bankItem(), client(), contract(),  financier(),  insurer(),
-            mode(),     agent(),  grantUser(), grantGroup(), commissionKey()};
+    return {bankItem(), client(),    contract(),   financier(),     insurer(),      mode(),
+            agent(),    grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel()};
 }
 
 // The editor windows not yet on the record editor: each still keeps what was typed through the
@@ -686,7 +746,6 @@ const QStringList& notYetConverted() {
         QStringLiteral("invoicing/companywindow.cpp"),
         QStringLiteral("invoicing/invoicewindow.cpp"),
         // master data, administration, commission
-        QStringLiteral("commission/structures/mlmwindow.cpp"),
         QStringLiteral("commission/structures/salesgroupswindow.cpp"),
         // contract tabs, fleets, documents, insurer lists
         QStringLiteral("contracts/editor/tabs/fleettab.cpp"),
