@@ -24,6 +24,8 @@
 #include "commission/entry/entryfields.h"
 #include "commission/entry/entrywindow.h"
 #include "commission/structures/mlmwindow.h"
+#include "commission/structures/salesgroups.h"
+#include "commission/structures/salesgroupswindow.h"
 #include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -728,9 +730,53 @@ EditorRow mlmLevel() {
     return r;
 }
 
+using commission::structures::FrmCsoportok;
+
+// The sales groups window's group: its name and its active mark (the kind of calculation beside
+// them is an option pair, no field of the table).
+EditorRow salesGroup() {
+    EditorRow r;
+    r.name = QStringLiteral("sales group");
+    r.sources = {QStringLiteral("commission/structures/salesgroupswindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("sales group"), [](db::Connection& c) {
+            c.execute(QStringLiteral(
+                "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus) VALUES ('Dealer', 2, 1, 1)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus) VALUES ('Egyes', 1, 1, 1)"));
+        });
+    };
+    r.open = [] {
+        auto* w = new FrmCsoportok;
+        w->show();
+        w->cmbCsoportok->setCurrentIndex(w->cmbCsoportok->findText(QStringLiteral("Dealer")));
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmCsoportok>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmCsoportok>(w)->CmdB[1]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmCsoportok>(w)->CmdB[2]->click(); };
+    r.stored_out = [](QWidget* w) {
+        return windowAs<FrmCsoportok>(w)->CsoportMuvelet == commission::structures::Mentve;
+    };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_csoport WHERE juttipus = 1 AND tipus = 2"),
+                            column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtCsopNev"), QStringLiteral("nev"),
+         QStringLiteral("Kereskedok"), QStringLiteral("Dilerek"), QStringLiteral("Kereskedok"),
+         QStringLiteral("Dilerek")},
+        {QStringLiteral("check"), QStringLiteral("chkAktiv"), QStringLiteral("aktiv"), QStringLiteral("0"),
+         QStringLiteral("0"), 0, 0},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
-    return {bankItem(), client(),    contract(),   financier(),     insurer(),      mode(),
-            agent(),    grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel()};
+    return {bankItem(),  client(),     contract(),      financier(),    insurer(),  mode(),      agent(),
+            grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel(), salesGroup()};
 }
 
 // The editor windows not yet on the record editor: each still keeps what was typed through the
@@ -745,8 +791,6 @@ const QStringList& notYetConverted() {
         QStringLiteral("payments/settlement/refundwindow.cpp"),
         QStringLiteral("invoicing/companywindow.cpp"),
         QStringLiteral("invoicing/invoicewindow.cpp"),
-        // master data, administration, commission
-        QStringLiteral("commission/structures/salesgroupswindow.cpp"),
         // contract tabs, fleets, documents, insurer lists
         QStringLiteral("contracts/editor/tabs/fleettab.cpp"),
         QStringLiteral("contracts/editor/tabs/invoicestab.cpp"),
