@@ -310,7 +310,8 @@ void FrmGrant::CsoportFaToltes() {
         CmbJogosultság->setCurrentIndex(chosen.isValid() ? CmbJogosultság->findData(chosen) : -1);
     }
     TrVwCsop->clear();
-    for (const auto& [g, version] : groups_) {
+    for (const auto& listed : groups_) {
+        const GroupRow& g = listed.record;
         auto* node = new QTreeWidgetItem(TrVwCsop, {g.name});
         node->setData(0, kNodeKeyRole, QStringLiteral("M%1").arg(-g.number));
         node->setData(0, kGroupTagRole, g.number);
