@@ -5,7 +5,8 @@
 namespace kelvora::admin {
 
 // The rights window's fields and buttons: the user editor, the password fields, the group name and
-// the button array CmdB, with the states and rights codes their tags carry.
+// the button array CmdB, with the states and rights codes their tags carry. The fields a change of a
+// user stores name their columns of felhaszn.
 const FieldTable& grantFields();
 
 // The button array's indexes.

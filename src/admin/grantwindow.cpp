@@ -8,10 +8,10 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
@@ -40,6 +40,11 @@ namespace {
 constexpr qint16 kEnterKey = 13;
 constexpr qint16 kCtrlOnly = 2;
 const QString kWork = QStringLiteral("A felhasználói jogosultságok kezelése");
+// The key of a right of the rights tree in the group editor, each right a field of its own (1 ticked,
+// 0 not): a grant she ticked is kept beside the one another workstation ticked.
+QString grantKey(const QString& code) {
+    return QStringLiteral("TrvW(%1)").arg(code);
+}
 
 QGroupBox* titled(const QString& title, QWidget* content) {
     auto* box = new QGroupBox(title);
@@ -59,7 +64,11 @@ QTreeWidget* makeTree(const QString& name, const QString& tag) {
 
 }  // namespace
 
-FrmGrant::FrmGrant(QWidget* parent) : QWidget(parent) {
+FrmGrant::FrmGrant(QWidget* parent)
+    : QWidget(parent),
+      userEditor_(grantFields()),
+      passwordEditor_(grantFields(), {QStringLiteral("TxtJelszó1"), QStringLiteral("TxtJelszó2")}),
+      groupEditor_(grantFields(), {QStringLiteral("TxtCsoportnév")}) {
     setObjectName(QStringLiteral("FrmGrant"));
     setWindowTitle(QStringLiteral("Felhasználói jogosultságok"));
     for (int i = 1; i <= 8; ++i)
@@ -204,11 +213,11 @@ void FrmGrant::Form_Load() {
 }
 
 const UserRow* FrmGrant::currentUser() const {
-    return userRow_ >= 0 && userRow_ < users_.size() ? &users_[userRow_] : nullptr;
+    return userRow_ >= 0 && userRow_ < users_.size() ? &users_[userRow_].record : nullptr;
 }
 
 const GroupRow* FrmGrant::currentGroup() const {
-    return groupRow_ >= 0 && groupRow_ < groups_.size() ? &groups_[groupRow_] : nullptr;
+    return groupRow_ >= 0 && groupRow_ < groups_.size() ? &groups_[groupRow_].record : nullptr;
 }
 
 void FrmGrant::FelhasznaloListaToltes() {
@@ -217,12 +226,12 @@ void FrmGrant::FelhasznaloListaToltes() {
     db::Connection& fo = munkamenet().fo();
     users_ = loadUsers(fo);
     QHash<int, QString> groupNames;
-    for (const GroupRow& g : loadGroups(fo)) groupNames.insert(g.number, g.name);
+    for (const auto& g : loadGroups(fo)) groupNames.insert(g.record.number, g.record.name);
     {
         Racs::BulkUpdate bulk(*FGSped);
         FGSped->setRows(1 + int(users_.size()));
         for (int r = 0; r < users_.size(); ++r) {
-            const UserRow& u = users_[r];
+            const UserRow& u = users_[r].record;
             const QString group = groupNames.value(-u.group, QString::number(u.group));
             const QStringList cells = {u.nev, QString::number(u.ukkod), group, u.emailNev, u.emailCim};
             for (int c = 0; c < cells.size(); ++c) FGSped->setTextMatrix(r + 1, c, cells[c]);
@@ -247,7 +256,7 @@ void FrmGrant::FelhasznaloMutat() {
     } else {
         line("TxtAzon")->setText(u->nev);
         line("TxtNév")->setText(u->login);
-        CmbJogosultság->setCurrentIndex(CmbJogosultság->findData(-u->group));
+        CmbJogosultság->setCurrentIndex(CmbJogosultság->findData(u->group));
         line("TxtEmailNév")->setText(u->emailNev);
         line("TxtEmailcím")->setText(u->emailCim);
         csakSajat->setCheckState(u->csakSajat == 1   ? Qt::Checked
@@ -259,14 +268,18 @@ void FrmGrant::FelhasznaloMutat() {
     line("TxtJelszó1")->clear();
     line("TxtJelszó2")->clear();
     shown_ = fieldsOnScreen();
-    shownValues_ = form_->values();
+    // the user as listed: its version, its stored values and its fields as shown
+    if (u)
+        userEditor_.load(users_[userRow_].version, u->stored, editorValues(userEditor_, *form_));
+    else
+        userEditor_.clear();
 }
 
 UserFields FrmGrant::fieldsOnScreen() const {
     FieldForm& f = *form_;
     UserFields u;
     u.login = line("TxtNév")->text();
-    u.group = CmbJogosultság->currentIndex() >= 0 ? -CmbJogosultság->currentData().toInt() : 0;
+    u.group = CmbJogosultság->currentIndex() >= 0 ? CmbJogosultság->currentData().toInt() : 0;
     u.csakSajat = std::max(0, f.as<QComboBox>(QStringLiteral("cmbCsakSajat"))->currentIndex());
     u.ctarifa = f.as<QCheckBox>(QStringLiteral("CTarifa"))->isChecked() ? 1 : 0;
     u.emailNev = line("TxtEmailNév")->text();
@@ -295,11 +308,13 @@ void FrmGrant::CsoportFaToltes() {
         const QVariant chosen = CmbJogosultság->currentData();
         const QSignalBlocker quiet(CmbJogosultság);
         CmbJogosultság->clear();
-        for (const GroupRow& g : groups_) CmbJogosultság->addItem(g.name, g.number);
+        // each group by the number a user of it holds (the group row's number without its sign)
+        for (const auto& g : groups_) CmbJogosultság->addItem(g.record.name, -g.record.number);
         CmbJogosultság->setCurrentIndex(chosen.isValid() ? CmbJogosultság->findData(chosen) : -1);
     }
     TrVwCsop->clear();
-    for (const GroupRow& g : groups_) {
+    for (const auto& listed : groups_) {
+        const GroupRow& g = listed.record;
         auto* node = new QTreeWidgetItem(TrVwCsop, {g.name});
         node->setData(0, kNodeKeyRole, QStringLiteral("M%1").arg(-g.number));
         node->setData(0, kGroupTagRole, g.number);
@@ -338,6 +353,11 @@ void FrmGrant::JogFaToltes() {
         rightsOrder_ << node;
     }
     applyingRule_ = false;
+    // the group editor keeps the group's name and each right of the tree
+    QStringList keys{QStringLiteral("TxtCsoportnév")};
+    for (QTreeWidgetItem* node : std::as_const(rightsOrder_))
+        keys << grantKey(node->data(0, kNodeKeyRole).toString().mid(1));
+    groupEditor_ = RecordEditor(grantFields(), keys);
 }
 
 QTreeWidgetItem* FrmGrant::rightsNode(const QString& code) const {
@@ -419,7 +439,7 @@ void FrmGrant::groupClicked(QTreeWidgetItem* item) {
     if (state_ != kBrowsing || !item) return;
     const int number = item->data(0, kGroupTagRole).toInt();
     for (int i = 0; i < groups_.size(); ++i)
-        if (groups_[i].number == number) {
+        if (groups_[i].record.number == number) {
             groupRow_ = i;
             CsoportJogokToltes();
             CsoportNevMutat();
@@ -435,6 +455,7 @@ void FrmGrant::CmdB_Click(int index) {
             new_ = true;
             AllapotAlkalmaz();
             FelhasznaloMutat();
+            passwordEditor_.load(users_[userRow_].version, {}, editorValues(passwordEditor_, *form_));
             line("TxtJelszó1")->setFocus();
             return;
         case kBtnChangeUser:
@@ -467,6 +488,8 @@ void FrmGrant::CmdB_Click(int index) {
             state_ = kGroupEdit;
             CsoportJogokToltes();
             AllapotAlkalmaz();
+            // the group as read: its version and its name and grants as shown
+            groupEditor_.load(groups_[groupRow_].version, {}, groupValues());
             line("TxtCsoportnév")->setFocus();
             return;
         case kBtnDeleteGroup:
@@ -480,6 +503,7 @@ void FrmGrant::CmdB_Click(int index) {
 void FrmGrant::startNewGroup(bool subgroup) {
     if (subgroup && !currentGroup()) return;
     state_ = kNewGroup;
+    groupEditor_.clear();
     subgroup_ = subgroup;
     if (subgroup) {
         CsoportJogokToltes();  // the new group starts from the current group's grants
@@ -551,42 +575,39 @@ bool FrmGrant::saveUser(int* savedUkkod) {
     db::Connection& fo = munkamenet().fo();
     const bool isNew = state_ == kUserEdit && new_;
     // a change stores what was typed over what was shown, and the stored value of every other field
-    const UserFields u =
-        isNew ? fieldsOnScreen() : keptUnlessChanged(*currentUser(), shown_, fieldsOnScreen());
+    const auto typed = [&] {
+        return isNew ? fieldsOnScreen() : keptUnlessChanged(*currentUser(), shown_, fieldsOnScreen());
+    };
     const int ukkod = isNew ? Kiválasztott->value().toInt() : currentUser()->ukkod;
-    if (state_ == kUserEdit && loginTaken(fo, u.login, ukkod))
+    if (state_ == kUserEdit && loginTaken(fo, typed().login, ukkod))
         return refuse({QStringLiteral("A felhasználónév már foglalt!"), QStringLiteral("TxtNév")});
     if (isNew) {
-        insertUser(fo, ukkod, Kiválasztott->text(), u, in.password1);
+        insertUser(fo, ukkod, Kiválasztott->text(), typed(), in.password1);
     } else {
-        const UserRow read = *currentUser();
         const int editing = state_;
-        // another workstation's store of the user since it was shown: on Yes the user as stored,
-        // with the fields typed here (the passwords typed) put back in a change of it
-        const bool stored = storeOrOfferReloadKeepingEdits(
-            [&] {
-                if (editing == kUserEdit)
-                    updateUser(fo, read, u);
-                else
-                    setUserPassword(fo, read, in.password1);
-            },
-            [&] {
-                reloadKeepingTypedEdits(
-                    *form_, shownValues_,
-                    [&] {
-                        afterSave(std::nullopt, ukkod);
-                        return currentUser() && currentUser()->ukkod == ukkod;
-                    },
-                    windowTitle(), this,
-                    [&] { CmdB_Click(editing == kUserEdit ? kBtnChangeUser : kBtnNewPassword); },
-                    editing == kUserEdit
-                        ? QStringList{QStringLiteral("TxtNév"), QStringLiteral("CmbJogosultság"),
-                                      QStringLiteral("TxtEmailNév"), QStringLiteral("TxtEmailcím"),
-                                      QStringLiteral("cmbCsakSajat"), QStringLiteral("CTarifa")}
-                        : QStringList{QStringLiteral("TxtJelszó1"), QStringLiteral("TxtJelszó2")});
-            },
-            windowTitle());
-        if (!stored) return false;
+        RecordEditor& editor = editing == kUserEdit ? userEditor_ : passwordEditor_;
+        // another workstation's store of the user since it was shown: asked, and on Yes the user as
+        // stored, in a change of it with the fields she changed (the passwords typed) put back
+        const StoreOutcome out = storeKeepingTyping(
+            editor, form_.get(),
+            {.store =
+                 [&] {
+                     UserRow read = *currentUser();
+                     if (editing == kUserEdit) {
+                         read.stored = userEditor_.storedBase();
+                         updateUser(fo, userEditor_.over(read), typed());
+                     } else {
+                         setUserPassword(fo, passwordEditor_.over(read), line("TxtJelszó1")->text());
+                     }
+                 },
+             .reload =
+                 [&] {
+                     afterSave(std::nullopt, ukkod);
+                     return currentUser() && currentUser()->ukkod == ukkod;
+                 },
+             .resume = [&] { CmdB_Click(editing == kUserEdit ? kBtnChangeUser : kBtnNewPassword); }},
+            windowTitle(), this);
+        if (out != StoreOutcome::Stored) return false;
     }
     line("TxtJelszó1")->clear();
     line("TxtJelszó2")->clear();
@@ -601,18 +622,51 @@ bool FrmGrant::saveGroupEdit(int* savedGroup) {
         focusField(line("TxtCsoportnév"));
         return false;
     }
-    std::optional<GroupRow> group;
-    if (state_ == kGroupEdit) {
-        if (!currentGroup()) return false;
-        group = *currentGroup();
+    const bool changing = state_ == kGroupEdit;
+    if (changing && !currentGroup()) return false;
+    const std::optional<int> number =
+        changing ? std::optional<int>(currentGroup()->number) : std::optional<int>();
+    // another workstation's store of the group since it was read: asked, and on Yes the group as
+    // stored, in a change of it with the name and the grants she changed put back
+    const StoreOutcome out = storeKeepingTyping(
+        groupEditor_, form_.get(),
+        {.store =
+             [&] {
+                 const std::optional<db::Versioned<GroupRow>> group =
+                     changing ? std::optional(groupEditor_.over(*currentGroup())) : std::nullopt;
+                 *savedGroup =
+                     saveGroup(munkamenet().fo(), group, line("TxtCsoportnév")->text(), tickedCodes());
+             },
+         .reload =
+             [&] {
+                 const UserRow* u = currentUser();
+                 afterSave(number, u ? std::optional<int>(u->ukkod) : std::nullopt);
+                 return currentGroup() && currentGroup()->number == number;
+             },
+         .resume = [&] { CmdB_Click(kBtnChangeGroup); },
+         .values = [&] { return groupValues(); },
+         .put = [&](const EditValues& kept) { putGroupValues(kept); }},
+        windowTitle(), this);
+    return out == StoreOutcome::Stored;
+}
+
+EditValues FrmGrant::groupValues() const {
+    EditValues v{{QStringLiteral("TxtCsoportnév"), line("TxtCsoportnév")->text()}};
+    for (QTreeWidgetItem* node : rightsOrder_)
+        v.insert(grantKey(node->data(0, kNodeKeyRole).toString().mid(1)),
+                 node->checkState(0) == Qt::Checked ? 1 : 0);
+    return v;
+}
+
+void FrmGrant::putGroupValues(const EditValues& values) {
+    if (values.contains(QStringLiteral("TxtCsoportnév")))
+        line("TxtCsoportnév")->setText(values.value(QStringLiteral("TxtCsoportnév")).toString());
+    for (QTreeWidgetItem* node : rightsOrder_) {
+        const QString key = grantKey(node->data(0, kNodeKeyRole).toString().mid(1));
+        if (!values.contains(key)) continue;
+        const Qt::CheckState to = values.value(key).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        if (node->checkState(0) != to) node->setCheckState(0, to);
     }
-    return storeOrOfferReload([&] { *savedGroup = saveGroup(munkamenet().fo(), group, name, tickedCodes()); },
-                              [&] {
-                                  const UserRow* u = currentUser();
-                                  afterSave(group ? std::optional<int>(group->number) : std::nullopt,
-                                            u ? std::optional<int>(u->ukkod) : std::nullopt);
-                              },
-                              windowTitle());
 }
 
 void FrmGrant::afterSave(std::optional<int> group, std::optional<int> ukkod) {
@@ -622,7 +676,7 @@ void FrmGrant::afterSave(std::optional<int> group, std::optional<int> ukkod) {
     FelhasznaloListaToltes();
     if (ukkod)
         for (int r = 0; r < users_.size(); ++r)
-            if (users_[r].ukkod == *ukkod) {
+            if (users_[r].record.ukkod == *ukkod) {
                 userRow_ = r;
                 break;
             }
@@ -638,7 +692,7 @@ void FrmGrant::selectGroup(std::optional<int> number) {
     groupRow_ = groups_.isEmpty() ? -1 : 0;
     if (number)
         for (int i = 0; i < groups_.size(); ++i)
-            if (groups_[i].number == *number) groupRow_ = i;
+            if (groups_[i].record.number == *number) groupRow_ = i;
     if (groupRow_ >= 0) TrVwCsop->setCurrentItem(TrVwCsop->topLevelItem(groupRow_));
     CsoportNevMutat();
     CsoportJogokToltes();

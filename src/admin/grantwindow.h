@@ -4,7 +4,7 @@
 // through the rights tree. What it decides is grantrules.h, what it reads and stores userstore.h.
 
 #include "admin/userstore.h"
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 
 #include <QHash>
 #include <QIcon>
@@ -89,6 +89,10 @@ class FrmGrant : public QWidget {
     UserFields fieldsOnScreen() const;
     const GroupRow* currentGroup() const;
     QLineEdit* line(const char* key) const;
+    // The group's name and each right of the tree (ticked or not) as the group editor keeps them, and
+    // putting them back.
+    EditValues groupValues() const;
+    void putGroupValues(const EditValues& values);
 
     std::unique_ptr<FieldForm> form_;
     QTabWidget* SSTab = nullptr;
@@ -106,11 +110,15 @@ class FrmGrant : public QWidget {
     bool new_ = false;
     bool subgroup_ = false;
     bool applyingRule_ = false;
-    QVector<UserRow> users_;
+    QVector<db::Versioned<UserRow>> users_;
     int userRow_ = -1;
-    UserFields shown_;        // the user's fields as they were shown
-    EditValues shownValues_;  // the same as the form's values (what a refused store keeps against)
-    QVector<GroupRow> groups_;
+    UserFields shown_;  // the user's fields as they were shown
+    // The user shown, its password and the group being changed, each as read: the version, the
+    // stored values and the fields as shown (what a refused store keeps her typing against).
+    RecordEditor userEditor_;
+    RecordEditor passwordEditor_;
+    RecordEditor groupEditor_;
+    QVector<db::Versioned<GroupRow>> groups_;
     int groupRow_ = -1;
     QHash<QString, QTreeWidgetItem*> rightsNodes_;
     QList<QTreeWidgetItem*> rightsOrder_;

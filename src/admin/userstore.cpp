@@ -1,7 +1,9 @@
 #include "admin/userstore.h"
 
 #include "admin/adminjobs.h"
+#include "admin/grantfields.h"
 #include "common/rules/passwords.h"
+#include "common/rules/recordeditor.h"
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -9,7 +11,6 @@
 #include "db/repeatable.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
-#include "db/utf8list.h"
 
 namespace kelvora::admin {
 
@@ -45,16 +46,11 @@ void storingLogin(db::Connection& conn, const QString& login, int ukkod, Store&&
 
 }  // namespace
 
-namespace {
-// The columns updateUser writes.
-const QStringList& userColumns() {
-    static const QStringList c =
-        db::utf8List({"EMailNev", "UkUserID", "UkJogSzint", "CsakSaját", "CTarifa", "EmailCim"});
-    return c;
+QStringList userColumns() {
+    return fieldColumns(grantFields(), storedFieldKeys(grantFields()));
 }
-}  // namespace
 
-QVector<UserRow> loadUsers(db::Connection& conn) {
+QVector<db::Versioned<UserRow>> loadUsers(db::Connection& conn) {
     const db::ResultSet rs = conn.query(
         QStringLiteral(
             "SELECT F.UKKOD, U.UKNEV AS NEV, F.FNEVE, F.UkUserID, F.UkJogSzint, F.\"CsakSaját\", F.CTarifa, "
@@ -63,27 +59,30 @@ QVector<UserRow> loadUsers(db::Connection& conn) {
         QStringLiteral(
             " FROM felhaszn F JOIN Uzkot U ON U.UKKOD = F.UKKOD WHERE F.UkJogSzint > 0 ORDER BY ") +
         conn.dialect().orderByText(QStringLiteral("F.FNEVE")) + QStringLiteral(", F.UKKOD"));
-    QVector<UserRow> out;
+    QVector<db::Versioned<UserRow>> out;
     out.reserve(rs.recordCount());
+    const QStringList stored = userColumns();
     for (int r = 0; r < rs.recordCount(); ++r)
-        out.append({whole(rs, r, QStringLiteral("UKKOD")), text(rs, r, QStringLiteral("NEV")),
-                    text(rs, r, QStringLiteral("FNEVE")), text(rs, r, QStringLiteral("UkUserID")),
-                    whole(rs, r, QStringLiteral("UkJogSzint")), whole(rs, r, QStringLiteral("CsakSaját")),
-                    whole(rs, r, QStringLiteral("CTarifa")), text(rs, r, QStringLiteral("EMailNev")),
-                    text(rs, r, QStringLiteral("EmailCim")), db::rowVersionOf(rs, r)});
-    for (int r = 0; r < rs.recordCount(); ++r) out[r].stored = db::loadedValuesOf(rs, r, userColumns());
+        out.append(db::Versioned<UserRow>(
+            {whole(rs, r, QStringLiteral("UKKOD")), text(rs, r, QStringLiteral("NEV")),
+             text(rs, r, QStringLiteral("FNEVE")), text(rs, r, QStringLiteral("UkUserID")),
+             whole(rs, r, QStringLiteral("UkJogSzint")), whole(rs, r, QStringLiteral("CsakSaját")),
+             whole(rs, r, QStringLiteral("CTarifa")), text(rs, r, QStringLiteral("EMailNev")),
+             text(rs, r, QStringLiteral("EmailCim")), db::loadedValuesOf(rs, r, stored)},
+            db::rowVersionOf(rs, r)));
     return out;
 }
 
-QVector<GroupRow> loadGroups(db::Connection& conn) {
+QVector<db::Versioned<GroupRow>> loadGroups(db::Connection& conn) {
     const db::ResultSet rs =
         conn.query(QStringLiteral("SELECT UkJogSzint, FNEVE, ") + db::rowVersionSelected() +
                    QStringLiteral(" FROM felhaszn WHERE UkJogSzint < 0 ORDER BY UkJogSzint DESC, ") +
                    conn.dialect().orderByText(QStringLiteral("FNEVE")));
-    QVector<GroupRow> out;
+    QVector<db::Versioned<GroupRow>> out;
     for (int r = 0; r < rs.recordCount(); ++r)
-        out.append({whole(rs, r, QStringLiteral("UkJogSzint")), text(rs, r, QStringLiteral("FNEVE")),
-                    db::rowVersionOf(rs, r)});
+        out.append(db::Versioned<GroupRow>(
+            {whole(rs, r, QStringLiteral("UkJogSzint")), text(rs, r, QStringLiteral("FNEVE"))},
+            db::rowVersionOf(rs, r)));
     return out;
 }
 
@@ -187,25 +186,26 @@ db::VersionedRow groupVersionRow(const GroupRow& group) {
             QStringLiteral("„%1” csoport").arg(group.name)};
 }
 
-void updateUser(db::Connection& conn, const UserRow& user, const UserFields& f) {
+void updateUser(db::Connection& conn, const db::Versioned<UserRow>& read, const UserFields& f) {
+    const UserRow& user = read.record;
     storingLogin(conn, f.login, user.ukkod, [&] {
         if (loginTaken(conn, f.login, user.ukkod)) throw db::DbError(loginTakenText());
         db::updateOverVersion(conn, userVersionRow(user),
                               QStringLiteral("EMailNev = ?, UkUserID = ?, UkJogSzint = ?, \"CsakSaját\" = ?, "
                                              "CTarifa = ?, EmailCim = ?"),
                               {f.emailNev, f.login, f.group, f.csakSajat, f.ctarifa, f.emailCim},
-                              user.version, user.stored);
+                              read.version, user.stored);
     });
 }
 
-void setUserPassword(db::Connection& conn, const UserRow& user, const QString& password) {
+void setUserPassword(db::Connection& conn, const db::Versioned<UserRow>& user, const QString& password) {
     db::Transaction tx(conn);
-    db::updateOverVersion(conn, userVersionRow(user), QStringLiteral("UkPSW = ?"),
+    db::updateOverVersion(conn, userVersionRow(user.record), QStringLiteral("UkPSW = ?"),
                           {JelszoTaroltForma(password)}, user.version);
     tx.commit();
 }
 
-int saveGroup(db::Connection& conn, const std::optional<GroupRow>& group, const QString& name,
+int saveGroup(db::Connection& conn, const std::optional<db::Versioned<GroupRow>>& group, const QString& name,
               const QStringList& grants) {
     db::JobTransaction tx(conn, kGroupsJob);
     int n = 0;
@@ -214,9 +214,9 @@ int saveGroup(db::Connection& conn, const std::optional<GroupRow>& group, const 
         conn.execute(QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (?, ?, ?)"),
                      {n, name, n});
     } else {
-        n = group->number;
+        n = group->record.number;
         // over the version read, before the grants are rewritten
-        db::updateOverVersion(conn, groupVersionRow(*group), QStringLiteral("FNEVE = ?"), {name},
+        db::updateOverVersion(conn, groupVersionRow(group->record), QStringLiteral("FNEVE = ?"), {name},
                               group->version);
     }
     conn.execute(QStringLiteral("DELETE FROM JOGALAP WHERE CSOPORT = ?"), {n});

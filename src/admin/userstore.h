@@ -29,26 +29,27 @@ struct UserRow {
     int ctarifa = 0;
     QString emailNev;
     QString emailCim;
-    qint64 version = 0;  // the row's version as read
-    // With it, the stored values of the columns a change writes (updateUser): a statement that
-    // moved the version without changing them (a login's message mark) refuses no change.
+    // The stored values of the columns a change writes (updateUser) as read: a statement that moved
+    // the version without changing them (a login's message mark) refuses no change.
     db::LoadedValues stored;
 };
 
 struct GroupRow {
     int number = 0;  // the group row's UKJOGSZINT (negative)
     QString name;
-    qint64 version = 0;  // the row's version as read
 };
 
 // The user and the group row as the row-version guard names them.
 db::VersionedRow userVersionRow(const UserRow& user);
 db::VersionedRow groupVersionRow(const GroupRow& group);
 
-// The users (UKJOGSZINT above 0) that have an agent, by their display name.
-QVector<UserRow> loadUsers(db::Connection& conn);
-// The group rows, group -1 first (UKJOGSZINT descending, then by name).
-QVector<GroupRow> loadGroups(db::Connection& conn);
+// The users (UKJOGSZINT above 0) that have an agent, by their display name, each with the version
+// it was read at.
+QVector<db::Versioned<UserRow>> loadUsers(db::Connection& conn);
+// The columns of a user a change writes (updateUser), those of the window's fields (grantfields.h).
+QStringList userColumns();
+// The group rows, group -1 first (UKJOGSZINT descending, then by name), each with its version.
+QVector<db::Versioned<GroupRow>> loadGroups(db::Connection& conn);
 // The catalogue entries marked "+", by TIPUS, then AZON.
 QList<CatalogueEntry> loadCatalogue(db::Connection& conn);
 // A group's granted codes that have a catalogue entry marked "+", by code.
@@ -83,16 +84,16 @@ UserFields keptUnlessChanged(const UserRow& stored, const UserFields& shown, con
 void insertUser(db::Connection& conn, int ukkod, const QString& displayName, const UserFields& f,
                 const QString& password);
 // The user's login, group, visibility, tariff switch and e-mail fields, over the version the user was
-// read with (db::RowChanged when another workstation stored the user since). Refuses a taken login
-// name.
-void updateUser(db::Connection& conn, const UserRow& user, const UserFields& f);
+// read with (db::RowChanged when another workstation stored one of those columns since, nothing
+// stored and nothing asked). Refuses a taken login name.
+void updateUser(db::Connection& conn, const db::Versioned<UserRow>& user, const UserFields& f);
 // A new password for the user, stored in its hashed form over the version read as updateUser.
-void setUserPassword(db::Connection& conn, const UserRow& user, const QString& password);
+void setUserPassword(db::Connection& conn, const db::Versioned<UserRow>& user, const QString& password);
 
 // Saves a group: its name and its grants rewritten whole, in one transaction. A new group (no
 // `group`) takes the next number under the groups' lock; a changed one is stored over the version it
 // was read with (db::RowChanged as updateUser). Gives the group's number.
-int saveGroup(db::Connection& conn, const std::optional<GroupRow>& group, const QString& name,
+int saveGroup(db::Connection& conn, const std::optional<db::Versioned<GroupRow>>& group, const QString& name,
               const QStringList& grants);
 // Deletes a group without members, and its grants. False (nothing deleted) when users are in it.
 bool deleteGroup(db::Connection& conn, int number);

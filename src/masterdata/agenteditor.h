@@ -1,13 +1,13 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
-
 // "Üzletkötők módosítása" (ÜkMódosít): one sales agent looked up, shown and, with the rights for
 // it, changed or recorded new. The record, its checks and its saves are in agentrecord.h; the
 // commission systems' panel in agentcommission.h; this window wires them to its controls.
 
+#include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
 #include "db/resultset.h"
+#include "masterdata/agenteditorfields.h"
 #include "masterdata/agentrecord.h"
 
 #include <QHash>
@@ -116,8 +116,11 @@ class UkModosit : public QWidget {
     bool opcioTiltva_[11] = {};       // options that installation setting 19 does not offer
     db::ResultSet partnerRekordok_;   // the rows cmbBroventaFelh was filled from
     db::ResultSet mutatottSor_;       // the shown agent's row
-    EditValues alapErtekek_;          // the data fields as loaded or last stored here
-    bool mezokMegtartva_ = false;     // the search list refills without loading its agent
+    // the shown agent as loaded or last stored here: its version, its stored values of the columns a
+    // change writes and its data fields as shown
+    RecordEditor szerkeszto_{uzletkotoAdatMezok()};
+    void szerkesztoBetolt();
+    bool mezokMegtartva_ = false;  // the search list refills without loading its agent
 };
 
 }  // namespace kelvora::masterdata

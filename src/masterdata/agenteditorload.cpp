@@ -7,10 +7,12 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/multicombo.h"
 #include "db/dberror.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/agenteditordata.h"
+#include "masterdata/agentprocedures.h"
 #include "masterdata/agentrates.h"
 #include "masterdata/agentsearch.h"
 
@@ -129,11 +131,21 @@ void UkModosit::UkAdatokBetoltese() {
                     cmbBroventaFelh->setValue(azonSzoveg(mezo.partner));
                     if (cmbBroventaFelh->listIndex() < 0 && !nev.isEmpty()) cmbBroventaFelh->setText(nev);
                 }
-                alapErtekek_ = adatMezok_->values();
+                szerkesztoBetolt();
             },
             caption()))
         return;
     UkVezerlokAllapota();
+}
+
+void UkModosit::szerkesztoBetolt() {
+    if (mutatottSor_.recordCount() == 0) {
+        szerkeszto_.clear();
+        return;
+    }
+    szerkeszto_.load(db::rowVersionOf(mutatottSor_, 0),
+                     db::loadedValuesOf(mutatottSor_, 0, ukAdatmodositasOszlopok()),
+                     editorValues(szerkeszto_, *adatMezok_));
 }
 
 void UkModosit::partnerMutat(const QVariant& webAzon) {

@@ -1,15 +1,14 @@
 // The agent editor's states, buttons and saves.
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/samekey.h"
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
@@ -169,28 +168,26 @@ void UkModosit::UkUjRogzites() {
 }
 
 void UkModosit::UkModositasMentes() {
-    const QVariant verzio =
-        mutatottSor_.recordCount() > 0 ? mutatottSor_.at(0, db::rowVersionColumn()) : QVariant();
     MentesEredmeny e;
-    bool ujraOlvas = false;
-    if (!storeOrOfferReloadKeepingEdits(
-            [&] {
-                // a job that changed none of the columns stored here (the MLM placing) refuses nothing
-                e = uzletkotoModositas(munkamenet().fo(), mezok(), kivalasztottErtek(*Kiválasztott),
-                                       verzio.isNull() ? -1 : verzio.toLongLong(),
-                                       db::loadedValuesOf(mutatottSor_, 0, ukAdatmodositasOszlopok()));
-            },
-            [&] { ujraOlvas = true; }, caption())) {
+    // another workstation's change since the agent was shown: asked, and on Yes the agent as it
+    // stored it, with the fields she changed put back
+    const StoreOutcome kimenet = storeKeepingTyping(
+        szerkeszto_, adatMezok_.get(),
+        {.store =
+             [&] {
+                 // a job that changed none of the columns stored here (the MLM
+                 // placing) refuses nothing
+                 e = uzletkotoModositas(munkamenet().fo(), mezok(), kivalasztottErtek(*Kiválasztott),
+                                        szerkeszto_.version(), szerkeszto_.storedBase());
+             },
+         .reload =
+             [&] {
+                 UkAdatokBetoltese();
+                 return mutatottSor_.recordCount() > 0;
+             }},
+        caption(), this);
+    if (kimenet != StoreOutcome::Stored) {
         MentesSikertelen = true;
-        // the agent as another workstation stored it, with the fields typed here put back
-        if (ujraOlvas)
-            reloadKeepingTypedEdits(
-                *adatMezok_, alapErtekek_,
-                [&] {
-                    UkAdatokBetoltese();
-                    return mutatottSor_.recordCount() > 0;
-                },
-                caption(), this);
         return;
     }
     if (e.allapot == MentesEredmeny::Hiba) {
@@ -199,10 +196,11 @@ void UkModosit::UkModositasMentes() {
         return;
     }
     if (QLabel* l = lbl(32)) l->setText(cmbBesorol->currentText());
-    alapErtekek_ = adatMezok_->values();
-    // the stored row becomes the shown one (the modify button reads its commission system)
+    // the stored row becomes the shown one (the modify button reads its commission system, the next
+    // change its version)
     try {
         mutatottSor_ = uzletkotoCsoporttal(munkamenet().fo(), e.ukkod);
+        szerkesztoBetolt();
     } catch (const db::DbError&) {
         // the save itself went through; the shown row keeps its earlier values until the next choice
     }

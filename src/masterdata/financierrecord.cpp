@@ -1,9 +1,11 @@
 #include "masterdata/financierrecord.h"
 
+#include "common/rules/recordeditor.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
+#include "masterdata/financierfields.h"
 
 namespace kelvora::masterdata {
 
@@ -13,7 +15,7 @@ db::ResultSet finanszirozoLista(db::Connection& conn) {
 }
 
 QStringList finanszirozoOszlopok() {
-    return {QStringLiteral("FinNeve"), QStringLiteral("FinCime")};
+    return fieldColumns(finanszirozoMezok(), storedFieldKeys(finanszirozoMezok()));
 }
 
 void finanszirozoMent(db::Connection& conn, qint32 id, const QString& nev, const QString& cim,

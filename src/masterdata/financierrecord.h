@@ -20,7 +20,7 @@ db::ResultSet finanszirozoLista(db::Connection& conn);
 // checked: empty texts are stored empty.
 void finanszirozoMent(db::Connection& conn, qint32 id, const QString& nev, const QString& cim,
                       qint64 rowVersion, const db::LoadedValues& alap = {});
-// The columns a change of a financier writes.
+// The columns a change of a financier writes: those of its fields (financierfields.h).
 QStringList finanszirozoOszlopok();
 // Deletes the financier row; nothing else is touched.
 void finanszirozoTorol(db::Connection& conn, qint32 id);

@@ -1,18 +1,18 @@
 #include "masterdata/financierwindow.h"
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/rightsapply.h"
 
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
+#include "masterdata/financierfields.h"
 #include "masterdata/financierrecord.h"
 #include "masterdata/insurercombos.h"
 
@@ -30,32 +30,13 @@ namespace kelvora::masterdata {
 namespace {
 const QString kCim = QStringLiteral("Finanszírozó cégek karbantartása");
 
-// The financier's fields.
-const FieldTable& finanszirozoMezok() {
-    static const FieldTable t = {
-        {.control = "BNeve",
-         .caption = "Finanszírozó cég neve:",
-         .place = {.row = 0},
-         .column = "FinNeve",
-         .conversion = Conversion::Text,
-         .maxLength = 255},
-        {.control = "BCíme",
-         .caption = "címe:",
-         .place = {.row = 1},
-         .column = "FinCime",
-         .conversion = Conversion::Text,
-         .maxLength = 255},
-    };
-    return t;
-}
-
 template <typename F>
 bool probal(const QString& munka, F&& lepes) {
     return guardAction(munka, std::forward<F>(lepes), kCim);
 }
 }  // namespace
 
-FinanszRogz::FinanszRogz(QWidget* parent) : QWidget(parent) {
+FinanszRogz::FinanszRogz(QWidget* parent) : QWidget(parent), szerkeszto_(finanszirozoMezok()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FinanszRögz"));
     setWindowTitle(kCim);
@@ -142,14 +123,11 @@ void FinanszRogz::listaBillentyu(int key) {
             BNeve->setText(Lista->textMatrix(sor, 0));
             BCíme->setText(Lista->textMatrix(sor, 1));
             modositott_ = Lista->textMatrix(sor, 2).toInt();
-            modositottVerzio_ =
-                sor <= finanszirozok_.recordCount() ? db::rowVersionOf(finanszirozok_, sor - 1) : -1;
-            modositottAlap_ = sor <= finanszirozok_.recordCount()
-                                  ? db::loadedValuesOf(finanszirozok_, sor - 1, finanszirozoOszlopok())
-                                  : db::LoadedValues{};
-            alapErtekek_ = mezok_->values();
+            // the financier as listed: its version, its stored values and its fields as shown
+            szerkeszto_.load(finanszirozok_, sor - 1, editorValues(szerkeszto_, *mezok_));
             return;
         case Qt::Key_Insert:
+            szerkeszto_.clear();
             bevitelMutat();
             return;
         case Qt::Key_Delete: {
@@ -174,38 +152,33 @@ void FinanszRogz::listaBillentyu(int key) {
 
 void FinanszRogz::rogzit() {
     const qint32 id = modositott_;
-    const QString nev = BNeve->text();
-    const QString cim = BCíme->text();
-    bool tarolva = false;
-    bool ujraOlvas = false;
+    StoreOutcome kimenet = StoreOutcome::Left;
+    // another workstation's change since the list was read: asked, and on Yes the financier as it
+    // stored it, in a change of it with the fields she changed put back
     if (!probal(QStringLiteral("A finanszírozó mentése közben hiba történt."), [&] {
-            tarolva = storeOrOfferReloadKeepingEdits(
-                [&] {
-                    finanszirozoMent(munkamenet().fo(), id, nev, cim, modositottVerzio_, modositottAlap_);
-                },
-                [&] { ujraOlvas = true; });
+            kimenet = storeKeepingTyping(
+                szerkeszto_, mezok_.get(),
+                {.store =
+                     [&] {
+                         finanszirozoMent(munkamenet().fo(), id, BNeve->text(), BCíme->text(),
+                                          id == 0 ? -1 : szerkeszto_.version(), szerkeszto_.storedBase());
+                     },
+                 .reload =
+                     [&] {
+                         megsem();
+                         listaToltes();
+                         for (int sor = 1; sor < Lista->rows(); ++sor)
+                             if (sorbanFinanszirozo(sor) && Lista->textMatrix(sor, 2).toInt() == id) {
+                                 Lista->setRow(sor);
+                                 listaBillentyu(Qt::Key_Return);
+                                 return true;
+                             }
+                         return false;
+                     }},
+                programTitle(), this);
         }))
         return;  // the entry stays as typed
-    if (ujraOlvas) {
-        // the financier as another workstation stored it, with the fields typed here put back in a
-        // change of it
-        reloadKeepingTypedEdits(
-            *mezok_, alapErtekek_,
-            [&] {
-                megsem();
-                listaToltes();
-                for (int sor = 1; sor < Lista->rows(); ++sor)
-                    if (sorbanFinanszirozo(sor) && Lista->textMatrix(sor, 2).toInt() == id) {
-                        Lista->setRow(sor);
-                        listaBillentyu(Qt::Key_Return);
-                        return true;
-                    }
-                return false;
-            },
-            programTitle(), this);
-        return;
-    }
-    if (!tarolva) return;
+    if (kimenet != StoreOutcome::Stored) return;
     BNeve->clear();
     BCíme->clear();
     listaToltes();

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
 #include "db/resultset.h"
-#include "db/rowversion.h"
 
 #include <QWidget>
 #include <memory>
@@ -31,6 +30,8 @@ class FinanszRogz : public QWidget {
     void listaBillentyu(int key);
     void rogzit();
     void megsem();
+    // The entry's fields, made from their table.
+    const FieldForm& mezok() const { return *mezok_; }
 
     Racs* Lista = nullptr;
     QGroupBox* Bevitel = nullptr;
@@ -48,9 +49,9 @@ class FinanszRogz : public QWidget {
     bool sorbanFinanszirozo(int sor) const;
 
     qint32 modositott_ = 0;
-    qint64 modositottVerzio_ = -1;      // the version of the financier being changed, as listed
-    db::LoadedValues modositottAlap_;   // and its listed values of the columns a change writes
-    EditValues alapErtekek_;            // the fields as its change began
+    // the financier being changed: its version as listed, its listed values and its fields as the
+    // change began
+    RecordEditor szerkeszto_;
     db::ResultSet finanszirozok_;       // the rows the list shows
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
 };

@@ -1,13 +1,13 @@
 #include "masterdata/insurerrecord.h"
 
 #include "common/rules/legacy.h"
+#include "common/rules/recordeditor.h"
 #include "common/rules/storedchoice.h"
 #include "common/rules/storedtexts.h"
 #include "db/connection.h"
 #include "db/procedures.h"
 #include "db/rowversion.h"
 #include "db/transaction.h"
-#include "db/utf8list.h"
 #include "masterdata/insurerfields.h"
 
 namespace kelvora::masterdata {
@@ -60,7 +60,9 @@ void biztositoRogzit(db::Connection& conn, const BiztositoAdat& a) {
     tx.commit();
 }
 
-void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat& a) {
+void biztositoModosit(db::Connection& conn, qint32 biztKod, const db::Versioned<BiztositoAdat>& adat,
+                      const db::LoadedValues& alap) {
+    const BiztositoAdat& a = adat.record;
     hosszakEllenoriz(a);
     const double fido = fizetesiHataridoErtek(a.fizetesiHatarido);
     db::Transaction tx(conn);
@@ -69,7 +71,7 @@ void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat&
                          {QStringLiteral("BiztKod")},
                          {biztKod},
                          QStringLiteral("„%1” biztosító").arg(a.nev.trimmed())},
-                        a.rowVersion, a.alap);
+                        adat.version, alap);
     const QVariantList k = kodoltMezok(conn, biztKod, a);
     db::Procedures::call(conn, QStringLiteral("BiztMódosítás"),
                          QVariantList{a.nev, a.cim, biztKod, a.foBiztosito, a.vezeto, a.adoszam, a.euAdoszam,
@@ -78,8 +80,7 @@ void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat&
 }
 
 QStringList biztositoModositasOszlopok() {
-    return db::utf8List({"BiztNeve", "LevCim", "Főbiztosító", "FiókVezető", "ADOSZAM", "EUADOSZAM", "FIDO",
-                         "FMOD", "CBSZLA", "VALUTA", "NYELV", "UGYNOKKOD"});
+    return fieldColumns(biztositoMezok(), storedFieldKeys(biztositoMezok()));
 }
 
 void biztositoTorol(db::Connection& conn, qint32 biztKod) {

@@ -27,11 +27,10 @@ struct BiztositoAdat {
     qint32 bankszamla = -1;     // CBSZLA: bankszla.azon, -1 when none is chosen
     qint32 valuta = -1;         // VALUTA: szotar kind 5
     qint32 nyelv = -1;          // NYELV: szotar kind 7
-    qint64 rowVersion = -1;     // the version of the insurer's row as listed (db/rowversion.h)
-    db::LoadedValues alap;      // with it, the listed values of the columns the change writes
 };
 
-// The Biztosit columns BiztMódosítás writes: what a refused change compares.
+// The Biztosit columns BiztMódosítás writes, those of the register's fields (insurerfields.h): what
+// a refused change compares.
 QStringList biztositoModositasOszlopok();
 
 // A check that stops the save: the field to correct and the message.
@@ -48,10 +47,13 @@ std::optional<BiztositoHiba> biztositoEllenoriz(const BiztositoAdat& adat);
 double fizetesiHataridoErtek(const QString& szoveg);
 
 // Stores a new insurer (BiztRögzítés) or rewrites the insurer `biztKod` (BiztMódosítás) over the
-// version listed, in one transaction. Throws db::DbError (db::RowChanged when another workstation
-// changed the insurer since; legacy::RuntimeError for a payment term beyond range).
+// version it was listed at, in one transaction. Throws db::DbError (db::RowChanged when another
+// workstation changed the insurer since, nothing stored and nothing asked: with `alap`, the listed
+// values of biztositoModositasOszlopok(), only when it changed one of those; legacy::RuntimeError
+// for a payment term beyond range).
 void biztositoRogzit(db::Connection& conn, const BiztositoAdat& adat);
-void biztositoModosit(db::Connection& conn, qint32 biztKod, const BiztositoAdat& adat);
+void biztositoModosit(db::Connection& conn, qint32 biztKod, const db::Versioned<BiztositoAdat>& adat,
+                      const db::LoadedValues& alap = {});
 // Deletes the insurer row; nothing else is touched.
 void biztositoTorol(db::Connection& conn, qint32 biztKod);
 

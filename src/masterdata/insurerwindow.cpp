@@ -1,9 +1,8 @@
 #include "masterdata/insurerwindow.h"
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 
@@ -43,7 +42,7 @@ bool probal(const QString& munka, F&& lepes) {
 
 }  // namespace
 
-BiztRogz::BiztRogz(QWidget* parent) : QWidget(parent) {
+BiztRogz::BiztRogz(QWidget* parent) : QWidget(parent), szerkeszto_(biztositoMezok()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("BiztRögz"));
     setWindowTitle(kCim);
@@ -267,10 +266,18 @@ void BiztRogz::CmdB_Click(int index) {
 void BiztRogz::szerkesztesKezd(bool uj) {
     szerkesztes_ = 1;
     uj_ = uj;
-    alapErtekek_ = mezok_->values();
+    szerkesztoBetolt(uj);
     KotelezoMezokSzinez(false);
     GombokAllapotBeallit();
     FőBizt->setFocus();
+}
+
+// The insurer as listed (its version, its stored values and its fields as shown); none for a new one.
+void BiztRogz::szerkesztoBetolt(bool uj) {
+    if (uj || biztositok_.recordCount() == 0 || biztositok_.eof() || biztositok_.bof())
+        szerkeszto_.clear();
+    else
+        szerkeszto_.load(biztositok_, biztositok_.position(), editorValues(szerkeszto_, *mezok_));
 }
 
 BiztositoAdat BiztRogz::mezokAdata() const {
@@ -298,8 +305,7 @@ qint32 BiztRogz::aktualisBiztKod() const {
 
 void BiztRogz::rogzites() {
     if (szerkesztes_ == 0) return;
-    BiztositoAdat adat = mezokAdata();
-    if (const auto hiba = biztositoEllenoriz(adat)) {
+    if (const auto hiba = biztositoEllenoriz(mezokAdata())) {
         showMessage(hiba->uzenet, kCim, Icon::Critical);
         switch (hiba->mezo) {
             case BiztositoHiba::FoBiztosito:
@@ -317,43 +323,38 @@ void BiztRogz::rogzites() {
     const bool uj = uj_;
     const qint32 kod = aktualisBiztKod();
     if (!uj && kod < 0) return;
-    if (!uj) {
-        adat.rowVersion = db::rowVersionOf(biztositok_);
-        adat.alap = db::loadedValuesOf(biztositok_, biztositok_.position(), biztositoModositasOszlopok());
-    }
-    bool tarolva = false;
-    bool ujraOlvas = false;
+    StoreOutcome kimenet = StoreOutcome::Left;
+    // another workstation's change since the list was read: asked, and on Yes the insurer as it
+    // stored it, in a change of it with the fields she changed put back
     const bool kesz = probal(QStringLiteral("A biztosító adatainak mentése közben hiba történt."), [&] {
-        tarolva = storeOrOfferReloadKeepingEdits(
-            [&] {
-                db::Connection& conn = munkamenet().fo();
-                if (uj)
-                    biztositoRogzit(conn, adat);
-                else
-                    biztositoModosit(conn, kod, adat);
-            },
-            [&] { ujraOlvas = true; }, kCim);
+        kimenet =
+            storeKeepingTyping(szerkeszto_, mezok_.get(),
+                               {.store =
+                                    [&] {
+                                        db::Connection& conn = munkamenet().fo();
+                                        if (uj)
+                                            biztositoRogzit(conn, mezokAdata());
+                                        else
+                                            biztositoModosit(conn, kod, szerkeszto_.over(mezokAdata()),
+                                                             szerkeszto_.storedBase());
+                                    },
+                                .reload =
+                                    [&] {
+                                        megsem();
+                                        BiztositoListaToltes();
+                                        for (int r = 0; r < biztositok_.recordCount(); ++r)
+                                            if (biztositok_.at(r, QStringLiteral("BiztKod")).toInt() == kod) {
+                                                Lista->setRow(r + 1);
+                                                listaSorValtozott();
+                                                szerkesztoBetolt(false);
+                                                return true;
+                                            }
+                                        return false;
+                                    },
+                                .resume = [&] { szerkesztesKezd(false); }},
+                               kCim, this);
     });
-    if (ujraOlvas) {
-        // the insurer as another workstation stored it, with the fields typed here put back in a
-        // change of it
-        reloadKeepingTypedEdits(
-            *mezok_, alapErtekek_,
-            [&] {
-                megsem();
-                BiztositoListaToltes();
-                for (int r = 0; r < biztositok_.recordCount(); ++r)
-                    if (biztositok_.at(r, QStringLiteral("BiztKod")).toInt() == kod) {
-                        Lista->setRow(r + 1);
-                        listaSorValtozott();
-                        return true;
-                    }
-                return false;
-            },
-            kCim, this, [&] { szerkesztesKezd(false); });
-        return;
-    }
-    if (!kesz || !tarolva) return;  // the entry stays as typed
+    if (!kesz || kimenet != StoreOutcome::Stored) return;  // the entry stays as typed
     uj_ = false;
     KotelezoMezokSzinez(true);
     szerkesztes_ = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
-
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
 #include "masterdata/insurerrecord.h"
 
@@ -64,7 +63,9 @@ class BiztRogz : public QWidget {
 
   private:
     std::unique_ptr<FieldForm> mezok_;  // the entry's fields, made from the window's field table
-    EditValues alapErtekek_;            // the fields as the entry began
+    // the insurer being changed: its version as listed, its listed values and its fields as the
+    // change began
+    RecordEditor szerkeszto_;
 
     void epit();
     void betolt();
@@ -75,6 +76,7 @@ class BiztRogz : public QWidget {
     void GombokAllapotBeallit();
     void listaSorValtozott();
     void szerkesztesKezd(bool uj);
+    void szerkesztoBetolt(bool uj);
     void rogzites();
     void megsem();
     void torles();

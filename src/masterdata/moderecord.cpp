@@ -101,7 +101,9 @@ QStringList modozatOszlopok() {
             QStringLiteral("ModFentUt"),      QStringLiteral("Sztornotartalek")};
 }
 
-qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 biztKod, qint32 modKod) {
+qint32 modozatMent(db::Connection& conn, const db::Versioned<ModozatAdat>& adat, bool uj, qint32 biztKod,
+                   qint32 modKod, const db::LoadedValues& alap) {
+    const ModozatAdat& a = adat.record;
     // Every value is formed before the first statement, so a field that is not a number stops
     // the save with nothing written.
     const double jutkpri = tizedesVagyNulla(a.jutalek[0], QStringLiteral("Kötési - Várt"));
@@ -165,7 +167,7 @@ qint32 modozatMent(db::Connection& conn, const ModozatAdat& a, bool uj, qint32 b
              jalpri,       kifsz,      jkp2,    a.evfordulo,    kmodfenpri,        kmodjutkpri, resp,
              mlm,          jutkk1,     fenk1,   a.allListKodok, a.eloTag,          a.utoTag,    luhn,
              a.kotUtem,    a.fentUtem, sztorno},
-            a.rowVersion, a.alap);
+            adat.version, alap);
     }
     tx.commit();
     return kulcs;

@@ -56,9 +56,7 @@ struct ModozatAdat {
     bool megjelenit = true;          // MODJKP2 (written for existing modes)
     // MODJKP2 was read without a value, which the box shows ticked: left ticked, it stays so
     bool megjelenitUres = false;
-    QVariant nyomtatvany;    // MODKIFSZ to write back for an existing mode
-    qint64 rowVersion = -1;  // an existing mode's version as listed (db/rowversion.h)
-    db::LoadedValues alap;   // with it, the listed values of modozatOszlopok()
+    QVariant nyomtatvany;  // MODKIFSZ to write back for an existing mode
 };
 
 // The fields of the mode a check sends the focus to.
@@ -78,9 +76,12 @@ inline constexpr int kNemJarFenntartasi = 1;
 std::optional<ModozatHiba> modozatEllenoriz(ModozatAdat& adat, const QVariant& foBiztTipus);
 
 // Stores the mode in one transaction: a new one (key: the highest ModKod plus 1, 1 for the first)
-// for insurer `biztKod`, or rewrites the mode `modKod`. Returns the stored mode's key. Throws
-// db::DbError, and SzamMezoHiba before anything is written.
-qint32 modozatMent(db::Connection& conn, const ModozatAdat& adat, bool uj, qint32 biztKod, qint32 modKod);
+// for insurer `biztKod`, or rewrites the mode `modKod` over the version it was listed at (with
+// `alap`, its listed values of modozatOszlopok()). Returns the stored mode's key. Throws
+// db::DbError (db::RowChanged when another workstation changed one of those columns since: nothing
+// stored, nothing asked), and SzamMezoHiba before anything is written.
+qint32 modozatMent(db::Connection& conn, const db::Versioned<ModozatAdat>& adat, bool uj, qint32 biztKod,
+                   qint32 modKod, const db::LoadedValues& alap = {});
 // The Modozat columns a change of a mode writes: what a refused change compares (a change of other
 // columns since refuses nothing).
 QStringList modozatOszlopok();

@@ -38,7 +38,7 @@ QLineEdit* rejtettMezo(QWidget* szulo, const QString& nev, const QString& tag) {
 
 }  // namespace
 
-FrmModozatRogz::FrmModozatRogz(QWidget* parent) : QWidget(parent) {
+FrmModozatRogz::FrmModozatRogz(QWidget* parent) : QWidget(parent), szerkeszto_(modozatAblakMezok()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMódozatRögz"));
     setWindowTitle(QStringLiteral("Módozat és jutalékkulcs kezelés"));
@@ -141,16 +141,20 @@ QWidget* FrmModozatRogz::modozatLap() {
     LblPublikus = felirat("LblPublikus");
     LblModozatonkenti = felirat("LblModozatonkenti");
     cmbKotUtem = lista("cmbKotUtem");
-    cmbKotUtem->addItems({QStringLiteral("egy évre előre"), QStringLiteral("fizetési ütem szerint"),
-                          QStringLiteral("nem jár (azonnal induló fenntartási)"),
-                          QStringLiteral("törthónapos fiz ütem szerint")});
+    // the entries of the fixed lists hold their positions, which the mode stores
+    const auto helyekkel = [](QComboBox* k, const QStringList& bejegyzesek) {
+        for (int i = 0; i < bejegyzesek.size(); ++i) k->addItem(bejegyzesek[i], i);
+    };
+    helyekkel(cmbKotUtem, {QStringLiteral("egy évre előre"), QStringLiteral("fizetési ütem szerint"),
+                           QStringLiteral("nem jár (azonnal induló fenntartási)"),
+                           QStringLiteral("törthónapos fiz ütem szerint")});
     cmbFentUtem = lista("cmbFentUtem");
-    cmbFentUtem->addItems(
-        {QStringLiteral("Fizetési ütem szerint"), QStringLiteral("Nem jár rá fenntartási jutalék")});
+    helyekkel(cmbFentUtem,
+              {QStringLiteral("Fizetési ütem szerint"), QStringLiteral("Nem jár rá fenntartási jutalék")});
     cmbJutalekAlap = lista("cmbJutalekAlap");
-    cmbJutalekAlap->addItems({QStringLiteral("Éves vagy egyszeri díj"), QStringLiteral("Biztosítási összeg"),
-                              QStringLiteral("Darab"), QStringLiteral("Azonnal számfejtendő (utas)"),
-                              QStringLiteral("Éves díj 90%-a"), QStringLiteral("Éves díj 85%-a")});
+    helyekkel(cmbJutalekAlap, {QStringLiteral("Éves vagy egyszeri díj"), QStringLiteral("Biztosítási összeg"),
+                               QStringLiteral("Darab"), QStringLiteral("Azonnal számfejtendő (utas)"),
+                               QStringLiteral("Éves díj 90%-a"), QStringLiteral("Éves díj 85%-a")});
     txtAllListKodok = szoveg("txtAllListKodok");
     CommandButton1 = mezok_->as<QPushButton>(QStringLiteral("CommandButton1"));
     connect(CommandButton1, &QPushButton::clicked, this, &FrmModozatRogz::modozatKodEllenorzes);

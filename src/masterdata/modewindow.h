@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
 #include "masterdata/moderecord.h"
 #include "masterdata/yearkey.h"
@@ -99,8 +99,10 @@ class FrmModozatRogz : public QWidget {
     // Layout (modewindow.cpp).
     void epit();
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
-    EditValues alapErtekek_;            // the fields as the change of a mode began
-    QVBoxLayout* evGombok_ = nullptr;   // the year-row buttons' column on the mode tab
+    // the mode being changed: its version as listed, its listed values and its fields as the change
+    // began
+    RecordEditor szerkeszto_;
+    QVBoxLayout* evGombok_ = nullptr;  // the year-row buttons' column on the mode tab
     QWidget* modozatLap();
     QWidget* mlmLap();
     void racsFejlecek();
@@ -123,6 +125,7 @@ class FrmModozatRogz : public QWidget {
 
     // Buttons (modewindowstate.cpp).
     void modozatMentes();
+    void modozatSzerkesztoBetolt();
     void evKulcsMentes();
     void mlmSavMentes();
     void evKulcsTorles();

@@ -9,11 +9,11 @@
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/rightsapply.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -443,7 +443,7 @@ void FrmModozatRogz::CmdB_Click(int index) {
             }
             Allapot = 1;
             AllapotAlkalmaz();
-            alapErtekek_ = mezok_->values();
+            modozatSzerkesztoBetolt();
             Megnevezés->setFocus();
             return;
         }
@@ -507,43 +507,55 @@ void FrmModozatRogz::modozatMentes() {
         return;
     }
     if (!vanAktualis(BiztositoRacs) || (!UjRekord && !vanAktualis(ModozatRacs))) return;
+    const bool uj = UjRekord;
     const qint32 bizt = aktualisErtek(BiztositoRacs, QStringLiteral("BiztKod")).toInt();
-    const qint32 mod = UjRekord ? 0 : aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
-    if (!UjRekord) {
-        const db::ResultSet& m = rekordok_[ModozatRacs];
-        adat.rowVersion = db::rowVersionOf(m, m.position());
-        adat.alap = db::loadedValuesOf(m, m.position(), modozatOszlopok());
-    }
+    const qint32 mod = uj ? 0 : aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
     qint32 kulcs = 0;
-    bool tarolva = false;
-    bool ujraOlvas = false;
+    StoreOutcome kimenet = StoreOutcome::Left;
+    // another workstation's change since the modes were listed: asked, and on Yes the mode as it
+    // stored it, in a change of it with the fields she changed put back
     if (!probal(QStringLiteral("A módozat mentése közben hiba történt."), [&] {
-            tarolva = storeOrOfferReloadKeepingEdits(
-                [&] { kulcs = modozatMent(munkamenet().fo(), adat, UjRekord, bizt, mod); },
-                [&] { ujraOlvas = true; }, kCim);
+            kimenet = storeKeepingTyping(
+                szerkeszto_, mezok_.get(),
+                {.store =
+                     [&] {
+                         kulcs = modozatMent(munkamenet().fo(), szerkeszto_.over(modozatMezok()), uj, bizt,
+                                             mod, szerkeszto_.storedBase());
+                     },
+                 .reload =
+                     [&] {
+                         UjRekord = false;
+                         Allapot = 0;
+                         ModozatRacsTolt();
+                         racsPozicional(ModozatRacs, QStringLiteral("ModKod"), mod);
+                         if (!vanAktualis(ModozatRacs) ||
+                             aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt() != mod)
+                             return false;
+                         modozatSzerkesztoBetolt();
+                         return true;
+                     },
+                 .resume = [this] { CmdB_Click(Modosit); }},
+                kCim, this);
         }))
         return;  // state 1 with the fields as typed
-    if (ujraOlvas) {
-        // the mode as another workstation stored it, with the fields typed here put back in a
-        // change of it
-        reloadKeepingTypedEdits(
-            *mezok_, alapErtekek_,
-            [&] {
-                UjRekord = false;
-                Allapot = 0;
-                ModozatRacsTolt();
-                racsPozicional(ModozatRacs, QStringLiteral("ModKod"), mod);
-                return vanAktualis(ModozatRacs) &&
-                       aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt() == mod;
-            },
-            kCim, this, [this] { CmdB_Click(Modosit); });
-        return;
-    }
-    if (!tarolva) return;
+    if (kimenet != StoreOutcome::Stored) return;
     UjRekord = false;
     Allapot = 0;
     ModozatRacsTolt();
     racsPozicional(ModozatRacs, QStringLiteral("ModKod"), kulcs);
+}
+
+// The mode as listed: its version, its stored values of the columns a change writes and its fields
+// as shown; none for a new mode.
+void FrmModozatRogz::modozatSzerkesztoBetolt() {
+    if (UjRekord || !vanAktualis(ModozatRacs)) {
+        szerkeszto_.clear();
+        return;
+    }
+    const db::ResultSet& m = rekordok_[ModozatRacs];
+    szerkeszto_.load(db::rowVersionOf(m, m.position()),
+                     db::loadedValuesOf(m, m.position(), modozatOszlopok()),
+                     editorValues(szerkeszto_, *mezok_));
 }
 
 void FrmModozatRogz::evKulcsMentes() {

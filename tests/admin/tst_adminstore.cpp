@@ -51,15 +51,15 @@ class TestAdminStore : public QObject {
         f.emailCim = QStringLiteral("anna@example.com");
         return f;
     }
-    // The user and the group as the window reads them.
-    UserRow userRow(int ukkod) {
-        for (const UserRow& u : loadUsers(*db_))
-            if (u.ukkod == ukkod) return u;
+    // The user and the group as the window reads them, with the versions they were read at.
+    db::Versioned<UserRow> userRow(int ukkod) {
+        for (const auto& u : loadUsers(*db_))
+            if (u.record.ukkod == ukkod) return u;
         return {};
     }
-    GroupRow groupRow(int number) {
-        for (const GroupRow& g : loadGroups(*db_))
-            if (g.number == number) return g;
+    db::Versioned<GroupRow> groupRow(int number) {
+        for (const auto& g : loadGroups(*db_))
+            if (g.record.number == number) return g;
         return {};
     }
     QStringList grantsOf(int group) {
@@ -127,7 +127,7 @@ class TestAdminStore : public QObject {
                      "SELECT COUNT(*) FROM JOG WHERE AZON = '10' AND TIPUS = 'M' AND HELY = '1'")),
                  1);
         QCOMPARE(loadGroups(*db_).size(), 1);
-        QCOMPARE(loadGroups(*db_).first().number, -kAdministratorGroup);
+        QCOMPARE(loadGroups(*db_).first().record.number, -kAdministratorGroup);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM felhaszn WHERE UkJogSzint = ?"),
                        {kAdministratorGroup}),
                  1);
@@ -161,10 +161,10 @@ class TestAdminStore : public QObject {
         QVERIFY(JelszoHashelt(stored));
         QVERIFY(!stored.contains(QStringLiteral("Titok")));
         QCOMPARE(count(QStringLiteral("SELECT FKODJA FROM felhaszn WHERE UKKOD = 300")), 300);
-        const QVector<UserRow> users = loadUsers(*db_);
+        const QVector<db::Versioned<UserRow>> users = loadUsers(*db_);
         QCOMPARE(users.size(), 1);
-        QCOMPARE(users[0].nev, QStringLiteral("Kiss Anna"));
-        QCOMPARE(users[0].fneve, QStringLiteral("Kiss Anna dr."));
+        QCOMPARE(users[0].record.nev, QStringLiteral("Kiss Anna"));
+        QCOMPARE(users[0].record.fneve, QStringLiteral("Kiss Anna dr."));
         BejelentkezesiAdatok a = test::fieldsForLastDatabase();
         a.felhasznalo = QStringLiteral("anna");
         a.jelszo = QStringLiteral("Titok 1");
@@ -203,7 +203,7 @@ class TestAdminStore : public QObject {
         QVERIFY_THROWS_EXCEPTION(db::DbError,
                                  updateUser(*db_, userRow(301), fields(QStringLiteral("BELA"), 6)));
         updateUser(*db_, userRow(301), fields(QStringLiteral("anna"), 7));
-        QCOMPARE(loadUsers(*db_).first().group, 7);
+        QCOMPARE(loadUsers(*db_).first().record.group, 7);
     }
 
     // Two workstations giving two agents one login name in two letter cases at once, each having
@@ -283,7 +283,7 @@ class TestAdminStore : public QObject {
         agent(301, QStringLiteral("Kiss Anna"));
         insertUser(*db_, 301, QStringLiteral("Kiss Anna dr."), fields(QStringLiteral("kiss"), 6),
                    QStringLiteral("a"));
-        const UserRow listed = userRow(301);
+        const db::Versioned<UserRow> listed = userRow(301);
         db::Connection other;
         other.open(db_->connectionText());
         other.execute(QStringLiteral("UPDATE felhaszn SET %1, %2 WHERE UKKOD = 301")
@@ -295,7 +295,7 @@ class TestAdminStore : public QObject {
         } else {
             QVERIFY_THROWS_EXCEPTION(db::RowChanged, updateUser(*db_, listed, typed));
         }
-        QCOMPARE(userRow(301).ctarifa, stored ? 1 : 0);
+        QCOMPARE(userRow(301).record.ctarifa, stored ? 1 : 0);
     }
 
     // New groups number -1, then -2; a save that fails midway leaves the grants as they were.
@@ -312,10 +312,10 @@ class TestAdminStore : public QObject {
                                  saveGroup(*db_, groupRow(-2), QStringLiteral("Más név"), {"2", "4", "5"}));
         db_->setStatementObserver({});
         QCOMPARE(grantsOf(-2), (QStringList{"2", "3"}));
-        QCOMPARE(loadGroups(*db_).last().name, QStringLiteral("Második"));
+        QCOMPARE(loadGroups(*db_).last().record.name, QStringLiteral("Második"));
         QCOMPARE(saveGroup(*db_, groupRow(-2), QStringLiteral(" Más név "), {"4"}), -2);
         QCOMPARE(grantsOf(-2), QStringList{"4"});
-        QCOMPARE(loadGroups(*db_).last().name, QStringLiteral(" Más név "));
+        QCOMPARE(loadGroups(*db_).last().record.name, QStringLiteral(" Más név "));
     }
 
     // Two workstations making a group at once get two numbers.
@@ -331,10 +331,10 @@ class TestAdminStore : public QObject {
         };
         const QStringList failures = test::runTogether({job(QStringLiteral("A")), job(QStringLiteral("B"))});
         QCOMPARE(failures, (QStringList{QString(), QString()}));
-        const QVector<GroupRow> groups = loadGroups(*db_);
+        const QVector<db::Versioned<GroupRow>> groups = loadGroups(*db_);
         QCOMPARE(groups.size(), 2);
-        QCOMPARE(groups[0].number, -1);
-        QCOMPARE(groups[1].number, -2);
+        QCOMPARE(groups[0].record.number, -1);
+        QCOMPARE(groups[1].record.number, -2);
     }
 
     void deletingAGroup() {

@@ -24,6 +24,7 @@
 #include "db/paths.h"
 #include "db/rowversion.h"
 #include "fieldtablecheck.h"
+#include "keptchoice.h"
 #include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/loginwindow.h"
@@ -400,9 +401,9 @@ class TestAdminWindows : public QObject {
     // Two workstations on one user or group: this window read them before the other stored the
     // user's e-mail address and renamed the administrators' group. The window's change of the user,
     // its new password for her and its rename of the group are each refused over the version read,
-    // nothing of them stored (No keeps the edit on screen). Yes shows what is stored: for the user
-    // with what was typed here (her e-mail name, the passwords) kept in a change of it, which the
-    // next store keeps together with the other's address; the group's rename is typed again.
+    // nothing of them stored (No keeps the edit on screen). Yes shows what is stored with what was
+    // typed here kept (her e-mail name, the passwords; the group's name, which both changed, as she
+    // chooses it), stored together with the other's address.
     void twoWorkstationsOnOneUserOrGroup_data() {
         QTest::addColumn<int>("edit");
         QTest::addColumn<QString>("record");
@@ -429,7 +430,8 @@ class TestAdminWindows : public QObject {
         UserFields theirs = f;
         theirs.emailCim = QStringLiteral("anna@masik.hu");
         updateUser(other, loadUsers(other).first(), theirs);
-        saveGroup(other, loadGroups(other).first(), QStringLiteral("Gazdák"), {});
+        const auto groups = loadGroups(other);
+        saveGroup(other, groups.first(), QStringLiteral("Gazdák"), {});
         const auto stored = [&] {
             return fo.query(QStringLiteral("SELECT * FROM felhaszn ORDER BY FKODJA")).rows();
         };
@@ -451,9 +453,9 @@ class TestAdminWindows : public QObject {
             }
             press(w.button(kBtnOk));
         };
-        const bool keeps = edit != kGroupEdit;
-        const QStringList question{keeps ? reloadKeepingEditsQuestion(record)
-                                         : db::rowChangedReloadQuestion(record)};
+        const QStringList question{reloadKeepingEditsQuestion(record)};
+        QStringList offered;
+        test::answerKeptValues(offered, true);
         p.answer(Answer::No);
         typeIn();
         QCOMPARE(p.texts(), question);
@@ -463,29 +465,80 @@ class TestAdminWindows : public QObject {
         p.answer(Answer::Yes);
         press(w.button(kBtnOk));
         QCOMPARE(p.texts(), question);
-        QCOMPARE(w.state(), keeps ? edit : int(kBrowsing));
-        QCOMPARE(stored(), before);
-        // (a new password is typed over the user's fields emptied)
-        if (edit != kPasswordEdit) QCOMPARE(line(w, "TxtEmailcím")->text(), QStringLiteral("anna@masik.hu"));
-        QCOMPARE(line(w, "TxtCsoportnév")->text(), QStringLiteral("Gazdák"));
-        if (edit == kUserEdit) QCOMPARE(line(w, "TxtEmailNév")->text(), QStringLiteral("Anna B."));
-        if (edit == kPasswordEdit) QCOMPARE(line(w, "TxtJelszó1")->text(), QStringLiteral("új"));
-        p.clear();
-        if (keeps)
+        QCOMPARE(offered,
+                 edit == kGroupEdit ? QStringList{QStringLiteral("Adminok / Gazdák")} : QStringList());
+        if (w.state() == edit) {
+            // read again with hers kept, for her next store
+            QCOMPARE(stored(), before);
+            // (a new password is typed over the user's fields emptied)
+            if (edit != kPasswordEdit)
+                QCOMPARE(line(w, "TxtEmailcím")->text(), QStringLiteral("anna@masik.hu"));
+            QCOMPARE(line(w, "TxtCsoportnév")->text(),
+                     edit == kGroupEdit ? QStringLiteral("Adminok") : QStringLiteral("Gazdák"));
+            if (edit == kUserEdit) QCOMPARE(line(w, "TxtEmailNév")->text(), QStringLiteral("Anna B."));
+            if (edit == kPasswordEdit) QCOMPARE(line(w, "TxtJelszó1")->text(), QStringLiteral("új"));
+            p.clear();
             press(w.button(kBtnOk));
-        else
-            typeIn();
-        QCOMPARE(p.texts(), QStringList());
+            QCOMPARE(p.texts(), QStringList());
+        }
+        setModalHandler({});
         QCOMPARE(w.state(), int(kBrowsing));
         QVERIFY(stored() != before);
-        const UserRow u = loadUsers(fo).first();
+        const UserRow u = loadUsers(fo).first().record;
         QCOMPARE(u.emailCim, QStringLiteral("anna@masik.hu"));
         QCOMPARE(u.emailNev, edit == kUserEdit ? QStringLiteral("Anna B.") : f.emailNev);
         QCOMPARE(JelszoEgyezik(QStringLiteral("új"),
                                fo.scalar(QStringLiteral("SELECT UkPSW FROM felhaszn WHERE UKKOD = 601"))),
                  edit == kPasswordEdit);
-        QCOMPARE(loadGroups(fo).first().name,
+        QCOMPARE(loadGroups(fo).first().record.name,
                  edit == kGroupEdit ? QStringLiteral("Adminok") : QStringLiteral("Gazdák"));
+    }
+
+    // The grants ticked here are kept over another workstation's rename of the group, and the other's
+    // grant over hers: her store is refused, Yes reads the group again with her tick put back (nothing
+    // to choose, the two changed different things), and the group ends stored with the other's name,
+    // the other's grant and hers.
+    void groupGrantsKeptOverAnotherRename() {
+        freshSession();
+        db::Connection& fo = munkamenet().fo();
+        fo.execute(
+            QStringLiteral("INSERT INTO JOG (AZON, TIPUS, HELY, NYELV1, ENG) VALUES "
+                           "('901', 'A', '', 'Próba', '+'), ('902', 'A', '', 'Másik', '+')"));
+        test::ScriptedPrompter p;
+        QStringList offered;
+        test::answerKeptValues(offered);
+        FrmGrant w;
+        w.show();
+        w.tabs()->setCurrentIndex(1);
+        press(w.button(kBtnChangeGroup));
+        const QStringList before =
+            loadGrants(fo, w.groupTree()->topLevelItem(0)->data(0, kGroupTagRole).toInt());
+        w.rightsNode(QStringLiteral("901"))->setCheckState(0, Qt::Checked);
+        {
+            db::Connection other;
+            other.open(fo.connectionText());
+            const auto groups = loadGroups(other);
+            saveGroup(other, groups.first(), QStringLiteral("Gazdák"),
+                      before + QStringList{QStringLiteral("902")});
+        }
+        p.answerAlways(Answer::Yes);
+        press(w.button(kBtnOk));
+        QCOMPARE(offered, QStringList());
+        if (w.state() == kGroupEdit) {
+            // read again with her tick kept, for her next store
+            QCOMPARE(line(w, "TxtCsoportnév")->text(), QStringLiteral("Gazdák"));
+            QCOMPARE(w.rightsNode(QStringLiteral("901"))->checkState(0), Qt::Checked);
+            QCOMPARE(w.rightsNode(QStringLiteral("902"))->checkState(0), Qt::Checked);
+            press(w.button(kBtnOk));
+        }
+        setModalHandler({});
+        QCOMPARE(w.state(), int(kBrowsing));
+        const auto groups = loadGroups(fo);
+        QCOMPARE(groups.first().record.name, QStringLiteral("Gazdák"));
+        const QStringList grants = loadGrants(fo, groups.first().record.number);
+        QVERIFY2(grants.contains(QStringLiteral("901")) && grants.contains(QStringLiteral("902")),
+                 qPrintable(grants.join(' ')));
+        QCOMPARE(grants.size(), before.size() + 2);
     }
 
     // The rights tree: the places, the pictures, ticks only while a group is changed, the right

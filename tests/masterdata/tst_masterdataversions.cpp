@@ -51,8 +51,7 @@ QHash<QString, Editor> editors() {
                   a.cim = QStringLiteral("Cím");
                   a.foBiztosito = QStringLiteral("X");
                   a.fizetesiHatarido = QStringLiteral("8");
-                  a.rowVersion = v;
-                  biztositoModosit(c, 1, a);
+                  biztositoModosit(c, 1, {a, v});
               },
               QStringLiteral("SELECT BiztNeve FROM Biztosit WHERE BiztKod = 1"),
               QStringLiteral("„%1” biztosító")});
@@ -68,8 +67,7 @@ QHash<QString, Editor> editors() {
              a.megnevezes = nev;
              a.evfordulo = 0;
              a.jutalek = {QStringLiteral("20"), QStringLiteral("10"), {}, {}, {}, {}};
-             a.rowVersion = v;
-             modozatMent(c, a, false, 7, 1);
+             modozatMent(c, {a, v}, false, 7, 1);
          },
          QStringLiteral("SELECT MODNEVE FROM Modozat WHERE ModKod = 1"), QStringLiteral("„%1” módozat")});
     e.insert(

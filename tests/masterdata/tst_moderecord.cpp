@@ -164,7 +164,7 @@ class TestModeRecord : public QObject {
         a.luhn = true;
         a.jutalekAlap = 4;
         a.megjelenit = false;
-        QCOMPARE(modozatMent(conn(), a, true, 7, 0), 1);
+        QCOMPARE(modozatMent(conn(), {a, -1}, true, 7, 0), 1);
         db::ResultSet r = modozat(1);
         QCOMPARE(r.recordCount(), 1);
         QCOMPARE(r.value("MODNEVE").toString(), a.megnevezes);
@@ -194,15 +194,15 @@ class TestModeRecord : public QObject {
         QCOMPARE(r.value("EVFORD").toInt(), 0);
 
         // The second mode gets the next key; an update writes the switches of an existing mode.
-        QCOMPARE(modozatMent(conn(), alapModozat(), true, 7, 0), 2);
+        QCOMPARE(modozatMent(conn(), {alapModozat(), -1}, true, 7, 0), 2);
         a.evfuggo = false;
         a.megjelenit = false;
         a.nyomtatvany = 5;
         a.tipus = -1;
         a.kotUtem = -1;
         a.jutalekAlap = -1;
-        a.rowVersion = r.value("row_version").toLongLong();  // as the mode list shows it
-        QCOMPARE(modozatMent(conn(), a, false, 8, 1), 1);
+        // over the version as the mode list shows it
+        QCOMPARE(modozatMent(conn(), {a, r.value("row_version").toLongLong()}, false, 8, 1), 1);
         r = modozat(1);
         QCOMPARE(r.value("MODEVFUGGO").toInt(), 1);  // as created
         QCOMPARE(r.value("MODEVF").toInt(), 0);
@@ -220,7 +220,7 @@ class TestModeRecord : public QObject {
         ModozatAdat a = alapModozat();
         a.megnevezes = QString(10000, QLatin1Char('m'));
         try {
-            modozatMent(conn(), a, true, 7, 0);
+            modozatMent(conn(), {a, -1}, true, 7, 0);
             QFAIL("a name of 10,000 characters was stored");
         } catch (const Error& e) {
             QCOMPARE(e.description(),
@@ -228,15 +228,15 @@ class TestModeRecord : public QObject {
         }
         QCOMPARE(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Modozat")).toInt(), 0);
         a.megnevezes = QString(255, QLatin1Char('m'));
-        QCOMPARE(modozatMent(conn(), a, true, 7, 0), 1);
+        QCOMPARE(modozatMent(conn(), {a, -1}, true, 7, 0), 1);
         a.utoTag = QString(51, QLatin1Char('u'));
-        QVERIFY_THROWS_EXCEPTION(Error, modozatMent(conn(), a, false, 7, 1));
+        QVERIFY_THROWS_EXCEPTION(Error, modozatMent(conn(), {a, 0}, false, 7, 1));
     }
 
     void notANumberStoresNothing() {
         ModozatAdat a = alapModozat();
         a.sztornotartalek = QStringLiteral("sok");
-        QVERIFY_THROWS_EXCEPTION(SzamMezoHiba, modozatMent(conn(), a, true, 1, 0));
+        QVERIFY_THROWS_EXCEPTION(SzamMezoHiba, modozatMent(conn(), {a, -1}, true, 1, 0));
         QCOMPARE(darab(QStringLiteral("Modozat")), 0);
     }
 
@@ -343,7 +343,7 @@ class TestModeRecord : public QObject {
 
         conn().execute(
             QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (1, 'Őrző Biztosító')"));
-        modozatMent(conn(), alapModozat(), true, 1, 0);
+        modozatMent(conn(), {alapModozat(), -1}, true, 1, 0);
         const QString elso = modozatListaKeszit(conn());
         const QString masodik = modozatListaKeszit(conn());
         QVERIFY(elso.endsWith(QStringLiteral("Modozatlista0.xls")));

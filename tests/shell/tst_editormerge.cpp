@@ -21,7 +21,15 @@
 #include "../insurerlists/insurerlistsfixture.h"
 #include "../layering/sourcetext.h"
 #include "../payments/bankfixture.h"
+#include "admin/grantfields.h"
+#include "admin/grantrules.h"
+#include "admin/grantwindow.h"
 #include "clients/clienteditor.h"
+#include "commission/entry/entryfields.h"
+#include "commission/entry/entrywindow.h"
+#include "commission/structures/mlmwindow.h"
+#include "commission/structures/salesgroups.h"
+#include "commission/structures/salesgroupswindow.h"
 #include "common/rules/recordeditor.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -43,6 +51,10 @@
 #include "invoicing/companywindow.h"
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicewindow.h"
+#include "masterdata/agenteditor.h"
+#include "masterdata/financierwindow.h"
+#include "masterdata/insurerwindow.h"
+#include "masterdata/modewindow.h"
 #include "payments/bank/bankfields.h"
 #include "payments/bank/newerbankwindow.h"
 #include "payments/bank/olderbankwindow.h"
@@ -1166,11 +1178,481 @@ QVector<EditorRow> groupOneRows() {
 
 // ---- end of group 1 ----
 
+// ---- master data, administration, commission ----
+
+// A session of its own on a copy of the state `name` (`seed` writes it once), with the rights given.
+void storedStateSession(const QString& name, const std::function<void(db::Connection&)>& seed,
+                        const QStringList& rights = {}) {
+    resetMunkamenet();
+    Munkamenet& m = munkamenet();
+    m.FoKapcsolat = test::openPrepared(name, seed);
+    QVector<QVector<QVariant>> rows;
+    for (const QString& r : rights) rows.append({QVariant(r)});
+    m.JogLista = db::ResultSet({QStringLiteral("JOG")}, rows);
+    m.FelhasznaloKod = 7;
+    m.Beallitas1 = 1;
+    m.Beallitas4 = 2;
+}
+
+// The column `column` of the record `sql` selects ("SELECT %1 FROM ... WHERE ...").
+QVariant storedColumn(const QString& sql, const QString& column) {
+    return munkamenet().fo().scalar(sql.arg(column));
+}
+
+template <class W>
+W* windowAs(QWidget* w) {
+    return static_cast<W*>(w);
+}
+
+using masterdata::FinanszRogz;
+
+// The financier register: the financier's name and address.
+EditorRow financier() {
+    EditorRow r;
+    r.name = QStringLiteral("financier");
+    r.sources = {QStringLiteral("masterdata/financierwindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("financier"), [](db::Connection& c) {
+            c.execute(QStringLiteral(
+                "INSERT INTO Finanszirozok (FinNeve, FinCime) VALUES ('Alfa Lízing', 'Pécs')"));
+        });
+    };
+    r.open = [] {
+        auto* w = new FinanszRogz;
+        w->show();
+        w->Lista->setRow(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FinanszRogz>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { QTest::keyClick(windowAs<FinanszRogz>(w)->Lista->table(), Qt::Key_Return); };
+    r.store = [](QWidget* w) { windowAs<FinanszRogz>(w)->Rögzít->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FinanszRogz>(w)->Bevitel->isHidden(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Finanszirozok"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("BNeve"), QStringLiteral("FinNeve"),
+         QStringLiteral("Beta Lizing"), QStringLiteral("Gamma Lizing"), QStringLiteral("Beta Lizing"),
+         QStringLiteral("Gamma Lizing")},
+        {QStringLiteral("text"), QStringLiteral("BCíme"), QStringLiteral("FinCime"), QStringLiteral("Szeged"),
+         QStringLiteral("Debrecen"), QStringLiteral("Szeged"), QStringLiteral("Debrecen")},
+    };
+    return r;
+}
+
+using masterdata::BiztRogz;
+
+// The insurer register: the address, the agent code, the payment term (a number typed as text), and
+// the payment method and the currency (shown by its code) of the codes a new database starts with.
+EditorRow insurer() {
+    EditorRow r;
+    r.name = QStringLiteral("insurer");
+    r.sources = {QStringLiteral("masterdata/insurerwindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("insurer"), [](db::Connection& c) {
+            c.execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
+            c.execute(
+                QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) "
+                               "VALUES (1, 'AXA', 'AXA Biztosító', 0)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO Biztosit (BiztKod, BiztNeve, LevCim, \"Főbiztosító\", FIDO, FMOD, CBSZLA, "
+                "VALUTA, "
+                "NYELV, UGYNOKKOD) VALUES (1, 'Alfa', 'Pécs', 'AXA', 15, -1, -1, -1, -1, 'U-1')"));
+        });
+    };
+    r.open = [] {
+        auto* w = new BiztRogz;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(windowAs<BiztRogz>(w)->mezok()); };
+    r.begin = [](QWidget* w) { windowAs<BiztRogz>(w)->CmdB[BiztRogz::Modosit]->click(); };
+    r.store = [](QWidget* w) { windowAs<BiztRogz>(w)->CmdB[BiztRogz::Rogzites]->click(); };
+    r.stored_out = [](QWidget* w) { return !windowAs<BiztRogz>(w)->szerkeszt(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Biztosit WHERE BiztKod = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("BCíme"), QStringLiteral("LevCim"), QStringLiteral("Szeged"),
+         QStringLiteral("Debrecen"), QStringLiteral("Szeged"), QStringLiteral("Debrecen")},
+        {QStringLiteral("text"), QStringLiteral("TxtÜgynökkód"), QStringLiteral("UGYNOKKOD"),
+         QStringLiteral("U-7"), QStringLiteral("U-8"), QStringLiteral("U-7"), QStringLiteral("U-8")},
+        {QStringLiteral("text"), QStringLiteral("TxtFHat"), QStringLiteral("FIDO"), QStringLiteral("30"),
+         QStringLiteral("45"), 30.0, 45.0},
+        {QStringLiteral("combo"), QStringLiteral("CmbFizmód"), QStringLiteral("FMOD"),
+         QStringLiteral("Készpénz"), QStringLiteral("Postai csekk"), 109, 110},
+        {QStringLiteral("combo"), QStringLiteral("CmbValuta"), QStringLiteral("VALUTA"),
+         QStringLiteral("HUF"), QStringLiteral("EUR"), 111, 112},
+    };
+    return r;
+}
+
+using masterdata::FrmModozatRogz;
+
+// The mode editor: the mode's name, its binding rate (a decimal comma), the rhythm of its binding
+// commission and the LUHN box.
+EditorRow mode() {
+    EditorRow r;
+    r.name = QStringLiteral("mode");
+    r.sources = {QStringLiteral("masterdata/modewindowstate.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("mode"), [](db::Connection& c) {
+            c.execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
+            c.execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
+            c.execute(
+                QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\", tipus) "
+                               "VALUES (1, 'GEN', 'Generali', 0)"));
+            c.execute(
+                QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (1, "
+                               "'Generali Budapest', 'GEN')"));
+            c.execute(
+                QStringLiteral("INSERT INTO \"Főmódozatok\" (\"FőModKod\", \"Megnevezés\", TIPUS) VALUES "
+                               "(11, 'Lakás', 0), (12, 'Élet', 0)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO Modozat (ModKod, MODBIZT, MODNEVE, MODROVNEV, MODTIP, EVFORD, MODEVFUGGO, "
+                "MODEVF, "
+                "MODJUTKPRI, MODFENPRI, MODJALPRI, ModKotUt, ModFentUt, LUHNkell, Sztornotartalek, RESP) "
+                "VALUES (1, 1, 'Casco Extra', 'CE', 11, 1, 1, 1, 12.5, 5, 0, 1, 0, 0, 3, 0)"));
+        });
+    };
+    r.open = [] {
+        auto* w = new FrmModozatRogz;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmModozatRogz>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmModozatRogz>(w)->CmdB[FrmModozatRogz::Modosit]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmModozatRogz>(w)->CmdB[FrmModozatRogz::Rogzites]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmModozatRogz>(w)->allapot() == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("Megnevezés"), QStringLiteral("MODNEVE"),
+         QStringLiteral("Casco Plusz"), QStringLiteral("Casco Premium"), QStringLiteral("Casco Plusz"),
+         QStringLiteral("Casco Premium")},
+        {QStringLiteral("text"), QStringLiteral("Text1(0)"), QStringLiteral("MODJUTKPRI"),
+         QStringLiteral("14"), QStringLiteral("15,5"), 14.0, 15.5},
+        {QStringLiteral("combo"), QStringLiteral("cmbKotUtem"), QStringLiteral("ModKotUt"),
+         QStringLiteral("egy évre előre"), QStringLiteral("törthónapos fiz ütem szerint"), 0, 3},
+        {QStringLiteral("check"), QStringLiteral("chkLUHNkell"), QStringLiteral("LUHNkell"),
+         QStringLiteral("1"), QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+using masterdata::UkModosit;
+
+// The agent editor: the phone number, the entry date, the grading and the VAT box.
+EditorRow agent() {
+    EditorRow r;
+    r.name = QStringLiteral("agent");
+    r.sources = {QStringLiteral("masterdata/agenteditorstate.cpp")};
+    r.prepare = [] {
+        storedStateSession(
+            QStringLiteral("agent"),
+            [](db::Connection& c) {
+                c.execute(
+                    QStringLiteral("INSERT INTO d_csoport (id, nev, tipus, aktiv, juttipus) VALUES "
+                                   "(1, 'Alfa csoport', 2, 1, 0), (2, 'Béta csoport', 2, 1, 0)"));
+                c.execute(
+                    QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKJUTTAB, UKTELSZAM, "
+                                   "UKBELEP) VALUES (102, 'Nagy Éva', 'N3', 3, '06-1-000', ?)"),
+                    {QDate(2020, 1, 2)});
+            },
+            {QStringLiteral("220001"), QStringLiteral("220003")});
+    };
+    r.open = [] {
+        auto* w = new UkModosit;
+        w->show();
+        w->Kiválasztott->setText(QStringLiteral("Nagy"));
+        QTest::keyClick(w->Kiválasztott->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<UkModosit>(w)->adatMezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<UkModosit>(w)->CmdB[2]->click(); };
+    r.store = [](QWidget* w) { windowAs<UkModosit>(w)->Rögz->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<UkModosit>(w)->Allapot == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Uzkot WHERE UKKOD = 102"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("Telefon"), QStringLiteral("UKTELSZAM"),
+         QStringLiteral("06-1-111"), QStringLiteral("06-1-222"), QStringLiteral("06-1-111"),
+         QStringLiteral("06-1-222")},
+        {QStringLiteral("date"), QStringLiteral("Belépés"), QStringLiteral("UKBELEP"),
+         QStringLiteral("2024.05.06"), QStringLiteral("2024.07.08"), QDate(2024, 5, 6), QDate(2024, 7, 8)},
+        {QStringLiteral("combo"), QStringLiteral("cmbBesorol"), QStringLiteral("ukhiercim"),
+         QStringLiteral("Alfa csoport"), QStringLiteral("Béta csoport"), 1, 2},
+        {QStringLiteral("check"), QStringLiteral("chkAfa"), QStringLiteral("afaszoveg"), QStringLiteral("1"),
+         QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+using admin::FrmGrant;
+
+// The rights window's user and groups as a test's two workstations find them: the user "anna" of
+// agent 601 in the administrators' group, and two groups of its own.
+void grantState(db::Connection& c) {
+    c.execute(
+        QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (601, 'Bíró Anna', 'B1')"));
+    c.execute(QStringLiteral(
+        "INSERT INTO felhaszn (FKODJA, UKKOD, FNEVE, UkUserID, UkJogSzint, \"CsakSaját\", CTarifa, EMailNev, "
+        "EmailCim) VALUES (601, 601, 'Bíró Anna', 'anna', 6, 0, 0, 'Anna', 'anna@regi.hu')"));
+    c.execute(
+        QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (-2, 'Gazdák', -2), "
+                       "(-3, 'Ügyintézők', -3)"));
+}
+
+void grantSession() {
+    storedStateSession(QStringLiteral("grant"), grantState,
+                       {QStringLiteral("410101"), QStringLiteral("410102"), QStringLiteral("410103"),
+                        QStringLiteral("410104"), QStringLiteral("410401"), QStringLiteral("410501"),
+                        QStringLiteral("410601")});
+}
+
+// The rights window's user: the login name, the e-mail address, the rights group, the visibility and
+// the tariff box.
+EditorRow grantUser() {
+    EditorRow r;
+    r.name = QStringLiteral("user");
+    r.sources = {QStringLiteral("admin/grantwindow.cpp")};
+    r.prepare = grantSession;
+    r.open = [] {
+        auto* w = new FrmGrant;
+        w->show();
+        w->tabs()->setCurrentIndex(0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return windowAs<FrmGrant>(w)->form(); };
+    r.begin = [](QWidget* w) { windowAs<FrmGrant>(w)->button(admin::kBtnChangeUser)->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmGrant>(w)->button(admin::kBtnOk)->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmGrant>(w)->state() == admin::kBrowsing; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM felhaszn WHERE UKKOD = 601"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtNév"), QStringLiteral("UkUserID"),
+         QStringLiteral("anna2"), QStringLiteral("anna3"), QStringLiteral("anna2"), QStringLiteral("anna3")},
+        {QStringLiteral("text"), QStringLiteral("TxtEmailcím"), QStringLiteral("EmailCim"),
+         QStringLiteral("a@masik.hu"), QStringLiteral("b@masik.hu"), QStringLiteral("a@masik.hu"),
+         QStringLiteral("b@masik.hu")},
+        {QStringLiteral("combo"), QStringLiteral("CmbJogosultság"), QStringLiteral("UkJogSzint"),
+         QStringLiteral("Gazdák"), QStringLiteral("Ügyintézők"), 2, 3},
+        {QStringLiteral("combo"), QStringLiteral("cmbCsakSajat"), QStringLiteral("\"CsakSaját\""),
+         admin::visibilityTexts().at(1), admin::visibilityTexts().at(2), 1, 2},
+        {QStringLiteral("check"), QStringLiteral("CTarifa"), QStringLiteral("CTarifa"), QStringLiteral("1"),
+         QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+// The rights window's group: its name (the rights ticked beside it are kept as the window test of the
+// rights window shows).
+EditorRow grantGroup() {
+    EditorRow r = grantUser();
+    r.name = QStringLiteral("rights group");
+    r.open = [] {
+        auto* w = new FrmGrant;
+        w->show();
+        w->tabs()->setCurrentIndex(1);
+        return w;
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmGrant>(w)->button(admin::kBtnChangeGroup)->click(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM felhaszn WHERE UkJogSzint = -2"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtCsoportnév"), QStringLiteral("FNEVE"),
+         QStringLiteral("Gazdak A"), QStringLiteral("Gazdak B"), QStringLiteral("Gazdak A"),
+         QStringLiteral("Gazdak B")},
+    };
+    return r;
+}
+
+using commission::Jutalekrogzites;
+
+// The paper commission entry: the key of the contract's mode, rewritten from the key field as it
+// loses the focus (by a keeper of the modes), the one field it stores (its typing filter writes a
+// decimal point).
+EditorRow commissionKey() {
+    EditorRow r;
+    r.name = QStringLiteral("commission key");
+    r.sources = {QStringLiteral("commission/entry/entrywindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(
+            QStringLiteral("commission key"),
+            [](db::Connection& c) {
+                c.execute(
+                    QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\", UKJUTTAB) VALUES "
+                                   "(100, 'Kovács Ödön', 'K1', 0)"));
+                c.execute(
+                    QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA, torolt) "
+                                   "VALUES (50, 'Kiss Anna', '9021', 'Győr', 'Fő u. 1.', 0)"));
+                c.execute(QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (5, 'Allianz')"));
+                c.execute(
+                    QStringLiteral("INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, MODTIP, MODJUTKPRI, "
+                                   "MODFENPRI, MODJALPRI, "
+                                   "ModKotUt, ModFentUt) VALUES (10, 'Casco', 'Casc', 21, 10, 4, 0, 0, 0)"));
+                c.execute(
+                    QStringLiteral("INSERT INTO Szerzek (\"Szerződéssorszám\", KTVSZAM, MODOZAT, BIZTOSIT, "
+                                   "SZERZODO, BIZTOTT, KEZDET, EDIJ, BOSSZEG, FIZUTEM, UZKOTO1, ELETEVFU, "
+                                   "AJSZAM, flotta, RENDSZAM, ROGZDAT) VALUES (1, 'KTV-1', 10, 5, 50, 50, "
+                                   "?, 12000, 5000000, 4, 100, 'E1', 'AJ-1', 0, 'ABC-123', ?)"),
+                    {QDate(2023, 3, 1), QDate(2023, 2, 20)});
+            },
+            {QStringLiteral("45")});
+    };
+    r.open = [] {
+        auto* w = new Jutalekrogzites;
+        w->show();
+        w->Keresendő->setRows(
+            {{QStringLiteral("KTV-1"), QStringLiteral("1"), QString(), QString(), QString()}});
+        w->Keresendő->setListIndex(0);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<Jutalekrogzites>(w)->mezok());
+    };
+    // the binding commission's key
+    r.begin = [](QWidget* w) {
+        if (!windowAs<Jutalekrogzites>(w)->Kötési->isChecked()) windowAs<Jutalekrogzites>(w)->Kötési->click();
+    };
+    r.store = [](QWidget* w) { windowAs<Jutalekrogzites>(w)->Jutalekkulcs_LostFocus(); };
+    r.stored_out = [](QWidget* w) {
+        return sameHeldValue(&commission::modeKeyFields(true).first(),
+                             windowAs<Jutalekrogzites>(w)->Jutalékkulcs->text(),
+                             storedColumn(QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 10"),
+                                          QStringLiteral("MODJUTKPRI")));
+    };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM Modozat WHERE ModKod = 10"), column);
+    };
+    r.fields = {
+        {QStringLiteral("number"), QStringLiteral("Jutalékkulcs"), QStringLiteral("MODJUTKPRI"),
+         QStringLiteral("12"), QStringLiteral("15.5"), 12.0, 15.5},
+    };
+    return r;
+}
+
+using commission::structures::FrmMLM;
+
+// The multi-level structures window's structure: its name and its point value (a decimal point; a
+// comma ends the number it stores).
+EditorRow mlmStructure() {
+    EditorRow r;
+    r.name = QStringLiteral("MLM structure");
+    r.sources = {QStringLiteral("commission/structures/mlmwindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("MLM"), [](db::Connection& c) {
+            const QVariant id =
+                c.query(QStringLiteral("INSERT INTO mlm_alap (NEV, PONT) VALUES ('Alfa', 1) RETURNING ID"))
+                    .at(0, 0);
+            c.execute(
+                QStringLiteral("INSERT INTO mlm_alap_sor (MLM_AZON, SZINT, SAJATPONT, TOTALPONT, EGYSEGAR) "
+                               "VALUES (?, 1, 10, 20, 5)"),
+                {id});
+        });
+    };
+    r.open = [] {
+        auto* w = new FrmMLM;
+        w->show();
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(windowAs<FrmMLM>(w)->mezok()); };
+    r.begin = [](QWidget* w) { windowAs<FrmMLM>(w)->CmdB[7]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmMLM>(w)->CmdB[4]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmMLM>(w)->Allapot == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM mlm_alap"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtMLMNév"), QStringLiteral("NEV"), QStringLiteral("Beta"),
+         QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Gamma")},
+        {QStringLiteral("number"), QStringLiteral("TxtPont"), QStringLiteral("PONT"), QStringLiteral("3"),
+         QStringLiteral("4.5"), 3.0, 4.5},
+    };
+    return r;
+}
+
+// The multi-level structures window's level: its number, its own points and its unit price.
+EditorRow mlmLevel() {
+    EditorRow r = mlmStructure();
+    r.name = QStringLiteral("MLM level");
+    r.begin = [](QWidget* w) { windowAs<FrmMLM>(w)->CmdB[2]->click(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM mlm_alap_sor"), column);
+    };
+    r.fields = {
+        {QStringLiteral("number"), QStringLiteral("TxtSzint"), QStringLiteral("SZINT"), QStringLiteral("2"),
+         QStringLiteral("3"), 2.0, 3.0},
+        {QStringLiteral("number"), QStringLiteral("TxtSpont"), QStringLiteral("SAJATPONT"),
+         QStringLiteral("11"), QStringLiteral("12.5"), 11.0, 12.5},
+        {QStringLiteral("number"), QStringLiteral("TxtEAr"), QStringLiteral("EGYSEGAR"), QStringLiteral("6"),
+         QStringLiteral("7"), 6.0, 7.0},
+    };
+    return r;
+}
+
+using commission::structures::FrmCsoportok;
+
+// The sales groups window's group: its name and its active mark (the kind of calculation beside
+// them is an option pair, no field of the table).
+EditorRow salesGroup() {
+    EditorRow r;
+    r.name = QStringLiteral("sales group");
+    r.sources = {QStringLiteral("commission/structures/salesgroupswindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("sales group"), [](db::Connection& c) {
+            c.execute(QStringLiteral(
+                "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus) VALUES ('Dealer', 2, 1, 1)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus) VALUES ('Egyes', 1, 1, 1)"));
+        });
+    };
+    r.open = [] {
+        auto* w = new FrmCsoportok;
+        w->show();
+        w->cmbCsoportok->setCurrentIndex(w->cmbCsoportok->findText(QStringLiteral("Dealer")));
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmCsoportok>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmCsoportok>(w)->CmdB[1]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmCsoportok>(w)->CmdB[2]->click(); };
+    r.stored_out = [](QWidget* w) {
+        return windowAs<FrmCsoportok>(w)->CsoportMuvelet == commission::structures::Mentve;
+    };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_csoport WHERE juttipus = 1 AND tipus = 2"),
+                            column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtCsopNev"), QStringLiteral("nev"),
+         QStringLiteral("Kereskedok"), QStringLiteral("Dilerek"), QStringLiteral("Kereskedok"),
+         QStringLiteral("Dilerek")},
+        {QStringLiteral("check"), QStringLiteral("chkAktiv"), QStringLiteral("aktiv"), QStringLiteral("0"),
+         QStringLiteral("0"), 0, 0},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
     return QVector<EditorRow>{bankItem(), client(), contract(),
                               // contract tabs, fleets, documents, insurer lists
                               fleetLine(), fleetContracts(), fleetHeader(), invoiceRow(), vehicle(),
-                              attachmentEntry(), documentTypes(), arrearsHandling(), arrearsProfile()} +
+                              attachmentEntry(), documentTypes(), arrearsHandling(), arrearsProfile(),
+                              // master data, administration, commission
+                              financier(), insurer(), mode(), agent(), grantUser(), grantGroup(),
+                              commissionKey(), mlmStructure(), mlmLevel(), salesGroup()} +
            groupOneRows();
 }
 
@@ -1178,18 +1660,7 @@ QVector<EditorRow> editorRows() {
 // older helpers (reloadKeepingTypedEdits, storeOrOfferReloadKeepingEdits, keepTypedEdits by hand).
 // A window converted leaves the list and gets its row above.
 const QStringList& notYetConverted() {
-    static const QStringList s = {
-        // payments, invoicing
-        // master data, administration, commission
-        QStringLiteral("masterdata/agenteditorstate.cpp"),
-        QStringLiteral("masterdata/financierwindow.cpp"),
-        QStringLiteral("masterdata/insurerwindow.cpp"),
-        QStringLiteral("masterdata/modewindowstate.cpp"),
-        QStringLiteral("admin/grantwindow.cpp"),
-        QStringLiteral("commission/entry/entrywindow.cpp"),
-        QStringLiteral("commission/structures/mlmwindow.cpp"),
-        QStringLiteral("commission/structures/salesgroupswindow.cpp"),
-    };
+    static const QStringList s = {};
     return s;
 }
 

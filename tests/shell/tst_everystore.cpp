@@ -210,15 +210,14 @@ fleets::VehicleFields vehicle(const QString& plate, const QString& note) {
 }
 
 // User 1 (agent 1) as the user list read it, with the login "Régi".
-admin::UserRow userAsRead(qint64 version) {
+db::Versioned<admin::UserRow> userAsRead(qint64 version) {
     admin::UserRow u;
     u.ukkod = 1;
     u.nev = QStringLiteral("Ügynök");
     u.fneve = QStringLiteral("Felhasználó");
     u.login = QStringLiteral("Régi");
     u.group = 1;
-    u.version = version;
-    return u;
+    return {u, version};
 }
 
 void storeUser(db::Connection& c, const QString& login, const QString& email, qint64 v) {
@@ -582,8 +581,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
               a.cim = QStringLiteral("Cím");
               a.foBiztosito = QStringLiteral("X");
               a.fizetesiHatarido = QStringLiteral("8");
-              a.rowVersion = v;
-              masterdata::biztositoModosit(c, 1, a);
+              masterdata::biztositoModosit(c, 1, {a, v});
           },
           QStringLiteral("SELECT BiztNeve FROM Biztosit WHERE BiztKod = 1"), QStringLiteral("„%1” biztosító"),
           QStringLiteral("biztositoModosit"), QStringLiteral("Biztosit"),
@@ -593,8 +591,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
               a.cim = QStringLiteral("Más");
               a.foBiztosito = QStringLiteral("X");
               a.fizetesiHatarido = QStringLiteral("8");
-              a.rowVersion = v;
-              masterdata::biztositoModosit(c, 1, a);
+              masterdata::biztositoModosit(c, 1, {a, v});
           },
           QStringLiteral("SELECT LevCim FROM Biztosit WHERE BiztKod = 1"), QStringLiteral("Más")}});
     t.append({QStringLiteral("financier"),
@@ -713,8 +710,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
                    a.megnevezes = n;
                    a.evfordulo = 0;
                    a.jutalek = {QStringLiteral("20"), QStringLiteral("10"), {}, {}, {}, {}};
-                   a.rowVersion = v;
-                   masterdata::modozatMent(c, a, false, 7, 1);
+                   masterdata::modozatMent(c, {a, v}, false, 7, 1);
                },
                QStringLiteral("SELECT MODNEVE FROM Modozat WHERE ModKod = 1"), QStringLiteral("„%1” módozat"),
                QStringLiteral("modozatMent"), QStringLiteral("Modozat")}});
@@ -821,8 +817,8 @@ QVector<QPair<QString, VersionedStore>> stores() {
                                    "(1, 1, 'Felhasználó', 'Régi', 1)"));
           },
           [](db::Connection& c) {
-              for (const admin::UserRow& u : admin::loadUsers(c))
-                  if (u.ukkod == 1) return u.version;
+              for (const auto& u : admin::loadUsers(c))
+                  if (u.record.ukkod == 1) return u.version;
               return qint64(-2);
           },
           [](db::Connection& c, const QString& n, qint64 v) { storeUser(c, n, {}, v); },
@@ -830,21 +826,22 @@ QVector<QPair<QString, VersionedStore>> stores() {
           QStringLiteral("„Régi” felhasználó"), QStringLiteral("updateUser"), QStringLiteral("felhaszn"),
           [](db::Connection& c, const QString& n, qint64 v) { storeUser(c, n, QStringLiteral("Más"), v); },
           QStringLiteral("SELECT EmailCim FROM felhaszn WHERE UKKOD = 1"), QStringLiteral("Más")}});
-    t.append({QStringLiteral("user group"),
-              {[](db::Connection& c) {
-                   ex(c, QStringLiteral(
-                             "INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (-1, 'Régi', -1)"));
-               },
-               [](db::Connection& c) {
-                   for (const admin::GroupRow& g : admin::loadGroups(c))
-                       if (g.number == -1) return g.version;
-                   return qint64(-2);
-               },
-               [](db::Connection& c, const QString& n, qint64 v) {
-                   admin::saveGroup(c, admin::GroupRow{-1, QStringLiteral("Régi"), v}, n, {});
-               },
-               QStringLiteral("SELECT FNEVE FROM felhaszn WHERE UkJogSzint = -1"),
-               QStringLiteral("„Régi” csoport"), QStringLiteral("saveGroup"), QStringLiteral("felhaszn")}});
+    t.append(
+        {QStringLiteral("user group"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral("INSERT INTO felhaszn (FKODJA, FNEVE, UkJogSzint) VALUES (-1, 'Régi', -1)"));
+          },
+          [](db::Connection& c) {
+              for (const auto& g : admin::loadGroups(c))
+                  if (g.record.number == -1) return g.version;
+              return qint64(-2);
+          },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              admin::saveGroup(c, db::Versioned<admin::GroupRow>({-1, QStringLiteral("Régi")}, v), n, {});
+          },
+          QStringLiteral("SELECT FNEVE FROM felhaszn WHERE UkJogSzint = -1"),
+          QStringLiteral("„Régi” csoport"), QStringLiteral("saveGroup"), QStringLiteral("felhaszn")}});
     // the amount as the notice's name: 1000 per name's number
     t.append(
         {QStringLiteral("premium notice"),

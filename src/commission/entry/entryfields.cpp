@@ -39,6 +39,18 @@ const FieldTable& entryWindowFields() {
     return t;
 }
 
+const FieldTable& modeKeyFields(bool binding) {
+    static const auto keyField = [](const char* column) {
+        FieldSpec f = *findField(entryWindowFields(), QStringLiteral("Jutalékkulcs"));
+        f.kind = FieldKind::Number;
+        f.column = column;
+        return FieldTable{f};
+    };
+    static const FieldTable bindingKey = keyField("MODJUTKPRI");
+    static const FieldTable maintenanceKey = keyField("MODFENPRI");
+    return binding ? bindingKey : maintenanceKey;
+}
+
 const FieldSpec& paymentFrequencyField() {
     static const FieldSpec f{.control = "FizUtemKod",
                              .kind = FieldKind::CodeCombo,

@@ -11,6 +11,10 @@ namespace kelvora::commission {
 // them is the shared search panel's.
 const FieldTable& entryWindowFields();
 
+// The key field as a rewrite of the mode's key stores it: a number, into the mode's column of the
+// kind (binding MODJUTKPRI, maintenance MODFENPRI).
+const FieldTable& modeKeyFields(bool binding);
+
 // The four payment-frequency options FizUtemKod(0) to FizUtemKod(3), shown as an option group.
 const FieldSpec& paymentFrequencyField();
 

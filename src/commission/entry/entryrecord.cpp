@@ -1,11 +1,13 @@
 #include "commission/entry/entryrecord.h"
 
 #include "commission/entry/contractquery.h"
+#include "commission/entry/entryfields.h"
 #include "commission/entry/keyvalues.h"
 #include "commission/entry/recalculation.h"
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "common/rules/numberinput.h"
+#include "common/rules/recordeditor.h"
 #include "common/rules/rights.h"
 #include "db/connection.h"
 #include "db/procedures.h"
@@ -160,7 +162,7 @@ qint64 modozatKulcsCsere(db::Connection& conn, const db::Versioned<ModozatKulcs>
 }
 
 QString modozatKulcsOszlop(bool kotesi) {
-    return kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI");
+    return fieldColumns(modeKeyFields(kotesi), storedFieldKeys(modeKeyFields(kotesi))).value(0);
 }
 
 }  // namespace kelvora::commission

@@ -81,7 +81,7 @@ struct ModozatKulcs {
     double kulcs = 0;
     db::LoadedValues alap;  // with it, the key's column as the entry read it (modozatKulcsOszlop)
 };
-// The Modozat column the rewrite of the kind's key writes.
+// The Modozat column the rewrite of the kind's key writes (the key field's, entryfields.h).
 QString modozatKulcsOszlop(bool kotesi);
 // Writes the key into the mode over the version the entry read it at (modozatSor); the version it
 // leaves. When another workstation stored the mode since, db::RowChanged and nothing is stored;

@@ -11,14 +11,15 @@
 #include "common/rules/legacy.h"
 #include "common/rules/numberinput.h"
 #include "common/rules/prompt.h"
+#include "common/rules/recordeditor.h"
 #include "common/rules/rights.h"
 #include "common/rules/samekey.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/dateinputfield.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/optiongroup.h"
@@ -215,8 +216,7 @@ void Jutalekrogzites::Kotesi_Click(bool bejelolt) {
 void Jutalekrogzites::Jutalekkulcs_LostFocus() {
     if (modozat_.recordCount() == 0) return;  // nothing looked up yet
     const bool kotesi = Kötési->isChecked();
-    const QVariant tarolt =
-        modozat_.at(0, kotesi ? QStringLiteral("MODJUTKPRI") : QStringLiteral("MODFENPRI"));
+    const QVariant tarolt = modozat_.at(0, modozatKulcsOszlop(kotesi));
     if (!tarolt.isValid() || tarolt.isNull()) return;
     const double beirt = mezoSzam(Jutalékkulcs->text());
     if (tarolt.toDouble() == beirt) return;
@@ -230,41 +230,43 @@ void Jutalekrogzites::Jutalekkulcs_LostFocus() {
             QStringLiteral("Jutalékkulcs-hiba")))
         return;
     const QVariant mod = szerzodes_.at(0, QStringLiteral("MODOZAT"));
-    // over the mode's key as it was read with the contract: when another workstation stored another
-    // key since, Yes reads the mode again and shows both keys to choose from, No keeps the key typed
-    // for this commission
+    const QString nev = modozat_.at(0, QStringLiteral("ModNeve")).toString();
+    // the key as it was read with the contract: the mode's version, its stored key and the key shown
+    RecordEditor szerkeszto(modeKeyFields(kotesi));
+    const auto betolt = [&] {
+        szerkeszto.load(db::rowVersionOf(modozat_, 0), db::loadedValuesOf(modozat_, 0, szerkeszto.columns()),
+                        {{QStringLiteral("Jutalékkulcs"), modozatKulcsSzoveg(modozat_, kotesi)}});
+    };
     const auto olvas = [&] {
         modozat_ = modozatSor(munkamenet().fo(), mod);
         munkamenet().MunkaRekordhalmaz4 = modozat_;
     };
-    const QString oszlop = modozatKulcsOszlop(kotesi);
-    const db::Versioned<ModozatKulcs> csere{{mod, modozat_.at(0, QStringLiteral("ModNeve")).toString(),
-                                             kotesi, beirt, db::loadedValuesOf(modozat_, 0, {oszlop})},
-                                            db::rowVersionOf(modozat_, 0)};
+    betolt();
     guardAction(
         QStringLiteral("Hiba történt a jutalékkulcs cseréje közben."),
         [&] {
-            const EditValues alap{{oszlop, modozatKulcsSzoveg(modozat_, kotesi)}};
-            const EditValues sajat{{oszlop, Jutalékkulcs->text()}};
-            bool ujra = false;
-            if (storeOrOfferReloadKeepingEdits([&] { modozatKulcsCsere(munkamenet().fo(), csere); },
-                                               [&] { ujra = true; }, caption())) {
-                olvas();
-                return;
-            }
-            if (!ujra) return;
-            olvas();
-            Kotesi_Click(kotesi);
-            // the key typed here against the one read with the contract, over the one stored now
-            const KeptEdits k = keepTypedEdits({oszlop}, alap, sajat, {{oszlop, Jutalékkulcs->text()}});
-            QVector<KeptValueRow> sorok;
-            for (const EditClash& c : k.clashes)
-                sorok.append({QStringLiteral("Jutalékkulcs"), c.mine.toString(), c.stored.toString()});
-            const EditValues vissza = valuesToKeep(k, chooseKeptValues(sorok, caption(), this));
-            if (!vissza.contains(oszlop)) return;
-            Jutalékkulcs->setText(vissza.value(oszlop).toString());
-            JutalékÖsszeg->setText(
-                kerekitettSzoveg(mezoSzam(JutalékAlap->text()) * mezoSzam(Jutalékkulcs->text()) / 100));
+            // over the mode's key as it was read with the contract: when another workstation stored
+            // another key since, Yes reads the mode again and offers both keys to choose from, No
+            // keeps the key typed for this commission
+            const StoreOutcome kimenet = storeKeepingTyping(
+                szerkeszto, mezok_.get(),
+                {.store =
+                     [&] {
+                         modozatKulcsCsere(
+                             munkamenet().fo(),
+                             szerkeszto.over(ModozatKulcs{mod, nev, kotesi, mezoSzam(Jutalékkulcs->text()),
+                                                          szerkeszto.storedBase()}));
+                     },
+                 .reload =
+                     [&] {
+                         olvas();
+                         if (modozat_.recordCount() == 0) return false;
+                         Kotesi_Click(kotesi);
+                         betolt();
+                         return true;
+                     }},
+                caption(), this);
+            if (kimenet == StoreOutcome::Stored) olvas();
         },
         caption());
 }

@@ -1,5 +1,6 @@
 #include "commission/structures/mlmwindow.h"
 
+#include "commission/structures/mlmfields.h"
 #include "commission/structures/mlmstructures.h"
 #include "commission/structures/structurecells.h"
 #include "common/rules/actionguard.h"
@@ -8,9 +9,10 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/editorturn.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowclose.h"
@@ -49,7 +51,10 @@ class Toltes {
 };
 }  // namespace
 
-FrmMLM::FrmMLM(QWidget* parent) : QWidget(parent) {
+FrmMLM::FrmMLM(QWidget* parent)
+    : QWidget(parent),
+      rendszerSzerkeszto_(mlmGroupFields("rendszer")),
+      szintSzerkeszto_(mlmGroupFields("szint")) {
     setObjectName(QStringLiteral("FrmMLM"));
     setWindowTitle(caption());
     build();
@@ -73,6 +78,8 @@ FrmMLM::FrmMLM(QWidget* parent) : QWidget(parent) {
     escBezarja(this, [this] { return Allapot > 0; });
     openAtContentSize(this);
 }
+
+FrmMLM::~FrmMLM() = default;
 
 void FrmMLM::build() {
     for (int i = 0; i < 3; ++i) {
@@ -114,12 +121,14 @@ void FrmMLM::build() {
         CmdB[i]->setAutoDefault(false);
         connect(CmdB[i], &QPushButton::clicked, this, [this, i] { CmdB_Click(i); });
     }
-    TxtMLMNév = nevvel(new QLineEdit(this), "TxtMLMNév");
-    TxtPont = nevvel(new QLineEdit(this), "TxtPont");
-    TxtSzint = nevvel(new QLineEdit(this), "TxtSzint");
-    TxtSpont = nevvel(new QLineEdit(this), "TxtSpont");
-    TxtTpont = nevvel(new QLineEdit(this), "TxtTpont");
-    TxtEAr = nevvel(new QLineEdit(this), "TxtEAr");
+    mezok_ = std::make_unique<FieldForm>(this, mlmWindowFields());
+    const auto mezo = [this](const char* nev) { return mezok_->as<QLineEdit>(QString::fromUtf8(nev)); };
+    TxtMLMNév = mezo("TxtMLMNév");
+    TxtPont = mezo("TxtPont");
+    TxtSzint = mezo("TxtSzint");
+    TxtSpont = mezo("TxtSpont");
+    TxtTpont = mezo("TxtTpont");
+    TxtEAr = mezo("TxtEAr");
     CmbFelettes = nevvel(new QComboBox(this), "CmbFelettes");
     CmbSzint = nevvel(new QComboBox(this), "CmbSzint");
     TrvW = nevvel(new QTreeWidget(this), "TrvW");
@@ -130,8 +139,6 @@ void FrmMLM::build() {
     for (int i : {0, 1}) setTag(FGData[i], QStringLiteral("<0>"));
     for (int i : {0, 1, 2, 6, 7}) setTag(CmdB[i], QStringLiteral("<0>"));
     for (int i : {4, 5}) setTag(CmdB[i], QStringLiteral("(0)"));
-    for (QLineEdit* e : {TxtMLMNév, TxtPont}) setTag(e, QStringLiteral("<1>"));
-    for (QLineEdit* e : {TxtSzint, TxtSpont, TxtTpont, TxtEAr}) setTag(e, QStringLiteral("<2>"));
     for (QComboBox* c : {CmbFelettes, CmbSzint}) setTag(c, QStringLiteral("<3>"));
 
     // left: the structures
@@ -148,8 +155,8 @@ void FrmMLM::build() {
     auto* al = new QVBoxLayout(alap);
     auto* rendszer = new QGroupBox(QStringLiteral("MLM rendszer adatai"), alap);
     auto* rf = new QFormLayout(rendszer);
-    rf->addRow(QStringLiteral("MLM rendszer neve"), TxtMLMNév);
-    rf->addRow(QStringLiteral("1 pont"), TxtPont);
+    for (const char* m : {"TxtMLMNév", "TxtPont"})
+        rf->addRow(mezok_->caption(QString::fromUtf8(m)), mezok_->control(QString::fromUtf8(m)));
     auto* rg = new QHBoxLayout;
     rg->addWidget(CmdB[0]);
     rg->addWidget(CmdB[7]);
@@ -159,10 +166,8 @@ void FrmMLM::build() {
     auto* sl = new QVBoxLayout(szintek);
     sl->addWidget(FGData[1], 1);
     auto* sf = new QFormLayout;
-    sf->addRow(QStringLiteral("Szint"), TxtSzint);
-    sf->addRow(QStringLiteral("Sajátpont"), TxtSpont);
-    sf->addRow(QStringLiteral("Összpontszám"), TxtTpont);
-    sf->addRow(QStringLiteral("Egységár"), TxtEAr);
+    for (const char* m : {"TxtSzint", "TxtSpont", "TxtTpont", "TxtEAr"})
+        sf->addRow(mezok_->caption(QString::fromUtf8(m)), mezok_->control(QString::fromUtf8(m)));
     sl->addLayout(sf);
     auto* sg = new QHBoxLayout;
     sg->addWidget(CmdB[1]);
@@ -374,7 +379,7 @@ void FrmMLM::CmdB_Click(int index) {
                 UjRekord = true;
                 MlmRendszerMezokTolt();
             }
-            alapErtekek_ = mezoErtekek(0);
+            szerkesztoBetolt(0);
             MlmGombAllapot();
             TxtMLMNév->setFocus();
             break;
@@ -385,7 +390,7 @@ void FrmMLM::CmdB_Click(int index) {
                 UjRekord = true;
                 MlmSzintMezokTolt();
             }
-            alapErtekek_ = mezoErtekek(1);
+            szerkesztoBetolt(1);
             MlmGombAllapot();
             TxtSzint->setFocus();
             break;
@@ -420,90 +425,58 @@ void FrmMLM::ok() {
     if (Allapot == 3) helyOk();
 }
 
-void FrmMLM::ujraOlvas(int index, const QVariant& kulcs) {
+bool FrmMLM::ujraOlvas(int index, const QVariant& kulcs) {
     Allapot = 0;
     UjRekord = false;
+    bool megvan = false;
     if (index == 0) {
         MlmRendszerekTolt();
-        if (RsRendszerek.recordCount() > 0 && RsRendszerek.findEqual(QStringLiteral("ID"), kulcs, true))
+        megvan = RsRendszerek.recordCount() > 0 && RsRendszerek.findEqual(QStringLiteral("ID"), kulcs, true);
+        if (megvan)
             sortKivalaszt(0, RsRendszerek.position());
         else
             MlmSzintekTolt();
     } else {
         MlmSzintekTolt();
-        if (RsSzintek.recordCount() > 0 && RsSzintek.findEqual(QStringLiteral("AZON"), kulcs, true))
-            sortKivalaszt(1, RsSzintek.position());
+        megvan = RsSzintek.recordCount() > 0 && RsSzintek.findEqual(QStringLiteral("AZON"), kulcs, true);
+        if (megvan) sortKivalaszt(1, RsSzintek.position());
     }
     MlmRendszerMezokTolt();
     MlmSzintMezokTolt();
     MlmGombAllapot();
+    return megvan;
 }
 
-namespace {
-// How the choice after a refused change names a field of a structure or of a level.
-QString mlmMezoNeve(const QString& kulcs) {
-    static const QHash<QString, QString> nevek{{QStringLiteral("NEV"), QStringLiteral("MLM rendszer neve")},
-                                               {QStringLiteral("PONT"), QStringLiteral("1 pont")},
-                                               {QStringLiteral("SZINT"), QStringLiteral("Szint")},
-                                               {QStringLiteral("SAJATPONT"), QStringLiteral("Sajátpont")},
-                                               {QStringLiteral("TOTALPONT"), QStringLiteral("Összpontszám")},
-                                               {QStringLiteral("EGYSEGAR"), QStringLiteral("Egységár")}};
-    return nevek.value(kulcs, kulcs);
-}
-}  // namespace
-
-QList<QPair<QString, QLineEdit*>> FrmMLM::szerkesztettMezok(int index) const {
-    if (index == 0) return {{QStringLiteral("NEV"), TxtMLMNév}, {QStringLiteral("PONT"), TxtPont}};
-    return {{QStringLiteral("SZINT"), TxtSzint},
-            {QStringLiteral("SAJATPONT"), TxtSpont},
-            {QStringLiteral("TOTALPONT"), TxtTpont},
-            {QStringLiteral("EGYSEGAR"), TxtEAr}};
-}
-
-EditValues FrmMLM::mezoErtekek(int index) const {
-    EditValues v;
-    for (const auto& [kulcs, mezo] : szerkesztettMezok(index)) v.insert(kulcs, mezo->text());
-    return v;
-}
-
-void FrmMLM::ujraOlvasMegtartva(int index, const QVariant& kulcs) {
-    const EditValues alap = alapErtekek_, sajat = mezoErtekek(index);
-    ujraOlvas(index, kulcs);
-    // the record as another workstation stored it, with the fields typed here put back in a change
-    // of it (a record gone meanwhile takes nothing back)
+void FrmMLM::szerkesztoBetolt(int index) {
+    RecordEditor& sz = index == 0 ? rendszerSzerkeszto_ : szintSzerkeszto_;
     const db::ResultSet& rs = index == 0 ? RsRendszerek : RsSzintek;
-    const QString kulcsOszlop = index == 0 ? QStringLiteral("ID") : QStringLiteral("AZON");
-    if (rs.recordCount() == 0 || rs.value(kulcsOszlop).toInt() != kulcs.toInt()) return;
-    QStringList kulcsok;
-    for (const auto& m : szerkesztettMezok(index)) kulcsok << m.first;
-    const KeptEdits k = keepTypedEdits(kulcsok, alap, sajat, mezoErtekek(index));
-    if (k.isEmpty()) return;
-    QVector<KeptValueRow> sorok;
-    for (const EditClash& c : k.clashes)
-        sorok.append({mlmMezoNeve(c.key), c.mine.toString(), c.stored.toString()});
-    CmdB_Click(index == 0 ? 7 : 2);
-    const EditValues vissza = valuesToKeep(k, chooseKeptValues(sorok, caption(), this));
-    for (const auto& [mezoKulcs, mezo] : szerkesztettMezok(index))
-        if (vissza.contains(mezoKulcs)) mezo->setText(vissza.value(mezoKulcs).toString());
+    if (UjRekord || rs.recordCount() == 0)
+        sz.clear();
+    else
+        sz.load(rs, rs.position(), editorValues(sz, *mezok_));
 }
 
 void FrmMLM::rendszerOk() {
     // a structure is stored over the version its list read: when another workstation stored it
     // since, Yes reads it again keeping what was typed and No leaves it as typed
-    const bool meglevo = !UjRekord && RsRendszerek.recordCount() > 0;
-    const qint64 verzio = meglevo ? db::rowVersionOf(RsRendszerek) : -1;
     const qint32 id = aktualisRendszer();
+    const bool uj = UjRekord;
     MlmMentes m;
-    bool ujra = false;
-    if (!storeOrOfferReloadKeepingEdits(
-            [&] {
-                m = mlmRendszerMentes(munkamenet().fo(), UjRekord, id, TxtMLMNév->text(), TxtPont->text(),
-                                      verzio);
-            },
-            [&] { ujra = true; }, caption())) {
-        if (ujra) ujraOlvasMegtartva(0, id);
+    if (storeKeepingTyping(rendszerSzerkeszto_, mezok_.get(),
+                           {.store =
+                                [&] {
+                                    m = mlmRendszerMentes(munkamenet().fo(), uj, id, TxtMLMNév->text(),
+                                                          TxtPont->text(), rendszerSzerkeszto_.version());
+                                },
+                            .reload =
+                                [&] {
+                                    if (!ujraOlvas(0, id)) return false;
+                                    szerkesztoBetolt(0);
+                                    return true;
+                                },
+                            .resume = [this] { CmdB_Click(7); }},
+                           caption(), this) != StoreOutcome::Stored)
         return;
-    }
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmRendszerekTolt();
     if (RsRendszerek.recordCount() == 0) {
@@ -522,20 +495,27 @@ void FrmMLM::rendszerOk() {
 }
 
 void FrmMLM::szintOk() {
-    const bool meglevo = !UjRekord && RsSzintek.recordCount() > 0;
-    const QVariant azon = meglevo ? RsSzintek.value(QStringLiteral("AZON")) : QVariant();
-    const qint64 verzio = meglevo ? db::rowVersionOf(RsSzintek) : -1;
+    const bool uj = UjRekord;
+    const QVariant azon =
+        !uj && RsSzintek.recordCount() > 0 ? RsSzintek.value(QStringLiteral("AZON")) : QVariant();
     MlmMentes m;
-    bool ujra = false;
-    if (!storeOrOfferReloadKeepingEdits(
-            [&] {
-                m = mlmSzintMentes(munkamenet().fo(), UjRekord, aktualisRendszer(), azon, TxtSzint->text(),
-                                   TxtSpont->text(), TxtTpont->text(), TxtEAr->text(), verzio);
-            },
-            [&] { ujra = true; }, caption())) {
-        if (ujra) ujraOlvasMegtartva(1, azon);
+    // a level likewise, over the version its list read
+    if (storeKeepingTyping(szintSzerkeszto_, mezok_.get(),
+                           {.store =
+                                [&] {
+                                    m = mlmSzintMentes(munkamenet().fo(), uj, aktualisRendszer(), azon,
+                                                       TxtSzint->text(), TxtSpont->text(), TxtTpont->text(),
+                                                       TxtEAr->text(), szintSzerkeszto_.version());
+                                },
+                            .reload =
+                                [&] {
+                                    if (!ujraOlvas(1, azon)) return false;
+                                    szerkesztoBetolt(1);
+                                    return true;
+                                },
+                            .resume = [this] { CmdB_Click(2); }},
+                           caption(), this) != StoreOutcome::Stored)
         return;
-    }
     if (!m.rendben()) return elutasit(m.uzenet);
     MlmSzintekTolt();
     if (RsSzintek.recordCount() > 0 && RsSzintek.findEqual(QStringLiteral("SZINT"), m.kulcs, true))

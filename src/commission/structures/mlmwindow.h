@@ -1,9 +1,10 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,8 +15,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::commission::structures {
 
@@ -28,6 +30,7 @@ class FrmMLM : public QWidget {
 
   public:
     explicit FrmMLM(QWidget* parent = nullptr);
+    ~FrmMLM() override;
 
     static QString caption() { return QStringLiteral("MLM törzsadatok"); }
 
@@ -56,6 +59,8 @@ class FrmMLM : public QWidget {
 
     // The current structure's ID, -1 when there is none.
     qint32 aktualisRendszer() const;
+    // The structure's and the level's fields, made from their table.
+    const FieldForm& mezok() const { return *mezok_; }
 
     Racs* FGData[4] = {};
     QPushButton* CmdB[9] = {};
@@ -82,16 +87,17 @@ class FrmMLM : public QWidget {
     void helyOk();
     void elutasit(const QString& uzenet);
     // After a store refused because another workstation stored the record since: the list of
-    // `index` (0 structures, 1 levels) read again with the record of `kulcs` chosen, nothing edited.
-    void ujraOlvas(int index, const QVariant& kulcs);
-    // The same, keeping what was typed: her changes against the fields as the change began are put
-    // back over the record read, in a change of it, asking where both changed a field.
-    void ujraOlvasMegtartva(int index, const QVariant& kulcs);
-    // The fields a store of `index` (0 a structure, 1 a level) writes, keyed by their column.
-    QList<QPair<QString, QLineEdit*>> szerkesztettMezok(int index) const;
-    EditValues mezoErtekek(int index) const;
-    EditValues alapErtekek_;  // the fields as the change began
+    // `index` (0 structures, 1 levels) read again with the record of `kulcs` chosen, nothing edited;
+    // whether the record was found.
+    bool ujraOlvas(int index, const QVariant& kulcs);
+    // The structure (0) or the level (1) being changed as listed: its version, its stored values and
+    // its fields as shown; none for a new one.
+    void szerkesztoBetolt(int index);
     void faAg(const MlmFaCsomopont& cs, QTreeWidgetItem* szulo);
+
+    RecordEditor rendszerSzerkeszto_;
+    RecordEditor szintSzerkeszto_;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora::commission::structures

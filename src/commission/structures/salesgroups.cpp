@@ -1,5 +1,8 @@
 #include "commission/structures/salesgroups.h"
 
+#include "commission/structures/salesgroupsfields.h"
+#include "common/rules/recordeditor.h"
+
 #include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -66,7 +69,7 @@ db::ResultSet foBiztositok(db::Connection& conn) {
 }
 
 QStringList csoportOszlopok() {
-    return {QStringLiteral("nev"), QStringLiteral("tipus"), QStringLiteral("aktiv")};
+    return fieldColumns(salesGroupStoredFields(), storedFieldKeys(salesGroupStoredFields()));
 }
 
 void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,

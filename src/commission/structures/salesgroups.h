@@ -35,7 +35,7 @@ enum CsoportMuvelet { Uj = 0, Modosit = 1, Mentve = 2, Megsem = 3 };
 // workstation changed one of those columns since (a parameter store moves the version over others).
 void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& nev, bool elsoOpcio,
                    bool aktiv, qint64 rowVersion, const db::LoadedValues& alap = {});
-// The columns a change of a group's own fields writes.
+// The columns a change of a group's own fields writes (those of salesgroupsfields.h).
 QStringList csoportOszlopok();
 
 struct CsoportParameterek {

@@ -2,6 +2,7 @@
 
 #include "commission/structures/grouprates.h"
 #include "commission/structures/salesgroups.h"
+#include "commission/structures/salesgroupsfields.h"
 #include "commission/structures/structurecells.h"
 #include "common/rules/actionguard.h"
 #include "common/rules/changedrecord.h"
@@ -11,10 +12,11 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/datefield.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
-#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/windowclose.h"
@@ -50,7 +52,7 @@ QString magyarazatB() {
 }
 }  // namespace
 
-FrmCsoportok::FrmCsoportok(QWidget* parent) : QWidget(parent) {
+FrmCsoportok::FrmCsoportok(QWidget* parent) : QWidget(parent), csoportSzerkeszto_(salesGroupStoredFields()) {
     setObjectName(QStringLiteral("frmCsoportok"));
     setWindowTitle(caption());
     build();
@@ -67,6 +69,8 @@ FrmCsoportok::FrmCsoportok(QWidget* parent) : QWidget(parent) {
     openAtContentSize(this);
 }
 
+FrmCsoportok::~FrmCsoportok() = default;
+
 QWidget* FrmCsoportok::csoportFul() {
     auto* w = new QWidget(this);
     auto* l = new QVBoxLayout(w);
@@ -76,13 +80,14 @@ QWidget* FrmCsoportok::csoportFul() {
     l->addWidget(cmbCsoportok);
     frmCsoport = nevvel(new QGroupBox(QStringLiteral("A csoport adatai"), w), "frmCsoport");
     auto* f = new QFormLayout(frmCsoport);
-    txtCsopNev = nevvel(new QLineEdit(frmCsoport), "txtCsopNev");
-    chkAktiv = nevvel(new QCheckBox(QStringLiteral("Aktív?"), frmCsoport), "chkAktiv");
-    f->addRow(QStringLiteral("A csoport neve:"), txtCsopNev);
+    mezok_ = std::make_unique<FieldForm>(frmCsoport, salesGroupFields());
+    txtCsopNev = mezok_->as<QLineEdit>(QStringLiteral("txtCsopNev"));
+    chkAktiv = mezok_->as<QCheckBox>(QStringLiteral("chkAktiv"));
+    f->addRow(mezok_->caption(QStringLiteral("txtCsopNev")), txtCsopNev);
     f->addRow(chkAktiv);
-    f->addRow(new QLabel(QStringLiteral("A jutalékszámítás módja:"), frmCsoport));
-    const QStringList opciok{QStringLiteral("A befolyt jutalék összege alapján"),
-                             QStringLiteral("A befolyt jutalékok jutalékalapja szerint (márkakereskedői)")};
+    const FieldSpec& kind = *findField(salesGroupStoredFields(), QStringLiteral("optJutalap"));
+    f->addRow(new QLabel(QString::fromUtf8(kind.caption), frmCsoport));
+    const QStringList opciok = kind.items();
     for (int i = 0; i < 2; ++i) {
         optJutalap[i] = new QRadioButton(opciok[i], frmCsoport);
         setControlName(optJutalap[i], QStringLiteral("optJutalap"));
@@ -276,28 +281,19 @@ void FrmCsoportok::tagokTolt(qint32 id) {
                          QStringLiteral("ukutca"), QStringLiteral("uktelszam"), QStringLiteral("ukrtel")});
 }
 
-namespace {
-// How the choice after a refused change names a group's field.
-QString csoportMezoNeve(const QString& kulcs) {
-    if (kulcs == QLatin1String("nev")) return QStringLiteral("Csoport neve");
-    if (kulcs == QLatin1String("tipus")) return QStringLiteral("Jutalékalap");
-    return QStringLiteral("Aktív");
-}
-}  // namespace
-
 EditValues FrmCsoportok::csoportErtekek() const {
-    return {{QStringLiteral("nev"), txtCsopNev->text()},
-            {QStringLiteral("tipus"), optJutalap[0]->isChecked() ? 1 : 2},
-            {QStringLiteral("aktiv"), chkAktiv->isChecked() ? 1 : 0}};
+    return {{QStringLiteral("txtCsopNev"), txtCsopNev->text()},
+            {QStringLiteral("chkAktiv"), chkAktiv->isChecked() ? 1 : 0},
+            {QStringLiteral("optJutalap"), optJutalap[0]->isChecked() ? 0 : 1}};
 }
 
 void FrmCsoportok::csoportErtekekBe(const EditValues& ertekek) {
-    if (ertekek.contains(QStringLiteral("nev")))
-        txtCsopNev->setText(ertekek.value(QStringLiteral("nev")).toString());
-    if (ertekek.contains(QStringLiteral("tipus")))
-        optJutalap[ertekek.value(QStringLiteral("tipus")).toInt() == 1 ? 0 : 1]->setChecked(true);
-    if (ertekek.contains(QStringLiteral("aktiv")))
-        chkAktiv->setChecked(ertekek.value(QStringLiteral("aktiv")).toInt() == 1);
+    if (ertekek.contains(QStringLiteral("txtCsopNev")))
+        txtCsopNev->setText(ertekek.value(QStringLiteral("txtCsopNev")).toString());
+    if (ertekek.contains(QStringLiteral("optJutalap")))
+        optJutalap[ertekek.value(QStringLiteral("optJutalap")).toInt() == 0 ? 0 : 1]->setChecked(true);
+    if (ertekek.contains(QStringLiteral("chkAktiv")))
+        chkAktiv->setChecked(ertekek.value(QStringLiteral("chkAktiv")).toInt() == 1);
 }
 
 void FrmCsoportok::cmbCsoportok_Click() {
@@ -307,11 +303,11 @@ void FrmCsoportok::cmbCsoportok_Click() {
             const qint32 id = valasztottCsoport();
             const db::ResultSet r = csoportSor(munkamenet().fo(), id);
             if (r.recordCount() == 0) {
+                csoportSzerkeszto_.clear();
                 grdCsoporttagok->setRows(0);
                 return;
             }
             csoportVerzio_ = db::rowVersionOf(r, 0);
-            csoportAlap_ = db::loadedValuesOf(r, 0, csoportOszlopok());
             txtCsopNev->setText(mezo(r.at(0, QStringLiteral("nev"))));
             chkAktiv->setChecked(r.at(0, QStringLiteral("aktiv")).toInt() == 1);
             const bool elso = r.at(0, QStringLiteral("tipus")).toInt() == 1;
@@ -340,6 +336,8 @@ void FrmCsoportok::cmbCsoportok_Click() {
             }
             csoportGombok(false);
             CmdB[1]->setVisible(id != 0);
+            // the group as read: its version, its stored values and its fields as shown
+            csoportSzerkeszto_.load(r, 0, csoportErtekek());
             CsoportJutalekRacsTolt();
             tagokTolt(id);
         },
@@ -371,43 +369,39 @@ void FrmCsoportok::CmdB_Click(int index) {
             frmCsoport->setEnabled(true);
             csoportGombok(true);
             CsoportMuvelet = index;
-            csoportAlapErtekek_ = csoportErtekek();
+            // her typing from the fields as the change begins
+            csoportSzerkeszto_.load(csoportSzerkeszto_.version(), csoportSzerkeszto_.storedBase(),
+                                    csoportErtekek());
             txtCsopNev->setFocus();  // the group's first field, for the clerk to type in
             break;
         case 2:
             guardAction(
                 QStringLiteral("Hiba történt a csoport mentése közben."),
                 [this] {
-                    bool ujraOlvas = false;
-                    if (!storeOrOfferReloadKeepingEdits(
-                            [this] {
-                                csoportMentes(munkamenet().fo(), CsoportMuvelet, valasztottCsoport(),
-                                              txtCsopNev->text(), optJutalap[0]->isChecked(),
-                                              chkAktiv->isChecked(), csoportVerzio_, csoportAlap_);
-                            },
-                            [&] { ujraOlvas = true; }, caption())) {
-                        // the group as another workstation stored it, with the fields typed here put
-                        // back in a change of it
-                        if (ujraOlvas) {
-                            const EditValues alap = csoportAlapErtekek_, sajat = csoportErtekek();
-                            frmCsoport->setEnabled(false);
-                            csoportGombok(false);
-                            CsoportMuvelet = Megsem;
-                            cmbCsoportok_Click();
-                            const EditValues tarolt = csoportErtekek();
-                            const KeptEdits k = keepTypedEdits(
-                                {QStringLiteral("nev"), QStringLiteral("tipus"), QStringLiteral("aktiv")},
-                                alap, sajat, tarolt);
-                            if (k.isEmpty()) return;
-                            QVector<KeptValueRow> sorok;
-                            for (const EditClash& c : k.clashes)
-                                sorok.append(
-                                    {csoportMezoNeve(c.key), c.mine.toString(), c.stored.toString()});
-                            CmdB_Click(Modosit);
-                            csoportErtekekBe(valuesToKeep(k, chooseKeptValues(sorok, caption(), this)));
-                        }
+                    // another workstation's change of the group since it was read: asked, and on Yes
+                    // the group as it stored it, in a change of it with the fields she changed put back
+                    if (storeKeepingTyping(
+                            csoportSzerkeszto_, mezok_.get(),
+                            {.store =
+                                 [this] {
+                                     csoportMentes(munkamenet().fo(), CsoportMuvelet, valasztottCsoport(),
+                                                   txtCsopNev->text(), optJutalap[0]->isChecked(),
+                                                   chkAktiv->isChecked(), csoportSzerkeszto_.version(),
+                                                   csoportSzerkeszto_.storedBase());
+                                 },
+                             .reload =
+                                 [this] {
+                                     frmCsoport->setEnabled(false);
+                                     csoportGombok(false);
+                                     CsoportMuvelet = Megsem;
+                                     cmbCsoportok_Click();
+                                     return !csoportSzerkeszto_.isNew();
+                                 },
+                             .resume = [this] { CmdB_Click(Modosit); },
+                             .values = [this] { return csoportErtekek(); },
+                             .put = [this](const EditValues& kept) { csoportErtekekBe(kept); }},
+                            caption(), this) != StoreOutcome::Stored)
                         return;
-                    }
                     frmCsoport->setEnabled(false);
                     csoportGombok(false);
                     CsoportMuvelet = Mentve;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "db/rowversion.h"
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +17,7 @@ class QTabWidget;
 
 namespace kelvora {
 class DatumMezo;
+class FieldForm;
 class Racs;
 }  // namespace kelvora
 
@@ -29,13 +31,12 @@ class FrmCsoportok : public QWidget {
 
   public:
     explicit FrmCsoportok(QWidget* parent = nullptr);
+    ~FrmCsoportok() override;
 
     static QString caption() { return QStringLiteral("Csoportok beállítása"); }
 
     int CsoportMuvelet = 0;
-    qint64 csoportVerzio_ = 0;       // the chosen group's version as it was read
-    db::LoadedValues csoportAlap_;   // and its values of the columns a change of it writes
-    EditValues csoportAlapErtekek_;  // the group's fields as their change began
+    qint64 csoportVerzio_ = 0;  // the chosen group's version as it was read (its parameters' stores)
 
     void Form_Load();
     void cmbCsoportok_Click();
@@ -45,9 +46,12 @@ class FrmCsoportok : public QWidget {
     void CsoportJutalekRacsTolt();
     // The chosen group's id, -1 when none is chosen.
     qint32 valasztottCsoport() const;
-    // The group's own fields as shown ("nev", "tipus" 1 or 2, "aktiv" 1 or 0), and putting them back.
+    // The group's own fields as shown (salesGroupStoredFields(): the name, the active mark 1 or 0,
+    // the chosen option's position), and putting them back.
     EditValues csoportErtekek() const;
     void csoportErtekekBe(const EditValues& ertekek);
+    // The group's name and active mark, made from their table.
+    const FieldForm& mezok() const { return *mezok_; }
 
     QTabWidget* SSTab1 = nullptr;
     QComboBox* cmbCsoportok = nullptr;
@@ -96,6 +100,10 @@ class FrmCsoportok : public QWidget {
     void csoportGombok(bool szerkeszt);
     void parameterSzerkeszt(bool be);
     void tagokTolt(qint32 id);
+
+    // the chosen group as read: its version, its stored values and its fields as its change began
+    RecordEditor csoportSzerkeszto_;
+    std::unique_ptr<FieldForm> mezok_;
 };
 
 }  // namespace kelvora::commission::structures
