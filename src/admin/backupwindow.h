@@ -32,6 +32,8 @@ class FrmBackup : public QWidget {
     void Form_Load();
     void chooseDir();
     void showFileName();
+    // The file name's label asks no width while the clerk types the folder (`typing`).
+    void fileNameRoom(bool typing);
     void OKButton_Click();
     void cmbAttetel_Click();
 

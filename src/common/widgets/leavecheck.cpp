@@ -1,7 +1,9 @@
 #include "common/widgets/leavecheck.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QObject>
 #include <QScopeGuard>
 #include <QSet>
@@ -47,6 +49,18 @@ class LeaveWatch final : public QObject {
 
 void onLeave(QWidget* field, std::function<void()> check) {
     if (field && check) new LeaveWatch(field, std::move(check));
+}
+
+void onEditingFinished(QLineEdit* field, std::function<void()> check) {
+    if (field && check)
+        QObject::connect(field, &QLineEdit::editingFinished, field,
+                         [field, check = std::move(check)] { asLeaveCheck(field, check); });
+}
+
+void onEditingFinished(QAbstractSpinBox* field, std::function<void()> check) {
+    if (field && check)
+        QObject::connect(field, &QAbstractSpinBox::editingFinished, field,
+                         [field, check = std::move(check)] { asLeaveCheck(field, check); });
 }
 
 bool asLeaveCheck(QWidget* field, const std::function<void()>& step) {

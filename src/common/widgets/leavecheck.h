@@ -11,10 +11,12 @@
 // neighbours that each take the focus back after their message never send it to and fro.
 //
 //     onLeave(Sorszam1, [this] { Sorszam1_LostFocus(); });
-//     connect(field, &QLineEdit::editingFinished, this, [this] { asLeaveCheck(field, [&] { ... }); });
+//     onEditingFinished(TxtCikkszam, [this] { cikkAtvesz(); });  // left, or Enter pressed in it
 
 #include <functional>
 
+class QAbstractSpinBox;
+class QLineEdit;
 class QWidget;
 
 namespace kelvora {
@@ -23,9 +25,14 @@ namespace kelvora {
 // field's signals are blocked, as when its window goes).
 void onLeave(QWidget* field, std::function<void()> check);
 
-// Runs `step` as a leave check of the window `field` stands in: a field's own leave signal
-// (editingFinished), a check put off until the focus has settled, or the focus put back later. Runs
-// nothing and returns false while another leave check of that window runs.
+// From now on `check` runs as a leave check each time the field says the clerk is done with it
+// (editingFinished: she leaves it, or presses Enter in it).
+void onEditingFinished(QLineEdit* field, std::function<void()> check);
+void onEditingFinished(QAbstractSpinBox* field, std::function<void()> check);
+
+// Runs `step` as a leave check of the window `field` stands in: a check put off until the focus has
+// settled, or the focus put back later. Runs nothing and returns false while another leave check of
+// that window runs.
 bool asLeaveCheck(QWidget* field, const std::function<void()>& step);
 
 // True while a leave check of the window `field` stands in runs.
