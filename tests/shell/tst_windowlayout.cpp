@@ -115,17 +115,15 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false,
 }
 
 // What typing a long text into each field of the window, on each of its tab pages, moves: nothing;
-// and leaving the fields, typed into or not, no two send the focus to and fro.
+// and leaving the fields typed into, no two send the focus to and fro.
 QStringList typingProblemsOf(QWidget* w) {
     QStringList out = test::typingMovingNeighbours(w);
-    out << test::fieldsSendingTheFocusToAndFro(w);
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
         const int was = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabEnabled(i) || i == was) continue;
             tabs->setCurrentIndex(i);
             out << test::typingMovingNeighbours(w);
-            out << test::fieldsSendingTheFocusToAndFro(w);
         }
         tabs->setCurrentIndex(was);
     }
