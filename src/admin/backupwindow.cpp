@@ -91,6 +91,10 @@ void FrmBackup::setFolder(const QString& folder) {
     showFileName();
 }
 
+FrmBackup::~FrmBackup() {
+    Dir1->blockSignals(true);
+}
+
 void FrmBackup::fileNameRoom(bool typing) {
     QSizePolicy p = Label2->sizePolicy();
     p.setHorizontalPolicy(typing ? QSizePolicy::Ignored : QSizePolicy::Preferred);

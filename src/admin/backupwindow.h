@@ -17,6 +17,9 @@ class FrmBackup : public QWidget {
 
   public:
     explicit FrmBackup(QWidget* parent = nullptr);
+    // Leaving the folder box never runs on a window that goes (closed, or the program ending, while
+    // the box has the focus).
+    ~FrmBackup() override;
 
     QLabel* Label2 = nullptr;
     QLineEdit* Dir1 = nullptr;

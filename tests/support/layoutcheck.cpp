@@ -396,8 +396,8 @@ QRect placeUnscrolled(const QWidget* w, const QWidget* window) {
     return placeIn(w, window);
 }
 
-// The messages and questions of the window's checks while the typing check goes from field to
-// field, answered as a clerk pressing Esc answers them (Ok, No, Cancel). Leaving a field says what
+// The messages and questions of the window's checks while a check goes from field to field,
+// answered as a clerk pressing Esc answers them (Ok, No, Cancel). Leaving a field says what
 // its check says once; past kStormAt messages while the focus moves on, the window's fields are
 // sending the focus to and fro, each check taking it back after its message: the window is then
 // disabled, so that no field takes the focus again and the round ends.
@@ -440,6 +440,16 @@ class StepMessages final : public Prompter {
     bool moving_ = false;
     bool stopped_ = false;
 };
+
+// The window in front, so that the focus moves from field to field as the clerk moves it, and
+// leaving a field runs its checks.
+void inFront(QWidget* window) {
+    if (QWidget* top = window->window(); !top->isActiveWindow()) {
+        QApplication::setActiveWindow(top);
+        waitActive(top);
+    }
+    settle();
+}
 
 // What moving the focus says: the check of the field left says what it says once (and takes the
 // focus back at most once); more is two fields sending the focus to and fro.
@@ -519,13 +529,7 @@ QStringList typingMovingNeighbours(QWidget* window) {
     QStringList out;
     // a long name, as the keyboard gives it key by key (the fields' own key filters at work)
     const QString longText = QStringLiteral("Kovacs Odonne Szabo Agnes 1234 Budapest 56");
-    // the window in front, so that the focus moves from field to field as the clerk moves it, and
-    // leaving a field runs its checks
-    if (QWidget* top = window->window(); !top->isActiveWindow()) {
-        QApplication::setActiveWindow(top);
-        waitActive(top);
-    }
-    settle();
+    inFront(window);
     StepMessages messages(window);
     const QList<QWidget*> all = window->findChildren<QWidget*>();
     for (QPointer<QLineEdit> e : window->findChildren<QLineEdit*>()) {
@@ -587,12 +591,10 @@ QStringList typingMovingNeighbours(QWidget* window) {
 
 QStringList fieldsSendingTheFocusToAndFro(QWidget* window) {
     QStringList out;
-    if (QWidget* top = window->window(); !top->isActiveWindow()) {
-        QApplication::setActiveWindow(top);
-        waitActive(top);
-    }
-    settle();
+    inFront(window);
     StepMessages messages(window);
+    // the fields as they take the focus (a spin box's text part through its box, an editable
+    // drop-down through its text part)
     QList<QPointer<QWidget>> fields;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const bool field =

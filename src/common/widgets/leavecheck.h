@@ -21,8 +21,10 @@ class QWidget;
 
 namespace kelvora {
 
-// From now on `check` runs each time the focus leaves `field` for another control (not while the
-// field's signals are blocked, as when its window goes).
+// From now on `check` runs each time the focus leaves `field` for another control, but not while
+// the field's signals are blocked: a window's form blocks them as the window goes (a window that
+// makes its fields itself blocks them in its destructor), so that no check runs on a window half
+// destroyed, as when it is closed, or the program ends, while the field has the focus.
 void onLeave(QWidget* field, std::function<void()> check);
 
 // From now on `check` runs as a leave check each time the field says the clerk is done with it
