@@ -8,6 +8,7 @@
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/leavecheck.h"
 #include "db/clock.h"
 #include "db/databasebackup.h"
 
@@ -59,11 +60,15 @@ FrmBackup::FrmBackup(QWidget* parent) : QWidget(parent) {
     main->addLayout(buttons);
 
     connect(cmdDir, &QPushButton::clicked, this, [this] { chooseDir(); });
-    // a folder typed into the box is the folder as much as one chosen in the dialog
+    // a folder typed into the box is the folder as much as one chosen in the dialog; the file name
+    // under the box follows the typing without widening the window meanwhile (its end may stand
+    // beyond the window's edge until the clerk leaves the box: then it has the room it needs)
     connect(Dir1, &QLineEdit::textEdited, this, [this](const QString& text) {
         folder_ = QDir::fromNativeSeparators(text.trimmed());
+        fileNameRoom(Dir1->hasFocus());
         showFileName();
     });
+    onLeave(Dir1, [this] { fileNameRoom(false); });
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(cmbAttetel, &QPushButton::clicked, this, [this] { cmbAttetel_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { window()->close(); });
@@ -81,8 +86,19 @@ void FrmBackup::Form_Load() {
 
 void FrmBackup::setFolder(const QString& folder) {
     folder_ = folder;
+    fileNameRoom(false);
     Dir1->setText(QDir::toNativeSeparators(folder));
     showFileName();
+}
+
+FrmBackup::~FrmBackup() {
+    Dir1->blockSignals(true);
+}
+
+void FrmBackup::fileNameRoom(bool typing) {
+    QSizePolicy p = Label2->sizePolicy();
+    p.setHorizontalPolicy(typing ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+    Label2->setSizePolicy(p);
 }
 
 void FrmBackup::showFileName() {

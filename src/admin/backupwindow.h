@@ -17,6 +17,9 @@ class FrmBackup : public QWidget {
 
   public:
     explicit FrmBackup(QWidget* parent = nullptr);
+    // Leaving the folder box never runs on a window that goes (closed, or the program ending, while
+    // the box has the focus).
+    ~FrmBackup() override;
 
     QLabel* Label2 = nullptr;
     QLineEdit* Dir1 = nullptr;
@@ -32,6 +35,8 @@ class FrmBackup : public QWidget {
     void Form_Load();
     void chooseDir();
     void showFileName();
+    // The file name's label asks no width while the clerk types the folder (`typing`).
+    void fileNameRoom(bool typing);
     void OKButton_Click();
     void cmbAttetel_Click();
 

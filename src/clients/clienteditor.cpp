@@ -3,6 +3,7 @@
 #include "common/rules/installationsettings.h"
 #include "common/widgets/editorturn.h"
 #include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
@@ -100,11 +101,12 @@ frmUjUgyfelModosito::frmUjUgyfelModosito(QWidget* parent) : QWidget(parent) {
 frmUjUgyfelModosito::~frmUjUgyfelModosito() = default;
 
 void frmUjUgyfelModosito::bekot() {
-    for (QObject* o :
-         {static_cast<QObject*>(ÜgyfKód), static_cast<QObject*>(MegbSorsz_Ker),
-          static_cast<QObject*>(MegbSorszáma), static_cast<QObject*>(Text2), static_cast<QObject*>(CímIrSzám),
-          static_cast<QObject*>(LevcISz), static_cast<QObject*>(Név)})
+    for (QObject* o : {static_cast<QObject*>(ÜgyfKód), static_cast<QObject*>(MegbSorsz_Ker),
+                       static_cast<QObject*>(MegbSorszáma), static_cast<QObject*>(Text2)})
         o->installEventFilter(this);
+    onLeave(CímIrSzám, [this] { CímIrSzám_LostFocus(); });
+    onLeave(LevcISz, [this] { LevcISz_LostFocus(); });
+    onLeave(Név, [this] { Név_LostFocus(); });
 
     connect(CmdB[0], &QToolButton::clicked, this, [this] { CmdB_Click(0); });
     connect(CmdB[1], &QToolButton::clicked, this, [this] { CmdB_Click(1); });
@@ -421,8 +423,10 @@ void frmUjUgyfelModosito::Név_LostFocus() {
                 if (Név->isEnabled()) Név->setFocus();
             };
             vissza();
-            // and again once the field's own leave has run, which drops its selection
-            QMetaObject::invokeMethod(this, vissza, Qt::QueuedConnection);
+            // and again once the field's own leave has run, which drops its selection (the field
+            // the focus passes then is not left by the clerk)
+            QMetaObject::invokeMethod(
+                this, [this, vissza] { asLeaveCheck(Név, vissza); }, Qt::QueuedConnection);
         },
         QStringLiteral("A hasonló ügyfelek keresése"));
 }
@@ -473,11 +477,7 @@ void frmUjUgyfelModosito::Text2_KeyDown(qint16 keyCode, qint16 shift) {
 }
 
 bool frmUjUgyfelModosito::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == CímIrSzám) CímIrSzám_LostFocus();
-        if (watched == LevcISz) LevcISz_LostFocus();
-        if (watched == Név) Név_LostFocus();
-    } else if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const qint16 kod = vbBillentyuKod(k->key());
         const qint16 shift = vbShiftAllapot(k->modifiers());

@@ -16,6 +16,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickerrows.h"
@@ -165,7 +166,9 @@ FrmIntervencio::FrmIntervencio(QWidget* parent) : QWidget(parent) {
     top->addLayout(bottom);
 
     wireDateField(Kezdete);
-    Kezdete->installEventFilter(this);
+    onLeave(Kezdete, [this] {
+        if (!Kezdete_Validate()) Kezdete->setFocus();
+    });
     FőBizt->installEventFilter(this);
     FőBizt->lineEdit()->installEventFilter(this);
 
@@ -527,9 +530,6 @@ bool FrmIntervencio::Kezdete_Validate() {
 }
 
 bool FrmIntervencio::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Kezdete && event->type() == QEvent::FocusOut) {
-        if (!Kezdete_Validate()) Kezdete->setFocus();
-    }
     if ((watched == FőBizt || watched == FőBizt->lineEdit()) && event->type() == QEvent::MouseButtonRelease) {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::RightButton && (m->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |

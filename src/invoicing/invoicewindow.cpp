@@ -16,6 +16,7 @@
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/numberinputfield.h"
 #include "common/widgets/rightsapply.h"
@@ -259,7 +260,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
     connect(DTPKelt, &QDateEdit::dateChanged, this, [this] {
         if (!toltes_ && !DTPKelt->hasFocus()) keltElhagyva();
     });
-    connect(DTPKelt, &QDateEdit::editingFinished, this, [this] {
+    onEditingFinished(DTPKelt, [this] {
         if (!toltes_) keltElhagyva();
     });
     connect(DTPTelj, &QDateEdit::dateChanged, this, [this] {
@@ -339,7 +340,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
         munkamenet().SzamlaUgyfelAzon = k;
         modAlkalmaz();
     });
-    connect(TxtÁrfolyam, &QLineEdit::editingFinished, this, [this] {
+    onEditingFinished(TxtÁrfolyam, [this] {
         if (editor_->SzerkesztesiMod != 1) return;
         guardAction(
             QStringLiteral("A forint értékek számítása közben hiba történt."),
@@ -353,7 +354,7 @@ FrmInvoice::FrmInvoice(QWidget* parent)
             kInvoiceCaption);
     });
     TxtCikkszám->installEventFilter(this);
-    connect(TxtCikkszám, &QLineEdit::editingFinished, this, [this] {
+    onEditingFinished(TxtCikkszám, [this] {
         guardAction(
             QStringLiteral("A cikk adatainak betöltése közben hiba történt."), [this] { cikkAtvesz(); },
             kInvoiceCaption);

@@ -8,6 +8,7 @@
 #include "common/widgets/contentsize.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
@@ -72,8 +73,7 @@ FrmUgyfellistaSzurt::FrmUgyfellistaSzurt(QWidget* parent) : QWidget(parent) {
         f.suffix(fieldKey("Datum", i))->hide();
     }
     connect(Text2, &QLineEdit::textChanged, this, [this] { showUpperPostcode(); });
-    for (int i = 0; i < 6; i += 2)
-        connect(Datum[i], &QLineEdit::editingFinished, this, [this, i] { showPairOf(i); });
+    for (int i = 0; i < 6; i += 2) onEditingFinished(Datum[i], [this, i] { showPairOf(i); });
     ctrlEnterKeresesJelol(*Üzletkötő);
     connect(Üzletkötő, &TobboszlopKombo::keyDown, this, [this](qint16& code, qint16& shift) {
         if (code == 13 && shift == 2)

@@ -1,5 +1,6 @@
 #include "masterdata/agenteditor.h"
 #include "common/widgets/contentsize.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/requiredfield.h"
 
 #include "common/widgets/datefield.h"
@@ -260,19 +261,11 @@ void UkModosit::felepites() {
     connect(cmbBiztFuggoJutalek, &QPushButton::clicked, this, &UkModosit::cmbBiztFuggoJutalek_Click);
     connect(chkBiztJutKulcs, &QCheckBox::clicked, this, &UkModosit::chkBiztJutKulcs_Click);
     connect(cmbBesorol, &QComboBox::currentIndexChanged, this, [this] { cmbBesorol_Click(); });
-    IrSzám->installEventFilter(this);
-    Kilépés->installEventFilter(this);
+    onLeave(IrSzám, [this] { IrSzam_LostFocus(); });
+    onLeave(Kilépés, [this] { Kilepes_LostFocus(); });
     // Escape closes the window as its close box does; an agent being entered or changed is not lost unasked
     // when the window closes
     escBezarja(this, [this] { return Allapot == 1; });
-}
-
-bool UkModosit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == IrSzám) IrSzam_LostFocus();
-        if (watched == Kilépés) Kilepes_LostFocus();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace kelvora::masterdata

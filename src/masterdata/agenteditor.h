@@ -98,9 +98,6 @@ class UkModosit : public QWidget {
     QPushButton* Rögz = nullptr;
     QPushButton* cmbBiztFuggoJutalek = nullptr;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     std::unique_ptr<FieldForm> adatMezok_;
 

@@ -9,6 +9,7 @@
 #include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
@@ -256,9 +257,13 @@ void UkModosit::Kilepes_LostFocus() {
         Kilépés->setText(DatumEllenorizSzoveg(d));
         return;
     }
+    // back into the date once the focus has settled (the field it passes then is not left by the
+    // clerk)
     QTimer::singleShot(0, Kilépés, [this] {
-        Kilépés->setFocus();
-        Kilépés->selectAll();
+        asLeaveCheck(Kilépés, [this] {
+            Kilépés->setFocus();
+            Kilépés->selectAll();
+        });
     });
 }
 

@@ -7,6 +7,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/textroom.h"
@@ -78,8 +79,7 @@ JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(
     buttons->addWidget(cmdListaKeszitesExcelbe);
     buttons->addStretch(1);
     main->addLayout(buttons);
-    txtNapok1->installEventFilter(this);
-    txtNapok2->installEventFilter(this);
+    for (QLineEdit* days : {txtNapok1, txtNapok2}) onLeave(days, [this] { showRange(); });
     showRange();
     connect(cmdListaKeszites, &QPushButton::clicked, this, [this] {
         if (!noCommissionLimitsValid(txtNapok1->text(), txtNapok2->text())) {
@@ -100,11 +100,6 @@ JutalekNelkuliSzerzodesek::JutalekNelkuliSzerzodesek(QWidget* parent) : QWidget(
 }
 
 JutalekNelkuliSzerzodesek::~JutalekNelkuliSzerzodesek() = default;
-
-bool JutalekNelkuliSzerzodesek::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == txtNapok1 || watched == txtNapok2) && event->type() == QEvent::FocusOut) showRange();
-    return QWidget::eventFilter(watched, event);
-}
 
 void JutalekNelkuliSzerzodesek::showRange() {
     lblDatum2->setText(noCommissionRangeText(txtNapok1->text(), txtNapok2->text()));

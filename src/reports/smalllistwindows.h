@@ -36,9 +36,6 @@ class JutalekNelkuliSzerzodesek : public QWidget {
     QPushButton* cmdListaKeszites = nullptr;         // "cmdListaKészítés"
     QPushButton* cmdListaKeszitesExcelbe = nullptr;  // "cmdListaKészítésExcelbe"
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void showRange();
     std::unique_ptr<FieldForm> mezok_;

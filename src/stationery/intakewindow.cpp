@@ -5,6 +5,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/rightsapply.h"
@@ -78,7 +79,7 @@ NyomtBevet::NyomtBevet(QWidget* parent) : QWidget(parent) {
     connect(f.as<QPushButton>(QStringLiteral("cmdNyugta")), &QPushButton::clicked, this,
             [this] { cmdNyugta_Click(); });
     connect(Kilep, &QPushButton::clicked, this, [this] { hideWindow(this); });
-    FőBizt->lineEdit()->installEventFilter(this);
+    onLeave(FőBizt->lineEdit(), [this] { FoBizt_LostFocus(); });
 
     guardAction(
         QStringLiteral("A főbiztosítók betöltése nem sikerült."),
@@ -93,11 +94,6 @@ NyomtBevet::NyomtBevet(QWidget* parent) : QWidget(parent) {
 }
 
 NyomtBevet::~NyomtBevet() = default;
-
-bool NyomtBevet::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched == FőBizt->lineEdit()) FoBizt_LostFocus();
-    return QWidget::eventFilter(watched, event);
-}
 
 void NyomtBevet::FoBizt_LostFocus() {
     const QString insurer = chosenValue(*FőBizt);

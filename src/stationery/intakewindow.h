@@ -45,9 +45,6 @@ class NyomtBevet : public QWidget {
     QLineEdit* txtNyugtaIg = nullptr;
     QPushButton* Kilep = nullptr;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void receiveRange(const IntakeRequest& r);
 

@@ -8,6 +8,7 @@
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
@@ -96,10 +97,11 @@ NyomtKiad::NyomtKiad(QWidget* parent) : QWidget(parent) {
         EnableAdd();
     });
     connect(Sorszám1, &QLineEdit::textChanged, this, [this](const QString& t) { Sorszám2->setText(t); });
-    for (QObject* o : {static_cast<QObject*>(Sorszám1), static_cast<QObject*>(Sorszám2),
-                       static_cast<QObject*>(NyomtTip->lineEdit()), static_cast<QObject*>(ÜK1->lineEdit()),
-                       static_cast<QObject*>(Kiadottak->table())})
-        o->installEventFilter(this);
+    onLeave(Sorszám1, [this] { Sorszam1_LostFocus(); });
+    onLeave(Sorszám2, [this] { Sorszam2_LostFocus(); });
+    onLeave(NyomtTip->lineEdit(), [this] { EnableAdd(); });
+    onLeave(ÜK1->lineEdit(), [this] { EnableAdd(); });
+    Kiadottak->table()->installEventFilter(this);
     ctrlEnterKeresesJelol(*ÜK1);
     connect(ÜK1, &TobboszlopKombo::keyDown, this, [this](qint16& code, qint16& shift) {
         if (code == 13 && shift == 2) UK1_Kereses();  // Enter with Ctrl alone
@@ -127,11 +129,7 @@ NyomtKiad::NyomtKiad(QWidget* parent) : QWidget(parent) {
 NyomtKiad::~NyomtKiad() = default;
 
 bool NyomtKiad::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == Sorszám1) Sorszam1_LostFocus();
-        if (watched == Sorszám2) Sorszam2_LostFocus();
-        if (watched == NyomtTip->lineEdit() || watched == ÜK1->lineEdit()) EnableAdd();
-    } else if (event->type() == QEvent::KeyPress && watched == Kiadottak->table()) {
+    if (event->type() == QEvent::KeyPress && watched == Kiadottak->table()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete) {
             Kiadottak_Delete();

@@ -7,6 +7,7 @@
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
 #include "stationery/rangelisting.h"
@@ -55,7 +56,7 @@ NyomtAllModosit::NyomtAllModosit(QWidget* parent) : QWidget(parent) {
     });
     connect(Sorszám1, &QLineEdit::textChanged, this, [this](const QString& t) { Sorszám2->setText(t); });
     Sorszám2->installEventFilter(this);
-    RegiAllapot->installEventFilter(this);
+    onLeave(RegiAllapot, [this] { RegiAllapot_LostFocus(); });
     connect(Rögzít, &QPushButton::clicked, this, [this] { Rogzit_Click(); });
 
     guardAction(
@@ -70,7 +71,6 @@ NyomtAllModosit::~NyomtAllModosit() = default;
 
 bool NyomtAllModosit::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == Sorszám2) Sorszám2->selectAll();
-    if (event->type() == QEvent::FocusOut && watched == RegiAllapot) RegiAllapot_LostFocus();
     return QWidget::eventFilter(watched, event);
 }
 

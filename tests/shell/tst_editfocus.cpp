@@ -1,11 +1,15 @@
 // An edit started by "Új" or "Módosít" in any window puts the cursor into a field to type in: in
 // every feature window opened in the main window, each such command that can be pressed as the
 // window opens is clicked; when it starts an edit (it is no longer there to press), the focus is in
-// a field of the window that takes typing, not on a check box, a button, a list or nowhere.
+// a field of the window that takes typing, not on a check box, a button, a list or nowhere. And
+// leaving the fields one after the other as they stand, in the window as it opens and in each edit
+// begun, each field's check says what it says once: no two fields send the focus to and fro, each
+// taking it back after its message.
 #include "common/rules/session.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/windowregistry.h"
+#include "layoutcheck.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
@@ -100,6 +104,10 @@ class TstEditFocus : public QObject {
                 QPointer<QWidget> w = main.openForm(name, true);
                 if (!w) break;
                 QApplication::processEvents();
+                // the fields as the window opens, left one after the other (once)
+                if (command == commands.constFirst())
+                    for (const QString& p : test::fieldsSendingTheFocusToAndFro(w))
+                        problems << QStringLiteral("%1: %2").arg(name, p);
                 QPointer<QPushButton> button;
                 for (QPushButton* b : w->findChildren<QPushButton*>())
                     if (b->isVisible() && b->isEnabled() &&
@@ -116,6 +124,10 @@ class TstEditFocus : public QObject {
                         if (!takesTyping(focused) || !w->isAncestorOf(focused))
                             problems << QStringLiteral("%1 \"%2\": the focus is on %3")
                                             .arg(name, command, who(focused));
+                        // the edit's fields left as they stand, each after the other: each check
+                        // says what it says once, no two send the focus to and fro
+                        for (const QString& p : test::fieldsSendingTheFocusToAndFro(w))
+                            problems << QStringLiteral("%1 \"%2\": %3").arg(name, command, p);
                     }
                 }
                 if (w)

@@ -114,7 +114,8 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false,
     return out;
 }
 
-// What typing a long text into each field of the window, on each of its tab pages, moves: nothing.
+// What typing a long text into each field of the window, on each of its tab pages, moves: nothing;
+// and leaving the fields typed into, no two send the focus to and fro.
 QStringList typingProblemsOf(QWidget* w) {
     QStringList out = test::typingMovingNeighbours(w);
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
@@ -680,6 +681,7 @@ class TstWindowLayout : public QObject {
     struct TextsPass {
         QStringList problems;
         QStringList narrow;
+        QStringList typing;
     };
     std::map<QString, TextsPass> textsPasses_;  // by backend
     TextsPass unfinishedTexts_;
@@ -714,6 +716,11 @@ class TstWindowLayout : public QObject {
                 // a long entry in a drop-down moves nothing (once, in the smaller font)
                 for (const QString& p : problemsOf(w.get(), true, pointSize == 9, roomOfFields))
                     pass.problems << QStringLiteral("%1 at %2 pt: %3").arg(name).arg(pointSize).arg(p);
+                // typed into, field by field, the last thing done with the window (once, in the
+                // smaller font)
+                if (pointSize == 9)
+                    for (const QString& p : typingProblemsOf(w.get()))
+                        pass.typing << QStringLiteral("%1: %2").arg(name, p);
                 w->hide();
             }
         }
@@ -852,6 +859,15 @@ class TstWindowLayout : public QObject {
         const TextsPass& pass = textsPass();
         if (QTest::currentTestFailed()) return;
         QVERIFY2(withoutKnown(pass.problems).isEmpty(), qPrintable(listed(pass.problems)));
+    }
+
+    // Typing a long text into any field of any window, as the clerk does, field after field, moves
+    // nothing beside the field; and leaving a field, its check says what it says once: no two fields
+    // send the focus to and fro, each taking it back after its message.
+    void typingIntoAnyFieldMovesNothing() {
+        const TextsPass& pass = textsPass();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(withoutKnown(pass.typing).isEmpty(), qPrintable(listed(pass.typing)));
     }
 
     // In a main window of 1280 x 800 every feature window opens inside the working area at its

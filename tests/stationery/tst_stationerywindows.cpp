@@ -5,6 +5,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/widgetdefaults.h"
 #include "fieldtablecheck.h"
 #include "layoutcheck.h"
 #include "reports/reportwindow.h"
@@ -32,11 +33,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace kelvora;
 using namespace kelvora::stationery;
@@ -101,6 +104,23 @@ QStringList movedSince(const QHash<QWidget*, QRect>& before, const QHash<QWidget
                                                  it.key()->objectName());
     return moved;
 }
+
+// Shows each message in the program's own message box, which takes the focus while it is shown,
+// and closes the box as soon as it stands; keeps the texts.
+class ClosedBoxes final : public Prompter {
+  public:
+    ClosedBoxes() { setPrompter(this); }
+    ~ClosedBoxes() override { setPrompter(nullptr); }
+    Answer ask(const PromptRequest& r) override {
+        texts << r.text;
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->done(QMessageBox::Ok);
+        });
+        return widgetPrompter().ask(r);
+    }
+    QStringList texts;
+};
 
 }  // namespace
 
@@ -228,6 +248,72 @@ class TestStationeryWindows : public QObject {
         QApplication::processEvents();
         const QStringList moved = movedSince(opened, places(w));
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+    }
+
+    // In the issue window both serials left empty: leaving either one, by Tab, Shift+Tab or a click
+    // into the other, says once that it must be filled and puts the focus back into the serial
+    // left; the other's own check does not answer, though the focus passed it on its way back. So
+    // too with the program's own message box, which takes the focus while it is shown.
+    void anEmptySerialIsRefusedOnce_data() {
+        QTest::addColumn<bool>("first");
+        QTest::addColumn<int>("how");  // 0 Tab, 1 Shift+Tab, 2 a click into the other serial
+        QTest::addColumn<bool>("boxes");
+        QTest::newRow("first by Tab") << true << 0 << false;
+        QTest::newRow("first by a click") << true << 2 << false;
+        QTest::newRow("last by Shift+Tab") << false << 1 << false;
+        QTest::newRow("last by a click") << false << 2 << false;
+        QTest::newRow("first by Tab, message box") << true << 0 << true;
+        QTest::newRow("last by a click, message box") << false << 2 << true;
+    }
+
+    void anEmptySerialIsRefusedOnce() {
+        QFETCH(bool, first);
+        QFETCH(int, how);
+        QFETCH(bool, boxes);
+        test::ScriptedPrompter scripted;
+        ClosedBoxes shown;
+        if (!boxes) setPrompter(&scripted);
+        const auto said = [&] { return boxes ? shown.texts : scripted.texts(); };
+        const auto forget = [&] {
+            scripted.clear();
+            shown.texts.clear();
+        };
+        FoAblak& main = FoAblak::peldany();
+        main.resize(1280, 800);
+        main.show();
+        QVERIFY(test::waitExposed(&main));
+        QApplication::setActiveWindow(&main);
+        QVERIFY(test::waitActive(&main));
+        // where the focus is once the main window is in front again, as it is when a box closes
+        const auto focused = [&main] {
+            QApplication::processEvents();
+            QApplication::setActiveWindow(&main);
+            return test::waitActive(&main) ? QApplication::focusWidget() : nullptr;
+        };
+        auto* issue = fromMenu<NyomtKiad>("NyKiad");
+        QVERIFY(issue);
+        QLineEdit* left = first ? issue->Sorszám1 : issue->Sorszám2;
+        QLineEdit* other = first ? issue->Sorszám2 : issue->Sorszám1;
+        QTest::mouseClick(left, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), left);
+        forget();
+        if (how == 2)
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(left, how == 0 ? Qt::Key_Tab : Qt::Key_Backtab);
+        QCOMPARE(focused(), left);
+        QCOMPARE(said(), QStringList{kRequiredText});
+        // and again: the serial still empty is refused again, once
+        forget();
+        QTest::keyClick(left, first ? Qt::Key_Tab : Qt::Key_Backtab);
+        QCOMPARE(focused(), left);
+        QCOMPARE(said(), QStringList{kRequiredText});
+        // a serial typed into the first (the last takes it too) lets the focus go
+        forget();
+        QTest::keyClicks(issue->Sorszám1, QStringLiteral("1000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(focused() != left);
+        QCOMPARE(said(), QStringList());
     }
 
     void theRoadOfTheStationery() {

@@ -1,5 +1,6 @@
 #include "layoutcheck.h"
 
+#include "common/rules/prompt.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/textroom.h"
 #include "windowwaits.h"
@@ -30,6 +31,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace kelvora::test {
 
@@ -394,6 +396,80 @@ QRect placeUnscrolled(const QWidget* w, const QWidget* window) {
     return placeIn(w, window);
 }
 
+// The messages and questions of the window's checks while a check goes from field to field,
+// answered as a clerk pressing Esc answers them (Ok, No, Cancel). Leaving a field says what
+// its check says once; past kStormAt messages while the focus moves on, the window's fields are
+// sending the focus to and fro, each check taking it back after its message: the window is then
+// disabled, so that no field takes the focus again and the round ends.
+class StepMessages final : public Prompter {
+  public:
+    static constexpr int kStormAt = 40;
+
+    explicit StepMessages(QWidget* window) : window_(window), before_(setPrompter(this)) {}
+    ~StepMessages() override {
+        take();
+        setPrompter(before_);
+    }
+    StepMessages(const StepMessages&) = delete;
+    StepMessages& operator=(const StepMessages&) = delete;
+
+    Answer ask(const PromptRequest& r) override {
+        texts_ << r.text;
+        if (moving_ && texts_.size() >= kStormAt && window_ && window_->isEnabled()) {
+            stopped_ = true;
+            window_->setEnabled(false);
+        }
+        if (r.kind == PromptRequest::YesNo) return Answer::No;
+        if (r.kind == PromptRequest::OkCancel) return Answer::Cancel;
+        return Answer::Ok;
+    }
+
+    // From here on the focus moves (true) or the field is typed into (false).
+    void moving(bool on) { moving_ = on; }
+    // The texts since the last call; the window usable again.
+    QStringList take() {
+        if (stopped_ && window_) window_->setEnabled(true);
+        stopped_ = false;
+        return std::exchange(texts_, {});
+    }
+
+  private:
+    QPointer<QWidget> window_;
+    Prompter* before_;
+    QStringList texts_;
+    bool moving_ = false;
+    bool stopped_ = false;
+};
+
+// The window in front, so that the focus moves from field to field as the clerk moves it, and
+// leaving a field runs its checks.
+void inFront(QWidget* window) {
+    if (QWidget* top = window->window(); !top->isActiveWindow()) {
+        QApplication::setActiveWindow(top);
+        waitActive(top);
+    }
+    settle();
+}
+
+// What moving the focus says: the check of the field left says what it says once (and takes the
+// focus back at most once); more is two fields sending the focus to and fro.
+QStringList leavingOnce(QWidget* window, StepMessages& messages, const std::function<void()>& move) {
+    const QWidget* had = QApplication::focusWidget();
+    const QString left = had ? who(had) : QStringLiteral("nothing");
+    messages.take();
+    messages.moving(true);
+    move();
+    settle();
+    messages.moving(false);
+    const QStringList said = messages.take();
+    if (said.size() <= 1) return {};
+    const QWidget* now = QApplication::focusWidget();
+    return {QStringLiteral("%1: leaving %2 (the focus now on %3) showed %4 messages: %5")
+                .arg(who(window), left, now ? who(now) : QStringLiteral("nothing"))
+                .arg(said.size())
+                .arg(said.mid(0, 2).join(QStringLiteral(" / ")))};
+}
+
 }  // namespace
 
 QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest) {
@@ -453,7 +529,8 @@ QStringList typingMovingNeighbours(QWidget* window) {
     QStringList out;
     // a long name, as the keyboard gives it key by key (the fields' own key filters at work)
     const QString longText = QStringLiteral("Kovacs Odonne Szabo Agnes 1234 Budapest 56");
-    settle();
+    inFront(window);
+    StepMessages messages(window);
     const QList<QWidget*> all = window->findChildren<QWidget*>();
     for (QPointer<QLineEdit> e : window->findChildren<QLineEdit*>()) {
         if (!e || !shown(e, window) || !e->isEnabled() || e->isReadOnly()) continue;
@@ -464,6 +541,10 @@ QStringList typingMovingNeighbours(QWidget* window) {
         bool inDialog = false;
         for (QObject* p = parent; p; p = p->parent()) inDialog = inDialog || qobject_cast<QFileDialog*>(p);
         if (inDialog) continue;
+        // the focus put on the field, leaving the one that had it (what that field's leaving
+        // changes, it may)
+        out << leavingOnce(window, messages, [&] { e->setFocus(); });
+        if (!e) continue;
         QList<QPair<QPointer<QWidget>, QRect>> before;
         for (QWidget* w : all)
             if (w != e && !w->isWindow() && shown(w, window) && !within(e, w) && !scrollAreaPart(w))
@@ -473,7 +554,6 @@ QStringList typingMovingNeighbours(QWidget* window) {
         const QSize frameSize = frame ? frame->size() : QSize();
         const QSize minimum = e->minimumSize();
         const QString was = e->text();
-        e->setFocus();
         e->end(false);
         QTest::keyClicks(e, longText);
         settle();
@@ -500,7 +580,40 @@ QStringList typingMovingNeighbours(QWidget* window) {
         e->setMinimumSize(minimum);
         if (frame && (frame->isWindow() || frame->inherits("QMdiSubWindow"))) frame->resize(frameSize);
         settle();
+        // and the field left by Tab, as the clerk leaves it, when it holds the focus
+        if (e && e->hasFocus())
+            out << leavingOnce(window, messages, [&] { QTest::keyClick(e, Qt::Key_Tab); });
     }
+    // the last field left too
+    out << leavingOnce(window, messages, [&] { window->setFocus(); });
+    return out;
+}
+
+QStringList fieldsSendingTheFocusToAndFro(QWidget* window) {
+    QStringList out;
+    inFront(window);
+    StepMessages messages(window);
+    // the fields as they take the focus (a spin box's text part through its box, an editable
+    // drop-down through its text part)
+    QList<QPointer<QWidget>> fields;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool field =
+            qobject_cast<QAbstractSpinBox*>(w) ||
+            (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget())) ||
+            (qobject_cast<QComboBox*>(w) && !static_cast<QComboBox*>(w)->isEditable());
+        bool inDialog = false;
+        for (QObject* p = w; p && p != window; p = p->parent())
+            inDialog = inDialog || qobject_cast<QFileDialog*>(p);
+        if (field && !inDialog) fields.append(w);
+    }
+    for (const QPointer<QWidget>& f : fields) {
+        if (!f || !shown(f, window) || !f->isEnabled() || !(f->focusPolicy() & Qt::TabFocus)) continue;
+        out << leavingOnce(window, messages, [&] { f->setFocus(Qt::MouseFocusReason); });
+        if (f && f->hasFocus())
+            out << leavingOnce(window, messages, [&] { QTest::keyClick(f, Qt::Key_Tab); });
+    }
+    out << leavingOnce(window, messages, [&] { window->setFocus(); });
+    out.removeDuplicates();
     return out;
 }
 

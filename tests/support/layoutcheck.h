@@ -42,6 +42,15 @@ QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest = QSize(128
 // clerk's keyboard gives it (the window's own handlers and the field's key filters running), and
 // takes it out again: one line for each field whose typed text moved or resized another control of the window
 // or resized the window. What is typed scrolls in its field; the field is as wide as it opened.
+// The focus goes from field to field meanwhile, into each and out of it by Tab, and leaving a
+// field its check says what it says once: a line too for each move after which more was said.
 QStringList typingMovingNeighbours(QWidget* window);
+
+// Puts the focus on each shown field of the window in turn, as a click does, and leaves it by Tab,
+// as the fields stand (a new entry's empty fields, say): one line for each move of the focus after
+// which the checks of the fields left said more than one thing, two fields sending the focus to and
+// fro, each check taking it back after its message. The window in front meanwhile; its messages and
+// questions answered as Esc answers them. (typingMovingNeighbours says the same as it types.)
+QStringList fieldsSendingTheFocusToAndFro(QWidget* window);
 
 }  // namespace kelvora::test

@@ -8,6 +8,7 @@
 #include "common/rules/session.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
@@ -72,10 +73,13 @@ JutKtvreTeljes::JutKtvreTeljes(QWidget* parent) : QWidget(parent) {
         if (kod == 13 && elozoBillentyu_ == 17) UK1_Kereses();  // Enter right after Ctrl
         elozoBillentyu_ = kod;
     });
-    ÜK1->lineEdit()->installEventFilter(this);
+    // an agent typed but not looked up is looked up on leaving the box
+    onLeave(ÜK1->lineEdit(), [this] {
+        if (!ÜK1->text().isEmpty() && ÜK1->findText(ÜK1->text()) < 0) UK1_Kereses();
+    });
     Keresendő->lineEdit()->installEventFilter(this);
     connect(ChkKotesi, &QCheckBox::clicked, this, [this] { JutalekAlapIdoszakSzamol(); });
-    JutalékÖsszeg->installEventFilter(this);
+    onLeave(JutalékÖsszeg, [this] { JutalekAlapIdoszakSzamol(); });
     connect(Rögzít, &QPushButton::clicked, this, [this] { Rogzit_Click(); });
 
     VezerloJogAlkalmaz(this, 0);
@@ -88,11 +92,7 @@ JutKtvreTeljes::JutKtvreTeljes(QWidget* parent) : QWidget(parent) {
 JutKtvreTeljes::~JutKtvreTeljes() = default;
 
 bool JutKtvreTeljes::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == JutalékÖsszeg) JutalekAlapIdoszakSzamol();
-        if (watched == ÜK1->lineEdit() && !ÜK1->text().isEmpty() && ÜK1->findText(ÜK1->text()) < 0)
-            UK1_Kereses();
-    } else if (event->type() == QEvent::FocusIn && watched == Keresendő->lineEdit()) {
+    if (event->type() == QEvent::FocusIn && watched == Keresendő->lineEdit()) {
         Keresendő->lineEdit()->selectAll();
     }
     return QWidget::eventFilter(watched, event);

@@ -13,6 +13,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
@@ -92,7 +93,7 @@ Folyoszamlamegtekinto::Folyoszamlamegtekinto(QWidget* parent) : QWidget(parent) 
         if (!toltes_ && i >= 0) cmdSzamlaTipus_Click();
     });
     connect(Jogcím, &QCheckBox::clicked, this, [this] { NegativOsszegSzabaly(); });
-    Összeg->installEventFilter(this);
+    onLeave(Összeg, [this] { NegativOsszegSzabaly(); });
     connect(Összeg, &QLineEdit::textChanged, this, [this](const QString& t) {
         QString s = t;
         SzamSzovegSzur(s);
@@ -120,11 +121,6 @@ void Folyoszamlamegtekinto::racsFejlec(bool fejleccel) {
     else
         FSzlaLista->setHeadings(QStringList(6, QString()));
     for (int i = 0; i < 6; ++i) FSzlaLista->setColWidthTwips(i, szelessegek[i]);
-}
-
-bool Folyoszamlamegtekinto::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Összeg && event->type() == QEvent::FocusOut) NegativOsszegSzabaly();
-    return QWidget::eventFilter(watched, event);
 }
 
 void Folyoszamlamegtekinto::billentyu(qint16 kod) {

@@ -48,9 +48,6 @@ class Folyoszamlamegtekinto : public QWidget {
     QPushButton* KönyvelésSzlara = nullptr;
     QPushButton* cmbFolyoszlaegyenlegek = nullptr;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void racsFejlec(bool fejleccel);
     void billentyu(qint16 kod);

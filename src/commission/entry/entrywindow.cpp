@@ -20,6 +20,7 @@
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/optiongroup.h"
@@ -112,7 +113,7 @@ Jutalekrogzites::Jutalekrogzites(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* m : {ÉvesDíj, JutalékAlap, Jutalékkulcs, JutalékÖsszeg})
         connect(m, &QLineEdit::textChanged, this, [this, m] { mezoValtozott(m); });
     JutalékÖsszeg->installEventFilter(this);
-    Jutalékkulcs->installEventFilter(this);
+    onLeave(Jutalékkulcs, [this] { Jutalekkulcs_LostFocus(); });
     Text1->installEventFilter(this);
     ctrlEnterKeresesJelol(*Text1);
     connect(Kötési, &QCheckBox::toggled, this, [this](bool b) { Kotesi_Click(b); });
@@ -167,8 +168,6 @@ bool Jutalekrogzites::eventFilter(QObject* watched, QEvent* event) {
     if (watched == JutalékÖsszeg) {
         if (event->type() == QEvent::FocusIn) OsszegSzerkesztes = true;
         if (event->type() == QEvent::FocusOut) OsszegSzerkesztes = false;
-    } else if (watched == Jutalékkulcs && event->type() == QEvent::FocusOut) {
-        Jutalekkulcs_LostFocus();
     } else if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         qint16 kod = vbBillentyuKod(k->key());

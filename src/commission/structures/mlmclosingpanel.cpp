@@ -6,6 +6,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
@@ -90,11 +91,10 @@ void installMlmClosingControls() {
         ukDobozBekot(w, w.MLM_uzkot, b);
         // leaving MLM_uzkot with a typed text and nothing chosen fills it the same way
         QPointer<TobboszlopKombo> mlm(w.MLM_uzkot);
-        QObject::connect(qApp, &QApplication::focusChanged, &w, [mlm](QWidget* regi, QWidget* uj) {
-            if (!mlm || !regi) return;
-            const bool bentVolt = regi == mlm || mlm->isAncestorOf(regi);
-            const bool bentVan = uj && (uj == mlm || mlm->isAncestorOf(uj));
-            if (bentVolt && !bentVan && !mlm->text().isEmpty() && mlm->listIndex() < 0) ukDobozTolt(*mlm);
+        onLeave(w.MLM_uzkot->lineEdit(), [mlm] {
+            QWidget* uj = QApplication::focusWidget();
+            if (!mlm || (uj && (uj == mlm || mlm->isAncestorOf(uj)))) return;
+            if (!mlm->text().isEmpty() && mlm->listIndex() < 0) ukDobozTolt(*mlm);
         });
     });
 }

@@ -1,6 +1,7 @@
 #include "common/rules/prompt.h"
 
 #include <QtGlobal>
+#include <utility>
 
 namespace kelvora {
 
@@ -24,8 +25,8 @@ QString programTitle() {
     return QStringLiteral("Kelvora");
 }
 
-void setPrompter(Prompter* p) {
-    current = p;
+Prompter* setPrompter(Prompter* p) {
+    return std::exchange(current, p);
 }
 
 void setDefaultPrompter(Prompter* p) {

@@ -29,8 +29,9 @@ class Prompter {
 // The program's title, used where a box shows "the program's title".
 QString programTitle();
 
-// Installs a prompter (tests); nullptr restores the default.
-void setPrompter(Prompter* prompter);
+// Installs a prompter (tests); nullptr restores the default. Returns the one installed before it
+// (nullptr for the default), for a prompter that stands in for a while and puts it back.
+Prompter* setPrompter(Prompter* prompter);
 // The prompter used when none is set: the windows layer installs its message boxes at start-up
 // (installWidgetDefaults); without one, messages go to the error output and questions get "No".
 void setDefaultPrompter(Prompter* prompter);

@@ -2,6 +2,7 @@
 
 #include "common/widgets/dateinputfield.h"
 
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/textroom.h"
 
 #include "common/rules/dateleave.h"
@@ -168,19 +169,24 @@ class DateFieldWiring final : public QObject {
     }
 
     void focusLeft(Qt::FocusReason reason) {
-        // Switching windows or opening a menu is not leaving the field; Tab was checked on the key.
+        // Switching windows or opening a menu is not leaving the field; Tab was checked on the key;
+        // the focus passing the field on its way back to a field whose check failed is not leaving
+        // it either.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || leaveCheckRunning(field_))
             return;
         // The focus has already moved on (a click elsewhere): check once it has settled and take
-        // the focus back for a wrong date.
+        // the focus back for a wrong date, as a leave check of the window (the field the focus
+        // passes then is not left by the clerk).
         QPointer<QLineEdit> field = field_;
         QTimer::singleShot(0, this, [this, field] {
             if (!field || field->hasFocus()) return;
-            if (!validate()) {
-                field->setFocus(Qt::OtherFocusReason);
-                field->selectAll();
-            }
+            asLeaveCheck(field, [&] {
+                if (!validate()) {
+                    field->setFocus(Qt::OtherFocusReason);
+                    field->selectAll();
+                }
+            });
         });
     }
 

@@ -6,6 +6,7 @@
 #include "common/rules/prompt.h"
 #include "common/rules/session.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "contracts/editor/contracteditor.h"
@@ -48,8 +49,13 @@ void frmSzerzModosito::bekotFelek() {
                 QStringLiteral("Hiba történt az ügyfelek keresésekor."),
                 [&] { UgyfelValasztoTolt(*p, code, shift); }, caption());
         });
-        p->lineEdit()->installEventFilter(this);
     }
+    // leaving a party's box takes its addresses from under the parties
+    for (auto* p : {szerzodo, biztositott})
+        onLeave(p->lineEdit(), [this] {
+            cimke(QStringLiteral("Label20"))->clear();
+            cimke(QStringLiteral("Label21"))->clear();
+        });
     // the picker's text goes into its typing box, not back again
     connect(szerzodo, &TobboszlopKombo::textChanged, this, [this, text2](const QString& t) {
         allapot.SzemelyValasztoToltes = 1;
@@ -113,7 +119,13 @@ void frmSzerzModosito::bekotFelek() {
                     QStringLiteral("Hiba történt az üzletkötők keresésekor."),
                     [&] { UzletkotoValasztoTolt(*p, true, 0, 0); }, caption());
         });
-        p->lineEdit()->installEventFilter(this);
+        // an agent typed but never looked up is completed on leaving
+        onLeave(p->lineEdit(), [p] {
+            if (!p->text().isEmpty() && p->listIndex() < 0)
+                guardAction(
+                    QStringLiteral("Hiba történt az üzletkötők keresésekor."),
+                    [&] { UzletkotoValasztoTolt(*p, true, 0, 0); }, caption());
+        });
     }
     // the agents list
     agents_ = new AgentsTab(tabContext(), uzletkotoLista, this);
@@ -129,20 +141,6 @@ bool frmSzerzModosito::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (watched == text2) SzerzodoCime();
         if (watched == text3) BiztositottCime();
-    } else if (event->type() == QEvent::FocusOut) {
-        for (const char* p : {"Szerződő", "Biztosított"})
-            if (watched == v<TobboszlopKombo>(QString::fromUtf8(p))->lineEdit()) {
-                cimke(QStringLiteral("Label20"))->clear();
-                cimke(QStringLiteral("Label21"))->clear();
-            }
-        // an agent typed but never looked up is completed on leaving
-        for (const char* u : kUk) {
-            auto* p = v<TobboszlopKombo>(QString::fromUtf8(u));
-            if (watched == p->lineEdit() && !p->text().isEmpty() && p->listIndex() < 0)
-                guardAction(
-                    QStringLiteral("Hiba történt az üzletkötők keresésekor."),
-                    [&] { UzletkotoValasztoTolt(*p, true, 0, 0); }, caption());
-        }
     } else if (event->type() == QEvent::KeyPress && (watched == text2 || watched == text3)) {
         auto* p =
             v<TobboszlopKombo>(watched == text2 ? QStringLiteral("Szerződő") : QStringLiteral("Biztosított"));

@@ -11,6 +11,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "contracts/core/newcontractdefaults.h"
@@ -29,39 +30,27 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace kelvora::contracts {
 
 namespace {
 
-// Calls back when a field loses the focus or is double-clicked.
-class FieldEvents : public QObject {
+// Calls back when a field is double-clicked.
+class DoubleClick : public QObject {
   public:
-    FieldEvents(QObject* parent, std::function<void()> leave, std::function<void()> doubleClick)
-        : QObject(parent), leave_(std::move(leave)), doubleClick_(std::move(doubleClick)) {}
+    DoubleClick(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && leave_ && !running_) {
-            // a message box or a popup taking the focus is not leaving the field
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                running_ = true;
-                leave_();
-                running_ = false;
-            }
-        }
-        if (event->type() == QEvent::MouseButtonDblClick && doubleClick_) {
-            doubleClick_();
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            action_();
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
-    std::function<void()> leave_;
-    std::function<void()> doubleClick_;
-    bool running_ = false;
+    std::function<void()> action_;
 };
 
 void jelol(QLineEdit* e, bool felkover, const QColor& szin) {
@@ -98,26 +87,20 @@ void frmSzerzModosito::bekotMentes() {
             QStringLiteral("Hiba történt a kötvényszám képzésekor."), [&] { Ajánlatszám_Change(); },
             caption());
     });
-    ajanlat->installEventFilter(new FieldEvents(
-        ajanlat,
-        [this] {
-            guardAction(
-                QStringLiteral("Hiba történt az ajánlat keresésekor."), [&] { Ajánlatszám_LostFocus(); },
-                caption());
-        },
-        nullptr));
+    onLeave(ajanlat, [this] {
+        guardAction(
+            QStringLiteral("Hiba történt az ajánlat keresésekor."), [&] { Ajánlatszám_LostFocus(); },
+            caption());
+    });
     auto* csekk = v<QLineEdit>(QStringLiteral("EDCsekk"));
-    csekk->installEventFilter(new FieldEvents(
-        csekk,
-        [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a csekk keresésekor."), [&] { EDCsekk_LostFocus(); }, caption());
-        },
-        [this] {
-            guardAction(
-                QStringLiteral("Hiba történt a csekkszám képzésekor."), [&] { EDCsekk_DblClick(); },
-                caption());
-        }));
+    onLeave(csekk, [this] {
+        guardAction(
+            QStringLiteral("Hiba történt a csekk keresésekor."), [&] { EDCsekk_LostFocus(); }, caption());
+    });
+    csekk->installEventFilter(new DoubleClick(csekk, [this] {
+        guardAction(
+            QStringLiteral("Hiba történt a csekkszám képzésekor."), [&] { EDCsekk_DblClick(); }, caption());
+    }));
 }
 
 // ---- the save button ----

@@ -8,6 +8,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/contractsearch.h"
 #include "common/widgets/formbuilder.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/optiongroup.h"
 #include "common/widgets/pickers.h"
@@ -66,7 +67,17 @@ frmScanTobbOldal::frmScanTobbOldal(QWidget* parent) : QWidget(parent) {
     main->addWidget(search);
     connect(search, &ContractSearch::clientChosen, search, &ContractSearch::offerClientContracts);
     connect(search, &ContractSearch::contractChosen, this, &frmScanTobbOldal::showPolicyholder);
-    search->Keresendő->lineEdit()->installEventFilter(this);
+    // leaving the contract picker without a chosen contract searches as Ctrl+Enter would
+    onLeave(search->Keresendő->lineEdit(), [this] {
+        if (search->Keresendő->listIndex() >= 0) return;
+        guardAction(
+            QStringLiteral("A szerződések keresése"),
+            [this] {
+                KotvenyszamValasztoTolt(*search->Keresendő, 13, 2, qint16(search->KerAdat->currentIndex()));
+                if (search->Keresendő->listCount() == 0) lblUgyfelNeve->clear();
+            },
+            kMultiPageCaption);
+    });
 
     const OptionGroup source = makeOptionGroup(documentSourceField(), this, Qt::Horizontal);
     optClient = source.buttons[0];
@@ -223,20 +234,6 @@ QVariant frmScanTobbOldal::heldContract() {
         },
         kMultiPageCaption);
     return picker.listIndex() >= 0 ? picker.value() : QVariant();
-}
-
-bool frmScanTobbOldal::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched == search->Keresendő->lineEdit() &&
-        search->Keresendő->listIndex() < 0) {
-        guardAction(
-            QStringLiteral("A szerződések keresése"),
-            [this] {
-                KotvenyszamValasztoTolt(*search->Keresendő, 13, 2, qint16(search->KerAdat->currentIndex()));
-                if (search->Keresendő->listCount() == 0) lblUgyfelNeve->clear();
-            },
-            kMultiPageCaption);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 frmScanTobbOldal::~frmScanTobbOldal() = default;

@@ -45,8 +45,6 @@ class frmScanTobbOldal : public QWidget {
   protected:
     // A window whose page is being read stays open: the close stops the scan first.
     void closeEvent(QCloseEvent* event) override;
-    // Leaving the contract picker without a chosen contract searches as Ctrl+Enter would.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void startRun();

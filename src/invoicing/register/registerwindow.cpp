@@ -18,6 +18,7 @@
 #include "common/widgets/gridclick.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/optiongroup.h"
 #include "common/widgets/rightsapply.h"
@@ -143,6 +144,11 @@ FrmSzla::FrmSzla(QWidget* parent) : QWidget(parent) {
     szurok->addWidget(frames[1]);
     frames[1]->hide();
     txtPartner->installEventFilter(this);
+    onLeave(txtPartner, [this] {
+        if (loading_) return;
+        SzamlaListaTolt();
+        SzamlaTetelekTolt();
+    });
     MskKeres->setInputMask(QStringLiteral("\\S\\Z/9999/99999;_"));
     szurok->addWidget(mezok_->group(0, QStringLiteral("szurok")), 1);
     fo->addLayout(szurok);
@@ -780,7 +786,7 @@ bool FrmSzla::eventFilter(QObject* watched, QEvent* event) {
                            (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) &&
                            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
-        if (enter || event->type() == QEvent::FocusOut) {
+        if (enter) {
             SzamlaListaTolt();
             SzamlaTetelekTolt();
         }

@@ -11,6 +11,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/gridparts.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
@@ -255,6 +256,10 @@ void BankWindow::statementChosen() {
 
 void BankWindow::runGuarded(const QString& failure, const std::function<void()>& action) {
     guardAction(failure, action, title());
+}
+
+void BankWindow::onLeaving(QLineEdit* control, const QString& failure, std::function<void()> action) {
+    onEditingFinished(control, [this, failure, action = std::move(action)] { runGuarded(failure, action); });
 }
 
 void BankWindow::searchClients(const QString& control) {

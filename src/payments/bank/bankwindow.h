@@ -180,6 +180,9 @@ class BankWindow : public QWidget {
             connect(control, signal, this,
                     [this, failure, action = std::move(action)] { runGuarded(failure, action); });
     }
+    // Runs `action` under the guard as a leave check whenever the clerk is done with the text field
+    // `control` (when the window has it): she leaves it, or presses Enter in it.
+    void onLeaving(QLineEdit* control, const QString& failure, std::function<void()> action);
     // Runs `action` when the button `control` (when the window has it) is clicked.
     void onClick(const char* control, const std::function<void()>& action);
     void runGuarded(const QString& failure, const std::function<void()>& action);

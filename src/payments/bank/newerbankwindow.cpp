@@ -174,15 +174,14 @@ void NewerBankWindow::wireOwn() {
         });
     onSignal(form_->as<QLineEdit>(QStringLiteral("TxtCsekk")), &QLineEdit::returnPressed,
              QStringLiteral("Hiba történt a befizetések keresésekor."), [this] { CmbPTipus_Click(); });
-    onSignal(form_->as<QLineEdit>(QStringLiteral("txtBankR_csekkazon")), &QLineEdit::editingFinished,
-             QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
-             [this] { txtBankR_csekkazon_LostFocus(); });
+    onLeaving(form_->as<QLineEdit>(QStringLiteral("txtBankR_csekkazon")),
+              QStringLiteral("Hiba történt a csekk adatainak keresésekor."),
+              [this] { txtBankR_csekkazon_LostFocus(); });
     for (const bool policy : {true, false})
-        onSignal(form_->as<QLineEdit>(policy ? QStringLiteral("txtBankR_Ktvszam")
-                                             : QStringLiteral("txtBankR_Ajanlatszam")),
-                 &QLineEdit::editingFinished,
-                 QStringLiteral("Hiba történt a szerződés adatainak keresésekor."),
-                 [this, policy] { contractNumberLookUp(policy); });
+        onLeaving(form_->as<QLineEdit>(policy ? QStringLiteral("txtBankR_Ktvszam")
+                                              : QStringLiteral("txtBankR_Ajanlatszam")),
+                  QStringLiteral("Hiba történt a szerződés adatainak keresésekor."),
+                  [this, policy] { contractNumberLookUp(policy); });
 }
 
 // ---- start-up and lists ----

@@ -75,10 +75,10 @@ void OlderBankWindow::wireOwn() {
     searchClients(QStringLiteral("CmbUgyf"));
     onSignal(form_->as<QComboBox>(QStringLiteral("CmbCsekk")), &QComboBox::currentIndexChanged,
              QStringLiteral("Hiba történt a csekk választásakor."), [this] { CmbCsekk_Click(); });
-    onSignal(form_->as<QLineEdit>(fieldKey("txtOsszeg", 1)), &QLineEdit::editingFinished,
-             QStringLiteral("Hiba történt az összeg megadásakor."), [this] { txtOsszeg_LostFocus(); });
-    onSignal(form_->as<QLineEdit>(QStringLiteral("TxtCsekk")), &QLineEdit::editingFinished,
-             QStringLiteral("Hiba történt a befizető keresésekor."), [this] { TxtCsekk_LostFocus(); });
+    onLeaving(form_->as<QLineEdit>(fieldKey("txtOsszeg", 1)),
+              QStringLiteral("Hiba történt az összeg megadásakor."), [this] { txtOsszeg_LostFocus(); });
+    onLeaving(form_->as<QLineEdit>(QStringLiteral("TxtCsekk")),
+              QStringLiteral("Hiba történt a befizető keresésekor."), [this] { TxtCsekk_LostFocus(); });
     if (auto* l3 = form_->as<QLabel>(QStringLiteral("Label3"))) {
         l3->installEventFilter(this);
         l3->setCursor(Qt::PointingHandCursor);

@@ -13,6 +13,7 @@
 #include "common/widgets/documentpicker.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/leavecheck.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "db/connection.h"
@@ -147,7 +148,7 @@ void PayerListTab::wire() {
                 caption());
         });
     if (auto* t = f.as<QLineEdit>(payerKey("txtBefizAzon"))) {
-        connect(t, &QLineEdit::editingFinished, this, [this] {
+        onEditingFinished(t, [this] {
             guardAction(
                 QStringLiteral("Hiba történt a szerződés keresésekor."), [this] { txtBefizAzon_LostFocus(); },
                 caption());
