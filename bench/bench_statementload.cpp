@@ -331,8 +331,8 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                  .arg(kLines)
                  .arg(plainSec, 0, 'f', 2)
                  .arg(kLines / plainSec, 0, 'f', 0);
-    out()
-        << QStringLiteral("  ratio load / without the kept totals: %1\n").arg(loadSec / plainSec, 0, 'f', 2);
+    out() << QStringLiteral("  time of the load / time of the store without the kept totals: %1\n")
+                 .arg(loadSec / plainSec, 0, 'f', 2);
     if (serverBefore >= 0) out() << bench::serverCpuLine(kLines, loadServer, plainServer);
     out() << QStringLiteral("  resident memory growth during the load: %1 KB (file %2 KB, %3 x)\n")
                  .arg(growth)

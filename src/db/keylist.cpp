@@ -69,6 +69,14 @@ QString textKeyRows(const Connection& conn, const QStringList& keys, QVariant& b
         if (!first) list += QLatin1Char(',');
         first = false;
         list += QLatin1Char('"');
+        const bool plain = std::none_of(k.cbegin(), k.cend(), [server](QChar c) {
+            return c == QLatin1Char('"') || c == QLatin1Char('\\') || (!server && c.unicode() < 0x20);
+        });
+        if (plain) {
+            list += k;
+            list += QLatin1Char('"');
+            continue;
+        }
         for (const QChar c : k) {
             // an array element quoted escapes its quote and backslash; a JSON text those and
             // the control characters
