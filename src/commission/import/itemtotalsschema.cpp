@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/embeddedstatement.h"
 #include "db/embeddedtriggers.h"
 #include "db/keylist.h"
 #include "db/rowstream.h"
@@ -579,26 +580,33 @@ QHash<QString, NumberMatches> holdNumbersOfWriter(db::Connection& conn, const QS
     }
     // On the embedded database (one writer at a time) in the numbers' own order, a number given
     // again passing over its row; the counts made only for a number that has a contract or vehicle
-    // line at all.
+    // line at all; the held rows with a match given back as they are written, as "ns nv number".
     const auto madeWhen = [](const QString& any, const QString& count) {
         return QStringLiteral("CASE WHEN EXISTS (%1) THEN %2 ELSE 0 END").arg(any, count);
     };
-    conn.execute(
-        QStringLiteral("INSERT INTO %1 (ktvszam, ns, nv) SELECT a.k, COALESCE(X.ns, %2), COALESCE(X.nv, %3) "
-                       "FROM (%4) a LEFT JOIN %1 X ON X.ktvszam = a.k WHERE a.k IS NOT NULL ON CONFLICT "
-                       "(ktvszam) DO UPDATE SET ns = %1.ns")
+    const QString hold =
+        QStringLiteral(
+            "INSERT INTO %1 (ktvszam, ns, nv) SELECT a.k, COALESCE(X.ns, %2), COALESCE(X.nv, %3) "
+            "FROM (%4) a LEFT JOIN %1 X ON X.ktvszam = a.k WHERE a.k IS NOT NULL ON CONFLICT "
+            "(ktvszam) DO UPDATE SET ns = %1.ns RETURNING CASE WHEN ns <> 0 OR nv <> 0 THEN "
+            "CAST(ns AS TEXT) || ' ' || CAST(nv AS TEXT) || ' ' || ktvszam END")
             .arg(m,
                  madeWhen(QStringLiteral("SELECT 1 FROM szerzek S WHERE S.KTVSZAM = a.k"),
                           contractsOf(QStringLiteral("a.k"))),
                  madeWhen(QStringLiteral("SELECT 1 FROM d_gepj_szerz G WHERE G.b_ktvszam = a.k"),
                           vehicleLinesOf(QStringLiteral("a.k"))),
-                 rows),
-        {list});
-    db::forEachRow(conn,
-                   QStringLiteral("SELECT X.ktvszam, X.ns, X.nv FROM (%1) a JOIN %2 X ON X.ktvszam = a.k "
-                                  "WHERE X.ns <> 0 OR X.nv <> 0")
-                       .arg(rows, m),
-                   {list}, keep);
+                 rows);
+    const std::unique_ptr<db::EmbeddedStatement> statement = conn.prepareEmbedded(hold);
+    QVariantList held;
+    conn.runEmbedded(*statement, hold, &list, 1, &held);
+    for (const QVariant& h : std::as_const(held)) {
+        if (h.isNull()) continue;
+        const QString text = h.toString();
+        const qsizetype first = text.indexOf(QLatin1Char(' '));
+        const qsizetype second = text.indexOf(QLatin1Char(' '), first + 1);
+        out.insert(text.mid(second + 1),
+                   {text.left(first).toLongLong(), text.mid(first + 1, second - first - 1).toLongLong()});
+    }
     return out;
 }
 

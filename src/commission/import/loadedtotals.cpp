@@ -1,7 +1,5 @@
 #include "commission/import/loadedtotals.h"
 
-#include <QDebug>
-#include <QElapsedTimer>
 #include "commission/import/itemtotalsschema.h"
 #include "db/connection.h"
 
@@ -46,8 +44,6 @@ void LoadedItemTotals::addToKeptTotals(db::Connection& conn) {
         fillItemTotals(conn);
         return;
     }
-    QElapsedTimer xt;
-    xt.start();
     const QHash<QString, NumberMatches> matched = holdNumbersOfWriter(conn, numbers_);
     if (!matched.isEmpty())
         for (const Numbered& n : std::as_const(numbered_)) {
