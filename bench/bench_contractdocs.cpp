@@ -5,6 +5,7 @@
 // a bare prepared insert of as many rows). On the embedded database and, when KELVORA_TEST_PG is
 // set, on PostgreSQL. Prints medians, worsts, ratios and files per second; not a test.
 #include "benchbackends.h"
+#include "benchbare.h"
 #include "clients/clientsregistration.h"
 #include "common/invoicing/invoicingrules.h"
 #include "common/procedures/commonregistration.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -66,6 +68,19 @@ void fillContracts(db::Connection& c) {
     c.refreshStatistics(QStringLiteral("szerzek"));
 }
 
+// The register's rows in their names' order, as one hash.
+QByteArray registerRows(db::Connection& c) {
+    const db::ResultSet rs = c.query(QStringLiteral(
+        "SELECT SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS FROM D_IKTAT ORDER BY FNEV"));
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (int i = 0; i < rs.recordCount(); ++i)
+        for (int f = 0; f < 7; ++f) {
+            h.addData(rs.at(i, f).toString().toUtf8());
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+    return h.result();
+}
+
 void showList(db::Connection& c, PageView& view, bool registerMode) {
     contracts::DocumentListQuery q;
     q.registerMode = registerMode;
@@ -96,24 +111,86 @@ void run(const QString& title, const QString& text, bool create) {
     bench::sor(QStringLiteral("folder-mode list and first document (%1 store files)").arg(kFiles), folder,
                folderBase, QStringLiteral("bare bucket listing"));
 
-    // bulk registration
-    const auto bulk = bench::mer(3, [&](int) {
-        c.execute(QStringLiteral("DELETE FROM D_IKTAT"));
+    // bulk registration, beside a hand-written program that lists the same folders (every bucket of
+    // the store, its files by name) and stores the same register rows at its fastest: one prepared
+    // insert of 64 rows bound by type on the embedded database, one COPY on PostgreSQL
+    // each run into an emptied register, the emptying not timed
+    const auto timedAfterEmptying = [&c](const std::function<void()>& work) {
+        QVector<double> ms;
+        for (int r = 0; r < 3; ++r) {
+            c.execute(QStringLiteral("DELETE FROM D_IKTAT"));
+            QElapsedTimer t;
+            t.start();
+            work();
+            ms << t.nsecsElapsed() / 1e6;
+        }
+        std::sort(ms.begin(), ms.end());
+        return bench::Eredmeny{ms[1], ms[2]};
+    };
+    QByteArray registered;
+    const auto bulk = timedAfterEmptying([&] {
         if (contracts::registerStoreFiles(c) != kFiles) qFatal("not every file registered");
     });
-    const auto bulkBase = bench::mer(3, [&](int) {
-        c.execute(QStringLiteral("DELETE FROM D_IKTAT"));
-        db::Transaction tx(c);
-        for (int i = 1; i <= kFiles; ++i)
-            c.execute(QStringLiteral(
-                          "INSERT INTO D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {i, 0, QStringLiteral("2025%1").arg(i), QStringLiteral("x"), 25, 1, 2});
-        tx.commit();
+    registered = registerRows(c);
+    const auto bulkBase = timedAfterEmptying([&] {
+        struct Row {
+            std::string name, folder;
+            qint64 owner = 0;
+            int type = 0, page = 0, mainType = 0;
+        };
+        std::vector<Row> rows;
+        const QDir root(docstore::storeRoot());
+        for (const QString& bucket : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QDir dir(root.filePath(bucket));
+            const std::string folder = dir.absolutePath().toStdString();
+            for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+                rows.push_back({name.toStdString(), folder, name.mid(4, 7).toLongLong(),
+                                name.mid(1, 3).toInt(), name.mid(11, 2).toInt(), name.left(1).toInt()});
+        }
+        if (c.backend() == db::Backend::SQLite) {
+            bench::bareEmbeddedRows(
+                c,
+                QStringLiteral(
+                    "INSERT INTO D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                int(rows.size()),
+                [&](int i, bench::BareRow& r) {
+                    const Row& row = rows[std::size_t(i)];
+                    r.whole(1, row.owner);
+                    r.whole(2, 0);
+                    r.text(3, row.name);
+                    r.text(4, row.folder);
+                    r.whole(5, row.type);
+                    r.whole(6, row.page);
+                    r.whole(7, row.mainType);
+                },
+                64);
+        } else {
+            bench::bareServerCopy(
+                c,
+                QStringLiteral(
+                    "COPY D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) FROM STDIN"),
+                int(rows.size()), [&](int i, QByteArray& o) {
+                    const Row& row = rows[std::size_t(i)];
+                    bench::appendNumber(o, row.owner);
+                    o.append("\t0\t");
+                    o.append(row.name.data(), qsizetype(row.name.size()));
+                    o.append('\t');
+                    o.append(row.folder.data(), qsizetype(row.folder.size()));
+                    o.append('\t');
+                    bench::appendNumber(o, row.type);
+                    o.append('\t');
+                    bench::appendNumber(o, row.page);
+                    o.append('\t');
+                    bench::appendNumber(o, row.mainType);
+                    o.append('\n');
+                });
+        }
     });
+    if (registerRows(c) != registered) qFatal("the bare store stored other register rows");
     bench::sor(QStringLiteral("bulk registration of %1 files").arg(kFiles), bulk, bulkBase,
-               QStringLiteral("bare prepared insert"));
-    out() << QStringLiteral("  registered: %1 files/s (bare insert %2 rows/s)\n")
+               QStringLiteral("bare listing and store of the same rows"));
+    out() << QStringLiteral("  registered: %1 files/s (bare listing and store %2 rows/s)\n")
                  .arg(kFiles / (bulk.median / 1000.0), 0, 'f', 0)
                  .arg(kFiles / (bulkBase.median / 1000.0), 0, 'f', 0);
 

@@ -1,17 +1,20 @@
 // Times the commission statement load: a 200,000-line tab-separated statement in Windows-1250
 // loaded by its layout into D_BiztJutalek (reading, converting, the batched prepared inserts, one
 // transaction), beside the same items stored by a hand-written program (a typed prepared insert of
-// 64 rows on the embedded database, one COPY on PostgreSQL) in one transaction.
-// Prints lines per second of both and their ratio, the load's retries (Connection::retries(): waits
-// for a lock and transactions run again after a conflict), the growth of the resident memory during the
-// load beside the file's size, and the load of half, the whole and double the lines with the time
-// per line of each (linear cost: the same time per line). On the embedded database and, when
-// KELVORA_TEST_PG holds a connection text, on PostgreSQL. Not a test.
+// 64 rows on the embedded database, one COPY on PostgreSQL) in one transaction, once into the table
+// as it is (its triggers keeping the summary's totals) and once without the kept totals (the items'
+// triggers dropped for that store).
+// Prints lines per second of the load and of both stores and the ratios, the load's retries
+// (Connection::retries(): waits for a lock and transactions run again after a conflict), the growth of the
+// resident memory during the load beside the file's size, and the load of half, the whole and double the
+// lines with the time per line of each (linear cost: the same time per line). On the embedded database and,
+// when KELVORA_TEST_PG holds a connection text, on PostgreSQL. Not a test.
 #include "benchbackends.h"
 #include "benchbare.h"
 #include "benchsetup.h"
 #include "commission/commissionregistration.h"
 #include "commission/import/itemsink.h"
+#include "commission/import/itemtotalsschema.h"
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
 #include "common/invoicing/invoicingrules.h"
@@ -167,6 +170,21 @@ QByteArray storedItems(db::Connection& c) {
     return h.result();
 }
 
+// Drops the triggers on the items' table (the summary's kept totals no longer follow its rows).
+void dropItemTriggers(db::Connection& c) {
+    const bool pg = c.backend() == db::Backend::PostgreSQL;
+    const db::ResultSet rs = c.query(
+        pg ? QStringLiteral("SELECT tgname FROM pg_trigger WHERE tgrelid = 'd_biztjutalek'::regclass AND NOT "
+                            "tgisinternal")
+           : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = "
+                            "'d_biztjutalek'"));
+    for (int i = 0; i < rs.recordCount(); ++i)
+        c.execute(
+            (pg ? QStringLiteral("DROP TRIGGER %1 ON D_BiztJutalek") : QStringLiteral("DROP TRIGGER %1"))
+                .arg(rs.at(i, 0).toString()));
+    if (rs.recordCount() == 0) qFatal("the items' table has no triggers to drop");
+}
+
 void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
     db::Connection& c = bench::foKapcsolatNyitasa(cim, kapcsolat, letrehoz);
     Munkamenet& s = munkamenet();
@@ -216,65 +234,79 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
         it.modozat = "Casco Őrző";
     }
     const QByteArray loaded = storedItems(c);
-    bench::emptyBeforeStore(c, QStringLiteral("D_BiztJutalek"));
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
-    const double bareServerBefore = bench::serverCpuSeconds(c);
-    t.restart();
-    if (c.backend() == db::Backend::SQLite) {
-        bench::bareEmbeddedRows(
-            c,
-            QStringLiteral("INSERT INTO D_BiztJutalek (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                .arg(itemInsertColumns()),
-            kLines,
-            [&](int i, bench::BareRow& r) {
-                const BareItem& it = items[i];
-                r.text(1, it.ktvszam);
-                r.text(2, "GEN", 3);
-                r.text(3, it.ugnev);
-                r.real(4, it.jutalap);
-                r.real(5, it.jutszazal);
-                r.real(6, it.jutosszeg);
-                r.text(7, "2014-01-01", 10);
-                r.text(8, "2014-12-31", 10);
-                r.text(9, it.uzletkotokod);
-                r.text(10, it.juttipus);
-                r.null(11);
-                r.text(12, today);
-                r.text(13, it.rendszam);
-                r.text(14, it.modozat);
-                r.whole(15, 1);
-            },
-            kRowsPerStatement);
-    } else {
-        bench::bareServerCopy(c,
-                              QStringLiteral("COPY D_BiztJutalek (%1) FROM STDIN").arg(itemInsertColumns()),
-                              kLines, [&](int i, QByteArray& o) {
-                                  const BareItem& it = items[i];
-                                  const auto text = [&o](const std::string& s) {
-                                      o.append(s.data(), qsizetype(s.size()));
-                                      o.append('\t');
-                                  };
-                                  text(it.ktvszam);
-                                  o.append("GEN\t");
-                                  text(it.ugnev);
-                                  bench::appendNumber(o, qint64(it.jutalap));
-                                  o.append('\t');
-                                  bench::appendNumber(o, qint64(it.jutszazal));
-                                  o.append('\t');
-                                  bench::appendNumber(o, qint64(it.jutosszeg));
-                                  o.append("\t2014-01-01\t2014-12-31\t");
-                                  text(it.uzletkotokod);
-                                  text(it.juttipus);
-                                  o.append("\\N\t");
-                                  text(today);
-                                  text(it.rendszam);
-                                  text(it.modozat);
-                                  o.append("1\n");
-                              });
-    }
-    const double bareSec = t.elapsed() / 1000.0;
-    const double bareServer = bench::serverCpuSeconds(c) - bareServerBefore;
-    if (storedItems(c) != loaded) qFatal("the bare store stored other items than the load");
+    // Times the bare store into the emptied table; the server's processor time it took into `server`.
+    const auto bareStore = [&](double* server) {
+        bench::emptyBeforeStore(c, QStringLiteral("D_BiztJutalek"));
+        const double serverBefore = bench::serverCpuSeconds(c);
+        QElapsedTimer bt;
+        bt.start();
+        if (c.backend() == db::Backend::SQLite) {
+            bench::bareEmbeddedRows(
+                c,
+                QStringLiteral("INSERT INTO D_BiztJutalek (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                    .arg(itemInsertColumns()),
+                kLines,
+                [&](int i, bench::BareRow& r) {
+                    const BareItem& it = items[i];
+                    r.text(1, it.ktvszam);
+                    r.text(2, "GEN", 3);
+                    r.text(3, it.ugnev);
+                    r.real(4, it.jutalap);
+                    r.real(5, it.jutszazal);
+                    r.real(6, it.jutosszeg);
+                    r.text(7, "2014-01-01", 10);
+                    r.text(8, "2014-12-31", 10);
+                    r.text(9, it.uzletkotokod);
+                    r.text(10, it.juttipus);
+                    r.null(11);
+                    r.text(12, today);
+                    r.text(13, it.rendszam);
+                    r.text(14, it.modozat);
+                    r.whole(15, 1);
+                },
+                kRowsPerStatement);
+        } else {
+            bench::bareServerCopy(
+                c, QStringLiteral("COPY D_BiztJutalek (%1) FROM STDIN").arg(itemInsertColumns()), kLines,
+                [&](int i, QByteArray& o) {
+                    const BareItem& it = items[i];
+                    const auto text = [&o](const std::string& s) {
+                        o.append(s.data(), qsizetype(s.size()));
+                        o.append('\t');
+                    };
+                    text(it.ktvszam);
+                    o.append("GEN\t");
+                    text(it.ugnev);
+                    bench::appendNumber(o, qint64(it.jutalap));
+                    o.append('\t');
+                    bench::appendNumber(o, qint64(it.jutszazal));
+                    o.append('\t');
+                    bench::appendNumber(o, qint64(it.jutosszeg));
+                    o.append("\t2014-01-01\t2014-12-31\t");
+                    text(it.uzletkotokod);
+                    text(it.juttipus);
+                    o.append("\\N\t");
+                    text(today);
+                    text(it.rendszam);
+                    text(it.modozat);
+                    o.append("1\n");
+                });
+        }
+        const double sec = bt.elapsed() / 1000.0;
+        *server = bench::serverCpuSeconds(c) - serverBefore;
+        if (storedItems(c) != loaded) qFatal("the bare store stored other items than the load");
+        return sec;
+    };
+    double bareServer = 0, plainServer = 0;
+    const double bareSec = bareStore(&bareServer);
+    // The same store into the table without the summary's kept totals: the items' triggers
+    // dropped for it and made again (and the totals filled) by the schema update after it.
+    dropItemTriggers(c);
+    const double plainSec = bareStore(&plainServer);
+    db::Schema::ensure(c);
+    if (!db::Schema::triggerSetInPlace(c, commission::import::itemTotalsTriggerSet()))
+        qFatal("the summary's triggers were not made again");
     const double loadRate = kLines / loadSec, bareRate = kLines / bareSec;
     out() << QStringLiteral("  statement load: %1 lines in %2 s = %3 lines/s, %4 retries\n")
                  .arg(kLines)
@@ -293,6 +325,15 @@ void futtat(const QString& cim, const QString& kapcsolat, bool letrehoz) {
                                                          : QStringLiteral("one COPY"));
     out() << QStringLiteral("  ratio load / bare: %1\n").arg(loadRate / bareRate, 0, 'f', 2);
     if (serverBefore >= 0) out() << bench::serverCpuLine(kLines, loadServer, bareServer);
+    out() << QStringLiteral(
+                 "  bare store without the kept totals (the items' triggers dropped): %1 rows in %2 s = %3 "
+                 "rows/s\n")
+                 .arg(kLines)
+                 .arg(plainSec, 0, 'f', 2)
+                 .arg(kLines / plainSec, 0, 'f', 0);
+    out() << QStringLiteral("  time of the load / time of the store without the kept totals: %1\n")
+                 .arg(loadSec / plainSec, 0, 'f', 2);
+    if (serverBefore >= 0) out() << bench::serverCpuLine(kLines, loadServer, plainServer);
     out() << QStringLiteral("  resident memory growth during the load: %1 KB (file %2 KB, %3 x)\n")
                  .arg(growth)
                  .arg(fileKb)

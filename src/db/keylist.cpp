@@ -57,4 +57,44 @@ void forEachRowForKeys(Connection& conn, const QString& sql, const QString& colu
     }
 }
 
+QString textKeyRows(const Connection& conn, const QStringList& keys, QVariant& bound) {
+    const bool server = conn.backend() == Backend::PostgreSQL;
+    qsizetype length = 2;
+    for (const QString& k : keys) length += k.size() + 3;
+    QString list;
+    list.reserve(length);
+    list += server ? QLatin1Char('{') : QLatin1Char('[');
+    bool first = true;
+    for (const QString& k : keys) {
+        if (!first) list += QLatin1Char(',');
+        first = false;
+        list += QLatin1Char('"');
+        const bool plain = std::none_of(k.cbegin(), k.cend(), [server](QChar c) {
+            return c == QLatin1Char('"') || c == QLatin1Char('\\') || (!server && c.unicode() < 0x20);
+        });
+        if (plain) {
+            list += k;
+            list += QLatin1Char('"');
+            continue;
+        }
+        for (const QChar c : k) {
+            // an array element quoted escapes its quote and backslash; a JSON text those and
+            // the control characters
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                list += QLatin1Char('\\');
+                list += c;
+            } else if (!server && c.unicode() < 0x20) {
+                list += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            } else {
+                list += c;
+            }
+        }
+        list += QLatin1Char('"');
+    }
+    list += server ? QLatin1Char('}') : QLatin1Char(']');
+    bound = list;
+    return server ? QStringLiteral("SELECT unnest(CAST(? AS TEXT[])) AS k")
+                  : QStringLiteral("SELECT value AS k FROM json_each(?)");
+}
+
 }  // namespace kelvora::db

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <QVector>
 #include <functional>
@@ -26,5 +28,11 @@ int executeForKeys(Connection& conn, const QString& sql, const QString& column, 
 void forEachRowForKeys(Connection& conn, const QString& sql, const QString& column,
                        const QVector<qint64>& keys, const std::function<void(const QSqlQuery& row)>& row,
                        const QVariantList& values = {}, int keysPerQuery = 100000);
+
+// The texts `keys` (none of them null) as one value bound into `bound` and the SELECT that gives
+// them as the rows of its one column k, in their order, for a statement that joins them to a table
+// by its key: an array on PostgreSQL, a JSON list on the embedded database (one value to bind
+// however many keys there are: a load's hundreds of thousands go in one statement).
+QString textKeyRows(const Connection& conn, const QStringList& keys, QVariant& bound);
 
 }  // namespace kelvora::db

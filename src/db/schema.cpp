@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <optional>
 
 namespace kelvora::db {
@@ -664,10 +665,18 @@ QString triggerSetDigest(const TriggerSet& set, Backend backend) {
     return digest;
 }
 
+// The triggers of the set that the backend makes.
+int triggersMade(const TriggerSet& set, Backend backend) {
+    return int(std::count_if(set.triggers.cbegin(), set.triggers.cend(), [backend](const TriggerName& t) {
+        return !t.serverOnly || backend == Backend::PostgreSQL;
+    }));
+}
+
 int triggersHeld(Connection& conn, const TriggerSet& set) {
     QStringList marks;
     QVariantList names;
     for (const TriggerName& t : set.triggers) {
+        if (t.serverOnly && conn.backend() != Backend::PostgreSQL) continue;
         marks << QStringLiteral("?");
         names << t.name.toLower();
     }
@@ -693,15 +702,16 @@ bool setInPlace(Connection& conn, const TriggerSet& set) {
         QStringLiteral("SELECT digest FROM %1 WHERE name = ?").arg(QString::fromLatin1(kTriggerMarks)),
         {set.name});
     return digest.toString() == triggerSetDigest(set, conn.backend()) &&
-           triggersHeld(conn, set) == int(set.triggers.size());
+           triggersHeld(conn, set) == triggersMade(set, conn.backend());
 }
 
 void makeTriggerSet(Connection& conn, const TriggerSet& set) {
     const bool pg = conn.backend() == Backend::PostgreSQL;
     for (const TriggerName& t : set.triggers)
-        conn.execute(
-            pg ? QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(t.name, Schema::quoteIdent(t.table))
-               : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(t.name));
+        if (pg || !t.serverOnly)
+            conn.execute(pg ? QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2")
+                                  .arg(t.name, Schema::quoteIdent(t.table))
+                            : QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(t.name));
     if (pg)
         for (const QString& f : set.functions)
             conn.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1").arg(f));

@@ -47,10 +47,12 @@ struct IndexDef {
     QString where;
 };
 
-// A trigger of a set (Schema::addTriggerSet): its name and the table it is on.
+// A trigger of a set (Schema::addTriggerSet): its name and the table it is on, and whether only
+// PostgreSQL has it (an event the embedded database has no trigger for, such as TRUNCATE).
 struct TriggerName {
     QString name;
     QString table;
+    bool serverOnly = false;
 };
 struct TriggerSet {
     QString name;

@@ -5,14 +5,19 @@
 #include "commission/import/itemdeletion.h"
 #include "commission/import/itemlists.h"
 #include "commission/import/itemtotalsschema.h"
+#include "commission/import/statementload.h"
 #include "db/claim.h"
+#include "db/dberror.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "statementfixture.h"
 #include "together.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include "scriptedprompter.h"
 #include "sqlitetool.h"
+#include "workbookwriter.h"
 
 namespace tst_itemtotals {
 
@@ -84,6 +89,86 @@ void compareWithTheItems(const char* step) {
                                  << "\n grouped:" << grouped;
         QVERIFY2(kept == grouped, step);
     }
+}
+
+// The kept groups as the totals table holds them (a group whose items are all gone again left out),
+// beside what a fresh fill of the table makes of the items, contracts and vehicle lines: the two
+// must be the same to the ten-thousandth; and the summary beside the grouping over the items,
+// unless `grouped` is false (amounts beyond four decimals, which the totals count rounded item by
+// item and the grouping sums before it rounds).
+void compareWithAFreshFill(const char* step, bool grouped = true) {
+    db::Connection& c = munkamenet().fo();
+    const auto groups = [&c] {
+        const db::ResultSet rs = c.query(QStringLiteral(
+            "SELECT csoport, osszeg, osszeg1, szam FROM commission_item_totals WHERE osszeg <> 0 OR osszeg1 "
+            "<> 0 OR szam <> 0 ORDER BY csoport"));
+        QStringList out;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(rs.at(i, 0).toString(), rs.at(i, 1).toString(), rs.at(i, 2).toString(),
+                            rs.at(i, 3).toString());
+        return out;
+    };
+    const QStringList kept = groups();
+    QStringList filled;
+    {
+        db::JobTransaction tx(c, QStringLiteral("test-fill"));
+        fillItemTotals(c);
+        filled = groups();
+        tx.rollback();
+    }
+    if (kept != filled) qWarning().noquote() << step << "\n kept:  " << kept << "\n filled:" << filled;
+    QVERIFY2(kept == filled, step);
+    if (grouped) compareWithTheItems(step);
+}
+
+// The layout of the statements the tests load: tab-separated, policy number, name, base, percent,
+// amount, period, kind, agent code, plate, product.
+QMap<QString, QVariant> tabLayout() {
+    return {{QStringLiteral("Ktvszam"), QStringLiteral("0")},
+            {QStringLiteral("UgNev"), QStringLiteral("1")},
+            {QStringLiteral("JutAlap"), QStringLiteral("2")},
+            {QStringLiteral("JutSzazal"), QStringLiteral("3")},
+            {QStringLiteral("JutOsszeg"), QStringLiteral("4")},
+            {QStringLiteral("ErvTol"), QStringLiteral("5")},
+            {QStringLiteral("ErvIg"), QStringLiteral("6")},
+            {QStringLiteral("JutTipus"), QStringLiteral("7")},
+            {QStringLiteral("Feluljutalek"), QStringLiteral("N")},
+            {QStringLiteral("UzletkotoKod"), QStringLiteral("8")},
+            {QStringLiteral("FajlTipus"), QStringLiteral("txt")},
+            {QStringLiteral("KotesiKodok"), QStringLiteral("SZ,K")},
+            {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
+            {QStringLiteral("Elsosor"), QStringLiteral("0")},
+            {QStringLiteral("KihagyOszlop"), QVariant()},
+            {QStringLiteral("KihagyErtek"), QVariant()},
+            {QStringLiteral("Rendszam"), QStringLiteral("9")},
+            {QStringLiteral("Modozat"), QStringLiteral("10")},
+            {QStringLiteral("NemKellNulla"), QStringLiteral("I")},
+            {QStringLiteral("allomany"), QStringLiteral("N")}};
+}
+
+// A statement of lines "number amount agent" (an agent "-" left empty), with its heading line.
+QByteArray statementOf(const QStringList& lines) {
+    QString text =
+        QStringLiteral("Kötvényszám\tÜgyfél\tAlap\tSzázalék\tJutalék\tTól\tIg\tKód\tÜK\tRendszám\tTermék\n");
+    for (const QString& line : lines) {
+        const QStringList f = line.split(QLatin1Char(' '));
+        text +=
+            QStringLiteral("%1\tKovács Ágnes\t1000\t15\t%2\t2014-01-01\t2014-12-31\tF\t%3\tABC-123\tCasco\n")
+                .arg(f.value(0), f.value(1), f.value(2) == QLatin1String("-") ? QString() : f.value(2));
+    }
+    return test::cp1250(text);
+}
+
+// Loads the statement file `path` for GEN on `conn` as the statement window does, today kLoad.
+LoadOutcome loadFile(db::Connection& conn, const QString& path) {
+    test::ScriptedLoadUi ui;
+    ui.files = {path};
+    LoadRequest req;
+    req.insurerCode = QStringLiteral("GEN");
+    req.caption = QStringLiteral("Jutalék betöltés és ellenőrzés");
+    req.today = kLoad;
+    return loadStatement(conn, req, ui);
 }
 
 }  // namespace
@@ -323,6 +408,172 @@ class TstItemTotals : public QObject {
                .arg(schema));
         ex(QStringLiteral("RESET search_path"));
         compareWithTheItems("written without a search path");
+    }
+
+    // A statement load adds its own items to the totals at its end (the triggers leave them to it):
+    // items of numbers with two contracts, with two vehicle lines, with a contract made after the
+    // number was kept, and of none; numbers again further down; no agent code. After the load and
+    // after every kind of write that follows it the kept totals are what a fresh fill makes of the
+    // tables, and the summary what the grouping gives; a load that fails after storing some items,
+    // and one the user does not store again, leave them as they were.
+    void aStatementLoadAddsItsOwnItems() {
+        db::Connection& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        contract(1, QStringLiteral("1001"), 0);
+        contract(2, QStringLiteral("1001"), 0);
+        contract(4, QStringLiteral("FLOTTA"), 1);
+        vehicleLine(1, 4, QStringLiteral("2002"));
+        vehicleLine(2, 4, QStringLiteral("2002"));
+        item(QStringLiteral("9009"), 3);  // the number kept before its contract
+        contract(5, QStringLiteral("9009"), 0);
+        QTemporaryDir dir;
+        const auto file = [&dir](const QString& name, const QStringList& lines) {
+            const QString path = dir.filePath(name);
+            if (!test::writeFile(path, statementOf(lines))) qFatal("cannot write %s", qPrintable(path));
+            return path;
+        };
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::No);  // the files stay where they are
+        const QStringList lines{QStringLiteral("1001 100.25 UK01"), QStringLiteral("2002 40 UK02"),
+                                QStringLiteral("3001 7 UK01"),      QStringLiteral("1001 0.0001 UK02"),
+                                QStringLiteral("3002 3.5 -"),       QStringLiteral("9009 2.0005 UK01"),
+                                QStringLiteral("3001 -1.5 UK01"),   QStringLiteral("3003 0 UK01"),
+                                QStringLiteral("2002 1.2345 -"),    QStringLiteral("1001 12.3456 UK01")};
+        const LoadOutcome loaded = loadFile(c, file(QStringLiteral("first.txt"), lines));
+        QCOMPARE(loaded.result, LoadOutcome::Loaded);
+        QCOMPARE(loaded.stored, qint64(lines.size() - 1));  // the line of amount 0 gives no item
+        compareWithAFreshFill("after the load");
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM commission_item_matches WHERE ktvszam IN ('3001', "
+                                    "'3002', '1001', '2002', '9009')"))
+                .toInt(),
+            5);
+
+        const std::vector<std::pair<const char*, std::function<void()>>> steps{
+            {"a loaded item's amount and agent changed",
+             [] {
+                 ex(QStringLiteral(
+                     "UPDATE D_BiztJutalek SET jutosszeg = 8.5 WHERE ktvszam = '3001' AND jutosszeg = 7"));
+                 ex(QStringLiteral("UPDATE D_BiztJutalek SET uzletkotokod = 'UK09' WHERE ktvszam = '2002'"));
+             }},
+            {"loaded items deleted",
+             [] { ex(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ktvszam = '1001'")); }},
+            {"a load that fails after some of its items were stored",
+             [&] {
+                 // the connection to the server breaks off after the first line
+                 struct BreakingUi final : LoadUi {
+                     QString path;
+                     std::optional<QString> chooseFile(const QString&) override { return path; }
+                     QString chooseSheet(const QStringList& s) override { return s.value(0); }
+                     void progress(qint64 n) override {
+                         if (n >= 2) throw db::DbError(QStringLiteral("A kapcsolat megszakadt."));
+                     }
+                 } ui;
+                 ui.path = file(QStringLiteral("broken.txt"),
+                                {QStringLiteral("1001 5 UK01"), QStringLiteral("3009 5 UK01"),
+                                 QStringLiteral("3010 5 UK01")});
+                 LoadRequest req;
+                 req.insurerCode = QStringLiteral("GEN");
+                 req.today = kLoad;
+                 QCOMPARE(loadStatement(c, req, ui).result, LoadOutcome::Failed);
+                 QCOMPARE(
+                     c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek WHERE ktvszam = '3009'"))
+                         .toInt(),
+                     0);
+             }},
+            {"a load the user does not store again",
+             [&] {
+                 const LoadOutcome o =
+                     loadFile(c, file(QStringLiteral("again.txt"), {QStringLiteral("3001 -1.5 UK01")}));
+                 QCOMPARE(o.result, LoadOutcome::AlreadyLoaded);
+             }},
+            {"a second load of the same numbers",
+             [&] { loadFile(c, file(QStringLiteral("second.txt"), lines)); }},
+            {"a contract of a loaded number", [] { contract(6, QStringLiteral("3001"), 0); }},
+            {"the contracts emptied",
+             [&] {
+                 ex(c.backend() == db::Backend::PostgreSQL ? QStringLiteral("TRUNCATE szerzek")
+                                                           : QStringLiteral("DELETE FROM szerzek"));
+             }},
+            {"the vehicle lines emptied",
+             [&] {
+                 contract(4, QStringLiteral("FLOTTA"), 1);
+                 ex(c.backend() == db::Backend::PostgreSQL ? QStringLiteral("TRUNCATE d_gepj_szerz")
+                                                           : QStringLiteral("DELETE FROM d_gepj_szerz"));
+             }},
+            {"every item deleted",
+             [&] {
+                 ex(c.backend() == db::Backend::PostgreSQL ? QStringLiteral("TRUNCATE D_BiztJutalek")
+                                                           : QStringLiteral("DELETE FROM D_BiztJutalek"));
+             }},
+            {"a load after", [&] { loadFile(c, file(QStringLiteral("after.txt"), lines)); }},
+        };
+        for (const auto& [step, write] : steps) {
+            write();
+            compareWithAFreshFill(step);
+        }
+        QCOMPARE(summaryRows(c, false).recordCount() > 0, true);
+        ex(c.backend() == db::Backend::PostgreSQL ? QStringLiteral("TRUNCATE D_BiztJutalek")
+                                                  : QStringLiteral("DELETE FROM D_BiztJutalek"));
+        QCOMPARE(summaryRows(c, false).recordCount(), 0);
+    }
+
+    // The load counts each amount as the triggers count it of the stored value: beyond four
+    // decimals rounded to the ten-thousandth, a half away from 0, below a half towards it, as each
+    // backend stores it; the items' deletion afterwards leaves no amount behind.
+    void aLoadCountsItsAmountsAsTheTriggers() {
+        db::Connection& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        contract(1, QStringLiteral("1001"), 0);
+        contract(2, QStringLiteral("1001"), 0);
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::No);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("halves.txt"));
+        QVERIFY(test::writeFile(
+            path,
+            statementOf({QStringLiteral("401 0.00015 UK01"), QStringLiteral("402 0.00005 UK01"),
+                         QStringLiteral("403 2.00005 UK02"), QStringLiteral("404 1.23455 -"),
+                         QStringLiteral("405 0.00001 UK01"), QStringLiteral("406 -0.00015 UK01"),
+                         QStringLiteral("407 1.00005 UK01"), QStringLiteral("408 0.00025 UK02"),
+                         QStringLiteral("1001 0.00015 UK01"), QStringLiteral("401 123456.78905 UK02")})));
+        QCOMPARE(loadFile(c, path).result, LoadOutcome::Loaded);
+        compareWithAFreshFill("after the load", false);
+        ex(QStringLiteral("DELETE FROM D_BiztJutalek WHERE ktvszam <> '401'"));
+        compareWithAFreshFill("most items deleted", false);
+        ex(QStringLiteral("DELETE FROM D_BiztJutalek"));
+        compareWithAFreshFill("every item deleted");
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM commission_item_totals WHERE osszeg <> 0 OR "
+                                         "osszeg1 <> 0 OR szam <> 0"))
+                     .toInt(),
+                 0);
+    }
+
+    // A load of a number whose contract another workstation is storing: the load's hold of the
+    // number waits for the contract, and its items end counted with it.
+    void aLoadWaitsForAContractOfItsNumber() {
+        db::Connection& c = munkamenet().fo();
+        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::No);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("k7.txt"));
+        QVERIFY(test::writeFile(
+            path, statementOf({QStringLiteral("7007 10 UK01"), QStringLiteral("8008 4 UK01")})));
+        auto held = std::make_unique<db::JobTransaction>(c, QStringLiteral("test-hold"));
+        contract(1, QStringLiteral("7007"), 0);
+        LoadOutcome o;
+        const QString failure = test::runWhileHeld(
+            test::lastConnectionText(), [&](db::Connection& second) { o = loadFile(second, path); },
+            [&] {
+                held->commit();
+                held.reset();
+            });
+        QCOMPARE(failure, QString());
+        QCOMPARE(o.result, LoadOutcome::Loaded);
+        compareWithAFreshFill("after the load and the contract");
+        const db::ResultSet rs = summaryRows(c, false);
+        QCOMPARE(rs.at(0, QStringLiteral("osszeg1")).toDouble(), 4.0);
     }
 
     // Two workstations at once: one loads items of a number while the other stores a contract

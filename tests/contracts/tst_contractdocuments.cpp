@@ -149,6 +149,7 @@ class TestContractDocuments : public QObject {
     void takeBackAndBulkRegistration();
     void bulkRegistrationKeepsCommittedBatches();
     void bulkRegistrationFromTwoWorkstations();
+    void bulkRegistrationFindsOwnersByTheirFolders();
     void documentListBothModes();
     void documentPagesBothModes_data();
     void documentPagesBothModes();
@@ -445,6 +446,48 @@ void TestContractDocuments::bulkRegistrationFromTwoWorkstations() {
     QCOMPARE(failure, QString());
     QCOMPARE(second, 0);
     QCOMPARE(count("SELECT COUNT(*) FROM D_IKTAT WHERE SZERZ = 1234"), 2);
+}
+
+// The owners are looked up for the store's folders met: owners at the ends of a folder's thousand,
+// in folders next to each other and far apart, a contract and a client of one number, and owners
+// missing among them; files registered before (one with a closing backslash) stay as they are.
+void TestContractDocuments::bulkRegistrationFindsOwnersByTheirFolders() {
+    for (const int key : {999, 1000, 1999, 5000000, 7654321})
+        db_->execute("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM) VALUES (?, ?)",
+                     {key, QStringLiteral("K-%1").arg(key)});
+    db_->execute("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (1999, 'Bán Béla'), (5000001, 'Cser Cecília')");
+    docstore::ensureStoreRoot();
+    const auto file = [](qint64 owner, int mainType, int type) {
+        const QString path = docstore::bucketFolder(owner) + QLatin1Char('/') +
+                             docstore::baseName(mainType, type, owner, 1) + QStringLiteral(".pdf");
+        writeFile(path);
+        return path;
+    };
+    const QStringList registeredExpected{file(999, 2, 25),    file(1000, 2, 25),    file(1999, 2, 25),
+                                         file(1999, 1, 5),    file(5000000, 2, 25), file(5000001, 1, 5),
+                                         file(7654321, 2, 25)};
+    for (const auto& [owner, mainType] : {std::pair{998, 2}, std::pair{1001, 2}, std::pair{5000001, 2},
+                                          std::pair{5000000, 1}, std::pair{7654320, 2}, std::pair{42, 1}})
+        file(owner, mainType, mainType == 2 ? 25 : 5);  // no such contract or client
+    const QString before = file(1234, 2, 25);
+    db_->execute(
+        "INSERT INTO D_IKTAT (SZERZ, UGYFELKOD, FNEV, ELERESI_UT, TIPUS, OLDAL, DTIPUS) VALUES "
+        "(1234, 0, ?, ?, 25, 1, 2)",
+        {QFileInfo(before).fileName(), QFileInfo(before).absolutePath() + QStringLiteral("\\")});
+    QCOMPARE(registerStoreFiles(*db_), int(registeredExpected.size()));
+    const db::ResultSet rs = db_->query("SELECT ELERESI_UT, FNEV FROM D_IKTAT ORDER BY FNEV");
+    QStringList registered;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        registered << docstore::registeredPathOf(rs.at(r, 0).toString(), rs.at(r, 1).toString());
+    QStringList expected = registeredExpected;
+    expected << before;
+    const auto byName = [](const QString& a, const QString& b) {
+        return QFileInfo(a).fileName() < QFileInfo(b).fileName();
+    };
+    std::sort(expected.begin(), expected.end(), byName);
+    std::sort(registered.begin(), registered.end(), byName);
+    QCOMPARE(registered, expected);
+    QCOMPARE(registerStoreFiles(*db_), 0);
 }
 
 void TestContractDocuments::documentListBothModes() {

@@ -1,6 +1,6 @@
 // A statement run for many keys, on both backends: every key given is reached and no other, over
 // more keys than one statement takes on either backend; no keys run nothing. The same for a query
-// read row by row.
+// read row by row, and for texts as keys, whatever characters they hold.
 #include "db/connection.h"
 #include "db/keylist.h"
 #include "db/transaction.h"
@@ -88,6 +88,43 @@ class TestKeyList : public QObject {
             QCOMPARE(rows, int(expected.size()));
             QCOMPARE(seen, expected);
         }
+    }
+
+    // Texts bound as one value come back as the rows of the key set, each as it was given, and join
+    // a table by its text key.
+    void textKeysComeBackAsGiven() {
+        auto c = test::openFresh(false);
+        c->execute(QStringLiteral("CREATE TABLE proba_szoveg (K VARCHAR(255) PRIMARY KEY, N INTEGER)"));
+        const QStringList odd{QStringLiteral("1000123"),
+                              QString(),  // an empty text, not a null
+                              QStringLiteral("idéző \" jel"),
+                              QStringLiteral("vissza\\per \\\\ kettő"),
+                              QStringLiteral("{kapcsos},vessző"),
+                              QStringLiteral("sor\ntörés\ttab"),
+                              QStringLiteral("Árvíztűrő tükörfúrógép ő ű 𝄞"),
+                              QStringLiteral("NULL"),
+                              QStringLiteral(" szóköz ")};
+        QStringList keys;
+        for (const QString& k : odd) keys << (k.isNull() ? QStringLiteral("") : k);
+        for (int i = 0; i < 1000; ++i) keys << QStringLiteral("K%1").arg(i);
+        {
+            Transaction tx(*c);
+            for (int i = 0; i < keys.size(); i += 2)
+                c->execute(QStringLiteral("INSERT INTO proba_szoveg (K, N) VALUES (?, ?)"), {keys[i], i});
+            tx.commit();
+        }
+        QVariant bound;
+        const QString rows = textKeyRows(*c, keys, bound);
+        QStringList back;
+        const ResultSet given = c->query(rows, {bound});
+        for (int r = 0; r < given.recordCount(); ++r) back << given.at(r, 0).toString();
+        QCOMPARE(back, keys);
+        const ResultSet joined =
+            c->query(QStringLiteral("SELECT t.K, t.N FROM (%1) a JOIN proba_szoveg t ON t.K = a.k").arg(rows),
+                     {bound});
+        QCOMPARE(joined.recordCount(), int((keys.size() + 1) / 2));
+        for (int r = 0; r < joined.recordCount(); ++r)
+            QCOMPARE(joined.at(r, 0).toString(), keys[joined.at(r, 1).toInt()]);
     }
 };
 

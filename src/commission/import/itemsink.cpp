@@ -6,6 +6,7 @@
 #include "db/drivererror.h"
 #include "db/rowbatch.h"
 #include "db/servercopy.h"
+#include "db/serverform.h"
 #include "db/utf8text.h"
 
 #include <sqlite3.h>
@@ -135,6 +136,9 @@ struct ItemSink::Native {
 ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate& loadDate, qint64 loadId)
     : conn_(conn), insurerCode_(insurerCode), loadDate_(loadDate), loadId_(loadId) {
     loadDateValue_ = dateValue(loadDate, conn.backend() == db::Backend::SQLite);
+    // the summary's totals take the sink's items at its flush, from what it was given
+    totals_ = std::make_unique<LoadedItemTotals>(conn.backend(), insurerCode_, loadDateValue_);
+    leftToSink_ = std::make_unique<ItemsLeftToWriter>(conn);
     if (conn.backend() == db::Backend::SQLite) {
         const QVariant h = conn.database().driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
@@ -146,8 +150,6 @@ ItemSink::ItemSink(db::Connection& conn, const QString& insurerCode, const QDate
             utf8Into(loadDateValue_.toString(), native_->fixedTexts[12]);
             native_->items.reserve(Native::kNativeRows);
             native_->lines.reserve(Native::kNativeRows);
-            // the summary's totals take the load's items at its end, at once
-            beginItemBatch(conn);
             return;
         }
     }
@@ -167,7 +169,11 @@ void ItemSink::bindRow(QSqlQuery& q, int offset, const StatementItem& it) {
     q.bindValue(i++, it.ugnev);
     q.bindValue(i++, it.jutalap);
     q.bindValue(i++, it.jutszazal);
-    q.bindValue(i++, it.jutosszeg);
+    // the amount's digits as the server's copy sends them, which the summary's totals are made of
+    const db::ServerForm amount = db::serverFormOf(QVariant(it.jutosszeg), QStringLiteral("numeric"));
+    q.bindValue(i++, conn_.backend() == db::Backend::PostgreSQL && amount.kind == db::ServerForm::Digits
+                         ? QVariant(QString::fromLatin1(amount.digits, amount.length))
+                         : QVariant(it.jutosszeg));
     const bool asText = conn_.backend() == db::Backend::SQLite;
     q.bindValue(i++, dateValue(it.ervtol, asText));
     q.bindValue(i++, dateValue(it.ervig, asText));
@@ -222,6 +228,7 @@ void ItemSink::add(const StatementItem& item, qint64 line) {
 }
 
 void ItemSink::add(StatementItem&& item, qint64 line) {
+    totals_->add(item);
     if (native_) {
         Native& n = *native_;
         n.bind(n.many, int(n.items.size()), item, loadId_);
@@ -239,7 +246,8 @@ void ItemSink::flush() {
     if (native_) runNative(false);
     send();
     endStream();
-    if (native_) endItemBatch(conn_);
+    leftToSink_->end();
+    totals_->addToKeptTotals(conn_);
 }
 
 namespace {
@@ -256,6 +264,8 @@ void ItemSink::refused(const db::CopyRefused& e) {
 }
 
 void ItemSink::abandon() {
+    // the triggers take this connection's writes again; the server's mark goes with the rollback
+    leftToSink_.reset();
     if (native_) {
         native_->items.clear();
         native_->lines.clear();

@@ -9,8 +9,10 @@
 // line. On the embedded database a multi-row INSERT of a few dozen rows is prepared once on the
 // database's own handle and run whenever the items fill it, with its texts bound in the database's
 // own encoding; a refused statement's rows go again one by one, so that the refusal names its
-// statement line.
+// statement line. The summary's totals take the load's items at the flush, at once, from what the
+// sink was given (LoadedItemTotals): the triggers leave the items the sink stores to it.
 
+#include "commission/import/loadedtotals.h"
 #include "commission/import/statementitem.h"
 
 #include <QDate>
@@ -28,6 +30,8 @@ class RowBatch;
 
 namespace kelvora::commission::import {
 
+class ItemsLeftToWriter;
+
 class ItemSink {
   public:
     ItemSink(db::Connection& conn, const QString& insurerCode, const QDate& loadDate, qint64 loadId);
@@ -36,7 +40,8 @@ class ItemSink {
     // Queues an item of the file line `line`; throws SinkError when a batch is refused.
     void add(const StatementItem& item, qint64 line);
     void add(StatementItem&& item, qint64 line);  // the item moved in
-    // Writes what is queued and ends the stream; throws SinkError when the rows are refused.
+    // Writes what is queued, ends the stream and adds the items to the summary's totals; throws
+    // SinkError when the rows are refused.
     void flush();
     // Takes back the rows sent so far and not yet answered (a load that ends before its last
     // line); call before the transaction is rolled back.
@@ -70,6 +75,8 @@ class ItemSink {
     qint64 stored_ = 0;
     struct Native;
     std::unique_ptr<Native> native_;
+    std::unique_ptr<ItemsLeftToWriter> leftToSink_;
+    std::unique_ptr<LoadedItemTotals> totals_;
 };
 
 // The insert's column list (shared with the benchmark's bare insert).

@@ -2,7 +2,19 @@
 
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/embeddedstatement.h"
+#include "db/embeddedtriggers.h"
+#include "db/keylist.h"
+#include "db/rowstream.h"
 #include "db/schema.h"
+#include "db/serverform.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
 
 namespace kelvora::commission::import {
 
@@ -48,6 +60,21 @@ QString vehicleLinesOf(const QString& k) {
     return QStringLiteral(
                "(SELECT COUNT(*) FROM d_gepj_szerz G JOIN szerzek FS ON FS.\"Szerződéssorszám\" = G.szerz "
                "WHERE G.b_ktvszam = %1 AND FS.flotta = 1 AND G.b_ktvszam <> '')")
+        .arg(k);
+}
+// contractsOf() and vehicleLinesOf() of the numbers of the table `k` (its column k) at once: the
+// numbers with any, and their counts (k, n).
+QString contractCounts(const QString& k) {
+    return QStringLiteral(
+               "SELECT S.KTVSZAM AS k, COUNT(*) AS n FROM szerzek S JOIN %1 ON S.KTVSZAM = %1.k WHERE "
+               "COALESCE(S.flotta, 0) = 0 GROUP BY S.KTVSZAM")
+        .arg(k);
+}
+QString vehicleLineCounts(const QString& k) {
+    return QStringLiteral(
+               "SELECT G.b_ktvszam AS k, COUNT(*) AS n FROM d_gepj_szerz G JOIN %1 ON G.b_ktvszam = %1.k "
+               "JOIN szerzek FS ON FS.\"Szerződéssorszám\" = G.szerz WHERE FS.flotta = 1 AND "
+               "G.b_ktvszam <> '' GROUP BY G.b_ktvszam")
         .arg(k);
 }
 // How many times the summary counts an item with `ns` contracts and `nv` vehicle lines, and
@@ -205,11 +232,22 @@ QString outsideBatch(const QString& rec) {
 struct TriggerText {
     QString name;
     QString table;
-    QString sqliteEvent;  // after "AFTER " on the embedded database
+    QString sqliteEvent;  // after "AFTER " on the embedded database; empty: none there
     QString serverEvent;  // the server's trigger after "AFTER "
     QStringList sqliteBody;
     QStringList serverBody;
 };
+
+// The server's mark of a transaction whose writer adds the items it inserts to the totals itself
+// (ItemsLeftToWriter): the items' insert trigger passes over its statements while it is set.
+const char* const kLeftToWriter = "kelvora.items_left_to_writer";
+QString leftToWriterSkipped() {
+    return QStringLiteral("IF current_setting('%1', true) = 'on' THEN RETURN NULL; END IF")
+        .arg(QString::fromLatin1(kLeftToWriter));
+}
+
+// The statements that write the kept totals afresh from the items, contracts and vehicle lines.
+QStringList fillStatements(Backend b);
 
 QVector<TriggerText> triggerTexts() {
     const Backend L = Backend::SQLite;
@@ -246,7 +284,7 @@ QVector<TriggerText> triggerTexts() {
              .arg(counted(QStringLiteral("NEW")), outsideBatch(QStringLiteral("NEW"))),
          QStringLiteral("INSERT ON D_BiztJutalek REFERENCING NEW TABLE AS nrows FOR EACH STATEMENT"),
          {rowNumberKept(QStringLiteral("NEW")), rowAddedToGroup(QStringLiteral("NEW"), QStringLiteral("1"))},
-         {holdNumbers(numbersOf(QStringLiteral("nrows p"))),
+         {leftToWriterSkipped(), holdNumbers(numbersOf(QStringLiteral("nrows p"))),
           addToGroups(P, itemsAsRows(P, QStringLiteral("nrows p"), QStringLiteral("1")))}});
     out.append({QStringLiteral("commission_items_deleted"),
                 items,
@@ -330,7 +368,30 @@ QVector<TriggerText> triggerTexts() {
         QStringLiteral("SELECT b_ktvszam AS k FROM %1 c UNION SELECT b_ktvszam AS k FROM %2 c")
             .arg(changed(QStringLiteral("orows"), QStringLiteral("nrows"), lineRows),
                  changed(QStringLiteral("nrows"), QStringLiteral("orows"), lineRows)));
+
+    // A TRUNCATE (another program's, a restore's) passes by the row and statement triggers: on the
+    // server the totals are written afresh after it. The embedded database has no TRUNCATE; its
+    // DELETE of every row runs the delete trigger for each row.
+    for (const auto& [name, table] : {std::pair{"commission_items_truncated", "D_BiztJutalek"},
+                                      std::pair{"commission_contracts_truncated", "szerzek"},
+                                      std::pair{"commission_vehicle_lines_truncated", "d_gepj_szerz"}})
+        out.append({QString::fromLatin1(name),
+                    QString::fromLatin1(table),
+                    {},
+                    QStringLiteral("TRUNCATE ON %1 FOR EACH STATEMENT").arg(QString::fromLatin1(table)),
+                    {},
+                    fillStatements(P)});
     return out;
+}
+
+QStringList fillStatements(Backend b) {
+    return {QStringLiteral("DELETE FROM %1").arg(totals()), QStringLiteral("DELETE FROM %1").arg(matches()),
+            QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kBatch)),
+            QStringLiteral("INSERT INTO %1 (ktvszam, ns, nv) SELECT a.k, %2, %3 FROM (SELECT DISTINCT "
+                           "D.ktvszam AS k FROM D_BiztJutalek D WHERE %4 AND D.ktvszam IS NOT NULL) a")
+                .arg(matches(), contractsOf(QStringLiteral("a.k")), vehicleLinesOf(QStringLiteral("a.k")),
+                     counted(QStringLiteral("D"))),
+            addToGroups(b, itemsAsRows(b, QStringLiteral("D_BiztJutalek p"), QStringLiteral("1")))};
 }
 
 }  // namespace
@@ -345,6 +406,7 @@ QStringList itemTotalsTriggers(Backend backend) {
     QStringList out;
     for (const TriggerText& t : triggerTexts()) {
         if (backend == Backend::SQLite) {
+            if (t.sqliteEvent.isEmpty()) continue;
             out << QStringLiteral("CREATE TRIGGER %1 AFTER %2 BEGIN %3; END")
                        .arg(t.name, t.sqliteEvent, t.sqliteBody.join(QStringLiteral("; ")));
             continue;
@@ -359,16 +421,7 @@ QStringList itemTotalsTriggers(Backend backend) {
 }
 
 void fillItemTotals(db::Connection& conn) {
-    const Backend b = conn.backend();
-    conn.execute(QStringLiteral("DELETE FROM %1").arg(totals()));
-    conn.execute(QStringLiteral("DELETE FROM %1").arg(matches()));
-    conn.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kBatch)));
-    conn.execute(QStringLiteral(
-                     "INSERT INTO %1 (ktvszam, ns, nv) SELECT a.k, %2, %3 FROM (SELECT DISTINCT D.ktvszam AS "
-                     "k FROM D_BiztJutalek D WHERE %4 AND D.ktvszam IS NOT NULL) a")
-                     .arg(matches(), contractsOf(QStringLiteral("a.k")),
-                          vehicleLinesOf(QStringLiteral("a.k")), counted(QStringLiteral("D"))));
-    conn.execute(addToGroups(b, itemsAsRows(b, QStringLiteral("D_BiztJutalek p"), QStringLiteral("1"))));
+    for (const QString& statement : fillStatements(conn.backend())) conn.execute(statement);
 }
 
 void beginItemBatch(db::Connection& conn, ItemBatch rows) {
@@ -406,6 +459,184 @@ bool itemBatchStands(db::Connection& conn) {
                0;
 }
 
+ItemsLeftToWriter::ItemsLeftToWriter(db::Connection& conn) : conn_(conn) {
+    if (conn.backend() == Backend::SQLite) {
+        pause_ = std::make_unique<db::PauseFileTriggers>(conn);
+        return;
+    }
+    conn.execute(QStringLiteral("SELECT set_config(?, 'on', true)"), {QString::fromLatin1(kLeftToWriter)});
+    marked_ = true;
+}
+
+ItemsLeftToWriter::~ItemsLeftToWriter() {
+    // the server's mark goes with the transaction that a failure rolls back
+    if (pause_) pause_->end();
+}
+
+void ItemsLeftToWriter::end() {
+    if (pause_) pause_->end();
+    if (!marked_) return;
+    marked_ = false;
+    conn_.execute(QStringLiteral("SELECT set_config(?, '', true)"), {QString::fromLatin1(kLeftToWriter)});
+}
+
+std::optional<qint64> countedAmount(Backend b, double v, bool& known) {
+    if (b == Backend::SQLite) {
+        // a value that is no number is stored as no value; the triggers' ROUND() as the embedded
+        // database makes it: halves away from 0 by adding one, whole numbers beyond 2^52 as they are
+        if (std::isnan(v) || v == 0) return std::nullopt;
+        double r = v * 10000.0;
+        if (!(std::abs(r) <= 4503599627370496.0)) {
+            known = false;
+            return std::nullopt;
+        }
+        r = double(qint64(r + (r < 0 ? -0.5 : 0.5)));
+        return qint64(r);
+    }
+    // The server stores the digits the load sends (db::serverFormOf) rounded to the column's four
+    // decimals, halves away from 0.
+    const db::ServerForm f = db::serverFormOf(QVariant(v), QStringLiteral("numeric"));
+    if (f.kind != db::ServerForm::Digits) {
+        known = false;
+        return std::nullopt;
+    }
+    const std::string_view text(f.digits, std::size_t(f.length));
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) ++i;
+    std::string digits;
+    int point = -1;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
+        if (text[i] == '.')
+            point = int(digits.size());
+        else
+            digits += text[i];
+    }
+    int exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        bool ok = false;
+        exponent = QByteArray(text.data() + i + 1, qsizetype(text.size() - i - 1)).toInt(&ok);
+        if (!ok) {
+            known = false;
+            return std::nullopt;
+        }
+    } else if (i != text.size()) {
+        known = false;
+        return std::nullopt;
+    }
+    // the digits before the ten-thousandths' point
+    const int whole = (point < 0 ? int(digits.size()) : point) + exponent + 4;
+    qint64 n = 0;
+    if (whole > 0) {
+        const std::size_t first = digits.find_first_not_of('0');
+        const int significant = first == std::string::npos ? 0 : whole - int(first);
+        if (significant > 18) {
+            known = false;
+            return std::nullopt;
+        }
+        for (int d = 0; d < whole; ++d)
+            n = n * 10 + (d < int(digits.size()) ? digits[std::size_t(d)] - '0' : 0);
+    }
+    if (whole >= 0 && whole < int(digits.size()) && digits[std::size_t(whole)] >= '5') ++n;
+    if (n == 0) return std::nullopt;
+    return negative ? -n : n;
+}
+
+qint64 timesCounted(NumberMatches m) {
+    return std::max<qint64>(1, m.contracts) * std::max<qint64>(1, m.vehicleLines);
+}
+
+bool countedUnidentified(NumberMatches m) {
+    return m.contracts == 0 && m.vehicleLines == 0;
+}
+
+QHash<QString, NumberMatches> holdNumbersOfWriter(db::Connection& conn, const QStringList& numbers) {
+    QHash<QString, NumberMatches> out;
+    if (numbers.isEmpty()) return out;
+    QVariant list;
+    const QString rows = db::textKeyRows(conn, numbers, list);
+    const QString m = matches();
+    const auto keep = [&out](const QSqlQuery& q) {
+        out.insert(q.value(0).toString(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
+    };
+    if (conn.backend() == Backend::PostgreSQL) {
+        // As holdNumbers(), in the numbers' order; the counts of the numbers not kept yet made for
+        // all of them at once, by joins; the held rows' counts read as they are written. A load's
+        // hundreds of thousands of numbers are sorted in memory, not in files.
+        const QVariant memory = conn.scalar(QStringLiteral("SELECT current_setting('work_mem')"));
+        conn.execute(QStringLiteral("SELECT set_config('work_mem', '64MB', true)"));
+        db::forEachRow(
+            conn,
+            QStringLiteral(
+                "WITH k AS MATERIALIZED (SELECT DISTINCT d.k FROM (%1) d WHERE d.k IS NOT NULL), c AS (%3), "
+                "v AS (%4), held AS (INSERT INTO %2 (ktvszam, ns, nv) SELECT k.k, COALESCE(c.n, 0), "
+                "COALESCE(v.n, 0) FROM k LEFT JOIN c ON c.k = k.k LEFT JOIN v ON v.k = k.k ORDER BY k.k ON "
+                "CONFLICT (ktvszam) DO UPDATE SET ns = %2.ns RETURNING ktvszam, ns, nv) SELECT ktvszam, ns, "
+                "nv FROM held WHERE ns <> 0 OR nv <> 0")
+                .arg(rows, m, contractCounts(QStringLiteral("k")), vehicleLineCounts(QStringLiteral("k"))),
+            {list}, keep);
+        conn.execute(QStringLiteral("SELECT set_config('work_mem', ?, true)"), {memory});
+        return out;
+    }
+    // On the embedded database (one writer at a time) in the numbers' own order, a number given
+    // again passing over its row; the counts made only for a number that has a contract or vehicle
+    // line at all; the held rows with a match given back as they are written, as "ns nv number".
+    const auto madeWhen = [](const QString& any, const QString& count) {
+        return QStringLiteral("CASE WHEN EXISTS (%1) THEN %2 ELSE 0 END").arg(any, count);
+    };
+    const QString hold =
+        QStringLiteral(
+            "INSERT INTO %1 (ktvszam, ns, nv) SELECT a.k, COALESCE(X.ns, %2), COALESCE(X.nv, %3) "
+            "FROM (%4) a LEFT JOIN %1 X ON X.ktvszam = a.k WHERE a.k IS NOT NULL ON CONFLICT "
+            "(ktvszam) DO UPDATE SET ns = %1.ns RETURNING CASE WHEN ns <> 0 OR nv <> 0 THEN "
+            "CAST(ns AS TEXT) || ' ' || CAST(nv AS TEXT) || ' ' || ktvszam END")
+            .arg(m,
+                 madeWhen(QStringLiteral("SELECT 1 FROM szerzek S WHERE S.KTVSZAM = a.k"),
+                          contractsOf(QStringLiteral("a.k"))),
+                 madeWhen(QStringLiteral("SELECT 1 FROM d_gepj_szerz G WHERE G.b_ktvszam = a.k"),
+                          vehicleLinesOf(QStringLiteral("a.k"))),
+                 rows);
+    const std::unique_ptr<db::EmbeddedStatement> statement = conn.prepareEmbedded(hold);
+    QVariantList held;
+    conn.runEmbedded(*statement, hold, &list, 1, &held);
+    for (const QVariant& h : std::as_const(held)) {
+        if (h.isNull()) continue;
+        const QString text = h.toString();
+        const qsizetype first = text.indexOf(QLatin1Char(' '));
+        const qsizetype second = text.indexOf(QLatin1Char(' '), first + 1);
+        out.insert(text.mid(second + 1),
+                   {text.left(first).toLongLong(), text.mid(first + 1, second - first - 1).toLongLong()});
+    }
+    return out;
+}
+
+void addToKeptGroups(db::Connection& conn, const QVector<GroupAddition>& groups) {
+    const Backend b = conn.backend();
+    const bool server = b == Backend::PostgreSQL;
+    const QString row =
+        server
+            ? QStringLiteral(
+                  "SELECT CAST(? AS DATE) AS betoltes, CAST(? AS VARCHAR(20)) AS fobiztkod, CAST(? AS "
+                  "VARCHAR(255)) AS uzletkotokod, CAST(? AS SMALLINT) AS aktualis, CAST(? AS BIGINT) AS o, "
+                  "CAST(? AS BIGINT) AS o1, CAST(? AS BIGINT) AS n")
+            : QStringLiteral(
+                  "SELECT ? AS betoltes, ? AS fobiztkod, ? AS uzletkotokod, ? AS aktualis, ? AS o, ? AS o1, "
+                  "? AS n");
+    constexpr int kGroupsPerStatement = 100;
+    for (int at = 0; at < groups.size(); at += kGroupsPerStatement) {
+        QStringList rows;
+        QVariantList values;
+        for (int g = at; g < std::min<int>(groups.size(), at + kGroupsPerStatement); ++g) {
+            const GroupAddition& a = groups[g];
+            rows << row;
+            values << a.loadDate << a.insurer
+                   << (a.agent.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(a.agent))
+                   << a.current << a.amount << a.unidentified << a.count;
+        }
+        conn.execute(addToGroups(b, rows.join(QStringLiteral(" UNION ALL "))), values);
+    }
+}
+
 void registerItemTotals() {
     using db::Schema;
     // One row per group of the summary and current mark; amounts in ten-thousandths.
@@ -432,7 +663,7 @@ void registerItemTotals() {
     QVector<db::TriggerName> names;
     QStringList functions;
     for (const TriggerText& t : triggerTexts()) {
-        names.append({t.name, t.table});
+        names.append({t.name, t.table, t.sqliteEvent.isEmpty()});
         functions << t.name + QStringLiteral("()");
     }
     Schema::addTriggerSet({itemTotalsTriggerSet(), &itemTotalsTriggers, names, functions, &fillItemTotals});

@@ -1,14 +1,17 @@
 #include "common/procedures/documentstore.h"
 
 #include "db/connection.h"
+#include "db/keylist.h"
 #include "db/privatefiles.h"
 #include "db/rowbatch.h"
+#include "db/rowstream.h"
 #include "db/schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlQuery>
 
 namespace kelvora::docstore {
 
@@ -169,15 +172,37 @@ db::ResultSet registerRowsOf(db::Connection& conn, qint64 contract, qint64 clien
     return conn.query(sql + QStringLiteral(" ORDER BY i.FNEV || ''"), params);
 }
 
+QString registeredPathOf(QString folder, const QString& name) {
+    while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
+    return folder + QLatin1Char('/') + name;
+}
+
+QList<RegisterRow> notRegistered(db::Connection& conn, const QList<RegisterRow>& rows) {
+    constexpr int kNamesPerQuery = 10000;
+    QList<RegisterRow> left;
+    for (qsizetype at = 0; at < rows.size(); at += kNamesPerQuery) {
+        const QList<RegisterRow> part = rows.mid(at, kNamesPerQuery);
+        QStringList names;
+        names.reserve(part.size());
+        for (const RegisterRow& r : part) names << r.name;
+        QVariant list;
+        const QString nameRows = db::textKeyRows(conn, names, list);
+        QSet<QString> known;
+        db::forEachRow(
+            conn,
+            QStringLiteral("SELECT I.ELERESI_UT, I.FNEV FROM (%1) a JOIN D_IKTAT I ON I.FNEV = a.k")
+                .arg(nameRows),
+            {list}, [&known](const QSqlQuery& q) {
+                known.insert(registeredPathOf(q.value(0).toString(), q.value(1).toString()));
+            });
+        for (const RegisterRow& r : part)
+            if (!known.contains(registeredPathOf(r.folder, r.name))) left << r;
+    }
+    return left;
+}
+
 QList<RegisterRow> unregisteredStoreFiles(db::Connection& conn,
                                           const std::function<bool(int, qint64)>& ownerExists) {
-    QSet<QString> known;
-    const auto rows = conn.query(QStringLiteral("SELECT ELERESI_UT, FNEV FROM D_IKTAT"));
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        QString folder = rows.at(r, 0).toString();
-        while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
-        known.insert(folder + QLatin1Char('/') + rows.at(r, 1).toString());
-    }
     QList<RegisterRow> found;
     const QDir root(storeRoot());
     for (const QString& bucket : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -185,14 +210,15 @@ QList<RegisterRow> unregisteredStoreFiles(db::Connection& conn,
         const QString folder = dir.absolutePath();
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
             const auto n = parseStoreName(name);
-            if (!n || known.contains(folder + QLatin1Char('/') + name)) continue;
+            if (!n) continue;
             if (ownerExists && !ownerExists(n->mainType, n->owner)) continue;
             const bool clientDoc = n->mainType == kClientDocument;
             found.append({clientDoc ? 0 : n->owner, clientDoc ? n->owner : 0, name, folder, n->typeCode,
                           n->page, n->mainType});
         }
     }
-    return found;
+    // the register read for the names met, not whole
+    return notRegistered(conn, found);
 }
 
 void insertRegisterRows(db::Connection& conn, const QList<RegisterRow>& rows, int from, int count) {
@@ -201,6 +227,8 @@ void insertRegisterRows(db::Connection& conn, const QList<RegisterRow>& rows, in
                        {QStringLiteral("SZERZ"), QStringLiteral("UGYFELKOD"), QStringLiteral("FNEV"),
                         QStringLiteral("ELERESI_UT"), QStringLiteral("TIPUS"), QStringLiteral("OLDAL"),
                         QStringLiteral("DTIPUS")});
+    // on the server the rows go by COPY
+    batch.useServerCopy();
     for (int i = qMax(0, from); i < end; ++i) {
         const RegisterRow& r = rows[i];
         batch.add({r.contract, r.client, r.name, r.folder, r.type, r.page, r.mainType});

@@ -85,9 +85,16 @@ struct RegisterRow {
     int mainType = 0;
 };
 // The register rows for every store file of every bucket whose full path is not in the register
-// yet and whose owner `ownerExists` accepts, bucket by bucket, by name.
+// yet and whose owner `ownerExists` accepts (every owner when it is empty), bucket by bucket, by
+// name. The register is read for the names met, many at a time (notRegistered).
 QList<RegisterRow> unregisteredStoreFiles(db::Connection& conn,
                                           const std::function<bool(int mainType, qint64 owner)>& ownerExists);
+// The rows of `rows` whose file's full path (folder and name, the folder with or without a closing
+// separator) the register does not hold, in their order: the register rows of their names read,
+// many names to a statement.
+QList<RegisterRow> notRegistered(db::Connection& conn, const QList<RegisterRow>& rows);
+// The register's way of naming a file: its folder without closing separators, "/", its name.
+QString registeredPathOf(QString folder, const QString& name);
 // Inserts the rows [from, from + count) of `rows` into the register.
 void insertRegisterRows(db::Connection& conn, const QList<RegisterRow>& rows, int from, int count);
 // Registers all of `unregisteredStoreFiles` at once. Gives the count.

@@ -7,6 +7,7 @@
 #include "db/claim.h"
 #include "db/connection.h"
 #include "db/privatefiles.h"
+#include "db/rowstream.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
 #include <filesystem>
 
 namespace kelvora::contracts {
@@ -166,51 +169,46 @@ void takeBack(db::Connection& conn, const QString& storePath, const QString& fax
 }
 
 namespace {
-// The register's way of naming a file: its folder without a closing separator, "/", its name.
-QString registeredPath(QString folder, const QString& name) {
-    while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
-    return folder + QLatin1Char('/') + name;
-}
-
-// The rows whose files the register does not hold now.
-QList<docstore::RegisterRow> stillUnregistered(db::Connection& conn,
-                                               const QList<docstore::RegisterRow>& rows) {
-    if (rows.isEmpty()) return rows;
-    QStringList marks;
-    QVariantList names;
+// The rows of `rows` whose owner exists: a contract for a contract document, a client for a client
+// document. The owners are looked up by the store's folders met: a folder holds the owners of one
+// thousand numbers, so the keys of each run of folders met are read as one range of the key.
+QList<docstore::RegisterRow> withOwners(db::Connection& conn, const QList<docstore::RegisterRow>& rows) {
+    QSet<qint64> contractFolders, clientFolders;
     for (const docstore::RegisterRow& r : rows) {
-        marks << QStringLiteral("?");
-        names << r.name;
+        if (r.mainType == docstore::kContractDocument) contractFolders.insert(r.contract / 1000);
+        if (r.mainType == docstore::kClientDocument) clientFolders.insert(r.client / 1000);
     }
-    const db::ResultSet have =
-        conn.query(QStringLiteral("SELECT ELERESI_UT, FNEV FROM D_IKTAT WHERE FNEV IN (%1)")
-                       .arg(marks.join(QStringLiteral(", "))),
-                   names);
-    QSet<QString> known;
-    for (int r = 0; r < have.recordCount(); ++r)
-        known.insert(registeredPath(have.at(r, 0).toString(), have.at(r, 1).toString()));
-    QList<docstore::RegisterRow> left;
+    const auto existing = [&conn](const QSet<qint64>& folders, const QString& table, const QString& key) {
+        QSet<qint64> found;
+        QVector<qint64> met(folders.cbegin(), folders.cend());
+        std::sort(met.begin(), met.end());
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ?").arg(key, table);
+        for (qsizetype at = 0; at < met.size();) {
+            qsizetype end = at + 1;
+            while (end < met.size() && met[end] == met[end - 1] + 1) ++end;
+            db::forEachRow(conn, sql, {met[at] * 1000, met[end - 1] * 1000 + 999},
+                           [&found](const QSqlQuery& q) { found.insert(q.value(0).toLongLong()); });
+            at = end;
+        }
+        return found;
+    };
+    const QSet<qint64> contracts =
+        existing(contractFolders, QStringLiteral("szerzek"), QStringLiteral("\"Szerződéssorszám\""));
+    const QSet<qint64> clients = existing(clientFolders, QStringLiteral("ugyfel"), QStringLiteral("UGKOD"));
+    QList<docstore::RegisterRow> out;
     for (const docstore::RegisterRow& r : rows)
-        if (!known.contains(registeredPath(r.folder, r.name))) left << r;
-    return left;
+        if ((r.mainType == docstore::kContractDocument && contracts.contains(r.contract)) ||
+            (r.mainType == docstore::kClientDocument && clients.contains(r.client)))
+            out << r;
+    return out;
 }
 }  // namespace
 
 int registerStoreFiles(db::Connection& conn, const BulkRegistration& how) {
     if (!QFileInfo(docstore::storeRoot()).isDir())
         throw FilingError(QStringLiteral("Nincs meg a dokumentum mappa!"));
-    QSet<qint64> contracts;
-    QSet<qint64> clients;
-    const auto sz = conn.query(QStringLiteral("SELECT \"Szerződéssorszám\" FROM szerzek"));
-    for (int i = 0; i < sz.recordCount(); ++i) contracts.insert(sz.at(i, 0).toLongLong());
-    const auto ug = conn.query(QStringLiteral("SELECT UGKOD FROM ugyfel"));
-    for (int i = 0; i < ug.recordCount(); ++i) clients.insert(ug.at(i, 0).toLongLong());
-    const QList<docstore::RegisterRow> rows =
-        docstore::unregisteredStoreFiles(conn, [&](int mainType, qint64 owner) {
-            if (mainType == docstore::kContractDocument) return contracts.contains(owner);
-            if (mainType == docstore::kClientDocument) return clients.contains(owner);
-            return false;
-        });
+    // the store listed first; its owners and its names' register rows looked up for those met
+    const QList<docstore::RegisterRow> rows = withOwners(conn, docstore::unregisteredStoreFiles(conn, {}));
     const int total = int(rows.size());
     const int batchSize = qMax(1, how.batchSize);
     int done = 0;
@@ -221,7 +219,7 @@ int registerStoreFiles(db::Connection& conn, const BulkRegistration& how) {
             // Each batch looks again under the registration's lock: the files that another
             // workstation registered since the register was read are left out.
             db::JobTransaction tx(conn, kStoreRegisterJob);
-            const QList<docstore::RegisterRow> left = stillUnregistered(conn, rows.mid(done, count));
+            const QList<docstore::RegisterRow> left = docstore::notRegistered(conn, rows.mid(done, count));
             docstore::insertRegisterRows(conn, left, 0, int(left.size()));
             if (how.beforeCommit) how.beforeCommit(batch);
             tx.commit();

@@ -76,7 +76,7 @@ void takeBack(db::Connection& conn, const QString& storePath, const QString& fax
 
 // How the bulk registration runs: batches of files, each batch its own transaction.
 struct BulkRegistration {
-    int batchSize = 1000;
+    int batchSize = 10000;
     // After each committed batch: the files registered so far and all the files to register.
     std::function<void(int done, int total)> progress;
     // Runs inside each batch's transaction (the batch's number, from 0) before it commits (a test's
