@@ -1802,7 +1802,7 @@ class TestEditorMerge : public QObject {
             const FieldSpec* spec = findField(form.table(), f.key);
             QVERIFY(spec);
             QCOMPARE(offered, QStringList{fieldName(*spec)});
-            QCOMPARE(intro, KeptValuesDialog::introText(AfterChoice::Stored));
+            QCOMPARE(intro, KeptValuesDialog::introText());
             QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
         });
         QVERIFY2(sameStored(r, f, mine ? f.storedB : f.storedA), qPrintable(storedText(r, f)));
