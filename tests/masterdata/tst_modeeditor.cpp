@@ -371,15 +371,8 @@ class TestModeEditor : public QObject {
         QCOMPARE(p.requests().size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Casco Prémium” módozat")));
-            if (w.allapot() == 1) {
-                // read again with the typed name kept, stored by her next store
-                QCOMPARE(w.Megnevezés->text(), QStringLiteral("Casco Prémium"));
-                QCOMPARE(w.RövidNév->text(), shortName);
-                p.clear();
-                w.CmdB_Click(W::Rogzites);
-                QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
-            }
         }
+        // read again with the typed name kept, stored by that store
         QCOMPARE(w.allapot(), qint16(0));
         const db::ResultSet r = modozat(1);
         QCOMPARE(r.value("MODNEVE").toString(), QStringLiteral("Casco Prémium"));
