@@ -724,9 +724,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
                    return listedVersion(masterdata::evKulcsok(c, 1), QStringLiteral("AZON"));
                },
                [](db::Connection& c, const QString& n, qint64 v) {
-                   masterdata::EvKulcsAdat a{
-                       QStringLiteral("10"), QString::number(test::namedNumber(n)), {}, {}, {}, v};
-                   masterdata::evKulcsMent(c, a, false, 1, 1);
+                   masterdata::evKulcsMent(
+                       c, {{QStringLiteral("10"), QString::number(test::namedNumber(n)), {}, {}, {}}, v},
+                       false, 1, 1);
                },
                QStringLiteral("SELECT %1 FROM D_MODJUT WHERE AZON = 1")
                    .arg(test::numberName(QStringLiteral("KOTES"))),
@@ -743,8 +743,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
               masterdata::MlmSavAdat a;
               a.ev = QStringLiteral("3");
               a.faktor = QString::number(test::namedNumber(n));
-              a.rowVersion = v;
-              masterdata::mlmSavMent(c, a, false, 1, 1);
+              masterdata::mlmSavMent(c, {a, v}, false, 1, 1);
           },
           QStringLiteral("SELECT %1 FROM d_mlm_modjutalek WHERE id = 1")
               .arg(test::numberName(QStringLiteral("faktor"))),
