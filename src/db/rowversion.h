@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <type_traits>
 #include <utility>
 
 namespace kelvora::db {
@@ -64,11 +65,19 @@ qint64 rowVersionOf(const ResultSet& rs);
 // is a new record (version -1) that a load fills in.
 template <class T>
 struct Versioned {
+  private:
+    template <class U>
+    static constexpr bool isSelf = std::is_same_v<std::remove_cvref_t<U>, Versioned>;
+
+  public:
     Versioned() = default;
     Versioned(T r, qint64 v) : record(std::move(r)), version(v) {}
-    // Any other argument list is refused here, not taken as the record's fields.
+    // Any other argument list is refused here, not taken as the record's fields; a Versioned of
+    // its own kind alone is copied or moved as any value (a non-const one too, which this would
+    // otherwise match better than the copy).
     template <class... A>
-    requires(sizeof...(A) != 2 && sizeof...(A) != 0) Versioned(A&&...)
+    requires(sizeof...(A) != 2 && sizeof...(A) != 0 && !(sizeof...(A) == 1 && (isSelf<A> && ...)))
+        Versioned(A&&...)
     = delete;
 
     T record{};

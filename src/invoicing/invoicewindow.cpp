@@ -569,7 +569,7 @@ void FrmInvoice::jegyzetFolyamatban() {
                                .toString()
                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (e.SzerkesztesiMod == 1 && !sameEditValue(jegyzet(), tarolt)) e.SzerkesztesiMod = 4;
+    if (e.SzerkesztesiMod == 1 && !sameHeldValue(nullptr, jegyzet(), tarolt)) e.SzerkesztesiMod = 4;
 }
 
 void FrmInvoice::bankNevMutat() {

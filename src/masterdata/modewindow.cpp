@@ -38,7 +38,11 @@ QLineEdit* rejtettMezo(QWidget* szulo, const QString& nev, const QString& tag) {
 
 }  // namespace
 
-FrmModozatRogz::FrmModozatRogz(QWidget* parent) : QWidget(parent), szerkeszto_(modozatAblakMezok()) {
+FrmModozatRogz::FrmModozatRogz(QWidget* parent)
+    : QWidget(parent),
+      szerkeszto_(modozatAblakCsoport("Módozat")),
+      evSzerkeszto_(modozatAblakCsoport("Év")),
+      mlmSzerkeszto_(modozatAblakCsoport("MLM")) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMódozatRögz"));
     setWindowTitle(QStringLiteral("Módozat és jutalékkulcs kezelés"));

@@ -99,9 +99,11 @@ class FrmModozatRogz : public QWidget {
     // Layout (modewindow.cpp).
     void epit();
     std::unique_ptr<FieldForm> mezok_;  // the fields, made from the window's field table
-    // the mode being changed: its version as listed, its listed values and its fields as the change
-    // began
+    // the mode, the year row and the MLM band being changed: each its version as listed, its listed
+    // values and its fields as the change began
     RecordEditor szerkeszto_;
+    RecordEditor evSzerkeszto_;
+    RecordEditor mlmSzerkeszto_;
     QVBoxLayout* evGombok_ = nullptr;  // the year-row buttons' column on the mode tab
     QWidget* modozatLap();
     QWidget* mlmLap();
@@ -124,10 +126,15 @@ class FrmModozatRogz : public QWidget {
     void racsPozicional(int racs, const QString& mezo, qint32 ertek);
 
     // Buttons (modewindowstate.cpp).
+    void modozatKezd(bool uj);
+    void evKulcsKezd(bool uj);
+    void mlmSavKezd(bool uj);
     void modozatMentes();
     void modozatSzerkesztoBetolt();
     void evKulcsMentes();
+    void evSzerkesztoBetolt();
     void mlmSavMentes();
+    void mlmSzerkesztoBetolt();
     void evKulcsTorles();
     void modozatKodEllenorzes();
     void modozatLista();

@@ -35,28 +35,35 @@ const FieldTable& modozatAblakMezok() {
         {.control = "txtAllListKodok", .kind = K::Text, .caption = "Állománylista kódok:", .tag = "<1>", .place = {.group = "Módozat", .row = 16, .span = 2}, .column = "BiztositoKod"},
         {.control = "CommandButton1", .kind = K::Button, .caption = "...", .place = {.group = "Módozat", .row = 16, .column = 2}},
         // the year row
-        {.control = "TxtÉv", .kind = K::Text, .caption = "Tartam:", .tag = "<2>", .place = {.group = "Év", .row = 0}},
+        {.control = "TxtÉv", .kind = K::Text, .caption = "Tartam:", .tag = "<2>", .place = {.group = "Év", .row = 0}, .column = "EV"},
         {.control = "lblReceivedRates", .kind = K::Display, .caption = "Kapott jut.%", .place = {.group = "Év", .row = 1}},
         {.control = "LblKifizetett", .kind = K::Display, .caption = "Kifizetett jut. %", .place = {.group = "Év", .row = 1, .column = 1}},
-        {.control = "TxtKjut", .kind = K::Text, .caption = "Kötési jutalék", .tag = "<2>", .place = {.group = "Év", .row = 2}},
-        {.control = "TxtKKJut", .kind = K::Text, .tag = "<2>", .place = {.group = "Év", .row = 2, .column = 1}},
-        {.control = "TxtKFenn", .kind = K::Text, .caption = "Fenntartási jutalék", .tag = "<2>", .place = {.group = "Év", .row = 3}},
-        {.control = "TxtKKFenn", .kind = K::Text, .tag = "<2>", .place = {.group = "Év", .row = 3, .column = 1}},
+        {.control = "TxtKjut", .kind = K::Text, .caption = "Kötési jutalék", .tag = "<2>", .place = {.group = "Év", .row = 2}, .column = "KOTES"},
+        {.control = "TxtKKJut", .kind = K::Text, .tag = "<2>", .place = {.group = "Év", .row = 2, .column = 1}, .column = "KKOTES"},
+        {.control = "TxtKFenn", .kind = K::Text, .caption = "Fenntartási jutalék", .tag = "<2>", .place = {.group = "Év", .row = 3}, .column = "FENNTART"},
+        {.control = "TxtKKFenn", .kind = K::Text, .tag = "<2>", .place = {.group = "Év", .row = 3, .column = 1}, .column = "KFENNTART"},
         // the MLM band
-        {.control = "TxtMLMÉv", .kind = K::Text, .caption = "Év", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 0}},
-        {.control = "CmbMLMGyak", .kind = K::ListCombo, .caption = "Gyakoriság", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 0, .column = 2}},
-        {.control = "TxtMLMTartam", .index = 0, .kind = K::Text, .caption = "Tartam", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1}},
-        {.control = "TxtMLMTartam", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1, .column = 1}},
-        {.control = "CmbMLMMód", .kind = K::ListCombo, .caption = "Mód", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1, .column = 2}},
-        {.control = "TxtMLMÉvesdíj", .index = 0, .kind = K::Text, .caption = "Éves díj", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2}},
-        {.control = "TxtMLMÉvesdíj", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2, .column = 1}},
-        {.control = "TxOFaktor", .kind = K::Text, .caption = "Osztó faktor", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2, .column = 2}},
-        {.control = "TxtMLMBizt", .index = 0, .kind = K::Text, .caption = "Biztosítása összeg", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3}},
-        {.control = "TxtMLMBizt", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3, .column = 1}},
-        {.control = "TxtMLmFaktor", .kind = K::Text, .caption = "Faktor %", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3, .column = 2}},
+        {.control = "TxtMLMÉv", .kind = K::Text, .caption = "Év", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 0}, .column = "ev"},
+        {.control = "CmbMLMGyak", .kind = K::ListCombo, .caption = "Gyakoriság", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 0, .column = 2}, .column = "gyakorisag"},
+        {.control = "TxtMLMTartam", .index = 0, .kind = K::Text, .caption = "Tartam", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1}, .column = "tartamtol"},
+        {.control = "TxtMLMTartam", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1, .column = 1}, .column = "tartamig"},
+        {.control = "CmbMLMMód", .kind = K::ListCombo, .caption = "Mód", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 1, .column = 2}, .column = "mod"},
+        {.control = "TxtMLMÉvesdíj", .index = 0, .kind = K::Text, .caption = "Éves díj", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2}, .column = "evesdijtol"},
+        {.control = "TxtMLMÉvesdíj", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2, .column = 1}, .column = "evesdijig"},
+        {.control = "TxOFaktor", .kind = K::Text, .caption = "Osztó faktor", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 2, .column = 2}, .column = "faktor"},
+        {.control = "TxtMLMBizt", .index = 0, .kind = K::Text, .caption = "Biztosítása összeg", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3}, .column = "biztosszegtol"},
+        {.control = "TxtMLMBizt", .index = 1, .kind = K::Text, .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3, .column = 1}, .column = "biztosszegig"},
+        {.control = "TxtMLmFaktor", .kind = K::Text, .caption = "Faktor %", .tag = "<3>", .place = {.tab = 1, .group = "MLM", .row = 3, .column = 2}, .column = "faktorszaz"},
     };
     // clang-format on
     return t;
+}
+
+FieldTable modozatAblakCsoport(const char* csoport) {
+    FieldTable out;
+    for (const FieldSpec& f : modozatAblakMezok())
+        if (qstrcmp(f.place.group, csoport) == 0 && *f.column) out << f;
+    return out;
 }
 
 }  // namespace kelvora::masterdata

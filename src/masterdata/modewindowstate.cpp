@@ -1,7 +1,6 @@
 // The mode editor's fills, loaders, window state and button actions.
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -423,13 +422,7 @@ void FrmModozatRogz::CmdB_Click(int index) {
                     showMessage(QStringLiteral("Nincs kiválasztott MLM jutalékkulcs!"), kCim, Icon::Critical);
                     return;
                 }
-                if (uj) {
-                    UjRekord = true;
-                    MlmFaktorBetoltes();
-                }
-                Allapot = 3;
-                AllapotAlkalmaz();
-                TxtMLMÉv->setFocus();
+                mlmSavKezd(uj);
                 return;
             }
             if (uj && !vanAktualis(BiztositoRacs)) {
@@ -437,27 +430,14 @@ void FrmModozatRogz::CmdB_Click(int index) {
                 return;
             }
             if (!uj && !vanAktualis(ModozatRacs)) return;
-            if (uj) {
-                UjRekord = true;
-                ModozatBetoltes();
-            }
-            Allapot = 1;
-            AllapotAlkalmaz();
-            modozatSzerkesztoBetolt();
-            Megnevezés->setFocus();
+            modozatKezd(uj);
             return;
         }
         case EvUj:
         case EvModosit:
             if (Allapot != 0 || !vanAktualis(ModozatRacs)) return;
             if (index == EvModosit && !vanAktualis(EvRacs)) return;
-            if (index == EvUj) {
-                UjRekord = true;
-                EvKulcsBetoltes();
-            }
-            Allapot = 2;
-            AllapotAlkalmaz();
-            TxtÉv->setFocus();
+            evKulcsKezd(index == EvUj);
             return;
         case Megsem:
             if (Allapot == 0) return;
@@ -482,6 +462,41 @@ void FrmModozatRogz::CmdB_Click(int index) {
         default:
             return;
     }
+}
+
+// The change of the mode, its year row or its MLM band begun (a new one with its fields emptied),
+// with the record's editor loaded as listed; whichever tab is shown.
+void FrmModozatRogz::modozatKezd(bool uj) {
+    if (uj) {
+        UjRekord = true;
+        ModozatBetoltes();
+    }
+    Allapot = 1;
+    AllapotAlkalmaz();
+    modozatSzerkesztoBetolt();
+    Megnevezés->setFocus();
+}
+
+void FrmModozatRogz::evKulcsKezd(bool uj) {
+    if (uj) {
+        UjRekord = true;
+        EvKulcsBetoltes();
+    }
+    Allapot = 2;
+    AllapotAlkalmaz();
+    evSzerkesztoBetolt();
+    TxtÉv->setFocus();
+}
+
+void FrmModozatRogz::mlmSavKezd(bool uj) {
+    if (uj) {
+        UjRekord = true;
+        MlmFaktorBetoltes();
+    }
+    Allapot = 3;
+    AllapotAlkalmaz();
+    mlmSzerkesztoBetolt();
+    TxtMLMÉv->setFocus();
 }
 
 void FrmModozatRogz::modozatMentes() {
@@ -534,7 +549,7 @@ void FrmModozatRogz::modozatMentes() {
                          modozatSzerkesztoBetolt();
                          return true;
                      },
-                 .resume = [this] { CmdB_Click(Modosit); }},
+                 .resume = [this] { modozatKezd(false); }},
                 kCim, this);
         }))
         return;  // state 1 with the fields as typed
@@ -559,8 +574,7 @@ void FrmModozatRogz::modozatSzerkesztoBetolt() {
 }
 
 void FrmModozatRogz::evKulcsMentes() {
-    const EvKulcsAdat adat = evKulcsMezok();
-    if (const auto hiba = evKulcsEllenoriz(adat)) {
+    if (const auto hiba = evKulcsEllenoriz(evKulcsMezok())) {
         showMessage(*hiba, kCim, Icon::Critical);
         focusField(TxtÉv);
         return;
@@ -569,30 +583,50 @@ void FrmModozatRogz::evKulcsMentes() {
     if (!UjRekord && !vanAktualis(EvRacs)) return;
     const qint32 mod = aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
     const qint32 elozo = vanAktualis(EvRacs) ? aktualisErtek(EvRacs, QStringLiteral("AZON")).toInt() : -1;
-    EvKulcsAdat tarolando = adat;
-    if (!UjRekord) tarolando.rowVersion = aktualisErtek(EvRacs, db::rowVersionColumn()).toLongLong();
     EvKulcsMentes eredmeny;
-    bool tarolva = false;
-    bool ujraOlvas = false;
+    StoreOutcome kimenet = StoreOutcome::Left;
+    // another workstation's change of the row since the rows were listed: asked, and on Yes the row
+    // as it stored it, in a change of it with the fields she changed put back
     if (!probal(QStringLiteral("A tartamonkénti jutalékkulcs mentése közben hiba történt."), [&] {
-            tarolva = storeOrOfferReload(
-                [&] { eredmeny = evKulcsMent(munkamenet().fo(), tarolando, UjRekord, mod, elozo); },
-                [&] { ujraOlvas = true; }, kCim);
+            kimenet = storeKeepingTyping(
+                evSzerkeszto_, mezok_.get(),
+                {.store =
+                     [&] {
+                         eredmeny = evKulcsMent(munkamenet().fo(), evSzerkeszto_.over(evKulcsMezok()),
+                                                UjRekord, mod, elozo, evSzerkeszto_.storedBase());
+                     },
+                 .reload =
+                     [&] {
+                         UjRekord = false;
+                         Allapot = 0;
+                         EvKulcsRacsTolt();
+                         racsPozicional(EvRacs, QStringLiteral("AZON"), elozo);
+                         if (!vanAktualis(EvRacs) ||
+                             aktualisErtek(EvRacs, QStringLiteral("AZON")).toInt() != elozo)
+                             return false;
+                         evSzerkesztoBetolt();
+                         return true;
+                     },
+                 .resume = [this] { evKulcsKezd(false); }},
+                kCim, this);
         }))
-        return;
-    if (ujraOlvas) {
-        // the rows as another workstation stored them: the values typed here are dropped
-        UjRekord = false;
-        Allapot = 0;
-        EvKulcsRacsTolt();
-        racsPozicional(EvRacs, QStringLiteral("AZON"), elozo);
-        return;
-    }
-    if (!tarolva) return;
+        return;  // state 2 with the fields as typed
+    if (kimenet != StoreOutcome::Stored) return;
     UjRekord = false;
     Allapot = 0;
     EvKulcsRacsTolt();
     racsPozicional(EvRacs, QStringLiteral("AZON"), eredmeny.beszuras ? eredmeny.azon : elozo);
+}
+
+// The year row as listed: its version, its stored values of the columns its store writes and its
+// fields as shown; none for a new row.
+void FrmModozatRogz::evSzerkesztoBetolt() {
+    if (UjRekord || !vanAktualis(EvRacs)) {
+        evSzerkeszto_.clear();
+        return;
+    }
+    const db::ResultSet& r = rekordok_[EvRacs];
+    evSzerkeszto_.load(r, r.position(), editorValues(evSzerkeszto_, *mezok_));
 }
 
 void FrmModozatRogz::mlmSavMentes() {
@@ -601,32 +635,51 @@ void FrmModozatRogz::mlmSavMentes() {
         showMessage(QStringLiteral("Nincs kiválasztott MLM jutalékkulcs!"), kCim, Icon::Critical);
         return;
     }
-    MlmSavAdat adat = mlmMezok();
     const qint32 mod = aktualisErtek(ModozatRacs, QStringLiteral("ModKod")).toInt();
     const qint32 elozo = vanAktualis(MlmRacs) ? aktualisErtek(MlmRacs, QStringLiteral("id")).toInt() : -1;
-    if (!UjRekord) adat.rowVersion = aktualisErtek(MlmRacs, db::rowVersionColumn()).toLongLong();
     qint32 id = 0;
-    bool tarolva = false;
-    bool ujraOlvas = false;
+    StoreOutcome kimenet = StoreOutcome::Left;
+    // another workstation's change of the band since the bands were listed: asked, and on Yes the
+    // band as it stored it, in a change of it with the fields she changed put back
     if (!probal(QStringLiteral("Az MLM jutalékkulcs mentése közben hiba történt."), [&] {
-            tarolva =
-                storeOrOfferReload([&] { id = mlmSavMent(munkamenet().fo(), adat, UjRekord, mod, elozo); },
-                                   [&] { ujraOlvas = true; }, kCim);
+            kimenet = storeKeepingTyping(
+                mlmSzerkeszto_, mezok_.get(),
+                {.store =
+                     [&] {
+                         id = mlmSavMent(munkamenet().fo(), mlmSzerkeszto_.over(mlmMezok()), UjRekord, mod,
+                                         elozo, mlmSzerkeszto_.storedBase());
+                     },
+                 .reload =
+                     [&] {
+                         UjRekord = false;
+                         Allapot = 0;
+                         MlmFaktorRacsTolt();
+                         racsPozicional(MlmRacs, QStringLiteral("id"), elozo);
+                         if (!vanAktualis(MlmRacs) ||
+                             aktualisErtek(MlmRacs, QStringLiteral("id")).toInt() != elozo)
+                             return false;
+                         mlmSzerkesztoBetolt();
+                         return true;
+                     },
+                 .resume = [this] { mlmSavKezd(false); }},
+                kCim, this);
         }))
-        return;
-    if (ujraOlvas) {
-        // the bands as another workstation stored them: the values typed here are dropped
-        UjRekord = false;
-        Allapot = 0;
-        MlmFaktorRacsTolt();
-        racsPozicional(MlmRacs, QStringLiteral("id"), elozo);
-        return;
-    }
-    if (!tarolva) return;
+        return;  // state 3 with the fields as typed
+    if (kimenet != StoreOutcome::Stored) return;
     UjRekord = false;
     Allapot = 0;
     MlmFaktorRacsTolt();
     racsPozicional(MlmRacs, QStringLiteral("id"), id);
+}
+
+// The MLM band as listed, as the year row above.
+void FrmModozatRogz::mlmSzerkesztoBetolt() {
+    if (UjRekord || !vanAktualis(MlmRacs)) {
+        mlmSzerkeszto_.clear();
+        return;
+    }
+    const db::ResultSet& r = rekordok_[MlmRacs];
+    mlmSzerkeszto_.load(r, r.position(), editorValues(mlmSzerkeszto_, *mezok_));
 }
 
 void FrmModozatRogz::evKulcsTorles() {

@@ -19,8 +19,9 @@ std::optional<QString> evKulcsEllenoriz(const EvKulcsAdat& adat) {
     return std::nullopt;
 }
 
-EvKulcsMentes evKulcsMent(db::Connection& conn, const EvKulcsAdat& a, bool uj, qint32 modKod,
-                          qint32 aktualisAzon) {
+EvKulcsMentes evKulcsMent(db::Connection& conn, const db::Versioned<EvKulcsAdat>& adat, bool uj,
+                          qint32 modKod, qint32 aktualisAzon, const db::LoadedValues& alap) {
+    const EvKulcsAdat& a = adat.record;
     const double ev = kezdoSzam(a.ev);
     const double kotes = nullaHaUres(a.kotes, QStringLiteral("Kötési jutalék - Kapott jut.%"));
     const double fenntart = nullaHaUres(a.fenntart, QStringLiteral("Fenntartási jutalék - Kapott jut.%"));
@@ -56,7 +57,7 @@ EvKulcsMentes evKulcsMent(db::Connection& conn, const EvKulcsAdat& a, bool uj, q
                                {QStringLiteral("AZON")},
                                {eredmeny.azon},
                                QStringLiteral("%1 éves tartam jutalékkulcsa").arg(a.ev.trimmed())},
-                              sorok, {ev, kotes, fenntart, kkotes, kfenntart}, a.rowVersion);
+                              sorok, {ev, kotes, fenntart, kkotes, kfenntart}, adat.version, alap);
     } else if (!eredmeny.beszuras) {
         // a new entry for a term the mode has already: that row takes the values typed
         conn.execute(
@@ -85,7 +86,9 @@ QStringList mlmModok() {
             QStringLiteral("Egyszeri"), QStringLiteral("(Mind)")};
 }
 
-qint32 mlmSavMent(db::Connection& conn, const MlmSavAdat& a, bool uj, qint32 modKod, qint32 aktualisId) {
+qint32 mlmSavMent(db::Connection& conn, const db::Versioned<MlmSavAdat>& adat, bool uj, qint32 modKod,
+                  qint32 aktualisId, const db::LoadedValues& alap) {
+    const MlmSavAdat& a = adat.record;
     const double ev = kezdoSzam(a.ev);
     const double tartamtol = kezdoSzam(a.tartamtol);
     const double tartamig = kezdoSzam(a.tartamig);
@@ -120,7 +123,7 @@ qint32 mlmSavMent(db::Connection& conn, const MlmSavAdat& a, bool uj, qint32 mod
                            "faktorszaz = ?"),
             {ev, tartamtol, tartamig, evesdijtol, evesdijig, biztosszegtol, biztosszegig, a.gyakorisag, a.mod,
              faktor, faktorszaz},
-            a.rowVersion);
+            adat.version, alap);
     }
     tx.commit();
     return id;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,12 +15,11 @@ namespace kelvora::masterdata {
 
 // A year commission row (D_MODJUT) as the fields hold it.
 struct EvKulcsAdat {
-    QString ev;             // TxtÉv: contract term in years
-    QString kotes;          // TxtKjut
-    QString fenntart;       // TxtKFenn
-    QString kkotes;         // TxtKKJut
-    QString kfenntart;      // TxtKKFenn
-    qint64 rowVersion = 0;  // the listed row's version an existing row is stored over
+    QString ev;         // TxtÉv: contract term in years
+    QString kotes;      // TxtKjut
+    QString fenntart;   // TxtKFenn
+    QString kkotes;     // TxtKKJut
+    QString kfenntart;  // TxtKKFenn
 };
 
 // The term check: a term below 2 gives "Évnek 1-nél nagyobbnak kell lennie!".
@@ -34,10 +34,11 @@ struct EvKulcsMentes {
 // has updates that row; an existing row (`aktualisAzon`) is updated whatever its term. A new
 // row's AZON is the highest of the whole table plus one. Empty amount fields are stored as 0.
 // An existing row is stored over the version listed: db::RowChanged, and nothing stored, when
-// another workstation changed or deleted it since. Throws db::DbError, and SzamMezoHiba before
-// anything is written.
-EvKulcsMentes evKulcsMent(db::Connection& conn, const EvKulcsAdat& adat, bool uj, qint32 modKod,
-                          qint32 aktualisAzon);
+// another workstation changed or deleted it since; with `alap` (the listed row's values of the
+// columns the editor stores) only when one of those changed since. Throws db::DbError, and
+// SzamMezoHiba before anything is written.
+EvKulcsMentes evKulcsMent(db::Connection& conn, const db::Versioned<EvKulcsAdat>& adat, bool uj,
+                          qint32 modKod, qint32 aktualisAzon, const db::LoadedValues& alap = {});
 
 // Deletes one year row.
 void evKulcsTorol(db::Connection& conn, qint32 azon);
@@ -59,15 +60,16 @@ struct MlmSavAdat {
     qint32 gyakorisag = -1;  // code of the chosen entry, -1 when none
     qint32 mod = -1;
     QString faktor, faktorszaz;
-    qint64 rowVersion = 0;  // the listed band's version an existing band is stored over
 };
 
 // Stores an MLM band of mode `modKod` in one transaction: a new band (id: the highest of the
 // whole table plus one) or the band `aktualisId`, over the version listed (db::RowChanged, and
-// nothing stored, when another workstation changed or deleted it since). No value is checked;
-// empty fields are 0.
+// nothing stored, when another workstation changed or deleted it since; with `alap`, the listed
+// band's values of the columns the editor stores, only when one of those changed). No value is
+// checked; empty fields are 0.
 // Returns the band's id. Throws db::DbError, and SzamMezoHiba before anything is written.
-qint32 mlmSavMent(db::Connection& conn, const MlmSavAdat& adat, bool uj, qint32 modKod, qint32 aktualisId);
+qint32 mlmSavMent(db::Connection& conn, const db::Versioned<MlmSavAdat>& adat, bool uj, qint32 modKod,
+                  qint32 aktualisId, const db::LoadedValues& alap = {});
 
 // The MLM bands of a mode, by year, term and annual premium ranges.
 db::ResultSet mlmSavok(db::Connection& conn, qint32 modKod);

@@ -467,20 +467,7 @@ class TestAdminWindows : public QObject {
         QCOMPARE(p.texts(), question);
         QCOMPARE(offered,
                  edit == kGroupEdit ? QStringList{QStringLiteral("Adminok / Gazdák")} : QStringList());
-        if (w.state() == edit) {
-            // read again with hers kept, for her next store
-            QCOMPARE(stored(), before);
-            // (a new password is typed over the user's fields emptied)
-            if (edit != kPasswordEdit)
-                QCOMPARE(line(w, "TxtEmailcím")->text(), QStringLiteral("anna@masik.hu"));
-            QCOMPARE(line(w, "TxtCsoportnév")->text(),
-                     edit == kGroupEdit ? QStringLiteral("Adminok") : QStringLiteral("Gazdák"));
-            if (edit == kUserEdit) QCOMPARE(line(w, "TxtEmailNév")->text(), QStringLiteral("Anna B."));
-            if (edit == kPasswordEdit) QCOMPARE(line(w, "TxtJelszó1")->text(), QStringLiteral("új"));
-            p.clear();
-            press(w.button(kBtnOk));
-            QCOMPARE(p.texts(), QStringList());
-        }
+        // read again with hers kept and stored by that store: she is out of her change
         setModalHandler({});
         QCOMPARE(w.state(), int(kBrowsing));
         QVERIFY(stored() != before);
@@ -524,15 +511,10 @@ class TestAdminWindows : public QObject {
         p.answerAlways(Answer::Yes);
         press(w.button(kBtnOk));
         QCOMPARE(offered, QStringList());
-        if (w.state() == kGroupEdit) {
-            // read again with her tick kept, for her next store
-            QCOMPARE(line(w, "TxtCsoportnév")->text(), QStringLiteral("Gazdák"));
-            QCOMPARE(w.rightsNode(QStringLiteral("901"))->checkState(0), Qt::Checked);
-            QCOMPARE(w.rightsNode(QStringLiteral("902"))->checkState(0), Qt::Checked);
-            press(w.button(kBtnOk));
-        }
+        // read again with her tick kept and stored by that store: she is out of her change
         setModalHandler({});
         QCOMPARE(w.state(), int(kBrowsing));
+        QCOMPARE(p.requests().size(), 1);
         const auto groups = loadGroups(fo);
         QCOMPARE(groups.first().record.name, QStringLiteral("Gazdák"));
         const QStringList grants = loadGrants(fo, groups.first().record.number);

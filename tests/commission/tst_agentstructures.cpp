@@ -412,14 +412,7 @@ class TestAgentStructures : public QObject {
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(prompter.texts(), rendszerKerdes);
         QCOMPARE(valasztas, QStringList());  // no field both changed: nothing asked
-        if (w.Allapot == 1) {
-            // read again with hers kept, stored by her next store
-            QCOMPARE(w.TxtMLMNév->text(), QStringLiteral("Béta"));
-            QCOMPARE(w.TxtPont->text(), QStringLiteral("3"));
-            prompter.clear();
-            QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
-            QCOMPARE(prompter.texts(), QStringList());
-        }
+        // read again with hers kept, stored by that store
         QCOMPARE(w.Allapot, 0);
         QCOMPARE(rendszer("NEV"), QStringLiteral("Béta"));
         QCOMPARE(rendszer("PONT").toDouble(), 3.0);
@@ -428,15 +421,11 @@ class TestAgentStructures : public QObject {
         rendszerTarol(QStringLiteral("Béta"), QStringLiteral("4"));
         QTest::mouseClick(w.CmdB[7], Qt::LeftButton);
         w.TxtPont->setText(QStringLiteral("9"));
+        prompter.clear();
         prompter.answer(Answer::Yes);
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(valasztas, QStringList{QStringLiteral("9 / 4")});
-        if (w.Allapot == 1) {
-            QCOMPARE(w.TxtPont->text(), QStringLiteral("9"));
-            prompter.clear();
-            QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
-            QCOMPARE(prompter.texts(), QStringList());
-        }
+        QCOMPARE(prompter.texts(), rendszerKerdes);
         QCOMPARE(w.Allapot, 0);
         QCOMPARE(rendszer("PONT").toDouble(), 9.0);
         valasztas.clear();
@@ -468,13 +457,6 @@ class TestAgentStructures : public QObject {
         QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
         QCOMPARE(prompter.texts(), szintKerdes);
         QCOMPARE(valasztas, QStringList());
-        if (w.Allapot == 2) {
-            QCOMPARE(w.TxtSpont->text(), QStringLiteral("20"));
-            QCOMPARE(w.TxtEAr->text(), QStringLiteral("15"));
-            prompter.clear();
-            QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
-            QCOMPARE(prompter.texts(), QStringList());
-        }
         QCOMPARE(w.Allapot, 0);
         QCOMPARE(szint("SAJATPONT"), 20.0);
         QCOMPARE(szint("EGYSEGAR"), 15.0);

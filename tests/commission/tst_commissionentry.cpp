@@ -509,19 +509,7 @@ class TestCommissionEntry : public QObject {
         QCOMPARE(p.lastText(), question);
         QCOMPARE(choice, QStringList{QStringLiteral("12 / 7")});
         QCOMPARE(w.Jutalékkulcs->text(), QStringLiteral("12"));  // hers, chosen
-        if (key("MODJUTKPRI") == 7.0) {
-            // read again with hers kept: her next rewrite stores it
-            p.clear();
-            w.Jutalékkulcs->setFocus();
-            p.answer(Answer::Yes);
-            w.JutalékAlap->setFocus();
-            QCOMPARE(p.requests().size(), 1);
-            QCOMPARE(
-                p.lastText(),
-                QStringLiteral("A beírt és az adatbázisban tárolt jutalékkulcs nem egyezik meg. Ha a YES-re "
-                               "kattint, az adatbázisban tárolt jutalékkulcsot lecserélem a most beírtra, és "
-                               "ezután mindig ez fog megjelenni."));
-        }
+        // read again with hers kept and rewritten by that store
         setModalHandler({});
         QCOMPARE(key("MODJUTKPRI"), 12.0);
         QCOMPARE(key("MODFENPRI"), 4.0);

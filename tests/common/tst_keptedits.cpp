@@ -18,6 +18,15 @@
 
 using namespace kelvora;
 
+namespace {
+// A table of text fields by their keys.
+FieldTable textFields(std::initializer_list<const char*> keys) {
+    FieldTable t;
+    for (const char* k : keys) t.push_back({.control = k, .kind = FieldKind::Text, .column = k});
+    return t;
+}
+}  // namespace
+
 class TestKeptEdits : public QObject {
     Q_OBJECT
 
@@ -45,7 +54,8 @@ class TestKeptEdits : public QObject {
         QFETCH(QVariant, mine);
         QFETCH(QVariant, stored);
         QFETCH(QString, outcome);
-        const KeptEdits k = keepTypedEdits({"f"}, {{"f", base}}, {{"f", mine}}, {{"f", stored}});
+        const KeptEdits k =
+            keepTypedEdits(textFields({"f"}), {"f"}, {{"f", base}}, {{"f", mine}}, {{"f", stored}});
         QCOMPARE(k.kept.contains("f"), outcome == "mine");
         QCOMPARE(k.clashes.size(), outcome == "clash" ? 1 : 0);
         if (outcome == "mine") QCOMPARE(k.kept.value("f"), mine);
@@ -55,12 +65,14 @@ class TestKeptEdits : public QObject {
         }
     }
 
-    // Several fields at once: the clashes in the order of the keys, the choice per clash.
+    // Several fields at once: the clashes in the order of the keys, the choice per clash; a key the
+    // table lacks ("e") compares as text.
     void choiceDecidesEachClash() {
+        const FieldTable t = textFields({"a", "b", "c", "d"});
         const EditValues base{{"a", "1"}, {"b", "1"}, {"c", "1"}, {"d", "1"}};
         const EditValues mine{{"a", "2"}, {"b", "2"}, {"c", "2"}, {"d", "1"}};
         const EditValues stored{{"a", "1"}, {"b", "3"}, {"c", "3"}, {"d", "3"}};
-        const KeptEdits k = keepTypedEdits({"d", "c", "b", "a", "e"}, base, mine, stored);
+        const KeptEdits k = keepTypedEdits(t, {"d", "c", "b", "a", "e"}, base, mine, stored);
         QCOMPARE(k.kept, (EditValues{{"a", "2"}}));
         QCOMPARE(k.clashes.size(), 2);
         QCOMPARE(k.clashes[0].key, QString("c"));
@@ -69,7 +81,9 @@ class TestKeptEdits : public QObject {
         QCOMPARE(valuesToKeep(k, {true, false}), (EditValues{{"a", "2"}, {"c", "2"}}));
         // no choice given: hers throughout
         QCOMPARE(valuesToKeep(k, {}), (EditValues{{"a", "2"}, {"b", "2"}, {"c", "2"}}));
-        QVERIFY(keepTypedEdits({"d"}, base, mine, stored).isEmpty());
+        QVERIFY(keepTypedEdits(t, {"d"}, base, mine, stored).isEmpty());
+        QVERIFY(keepTypedEdits({}, {"a"}, base, base, stored).isEmpty());
+        QCOMPARE(keepTypedEdits({}, {"a"}, base, mine, base).kept, (EditValues{{"a", "2"}}));
     }
 
     // Two values of a field are one as its kind holds them, however either is shown or typed.
@@ -164,9 +178,10 @@ class TestKeptEdits : public QObject {
         QVERIFY(headings.contains("A tárolt érték"));
         QCOMPARE(d.findChild<QLabel*>("field0")->text(), rows[0].field);
         QVERIFY(KeptValuesDialog::introText().startsWith("Az Ön többi módosítása"));
-        // the editor's turn stores the choice itself; the older helpers leave her to store again
-        QVERIFY(!KeptValuesDialog::introText(AfterChoice::Stored).contains("újra"));
-        QVERIFY(KeptValuesDialog::introText(AfterChoice::StoreAgain).endsWith("majd rögzítse újra."));
+        QCOMPARE(d.findChild<QLabel*>("intro")->text(), KeptValuesDialog::introText());
+        // the editor's turn stores the choice itself, and the dialog says so
+        QVERIFY(KeptValuesDialog::introText().endsWith("A „Rendben” a kiválasztott értékekkel rögzíti."));
+        QVERIFY(!KeptValuesDialog::introText().contains("újra"));
         const QStringList clipped = test::clippedTextsWhenShown(&d);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(" | ")));
         QVERIFY(d.height() <= 800 && d.width() <= 1280);

@@ -464,8 +464,8 @@ class TestContractEditor : public QObject {
 
     // A fleet line and a commission invoice row that another workstation stored after the tab
     // listed them, changing another box than the one typed here: the tab's store is refused with
-    // the question naming the row; No keeps what was typed, Yes shows the row as stored with the
-    // typed box kept in a change of it, and the next store keeps both changes.
+    // the question naming the row; No keeps what was typed, Yes reads the row as stored with the
+    // typed box kept over it and stores both changes at once.
     void fleetLineAndInvoiceRowAnotherWorkstationStored() {
         test::ScriptedPrompter p;
         frmSzerzModosito* w = megnyit();
@@ -502,13 +502,7 @@ class TestContractEditor : public QObject {
             p.answer(Answer::Yes);
             QTest::mouseClick(w->v<QPushButton>(button), Qt::LeftButton);
             QCOMPARE(p.texts(), question);
-            // the row as stored with the typing kept: stored by that store, or left to her next one,
-            // which goes through unasked
-            p.clear();
-            if (w->allapot.mod() != 0) {
-                QTest::mouseClick(w->v<QPushButton>(button), Qt::LeftButton);
-                QCOMPARE(p.texts(), QStringList());
-            }
+            // the row as stored with the typing kept, stored by that store: out of her change
             QCOMPARE(w->allapot.mod(), 0);
         };
 
@@ -552,11 +546,6 @@ class TestContractEditor : public QObject {
                                 QStringLiteral("%1 számú szerződéses gépjármű").arg(lineId.toInt()))});
         QCOMPARE(choice, QStringList{"9000 / 8500"});
         QCOMPARE(w->v<QLineEdit>("TxtG_Díj")->text(), QString("9000"));
-        p.clear();
-        if (w->allapot.mod() != 0) {
-            QTest::mouseClick(w->v<QPushButton>("Cmm(9)"), Qt::LeftButton);
-            QCOMPARE(p.texts(), QStringList());
-        }
         QCOMPARE(w->allapot.mod(), 0);
         QCOMPARE(c.scalar("SELECT edij FROM d_gepj_szerz WHERE id = ?", {lineId}).toDouble(), 9000.0);
 

@@ -12,6 +12,7 @@
 #include "together.h"
 
 #include <QTest>
+#include <type_traits>
 
 using namespace kelvora;
 using namespace kelvora::db;
@@ -26,6 +27,32 @@ VersionedRow row(int key) {
 QString amount(Connection& c, int key) {
     return c.scalar(QStringLiteral("SELECT osszeg FROM proba_verzio WHERE kod = ?"), {key}).toString();
 }
+
+// A record of two fields and a store that takes its versioned form by value.
+struct Proba {
+    QString nev;
+    QString megjegyzes;
+};
+qint64 storedVersion(Versioned<Proba> v) {
+    return v.version;
+}
+
+// A Versioned is made of a record with its version, or copied and moved whole, from any form of
+// another (a non-const one too, as a loaded one is passed on to its store); never of the record
+// alone, nor of a brace list of the record's fields.
+using V = Versioned<Proba>;
+static_assert(std::is_constructible_v<V, Proba, qint64>);
+static_assert(std::is_constructible_v<V, V&>);
+static_assert(std::is_constructible_v<V, const V&>);
+static_assert(std::is_constructible_v<V, V&&>);
+static_assert(std::is_constructible_v<V, const V&&>);
+static_assert(std::is_copy_assignable_v<V> && std::is_move_assignable_v<V>);
+static_assert(std::is_default_constructible_v<V>);
+static_assert(!std::is_constructible_v<V, Proba>);
+static_assert(!std::is_constructible_v<V, Proba&>);
+static_assert(!std::is_constructible_v<V, QString, QString, qint64>);
+static_assert(!std::is_constructible_v<V, QString>);
+static_assert(!std::is_constructible_v<V, V&, qint64, qint64>);
 }  // namespace
 
 class TestRowVersion : public QObject {
@@ -40,6 +67,20 @@ class TestRowVersion : public QObject {
         versionTable(kTable);
     }
     void cleanupTestCase() { Schema::forgetTable(kTable); }
+
+    // What the checks above say at compile time, run: a loaded record passed on by value keeps its
+    // version, whichever form it is passed from.
+    void versionedIsCopiedWhole() {
+        V loaded{{QStringLiteral("Régi"), QStringLiteral("Megjegyzés")}, 7};
+        V copy = loaded;
+        QCOMPARE(copy.version, 7);
+        QCOMPARE(copy.record.nev, QStringLiteral("Régi"));
+        QCOMPARE(storedVersion(loaded), 7);
+        const V fixed = loaded;
+        QCOMPARE(storedVersion(fixed), 7);
+        QCOMPARE(storedVersion(std::move(loaded)), 7);
+        QCOMPARE(V().version, -1);
+    }
 
     void olderDatabaseGetsTheColumn() {
         test::freshDataFolder();

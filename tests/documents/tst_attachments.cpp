@@ -346,8 +346,8 @@ void TestAttachments::catalogueWindowKeys() {
 
 // Another workstation stores an entry, and the types' marks, after this window read them: the
 // window's store is refused instead of storing over it; No keeps what was typed here. For the
-// entry Yes shows it as stored with the name typed here kept in a change of it, and the next store
-// keeps both changes; for the marks Yes reads them as stored, and the next store goes through.
+// entry Yes reads it as stored with the name typed here kept over it and stores both changes at
+// once; for the marks Yes reads them as stored with the mark taken off here kept, and stores both.
 void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
     test::ScriptedPrompter prompts;
     const int id = entry(QVariant(), QVariant(), QStringLiteral("Forgalmi"), false, true);
@@ -381,19 +381,13 @@ void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
         prompts.answer(Answer::Yes);
         w.Rögzít->click();
         QCOMPARE(prompts.texts(), question);
-        // the entry as stored with the name typed here kept: stored by that store, or left in a
-        // change of it to her next one, which goes through unasked
+        // the entry as stored with the name typed here kept, stored by that store: the window is out
+        // of its change
         QCOMPARE(w.Lista->textMatrix(1, 3), QStringLiteral("Igen"));
-        prompts.clear();
-        if (w.Bevitel->isVisible()) {
-            QCOMPARE(w.txtMellNeve->text(), QStringLiteral("Forgalmi másolat"));
-            QVERIFY(w.chkKotelezo->isChecked());
-            w.Rögzít->click();
-            QCOMPARE(prompts.texts(), QStringList());
-        }
         QVERIFY(w.Bevitel->isHidden());
         QCOMPARE(stored("Megnevezes"), QStringLiteral("Forgalmi másolat"));
         QCOMPARE(stored("Kotelezo").toInt(), 1);
+        prompts.clear();
     }
 
     for (const char* d : {"Kötvény", "Ajánlat"}) addDocumentType(conn(), 2, QString::fromUtf8(d));
@@ -424,14 +418,9 @@ void TestAttachments::twoWorkstationsOnTheCatalogueAndTheMarks() {
     w.cmbTablaRogzit->click();
     QCOMPARE(prompts.texts(), question);
     // the list as stored, with the first one's mark taken off here kept: both off, stored by that
-    // store, or left to her next one, which goes through unasked
+    // store
     QVERIFY(w.MSFlexGrid1->textMatrix(1, 2).isEmpty() && w.MSFlexGrid1->textMatrix(2, 2).isEmpty());
     prompts.clear();
-    if (w.marksChanged()) {
-        QCOMPARE(active(), 1);
-        w.cmbTablaRogzit->click();
-        QCOMPARE(prompts.texts(), QStringList());
-    }
     QVERIFY(!w.marksChanged());
     QCOMPARE(active(), 0);
     w.MSFlexGrid1->setRow(2);

@@ -206,7 +206,8 @@ class TestFleetGroups : public QObject {
     // Two workstations on one fleet: this window read it before the other renamed it; the window's
     // rename is refused over the version it read and the other's name kept. No keeps the name typed
     // here in the change; Yes reads the fleets again, and as both renamed it both names are offered:
-    // the one she keeps is stored. A rename over the fleet as read again goes through unasked.
+    // the one she keeps is stored by that store, the window out of its change. A rename over the
+    // fleet as read again goes through unasked.
     void twoWorkstationsOnOneFleet_data() {
         QTest::addColumn<bool>("mine");
         QTest::newRow("hers kept") << true;
@@ -250,12 +251,7 @@ class TestFleetGroups : public QObject {
         QCOMPARE(choice, QStringList{QString::fromUtf8("Kocsik / Autópark")});
         const QString kept = mine ? QStringLiteral("Kocsik") : QString::fromUtf8("Autópark");
         QCOMPARE(box->text(), kept);
-        // what she kept is stored by that store, or left to her next one, which goes through unasked
-        p.clear();
-        if (w.SzerkesztesiAllapot == 1) {
-            w.CmdB_Click(4);
-            QCOMPARE(p.texts(), QStringList());
-        }
+        // what she kept is stored by that store: she is out of her change
         QCOMPARE(w.SzerkesztesiAllapot, 0);
         QCOMPARE(name(), kept);
         p.clear();
@@ -269,8 +265,8 @@ class TestFleetGroups : public QObject {
     // The fleet's contracts are stored whole, over the fleet's version the window loaded them with:
     // another workstation moved a contract in or out meanwhile, and this window's list is refused
     // with the shared question instead of undoing that; No keeps the moves made here, Yes reads the
-    // list as stored with the moves made here made again over it (the other's move kept), and the
-    // window's next save stores both.
+    // list as stored with the moves made here made again over it (the other's move kept) and stores
+    // both at once.
     void twoWorkstationsOnOneFleetsContracts_data() {
         QTest::addColumn<QStringList>("loaded");  // the fleet's contracts, by number
         QTest::addColumn<QStringList>("other");   // as the other workstation stores them
@@ -336,15 +332,9 @@ class TestFleetGroups : public QObject {
         p.answer(Answer::Yes);
         w.CmdB_Click(6);
         QCOMPARE(p.texts(), question);
-        // the list as stored with the move made here made again over it: stored by that store, or
-        // left in a change of it to her next one, which goes through unasked
+        // the list as stored with the move made here made again over it, stored by that store: the
+        // window is out of its change
         QCOMPARE(listaban(w, 1), stored);
-        p.clear();
-        if (w.SzerkesztesiAllapot == 2) {
-            QCOMPARE(tarolt(), other);
-            w.CmdB_Click(6);
-            QCOMPARE(p.texts(), QStringList());
-        }
         QCOMPARE(w.SzerkesztesiAllapot, 0);
         QCOMPARE(tarolt(), stored);
         deleteFleet(c, id);

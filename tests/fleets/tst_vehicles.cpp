@@ -238,8 +238,8 @@ class TestVehicles : public QObject {
 
     // Two workstations on one vehicle: this window read it before the other stored a new chassis
     // number; the window's change is refused over the version it read and the other's value kept
-    // (No keeps the typed values on screen); Yes shows the stored vehicle, whose change then goes
-    // through.
+    // (No keeps the typed values on screen); Yes reads the stored vehicle with the value typed here
+    // kept over it and stores both at once.
     void twoWorkstationsOnOneVehicle() {
         db::Connection& c = munkamenet().fo();
         test::ScriptedPrompter p;
@@ -265,18 +265,16 @@ class TestVehicles : public QObject {
         };
         QCOMPARE(stored("alvazszam"), QStringLiteral("TMB999"));
         QCOMPARE(stored("fajta"), QString::fromUtf8("személy"));
-        // Yes: the vehicle as the other stored it, with the type typed here kept: stored by that
-        // store, or left in a change of it to her next one, which goes through unasked
+        // Yes: the vehicle as the other stored it, with the type typed here kept, stored by that
+        // store: the window is out of its change
+        p.clear();
         p.answer(Answer::Yes);
         w.CmdB_Click(3);
+        QCOMPARE(p.texts(), QStringList{reloadKeepingEditsQuestion(QStringLiteral("„XYZ789” gépjármű"))});
         QCOMPARE(mezo(w, "TxtAlvázszám")->text(), QStringLiteral("TMB999"));
         QCOMPARE(mezo(w, "TxtFajta")->text(), QStringLiteral("busz"));
-        p.clear();
-        if (w.SzerkesztesiAllapot == 1) {
-            w.CmdB_Click(3);
-            QCOMPARE(p.texts(), QStringList());
-        }
         QCOMPARE(w.SzerkesztesiAllapot, 0);
+        p.clear();
         QCOMPARE(stored("fajta"), QStringLiteral("busz"));
         QCOMPARE(stored("alvazszam"), QStringLiteral("TMB999"));
         // a statement that moved the version over no column the window stores refuses nothing

@@ -404,7 +404,7 @@ class TestInsurerListWindows : public QObject {
     // Another workstation stores the item's handling, and the insurer's profile, after this window
     // read them: the window's store is refused with the shared question instead of storing over
     // it; No keeps what was typed here, Yes reads the item (the profile) as stored with the fields
-    // typed here kept over it, and the next store keeps both changes.
+    // typed here kept over it and stores both changes at once.
     void twoWorkstationsOnTheArrearsWindow() {
         db::Connection& c = munkamenet().fo();
         c.execute(
@@ -450,15 +450,10 @@ class TestInsurerListWindows : public QObject {
         prompter.answer(Answer::Yes);
         QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
         QCOMPARE(prompter.texts(), itemQuestion);
-        // the item as stored, with the agent chosen here kept over it: stored by that store, or
-        // left to her next one, which goes through unasked
+        // the item as stored, with the agent chosen here kept over it, stored by that store
         QCOMPARE(w->TxtEDátum->text(), otherDay);
         QCOMPARE(w->Kiválasztott->value().toInt(), 6);
         prompter.clear();
-        if (w->handlingChanged()) {
-            QTest::mouseClick(w->CmdModosit, Qt::LeftButton);
-            QCOMPARE(prompter.texts(), QStringList());
-        }
         QVERIFY(!w->handlingChanged());
         QCOMPARE(c.scalar("SELECT KiIntezte FROM d_intervencio").toInt(), 6);
         QCOMPARE(c.scalar("SELECT ElintezesDatum FROM d_intervencio").toDate(),
@@ -495,15 +490,10 @@ class TestInsurerListWindows : public QObject {
         QCOMPARE(prompter.texts(), profileQuestion);
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("7"));  // kept over the profile as stored
         QCOMPARE(w->Text1[4]->text(), QStringLiteral("9"));
-        // stored by that store, or left to her next one, which goes through unasked
-        prompter.clear();
-        if (!w->fraParameterek->isHidden()) {
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
-            QCOMPARE(prompter.texts(), QStringList());
-        }
+        // stored by that store: the editor is closed
+        QVERIFY(w->fraParameterek->isHidden());
         QCOMPARE(column("KtvSzam"), QStringLiteral("7"));
         QCOMPARE(column("DijHatralek"), QStringLiteral("9"));
-        QVERIFY(w->fraParameterek->isHidden());
     }
 
     // The arrears list comes in parts in the shown window: its first screen at once, the rest

@@ -463,15 +463,8 @@ class TestAgentEditor : public QObject {
         QCOMPARE(rows, nameClash ? QStringList{"Más Név / Nagy Éva Anna"} : QStringList());
         if (asked) {
             QCOMPARE(prompter.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Más Név” üzletkötő")));
-            if (w.Allapot == 1) {
-                // read again with hers kept, stored by her next store
-                QCOMPARE(w.ÜkNév->text(), name);
-                if (!phone.isEmpty()) QCOMPARE(w.Telefon->text(), phone);
-                prompter.clear();
-                w.Rogz_Click();
-                QVERIFY2(prompter.requests().isEmpty(), qPrintable(prompter.texts().join(" | ")));
-            }
         }
+        // read again with hers kept, stored by that store
         QCOMPARE(w.Allapot, 0);
         QCOMPARE(test::fo().scalar("SELECT UKNEV FROM Uzkot WHERE UKKOD = 102").toString(), name);
         if (!phone.isEmpty())

@@ -321,15 +321,8 @@ class TestInsurerRegister : public QObject {
                                                                      : QStringList());
         if (asked) {
             QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Alfa” biztosító")));
-            if (w.szerkeszt()) {
-                // read again with the typed address kept, stored by her next store
-                QCOMPARE(w.BCíme->text(), QStringLiteral("Szeged"));
-                QCOMPARE(w.TxtÜgynökkód->text(), agent);
-                p.clear();
-                w.CmdB_Click(BiztRogz::Rogzites);
-                QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
-            }
         }
+        // read again with the typed address kept, stored by that store
         setModalHandler({});
         QVERIFY(!w.szerkeszt());
         QCOMPARE(biztositoSor(1).value("LevCim").toString(), address);

@@ -96,19 +96,19 @@ struct SubRowStore {
 
 QHash<QString, SubRowStore> subRows() {
     QHash<QString, SubRowStore> e;
-    e.insert(QStringLiteral("mode term rate"),
-             {[](db::Connection& c) {
-                  c.execute(
-                      QStringLiteral("INSERT INTO D_MODJUT (AZON, MODOZAT, EV, KOTES, FENNTART, KKOTES, "
-                                     "KFENNTART) VALUES (1, 1, 10, 5, 0, 0, 0)"));
-              },
-              [](db::Connection& c) { return listedVersion(evKulcsok(c, 1), QStringLiteral("AZON")); },
-              [](db::Connection& c, double kotes, qint64 v) {
-                  EvKulcsAdat a{QStringLiteral("10"), QString::number(kotes), {}, {}, {}, v};
-                  evKulcsMent(c, a, false, 1, 1);
-              },
-              QStringLiteral("SELECT KOTES FROM D_MODJUT WHERE AZON = 1"),
-              QStringLiteral("10 éves tartam jutalékkulcsa")});
+    e.insert(
+        QStringLiteral("mode term rate"),
+        {[](db::Connection& c) {
+             c.execute(
+                 QStringLiteral("INSERT INTO D_MODJUT (AZON, MODOZAT, EV, KOTES, FENNTART, KKOTES, "
+                                "KFENNTART) VALUES (1, 1, 10, 5, 0, 0, 0)"));
+         },
+         [](db::Connection& c) { return listedVersion(evKulcsok(c, 1), QStringLiteral("AZON")); },
+         [](db::Connection& c, double kotes, qint64 v) {
+             evKulcsMent(c, {{QStringLiteral("10"), QString::number(kotes), {}, {}, {}}, v}, false, 1, 1);
+         },
+         QStringLiteral("SELECT KOTES FROM D_MODJUT WHERE AZON = 1"),
+         QStringLiteral("10 éves tartam jutalékkulcsa")});
     e.insert(QStringLiteral("mode MLM band"),
              {[](db::Connection& c) {
                   c.execute(QStringLiteral(
@@ -119,8 +119,7 @@ QHash<QString, SubRowStore> subRows() {
                   MlmSavAdat a;
                   a.ev = QStringLiteral("3");
                   a.faktor = QString::number(faktor);
-                  a.rowVersion = v;
-                  mlmSavMent(c, a, false, 1, 1);
+                  mlmSavMent(c, {a, v}, false, 1, 1);
               },
               QStringLiteral("SELECT faktor FROM d_mlm_modjutalek WHERE id = 1"),
               QStringLiteral("3. évi MLM jutalékkulcs")});

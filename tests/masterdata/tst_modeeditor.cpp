@@ -371,15 +371,8 @@ class TestModeEditor : public QObject {
         QCOMPARE(p.requests().size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Casco Prémium” módozat")));
-            if (w.allapot() == 1) {
-                // read again with the typed name kept, stored by her next store
-                QCOMPARE(w.Megnevezés->text(), QStringLiteral("Casco Prémium"));
-                QCOMPARE(w.RövidNév->text(), shortName);
-                p.clear();
-                w.CmdB_Click(W::Rogzites);
-                QVERIFY2(p.requests().isEmpty(), qPrintable(p.texts().join('|')));
-            }
         }
+        // read again with the typed name kept, stored by that store
         QCOMPARE(w.allapot(), qint16(0));
         const db::ResultSet r = modozat(1);
         QCOMPARE(r.value("MODNEVE").toString(), QStringLiteral("Casco Prémium"));
@@ -591,6 +584,38 @@ class TestModeEditor : public QObject {
         w.CmdB_Click(W::Rogzites);
         QCOMPARE(conn().scalar("SELECT gyakorisag FROM d_mlm_modjutalek WHERE id = 2").toInt(), 0);
         QCOMPARE(darab(QStringLiteral("d_mlm_modjutalek")), 2);
+    }
+
+    // Another workstation changes the MLM band while the window changes it and the clerk has gone
+    // back to the mode's tab: her store is refused, Yes reads the band again with her divisor kept
+    // over the other's frequency and stores both, the band's change and not the mode's taken up
+    // again whichever tab is shown; the mode stays as it was.
+    void mlmBandChangedMeanwhileFromTheModeTab() {
+        test::ScriptedPrompter p;
+        setRights({QStringLiteral("66")});
+        W w;
+        sor(w, W::ModozatRacs, 2);  // Casco Extra
+        w.SSTab1->setCurrentIndex(1);
+        w.CmdB_Click(W::Modosit);
+        QCOMPARE(w.allapot(), qint16(3));
+        w.TxOFaktor->setText(QStringLiteral("7"));
+        w.SSTab1->setCurrentIndex(0);
+        {
+            db::Connection masik;
+            masik.open(conn().connectionText());
+            masik.execute(QStringLiteral("UPDATE d_mlm_modjutalek SET gyakorisag = 0, %1 WHERE id = 1")
+                              .arg(db::rowVersionBump()));
+        }
+        p.answer(Answer::Yes);
+        w.CmdB_Click(W::Rogzites);
+        QCOMPARE(p.texts(),
+                 QStringList{reloadKeepingEditsQuestion(QStringLiteral("1. évi MLM jutalékkulcs"))});
+        QCOMPARE(w.allapot(), qint16(0));
+        const db::ResultSet r = conn().query("SELECT * FROM d_mlm_modjutalek WHERE id = 1");
+        QCOMPARE(r.value("faktor").toDouble(), 7.0);
+        QCOMPARE(r.value("gyakorisag").toInt(), 0);
+        QCOMPARE(modozat(1).value("MODNEVE").toString(), QStringLiteral("Casco Extra"));
+        QCOMPARE(darab(QStringLiteral("d_mlm_modjutalek")), 1);
     }
 
     void numericFieldFilters() {

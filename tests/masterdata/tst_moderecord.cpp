@@ -249,10 +249,11 @@ class TestModeRecord : public QObject {
 
         // The first row of the table gets AZON 1; keys run across modes.
         EvKulcsMentes e = evKulcsMent(
-            conn(), {QStringLiteral("3"), QStringLiteral("12,5"), QString(), QString(), "1.5"}, true, 10, -1);
+            conn(), {{QStringLiteral("3"), QStringLiteral("12,5"), QString(), QString(), "1.5"}, -1}, true,
+            10, -1);
         QCOMPARE(e.azon, 1);
         QVERIFY(e.beszuras);
-        e = evKulcsMent(conn(), {QStringLiteral("3"), "1", "1", "1", "1"}, true, 11, -1);
+        e = evKulcsMent(conn(), {{QStringLiteral("3"), "1", "1", "1", "1"}, -1}, true, 11, -1);
         QCOMPARE(e.azon, 2);
         const db::ResultSet r = conn().query(QStringLiteral("SELECT * FROM D_MODJUT WHERE AZON = 1"));
         QCOMPARE(r.value("MODOZAT").toInt(), 10);
@@ -262,16 +263,17 @@ class TestModeRecord : public QObject {
         QCOMPARE(r.value("KFENNTART").toDouble(), 1.5);
 
         // A new row for a term the mode has updates that row.
-        e = evKulcsMent(conn(), {QStringLiteral("3"), "20", "2", "0", "0"}, true, 10, 1);
+        e = evKulcsMent(conn(), {{QStringLiteral("3"), "20", "2", "0", "0"}, -1}, true, 10, 1);
         QCOMPARE(e.azon, 1);
         QVERIFY(!e.beszuras);
         QCOMPARE(darab(QStringLiteral("D_MODJUT")), 2);
         QCOMPARE(conn().scalar(QStringLiteral("SELECT KOTES FROM D_MODJUT WHERE AZON = 1")).toDouble(), 20.0);
 
         // Changing a row's term to one another row of the mode has keeps both rows.
-        e = evKulcsMent(conn(), {QStringLiteral("5"), "1", "1", "1", "1"}, true, 10, 1);
+        e = evKulcsMent(conn(), {{QStringLiteral("5"), "1", "1", "1", "1"}, -1}, true, 10, 1);
         QCOMPARE(e.azon, 3);
-        e = evKulcsMent(conn(), {QStringLiteral("3"), "7", "7", "7", "7"}, false, 10, 3);
+        // (row 3 as listed, at the version a new row starts at)
+        e = evKulcsMent(conn(), {{QStringLiteral("3"), "7", "7", "7", "7"}, 0}, false, 10, 3);
         QCOMPARE(e.azon, 3);
         QCOMPARE(conn()
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM D_MODJUT WHERE MODOZAT = 10 AND EV = 3"))
@@ -284,7 +286,7 @@ class TestModeRecord : public QObject {
         MlmSavAdat a;
         a.gyakorisag = kMlmGyakorisagMind;
         a.mod = kMlmModEgyszeri;
-        QCOMPARE(mlmSavMent(conn(), a, true, 4, -1), 1);
+        QCOMPARE(mlmSavMent(conn(), {a, -1}, true, 4, -1), 1);
         db::ResultSet r = conn().query(QStringLiteral("SELECT * FROM d_mlm_modjutalek WHERE id = 1"));
         QCOMPARE(r.value("ev").toDouble(), 0.0);
         QCOMPARE(r.value("faktor").toDouble(), 0.0);
@@ -300,7 +302,7 @@ class TestModeRecord : public QObject {
         a.faktor = QStringLiteral("0");
         a.faktorszaz = QStringLiteral("2.5");
         a.gyakorisag = 0;
-        QCOMPARE(mlmSavMent(conn(), a, false, 99, 1), 1);
+        QCOMPARE(mlmSavMent(conn(), {a, 0}, false, 99, 1), 1);  // as listed, at a new band's version
         r = conn().query(QStringLiteral("SELECT * FROM d_mlm_modjutalek WHERE id = 1"));
         QCOMPARE(r.value("tartamtol").toDouble(), 10.0);
         QCOMPARE(r.value("tartamig").toDouble(), 5.0);
@@ -308,7 +310,7 @@ class TestModeRecord : public QObject {
         QCOMPARE(r.value("faktorszaz").toDouble(), 2.5);
         QCOMPARE(r.value("gyakorisag").toInt(), 0);
         QCOMPARE(r.value("modozat").toInt(), 4);  // never changes
-        QCOMPARE(mlmSavMent(conn(), a, true, 5, -1), 2);
+        QCOMPARE(mlmSavMent(conn(), {a, -1}, true, 5, -1), 2);
     }
 
     void modeCodeCheck() {

@@ -1291,14 +1291,12 @@ EditorRow insurer() {
 
 using masterdata::FrmModozatRogz;
 
-// The mode editor: the mode's name, its binding rate (a decimal comma), the rhythm of its binding
-// commission and the LUHN box.
-EditorRow mode() {
-    EditorRow r;
-    r.name = QStringLiteral("mode");
-    r.sources = {QStringLiteral("masterdata/modewindowstate.cpp")};
-    r.prepare = [] {
-        storedStateSession(QStringLiteral("mode"), [](db::Connection& c) {
+// Insurer 1 and its mode 1 "Casco Extra" (year-dependent), its year row 5 (a term of 2 years) and its
+// MLM band 1; the MLM tab's right.
+void modeSession() {
+    storedStateSession(
+        QStringLiteral("mode"),
+        [](db::Connection& c) {
             c.execute(QStringLiteral("DELETE FROM \"főbiztosító\""));
             c.execute(QStringLiteral("DELETE FROM \"Főmódozatok\""));
             c.execute(
@@ -1315,8 +1313,24 @@ EditorRow mode() {
                 "MODEVF, "
                 "MODJUTKPRI, MODFENPRI, MODJALPRI, ModKotUt, ModFentUt, LUHNkell, Sztornotartalek, RESP) "
                 "VALUES (1, 1, 'Casco Extra', 'CE', 11, 1, 1, 1, 12.5, 5, 0, 1, 0, 0, 3, 0)"));
-        });
-    };
+            c.execute(
+                QStringLiteral("INSERT INTO D_MODJUT (AZON, MODOZAT, EV, KOTES, FENNTART, KKOTES, KFENNTART) "
+                               "VALUES (5, 1, 2, 10, 1, 8, 0.5)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO d_mlm_modjutalek (id, ev, tartamtol, tartamig, evesdijtol, evesdijig, "
+                "biztosszegtol, biztosszegig, gyakorisag, mod, faktor, faktorszaz, modozat) VALUES "
+                "(1, 1, 0, 10, 0, 50000, 0, 0, 3, 1, 2, 50, 1)"));
+        },
+        {QStringLiteral("66")});
+}
+
+// The mode editor: the mode's name, its binding rate (a decimal comma), the rhythm of its binding
+// commission and the LUHN box.
+EditorRow mode() {
+    EditorRow r;
+    r.name = QStringLiteral("mode");
+    r.sources = {QStringLiteral("masterdata/modewindowstate.cpp")};
+    r.prepare = modeSession;
     r.open = [] {
         auto* w = new FrmModozatRogz;
         w->show();
@@ -1341,6 +1355,52 @@ EditorRow mode() {
          QStringLiteral("egy évre előre"), QStringLiteral("törthónapos fiz ütem szerint"), 0, 3},
         {QStringLiteral("check"), QStringLiteral("chkLUHNkell"), QStringLiteral("LUHNkell"),
          QStringLiteral("1"), QStringLiteral("1"), 1, 1},
+    };
+    return r;
+}
+
+// The mode editor's year row: its term and its received and paid rates (a decimal point: the fields
+// take a comma as one).
+EditorRow modeYearRow() {
+    EditorRow r = mode();
+    r.name = QStringLiteral("mode's year row");
+    r.begin = [](QWidget* w) { windowAs<FrmModozatRogz>(w)->CmdB[FrmModozatRogz::EvModosit]->click(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM D_MODJUT WHERE AZON = 5"), column);
+    };
+    r.fields = {
+        {QStringLiteral("number"), QStringLiteral("TxtÉv"), QStringLiteral("EV"), QStringLiteral("4"),
+         QStringLiteral("6"), 4.0, 6.0},
+        {QStringLiteral("number"), QStringLiteral("TxtKjut"), QStringLiteral("KOTES"), QStringLiteral("12"),
+         QStringLiteral("13.5"), 12.0, 13.5},
+        {QStringLiteral("number"), QStringLiteral("TxtKKFenn"), QStringLiteral("KFENNTART"),
+         QStringLiteral("1.5"), QStringLiteral("2"), 1.5, 2.0},
+    };
+    return r;
+}
+
+// The mode editor's MLM band, on its own tab: the end of its term, its frequency, its divisor and
+// its method.
+EditorRow modeMlmBand() {
+    EditorRow r = mode();
+    r.name = QStringLiteral("mode's MLM band");
+    r.begin = [](QWidget* w) {
+        auto* m = windowAs<FrmModozatRogz>(w);
+        m->SSTab1->setCurrentIndex(1);
+        m->CmdB[FrmModozatRogz::Modosit]->click();
+    };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_mlm_modjutalek WHERE id = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("number"), QStringLiteral("TxtMLMTartam(1)"), QStringLiteral("tartamig"),
+         QStringLiteral("12"), QStringLiteral("15"), 12.0, 15.0},
+        {QStringLiteral("combo"), QStringLiteral("CmbMLMGyak"), QStringLiteral("gyakorisag"),
+         QStringLiteral("Havi"), QStringLiteral("Féléves"), 0, 2},
+        {QStringLiteral("number"), QStringLiteral("TxOFaktor"), QStringLiteral("faktor"), QStringLiteral("3"),
+         QStringLiteral("4.5"), 3.0, 4.5},
+        {QStringLiteral("combo"), QStringLiteral("CmbMLMMód"), QStringLiteral("mod"), QStringLiteral("Csekk"),
+         QStringLiteral("Inkasszó"), 0, 2},
     };
     return r;
 }
@@ -1651,8 +1711,9 @@ QVector<EditorRow> editorRows() {
                               fleetLine(), fleetContracts(), fleetHeader(), invoiceRow(), vehicle(),
                               attachmentEntry(), documentTypes(), arrearsHandling(), arrearsProfile(),
                               // master data, administration, commission
-                              financier(), insurer(), mode(), agent(), grantUser(), grantGroup(),
-                              commissionKey(), mlmStructure(), mlmLevel(), salesGroup()} +
+                              financier(), insurer(), mode(), modeYearRow(), modeMlmBand(), agent(),
+                              grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel(),
+                              salesGroup()} +
            groupOneRows();
 }
 
@@ -1802,7 +1863,7 @@ class TestEditorMerge : public QObject {
             const FieldSpec* spec = findField(form.table(), f.key);
             QVERIFY(spec);
             QCOMPARE(offered, QStringList{fieldName(*spec)});
-            QCOMPARE(intro, KeptValuesDialog::introText(AfterChoice::Stored));
+            QCOMPARE(intro, KeptValuesDialog::introText());
             QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
         });
         QVERIFY2(sameStored(r, f, mine ? f.storedB : f.storedA), qPrintable(storedText(r, f)));

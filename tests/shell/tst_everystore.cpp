@@ -18,7 +18,7 @@
 #include "common/invoicing/commissioninvoices.h"
 #include "common/invoicing/companydata.h"
 #include "common/invoicing/invoicesettlement.h"
-#include "common/rules/keptedits.h"
+#include "common/rules/recordeditor.h"
 #include "common/rules/session.h"
 #include "contracts/editor/fleetlines.h"
 #include "db/rowversion.h"
@@ -724,9 +724,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
                    return listedVersion(masterdata::evKulcsok(c, 1), QStringLiteral("AZON"));
                },
                [](db::Connection& c, const QString& n, qint64 v) {
-                   masterdata::EvKulcsAdat a{
-                       QStringLiteral("10"), QString::number(test::namedNumber(n)), {}, {}, {}, v};
-                   masterdata::evKulcsMent(c, a, false, 1, 1);
+                   masterdata::evKulcsMent(
+                       c, {{QStringLiteral("10"), QString::number(test::namedNumber(n)), {}, {}, {}}, v},
+                       false, 1, 1);
                },
                QStringLiteral("SELECT %1 FROM D_MODJUT WHERE AZON = 1")
                    .arg(test::numberName(QStringLiteral("KOTES"))),
@@ -743,8 +743,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
               masterdata::MlmSavAdat a;
               a.ev = QStringLiteral("3");
               a.faktor = QString::number(test::namedNumber(n));
-              a.rowVersion = v;
-              masterdata::mlmSavMent(c, a, false, 1, 1);
+              masterdata::mlmSavMent(c, {a, v}, false, 1, 1);
           },
           QStringLiteral("SELECT %1 FROM d_mlm_modjutalek WHERE id = 1")
               .arg(test::numberName(QStringLiteral("faktor"))),
@@ -1315,6 +1314,8 @@ class TestEveryStore : public QObject {
                               {QStringLiteral("other"), setup.scalar(e.otherQuery).toString()}};
         };
         const QStringList keys = {QStringLiteral("name"), QStringLiteral("other")};
+        const FieldTable fields = {{.control = "name", .kind = FieldKind::Text},
+                                   {.control = "other", .kind = FieldKind::Text}};
         const qint64 readFirst = e.read(first);
         const qint64 readSecond = e.read(second);
         const EditValues base = stored();
@@ -1337,7 +1338,7 @@ class TestEveryStore : public QObject {
         if (refused) {
             const qint64 again = e.read(second);
             QVERIFY(again > readSecond);
-            const KeptEdits kept = keepTypedEdits(keys, base, mine, stored());
+            const KeptEdits kept = keepTypedEdits(fields, keys, base, mine, stored());
             QVERIFY(kept.clashes.isEmpty());
             QCOMPARE(kept.kept.keys(), QList<QString>{QStringLiteral("other")});
             EditValues next = stored();
@@ -1396,7 +1397,9 @@ class TestEveryStore : public QObject {
         // chooses, and hers, stored over what was read again, is kept with B's other change
         a.readAgain();
         const EditValues mine{{a.nameKey, QStringLiteral("Régi")}};
-        const KeptEdits kept = keepTypedEdits({a.nameKey}, base, mine, a.shown());
+        const QByteArray nameKey = a.nameKey.toUtf8();
+        const FieldTable fields = {{.control = nameKey.constData(), .kind = FieldKind::Text}};
+        const KeptEdits kept = keepTypedEdits(fields, {a.nameKey}, base, mine, a.shown());
         QCOMPARE(kept.clashes.size(), 1);
         QCOMPARE(kept.clashes[0].stored.toString(), QStringLiteral("Harmadik"));
         a.store(valuesToKeep(kept, {true}).value(a.nameKey).toString());
@@ -1405,10 +1408,8 @@ class TestEveryStore : public QObject {
     }
 
     // Every window reads the record again keeping what was typed: the window functions that call the
-    // store of a row with another field read again through the kept edits
-    // (storeKeepingTyping, or the older storeOrOfferReloadKeepingEdits, reloadKeepingTypedEdits); and
-    // each name listed above is a row
-    // with another field.
+    // store of a row with another field read again through the kept edits (storeKeepingTyping); and
+    // each name listed above is a row with another field.
     void everyWindowKeepsTyping() {
         QHash<QString, QString> texts;
         for (const auto& f : test::sourceFiles(sourceDir())) texts.insert(f.path, f.text);
@@ -1417,9 +1418,7 @@ class TestEveryStore : public QObject {
             if (it.key().endsWith(QLatin1String(".cpp")) &&
                 test::widgetCode(it.value(), test::headerOf(texts, it.key())))
                 windows << test::functions(it.key(), it.value());
-        const QStringList keeping = {QStringLiteral("storeOrOfferReloadKeepingEdits"),
-                                     QStringLiteral("reloadKeepingTypedEdits"),
-                                     QStringLiteral("storeKeepingTyping")};
+        const QStringList keeping = {QStringLiteral("storeKeepingTyping")};
         QStringList rows, wrong;
         for (const auto& [name, e] : stores()) {
             if (!e.storeOther) continue;
@@ -1449,11 +1448,8 @@ class TestEveryStore : public QObject {
                                     QStringLiteral("askOkCancel"),
                                     QStringLiteral("askRetry"),
                                     QStringLiteral("storeOrOfferReload"),
-                                    QStringLiteral("storeOrOfferReloadKeepingEdits"),
-                                    QStringLiteral("reloadKeepingTypedEdits"),
                                     QStringLiteral("storeKeepingTyping"),
-                                    QStringLiteral("chooseKeptValues"),
-                                    QStringLiteral("chooseTypedEdits")};
+                                    QStringLiteral("chooseKeptValues")};
         static const QRegularExpression question(QStringLiteral("PromptRequest::(YesNo|OkCancel)"));
         QStringList stores, wrong;
         for (const test::Function& f : test::sourceFunctions(sourceDir())) {

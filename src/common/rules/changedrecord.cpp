@@ -23,29 +23,15 @@ bool askReloadKeepingEdits(const db::RowChanged& refusal, Prompter& asker, const
                       Icon::Warning}) == Answer::Yes;
 }
 
-namespace {
-bool storeOrOffer(const std::function<void()>& store, const std::function<void()>& reload,
-                  const QString& title, bool keeping) {
+bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
+                        const QString& title) {
     try {
         store();
         return true;
     } catch (const db::RowChanged& refusal) {
-        const bool yes = keeping ? askReloadKeepingEdits(refusal, prompter(), title)
-                                 : askReloadChangedRecord(refusal, title);
-        if (yes && reload) reload();
+        if (askReloadChangedRecord(refusal, title) && reload) reload();
     }
     return false;
-}
-}  // namespace
-
-bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
-                        const QString& title) {
-    return storeOrOffer(store, reload, title, false);
-}
-
-bool storeOrOfferReloadKeepingEdits(const std::function<void()>& store, const std::function<void()>& reload,
-                                    const QString& title) {
-    return storeOrOffer(store, reload, title, true);
 }
 
 }  // namespace kelvora

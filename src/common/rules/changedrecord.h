@@ -25,8 +25,5 @@ bool askReloadKeepingEdits(const db::RowChanged& refusal, Prompter& asker, const
 // goes on to the caller's guard.
 bool storeOrOfferReload(const std::function<void()>& store, const std::function<void()>& reload,
                         const QString& title = programTitle());
-// The same for an editor whose `reload` keeps what was typed (keptedits.h): the question says so.
-bool storeOrOfferReloadKeepingEdits(const std::function<void()>& store, const std::function<void()>& reload,
-                                    const QString& title = programTitle());
 
 }  // namespace kelvora

@@ -74,6 +74,13 @@ QVariant heldKey(const QVariant& v) {
     return t;
 }
 
+// Two values compared as texts: a null and an empty text are one value, the rest compare by their
+// text ("2" and 2 are one).
+bool sameText(const QVariant& a, const QVariant& b) {
+    if (isEmptyTextValue(a) || isEmptyTextValue(b)) return isEmptyTextValue(a) && isEmptyTextValue(b);
+    return a.toString() == b.toString();
+}
+
 bool sameHeldNumber(double a, double b) {
     return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
 }
@@ -122,7 +129,7 @@ QVariant heldValue(const FieldSpec& f, const QVariant& v) {
 }
 
 bool sameHeldValue(const FieldSpec* f, const QVariant& a, const QVariant& b) {
-    if (!f) return sameEditValue(a, b);
+    if (!f) return sameText(a, b);
     const QVariant x = heldValue(*f, a), y = heldValue(*f, b);
     if (x.isNull() || y.isNull()) return x.isNull() && y.isNull();
     if (isNumberValue(x) && isNumberValue(y)) return sameHeldNumber(x.toDouble(), y.toDouble());

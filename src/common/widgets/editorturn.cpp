@@ -51,8 +51,8 @@ StoreOutcome storeKeepingTyping(RecordEditor& editor, FieldForm* form, const Edi
         const KeptEdits edits = editor.keep(base, mine, values());
         if (edits.isEmpty()) return StoreOutcome::Left;
         if (turn.resume) turn.resume();
-        const EditValues kept = valuesToKeep(
-            edits, chooseKeptValues(keptChoiceRows(editor, form, edits), title, parent, AfterChoice::Stored));
+        const EditValues kept =
+            valuesToKeep(edits, chooseKeptValues(keptChoiceRows(editor, form, edits), title, parent));
         if (turn.put)
             turn.put(kept);
         else if (form)

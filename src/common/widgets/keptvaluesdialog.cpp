@@ -1,7 +1,5 @@
 #include "common/widgets/keptvaluesdialog.h"
 
-#include "common/rules/fieldtable.h"
-#include "common/rules/recordeditor.h"
 #include "common/widgets/contentsize.h"
 #include "common/widgets/dialogcommands.h"
 #include "common/widgets/formbuilder.h"
@@ -46,20 +44,18 @@ QString keptChoiceText(const QString& value) {
 }
 }  // namespace
 
-QString KeptValuesDialog::introText(AfterChoice then) {
-    const QString text = QStringLiteral(
+QString KeptValuesDialog::introText() {
+    return QStringLiteral(
         "Az Ön többi módosítása megmaradt. Az alábbi mezőket a másik munkaállomás is módosította: "
-        "válassza ki mezőnként, melyik érték maradjon");
-    if (then == AfterChoice::StoreAgain) return text + QStringLiteral(", majd rögzítse újra.");
-    return text + QStringLiteral(". A „Rendben” a kiválasztott értékekkel rögzíti.");
+        "válassza ki mezőnként, melyik érték maradjon. A „Rendben” a kiválasztott értékekkel "
+        "rögzíti.");
 }
 
-KeptValuesDialog::KeptValuesDialog(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent,
-                                   AfterChoice then)
+KeptValuesDialog::KeptValuesDialog(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("KeptValuesDialog"));
     setWindowTitle(title);
-    auto* intro = new QLabel(introText(then), this);
+    auto* intro = new QLabel(introText(), this);
     intro->setObjectName(QStringLiteral("intro"));
     intro->setWordWrap(true);
     intro->setMinimumWidth(charsWidth(intro, 60));
@@ -131,49 +127,16 @@ QVector<bool> KeptValuesDialog::takeMine() const {
     return v;
 }
 
-QVector<bool> chooseKeptValues(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent,
-                               AfterChoice then) {
+QVector<bool> chooseKeptValues(const QVector<KeptValueRow>& rows, const QString& title, QWidget* parent) {
     if (rows.isEmpty()) return {};
-    KeptValuesDialog d(rows, title, parent, then);
+    KeptValuesDialog d(rows, title, parent);
     execModal(d);
     return d.takeMine();
-}
-
-EditValues chooseTypedEdits(const FieldForm& form, const KeptEdits& edits, const QString& title,
-                            QWidget* parent) {
-    QVector<KeptValueRow> rows;
-    for (const EditClash& c : edits.clashes) {
-        const FieldSpec* f = findField(form.table(), c.key);
-        rows.append(
-            {f ? fieldName(*f) : c.key, form.valueText(c.key, c.mine), form.valueText(c.key, c.stored)});
-    }
-    return valuesToKeep(edits, chooseKeptValues(rows, title, parent));
 }
 
 void putTypedEdits(FieldForm& form, const QStringList& keys, const EditValues& values) {
     for (const QString& k : keys)
         if (values.contains(k)) form.setValue(k, values.value(k));
-}
-
-QStringList valueKeys(const FieldForm& form) {
-    QStringList k;
-    for (const FieldSpec& f : form.table())
-        if (fieldHasValue(f.kind)) k << fieldKey(f);
-    return k;
-}
-
-bool reloadKeepingTypedEdits(FieldForm& form, EditValues base, const std::function<bool()>& reload,
-                             const QString& title, QWidget* parent, const std::function<void()>& resume,
-                             const QStringList& stored) {
-    const EditValues mine = form.values();
-    if (!reload()) return false;
-    const QStringList keys = stored.isEmpty() ? valueKeys(form) : stored;
-    // every field compared as its kind holds it, never as it happens to be shown
-    const KeptEdits edits = keepTypedEdits(form.table(), keys, base, mine, form.values());
-    if (edits.isEmpty()) return false;
-    if (resume) resume();
-    putTypedEdits(form, keys, chooseTypedEdits(form, edits, title, parent));
-    return true;
 }
 
 }  // namespace kelvora
