@@ -14,9 +14,12 @@ if [ -n "${KELVORA_CXX:-}" ]; then COMPILER=(-DCMAKE_CXX_COMPILER="$KELVORA_CXX"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_DEBUG_INFO="${KELVORA_DEBUG_INFO:--g1}" -DKELVORA_UNITY=ON \
   -DKELVORA_OPTIMIZE="${KELVORA_OPTIMIZE:--O2}" -DKELVORA_BENCH="${KELVORA_BENCH:-ON}" "${COMPILER[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
-# Most tests wait on the database server or the event loop more than they compute: two per core, as
-# many as the server's sessions allow (a server started before, with fewer, is reused as it is).
-JOBS=$(( $(nproc) * 2 ))
+# Most tests wait on the database server, the programs they start or the event loop about as long as
+# they compute: four per core keep the cores busy (two per core left a fifth of two cores' time
+# idle, and the run took a seventh longer), at most 32 at a time (a program takes up to 150 MB) and
+# as many as the server's sessions allow (a server started before, with fewer, is reused as it is).
+JOBS=$(( $(nproc) * 4 ))
+[ "$JOBS" -le 32 ] || JOBS=32
 PG_PORT=$(sed -n 's/.*Data Source=[^,;]*,\([0-9]*\).*/\1/p' <<<"$KELVORA_TEST_PG")
 SESSIONS=$(psql -h 127.0.0.1 -p "${PG_PORT:-55432}" -U kelvora -d postgres -Atc 'SHOW max_connections' 2>/dev/null || true)
 if [ -n "$SESSIONS" ] && [ $(( SESSIONS / 12 )) -lt "$JOBS" ]; then
