@@ -5,14 +5,15 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export KELVORA_TEST_PG="$(bash scripts/start-test-postgres.sh)"
 BUILD="${KELVORA_BUILD_DIR:-build}"
-# CI builds the libraries without optimisation or debug information and leaves the benchmark programs
-# out (KELVORA_OPTIMIZE, KELVORA_DEBUG_INFO, KELVORA_BENCH), and compiles with Clang, which takes
+# CI builds the libraries without optimisation or debug information, with lean objects, and leaves the
+# benchmark programs out (KELVORA_OPTIMIZE, KELVORA_DEBUG_INFO, KELVORA_LEAN_OBJECTS, KELVORA_BENCH), and compiles with Clang, which takes
 # markedly less time over the project than GCC (KELVORA_CXX names the compiler of a new build folder;
 # without it the system's, GCC).
 COMPILER=()
 if [ -n "${KELVORA_CXX:-}" ]; then COMPILER=(-DCMAKE_CXX_COMPILER="$KELVORA_CXX"); fi
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_DEBUG_INFO="${KELVORA_DEBUG_INFO:--g1}" -DKELVORA_UNITY=ON \
-  -DKELVORA_OPTIMIZE="${KELVORA_OPTIMIZE:--O2}" -DKELVORA_BENCH="${KELVORA_BENCH:-ON}" "${COMPILER[@]}" >/dev/null
+  -DKELVORA_OPTIMIZE="${KELVORA_OPTIMIZE:--O2}" -DKELVORA_BENCH="${KELVORA_BENCH:-ON}" \
+  -DKELVORA_LEAN_OBJECTS="${KELVORA_LEAN_OBJECTS:-OFF}" "${COMPILER[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 # Most tests wait on the database server, the programs they start or the event loop about as long as
 # they compute: four per core keep the cores busy (two per core left a fifth of two cores' time
