@@ -3,8 +3,11 @@
 # always is, has none: the tests would start in the order they were added, and a long one starting
 # last would run on alone at the end. tests/testcosts.txt holds each test's seconds from a run on
 # two cores (scripts/test-costs.sh writes it again from a build folder's record); a new build folder
-# starts its record from it, a test the file does not know yet taking the file's middle time. Later
-# runs keep their own times, as CTest keeps them.
+# starts its record from it. A test the file does not know yet takes the file's longest time, so
+# that it starts among the first: with the middle time, a new test of 30 seconds (one that another
+# branch added) started halfway through the run and ran on alone at its end. The record counts the
+# file's times as no run of its own, so that after a run it holds that run's times as they were
+# (scripts/test-costs.sh writes them to the file); later runs average their own, as CTest does.
 
 # Reads FILE ("name seconds" lines; "#" lines are comments), checks that each name is a test
 # (kelvora_test), and starts the build folder's record from it when the folder has none.
@@ -36,20 +39,20 @@ function(kelvora_test_costs file)
   if(EXISTS ${record})
     return()
   endif()
-  set(middle 1)
+  set(longest 1)
   list(LENGTH seconds count)
   if(count GREATER 0)
-    list(SORT seconds COMPARE NATURAL)
-    math(EXPR at "${count} / 2")
-    list(GET seconds ${at} middle)
+    list(SORT seconds COMPARE NATURAL ORDER DESCENDING)
+    list(GET seconds 0 longest)
   endif()
-  # CTest's own form: name, runs, seconds.
+  # CTest's own form: name, runs, seconds (CTest averages the runs' times, a time of no run giving way
+  # to the first run's own).
   set(content)
   foreach(name IN LISTS tests)
     if(DEFINED cost_${name})
-      string(APPEND content "${name} 1 ${cost_${name}}\n")
+      string(APPEND content "${name} 0 ${cost_${name}}\n")
     else()
-      string(APPEND content "${name} 1 ${middle}\n")
+      string(APPEND content "${name} 0 ${longest}\n")
     endif()
   endforeach()
   file(WRITE ${record} "${content}---\n")

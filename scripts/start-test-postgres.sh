@@ -9,12 +9,14 @@
 # byte by byte (LC_COLLATE C): for UTF-8 the same order as C.UTF-8's, without a call of the C
 # library's collation for every key an index insert compares; upper, lower and the letter classes
 # still follow C.UTF-8. The program orders its texts by its own keys under "C" either way.
-# It takes as many sessions as a full test run holds at once: scripts/test.sh runs two test programs
-# per core, and a program holds up to a dozen sessions (its own databases' keepers, the administrator's
-# session, two workstations' connections and their online-sales databases).
+# It takes as many sessions as a full test run holds at once: scripts/test.sh runs four test programs
+# per core, 32 at most, and a program holds up to a dozen sessions (its own databases' keepers, the
+# administrator's session, two workstations' connections and their online-sales databases).
 set -euo pipefail
 PORT="${KELVORA_PG_PORT:-55432}"
-SESSIONS=$(( $(nproc) * 2 * 12 ))
+PROGRAMS=$(( $(nproc) * 4 ))
+[ "$PROGRAMS" -le 32 ] || PROGRAMS=32
+SESSIONS=$(( PROGRAMS * 12 ))
 [ "$SESSIONS" -ge 200 ] || SESSIONS=200
 in_memory() {
   [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] &&

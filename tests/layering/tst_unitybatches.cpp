@@ -45,10 +45,11 @@ struct FileNames {
 
 const QSet<QString>& notNames() {
     static const QSet<QString> words = {
-        QStringLiteral("operator"), QStringLiteral("const"),  QStringLiteral("static"),
-        QStringLiteral("inline"),   QStringLiteral("void"),   QStringLiteral("constexpr"),
-        QStringLiteral("explicit"), QStringLiteral("return"), QStringLiteral("struct"),
-        QStringLiteral("class"),    QStringLiteral("auto"),   QStringLiteral("extern")};
+        QStringLiteral("operator"),     QStringLiteral("const"),  QStringLiteral("static"),
+        QStringLiteral("inline"),       QStringLiteral("void"),   QStringLiteral("constexpr"),
+        QStringLiteral("explicit"),     QStringLiteral("return"), QStringLiteral("struct"),
+        QStringLiteral("class"),        QStringLiteral("auto"),   QStringLiteral("extern"),
+        QStringLiteral("static_assert")};
     return words;
 }
 
