@@ -99,6 +99,7 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false,
         if (opening && atOpening) atOpening();
         opening = false;
         out << test::bareColumnHeadings(w);
+        out << test::fieldsCoveredFromClicks(w);
         if (longEntries) out << test::dropDownsMovingNeighbours(w);
     };
     check();
@@ -114,15 +115,18 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false,
     return out;
 }
 
-// What typing a long text into each field of the window, on each of its tab pages, moves: nothing.
+// What typing a long text into each field of the window, on each of its tab pages, moves: nothing;
+// and a click into each of its fields reaches that field.
 QStringList typingProblemsOf(QWidget* w) {
     QStringList out = test::typingMovingNeighbours(w);
+    out << test::fieldsCoveredFromClicks(w);
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
         const int was = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabEnabled(i) || i == was) continue;
             tabs->setCurrentIndex(i);
             out << test::typingMovingNeighbours(w);
+            out << test::fieldsCoveredFromClicks(w);
         }
         tabs->setCurrentIndex(was);
     }

@@ -44,4 +44,9 @@ QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest = QSize(128
 // or resized the window. What is typed scrolls in its field; the field is as wide as it opened.
 QStringList typingMovingNeighbours(QWidget* window);
 
+// The fields a clerk clicks into and finds another control lying over: for each shown, enabled text
+// field, drop-down, spin box and check box of the window, the control a mouse click at its middle
+// reaches must be the field itself (or a part of it). One line per field covered, naming what covers it.
+QStringList fieldsCoveredFromClicks(QWidget* window);
+
 }  // namespace kelvora::test
