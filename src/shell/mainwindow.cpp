@@ -13,6 +13,7 @@
 #include "reports/reportrunner.h"
 #include "shell/innerwindowkeys.h"
 #include "shell/innerwindowsize.h"
+#include "shell/wheelguard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,6 +114,7 @@ FoAblak::FoAblak(QWidget* parent) : QMainWindow(parent) {
     applyAvailability();
 
     installInnerWindowKeys(this);
+    installWheelGuard(this);
 
     currentInstance = this;
     munkamenet().FoAblakPeldany = this;

@@ -9,7 +9,7 @@ namespace kelvora {
 namespace {
 const QString kService = QStringLiteral("Kelvora");
 
-SecretStore::Backend& override() {
+SecretStore::Backend& chosenBackend() {
     static SecretStore::Backend b;
     return b;
 }
@@ -30,7 +30,7 @@ bool runJob(Job& job) {
 }  // namespace
 
 std::optional<QString> SecretStore::read(const QString& key) {
-    if (override().read) return override().read(key);
+    if (chosenBackend().read) return chosenBackend().read(key);
     QKeychain::ReadPasswordJob job(kService);
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
@@ -40,7 +40,7 @@ std::optional<QString> SecretStore::read(const QString& key) {
 }
 
 bool SecretStore::write(const QString& key, const QString& secret) {
-    if (override().write) return override().write(key, secret);
+    if (chosenBackend().write) return chosenBackend().write(key, secret);
     QKeychain::WritePasswordJob job(kService);
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
@@ -50,7 +50,7 @@ bool SecretStore::write(const QString& key, const QString& secret) {
 }
 
 void SecretStore::setBackend(Backend backend) {
-    override() = std::move(backend);
+    chosenBackend() = std::move(backend);
 }
 
 }  // namespace kelvora

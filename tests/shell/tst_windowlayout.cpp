@@ -99,6 +99,7 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false,
         if (opening && atOpening) atOpening();
         opening = false;
         out << test::bareColumnHeadings(w);
+        out << test::fieldsCoveredFromClicks(w);
         if (longEntries) out << test::dropDownsMovingNeighbours(w);
     };
     check();
@@ -115,15 +116,18 @@ QStringList problemsOf(QWidget* w, bool alone = true, bool longEntries = false,
 }
 
 // What typing a long text into each field of the window, on each of its tab pages, moves: nothing;
-// and leaving the fields typed into, no two send the focus to and fro.
+// leaving the fields typed into, no two send the focus to and fro; and a click into each of its
+// fields reaches that field.
 QStringList typingProblemsOf(QWidget* w) {
     QStringList out = test::typingMovingNeighbours(w);
+    out << test::fieldsCoveredFromClicks(w);
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
         const int was = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isTabEnabled(i) || i == was) continue;
             tabs->setCurrentIndex(i);
             out << test::typingMovingNeighbours(w);
+            out << test::fieldsCoveredFromClicks(w);
         }
         tabs->setCurrentIndex(was);
     }

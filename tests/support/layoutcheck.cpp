@@ -617,6 +617,39 @@ QStringList fieldsSendingTheFocusToAndFro(QWidget* window) {
     return out;
 }
 
+QStringList fieldsCoveredFromClicks(QWidget* window) {
+    QStringList out;
+    for (QWidget* f : window->findChildren<QWidget*>()) {
+        const bool field = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
+                           qobject_cast<QAbstractSpinBox*>(f) || qobject_cast<QCheckBox*>(f) ||
+                           qobject_cast<TobboszlopKombo*>(f);
+        if (!field || f->isWindow() || !shown(f, window) || !f->isEnabled() || f->size().isEmpty()) continue;
+        QWidget* parent = f->parentWidget();
+        if (qobject_cast<QLineEdit*>(f) &&
+            (qobject_cast<TobboszlopKombo*>(parent) || qobject_cast<QComboBox*>(parent) ||
+             qobject_cast<QAbstractSpinBox*>(parent)))
+            continue;  // a drop-down's text part: its drop-down is looked at
+        // a field in a scrolled area is clicked once the clerk has scrolled to it
+        for (QWidget* p = parent; p && p != window->parentWidget(); p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(f, 0, 0);
+        const QRect seen = f->visibleRegion().boundingRect();
+        if (seen.isEmpty()) continue;
+        QWidget* top = f->window();
+        const QPoint middle = f->mapTo(top, seen.center());
+        QWidget* hit = top->childAt(middle);
+        if (!hit || hit == f || f->isAncestorOf(hit)) continue;
+        // a field whose parent takes its clicks and hands it the focus is reached
+        if (hit == parent && hit->focusProxy() == f) continue;
+        QString inside;
+        if (hit->objectName().isEmpty())  // a cell of the window's own: named by what it holds
+            for (QWidget* c : hit->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                inside +=
+                    QLatin1Char(' ') + who(c) + (c->isHidden() ? QStringLiteral("(hidden)") : QString());
+        out << QStringLiteral("%1: a click into %2 reaches %3%4").arg(who(window), who(f), who(hit), inside);
+    }
+    return out;
+}
+
 QStringList clippedTexts(QWidget* window) {
     QStringList out;
     QList<QWidget*> all = window->findChildren<QWidget*>();

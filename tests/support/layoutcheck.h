@@ -53,4 +53,9 @@ QStringList typingMovingNeighbours(QWidget* window);
 // questions answered as Esc answers them. (typingMovingNeighbours says the same as it types.)
 QStringList fieldsSendingTheFocusToAndFro(QWidget* window);
 
+// The fields a clerk clicks into and finds another control lying over: for each shown, enabled text
+// field, drop-down, spin box and check box of the window, the control a mouse click at its middle
+// reaches must be the field itself (or a part of it). One line per field covered, naming what covers it.
+QStringList fieldsCoveredFromClicks(QWidget* window);
+
 }  // namespace kelvora::test

@@ -28,7 +28,7 @@ const FieldTable& listParametersWindowFields() {
     // clang-format off
     static const FieldTable t = {
         {.control = "Text1", .caption = "Szerződés kezdete:", .place = {.group = "datumok"}, .captionName = "Label1", .suffix = "-tól"},
-        {.control = "Text2", .place = {.group = "datumok", .sub = 1}, .suffix = "-ig"},
+        {.control = "Text2", .place = {.group = "datumok", .column = 1}, .suffix = "-ig"},
         {.control = "Törölt", .kind = FieldKind::Check, .caption = "Törölt szerződéseket is"},
         {.control = "BiztositoCB", .kind = FieldKind::ListCombo, .caption = "Főbiztosító:", .place = {.group = "szurok", .row = 0}},
         {.control = "ModozatCB", .kind = FieldKind::ListCombo, .caption = "Főmódozat:", .place = {.group = "szurok", .row = 1}},

@@ -50,26 +50,34 @@ class WidthLimit final : public QObject {
 
 // A mirror label under its field asks no room of its own while the field stands over it: what the
 // field shows, also while it is typed into, is the field's affair (the label's copy of it widens
-// nothing), and the cell widens for the label's text only where the label is the one seen.
+// nothing), and the cell widens for the label's text only where the label is the one seen. Where
+// two fields share a place of the window (one for a loan, the other for an insurance), the cell of
+// the field shown lies over the other one's, and a cell showing neither its field nor its label
+// lets the clicks through: a click reaches the field seen there.
 class MirrorRoom final : public QObject {
   public:
-    MirrorRoom(QWidget* field, QLabel* mirror) : QObject(field), mirror_(mirror) {
+    MirrorRoom(QWidget* field, QLabel* mirror) : QObject(field), field_(field), mirror_(mirror) {
         field->installEventFilter(this);
-        follow(field);
+        mirror->installEventFilter(this);
+        follow();
     }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-            follow(static_cast<QWidget*>(watched));
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) follow();
         return false;
     }
 
   private:
-    void follow(const QWidget* field) {
-        if (!mirror_) return;
+    void follow() {
+        if (!mirror_ || !field_) return;
         QSizePolicy p = mirror_->sizePolicy();
-        p.setHorizontalPolicy(field->isHidden() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        p.setHorizontalPolicy(field_->isHidden() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
         mirror_->setSizePolicy(p);
+        QWidget* cell = field_->parentWidget();
+        if (!cell) return;
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents, field_->isHidden() && mirror_->isHidden());
+        if (!field_->isHidden()) cell->raise();
     }
+    QPointer<QWidget> field_;
     QPointer<QLabel> mirror_;
 };
 
