@@ -10,6 +10,7 @@
 #include "db/embeddedlocks.h"
 #include "db/embeddedstatement.h"
 #include "db/logcheckpoint.h"
+#include "db/numberfunctions.h"
 #include "db/paths.h"
 #include "db/privatefiles.h"
 #include "db/reconnect.h"
@@ -361,6 +362,7 @@ void Connection::findOwnFunctions() {
 void Connection::registerEmbeddedFunctions() {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     registerSqliteTextFunctions(db.driver()->handle());
+    registerSqliteNumberFunctions(db.driver()->handle());
     registerSqliteClock(db.driver()->handle());
 }
 

@@ -156,6 +156,10 @@ class Connection {
     // it to check what a piece of work sends). An empty function removes it.
     using StatementObserver = std::function<void(const QString& sql, const QVariantList& params)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+    // Shows the observer a statement run on database() itself (rowstream.h).
+    void showObserver(const QString& sql, const QVariantList& params) const {
+        if (observer_) observer_(sql, params);
+    }
 
     // Tells the server's session of a change of the program's clock (db/clock.h) since it was last
     // told; every statement of the connection does it first. For a query run on database() itself.

@@ -281,9 +281,9 @@ QString read(Backend backend, const QString& name, const QString& alias) {
 }
 
 const QStringList& programFunctions() {
-    static const QStringList names{QStringLiteral("hu_fold"), QStringLiteral("hu_order"),
-                                   QStringLiteral("soundex"), QStringLiteral("difference"),
-                                   QStringLiteral("kelvora_fixed_now")};
+    static const QStringList names{QStringLiteral("hu_fold"),           QStringLiteral("hu_order"),
+                                   QStringLiteral("soundex"),           QStringLiteral("difference"),
+                                   QStringLiteral("kelvora_fixed_now"), QStringLiteral("kelvora_floor")};
     return names;
 }
 

@@ -97,6 +97,12 @@ QString Dialect::daysBetween(const QString& from, const QString& to) const {
                         : QStringLiteral("CAST(julianday(%2) - julianday(%1) AS INTEGER)").arg(from, to);
 }
 
+QString Dialect::floor(const QString& expr) const {
+    // the embedded database's own function (numberfunctions.h): its core has no FLOOR
+    return isPostgres() ? QStringLiteral("FLOOR(%1)").arg(expr)
+                        : QStringLiteral("kelvora_floor(%1)").arg(expr);
+}
+
 QString Dialect::fold(const QString& expr) const {
     if (!ownFunctions_) return QStringLiteral("(lower(%1) COLLATE \"C\")").arg(expr);
     return isPostgres() ? QStringLiteral("(hu_fold(%1) COLLATE \"C\")").arg(expr)

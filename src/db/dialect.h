@@ -44,6 +44,8 @@ class Dialect {
     QString addDays(const QString& expr, const QString& days) const;
     // The whole days from one date expression to another (to minus from).
     QString daysBetween(const QString& from, const QString& to) const;
+    // The largest whole number not above a number expression, the expression worked out once.
+    QString floor(const QString& expr) const;
 
     // Hungarian case-insensitive, accent-sensitive text comparison (Á = á, Á <> A).
     // The folded form of an expression: compare folded with folded.

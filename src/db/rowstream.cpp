@@ -19,6 +19,7 @@ DbError failure(Backend backend, const QSqlError& e) {
 
 void streamRows(Connection& conn, const QString& sql, const QVariantList& params, int chunkRows,
                 const std::function<void(const QStringList&, const QVector<QVector<QVariant>>&)>& chunk) {
+    conn.showObserver(sql, params);
     conn.tellClock();
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
@@ -47,6 +48,7 @@ void streamRows(Connection& conn, const QString& sql, const QVariantList& params
 
 void forEachRow(Connection& conn, const QString& sql, const QVariantList& params,
                 const std::function<void(const QSqlQuery&)>& row) {
+    conn.showObserver(sql, params);
     conn.tellClock();
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);

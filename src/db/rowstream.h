@@ -15,6 +15,8 @@ namespace kelvora::db {
 
 class Connection;
 
+// Both show the statement to the connection's statement observer first.
+
 // Runs the query and calls `chunk` with the column names and up to `chunkRows` rows at a time, in
 // the result's order; nothing is called for an empty result. Throws DbError when the query fails.
 void streamRows(

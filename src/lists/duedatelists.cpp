@@ -71,10 +71,9 @@ DueDateRun writeDueDateLists(db::Connection& conn, const QString& folderName, co
             conn.setCommandTimeout(0);
             contracts.emplace(conn, from, to, keys);
         }
-        const db::ResultSet due = contracts->listOf(agent.key);
         ++run.agents;
-        if (due.recordCount() < 1) continue;
-        run.files << ListaExportIr(ListRows(due), dueDateBaseName(folder, agent.displayText()));
+        const QString file = contracts->writeListOf(agent.key, dueDateBaseName(folder, agent.displayText()));
+        if (!file.isEmpty()) run.files << file;
     }
     return run;
 }

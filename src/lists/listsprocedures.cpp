@@ -2,16 +2,21 @@
 
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
+#include "common/rules/listexport.h"
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
 #include "db/resultset.h"
+#include "db/rowstream.h"
 #include "db/schema.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace kelvora::lists {
 
@@ -40,27 +45,37 @@ const QStringList& dueDateColumns() {
     return c;
 }
 
-// The instalments of one contract (a row of dueContractsSelect) that fall due from `from` to `to`,
-// appended to `rows`. A contract pays FIZUTEM instalments a year (none given: one) from its start;
-// each is the annual premium divided by that count (none when the contract has no annual premium).
-void appendDueInstalments(const QVector<QVariant>& c, const QDate& from, const QDate& to,
-                          QVector<QVector<QVariant>>& rows) {
-    const QDate start = dateOf(c.at(3));
-    int perYear = c.at(4).toInt();
+// The instalments of a contract that fall due from `from` to `to`, each given to `due` with its day
+// and amount (a null double for a contract without annual premium). A contract pays FIZUTEM
+// instalments a year (none given: one) from its start; each is the annual premium divided by that
+// count.
+template <typename Due>
+void forDueInstalments(const QVariant& start, const QVariant& fizutem, const QVariant& edij,
+                       const QDate& from, const QDate& to, const Due& due) {
+    const QDate first = dateOf(start);
+    int perYear = fizutem.toInt();
     if (perYear != 1 && perYear != 2 && perYear != 4 && perYear != 12) perYear = 1;
     const int step = 12 / perYear;
     // the first instalment on or after the period's first day
-    const int months = (from.year() - start.year()) * 12 + from.month() - start.month();
+    const int months = (from.year() - first.year()) * 12 + from.month() - first.month();
     int k = std::max(0, months / step - 1);
-    QDate due = start.addMonths(k * step);
-    while (due < from && due <= to) due = start.addMonths(++k * step);
-    if (due > to) return;
+    QDate day = first.addMonths(k * step);
+    while (day < from && day <= to) day = first.addMonths(++k * step);
+    if (day > to) return;
     // a contract without annual premium yet (a proposal) keeps its due dates with no amount
-    const QVariant instalment = c.at(5).isNull()
+    const QVariant instalment = edij.isNull()
                                     ? QVariant(QMetaType(QMetaType::Double))
-                                    : QVariant(legacy::roundHalfEven(legacy::toDouble(c.at(5)) / perYear));
-    for (; due <= to; due = start.addMonths(++k * step))
-        rows.append(QVector<QVariant>{c.at(0), c.at(1), c.at(2), QVariant(due), instalment});
+                                    : QVariant(legacy::roundHalfEven(legacy::toDouble(edij) / perYear));
+    for (; day <= to; day = first.addMonths(++k * step)) due(day, instalment);
+}
+
+// The instalments of one contract (a row of dueContractsSelect) that fall due from `from` to `to`,
+// appended to `rows`.
+void appendDueInstalments(const QVector<QVariant>& c, const QDate& from, const QDate& to,
+                          QVector<QVector<QVariant>>& rows) {
+    forDueInstalments(c.at(3), c.at(4), c.at(5), from, to, [&](const QDate& day, const QVariant& instalment) {
+        rows.append(QVector<QVariant>{c.at(0), c.at(1), c.at(2), QVariant(day), instalment});
+    });
 }
 
 // One row per main insurer of the contracts the condition takes: the main insurer's name, the
@@ -236,28 +251,55 @@ DueDateContracts::DueDateContracts(db::Connection& conn, const QVariant& from, c
                                    const QVariantList& agents)
     : from_(dateOf(from)), to_(dateOf(to)) {
     for (const QVariant& a : agents) byAgent_.insert(a.toLongLong(), {});
-    // One statement for every agent: the contracts read in one pass, each agent's kept by its key
-    // (the contracts of agents not asked for are passed over).
-    contracts_ = conn.query(dueContractsSelect(), {to_, from_});
-    const QVector<QVector<QVariant>>& rows = contracts_.rows();
-    QHash<qint64, QVector<Entry>>::iterator last = byAgent_.end();
+    if (byAgent_.isEmpty()) return;
+    // One statement for every agent, the contracts read in one pass: of an agent asked for, the
+    // columns of the instalments first, the printed ones only for a contract with one due.
+    const bool textDates = conn.backend() == db::Backend::SQLite;
+    QHash<qint64, QVector<Line>>::iterator last = byAgent_.end();
     qint64 lastAgent = 0;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariant& agent = rows[r].at(6);
-        if (agent.isNull()) continue;
+    db::forEachRow(conn, dueContractsSelect(), {to_, from_}, [&](const QSqlQuery& q) {
+        const QVariant agent = q.value(6);
+        if (agent.isNull()) return;
         const qint64 key = agent.toLongLong();
         if (last == byAgent_.end() || key != lastAgent) {
             last = byAgent_.find(key);
             lastAgent = key;
         }
-        if (last != byAgent_.end()) last->append({rows[r].at(0).toLongLong(), r});
-    }
-    // each agent's contracts by their number, as one agent's list orders them (the rows mostly come
-    // in that order already)
-    auto byNumber = [](const Entry& x, const Entry& y) { return x.number < y.number; };
-    for (QVector<Entry>& list : byAgent_)
-        if (!std::is_sorted(list.begin(), list.end(), byNumber))
-            std::sort(list.begin(), list.end(), byNumber);
+        if (last == byAgent_.end()) return;
+        QVector<Line>& lines = *last;
+        qsizetype first = -1;  // the contract's first line
+        forDueInstalments(db::valueAsRead(q, 3, textDates), db::valueAsRead(q, 4, textDates),
+                          db::valueAsRead(q, 5, textDates), from_, to_,
+                          [&](const QDate& day, const QVariant& instalment) {
+                              Line l;
+                              if (first < 0) {
+                                  first = lines.size();
+                                  l.number = db::valueAsRead(q, 0, textDates);
+                                  l.policy = db::valueAsRead(q, 1, textDates);
+                                  l.client = db::valueAsRead(q, 2, textDates);
+                              } else {
+                                  l.number = lines[first].number;
+                                  l.policy = lines[first].policy;
+                                  l.client = lines[first].client;
+                              }
+                              l.due = day;
+                              l.noAmount = instalment.isNull();
+                              if (!l.noAmount) l.amount = instalment.toDouble();
+                              lines.append(std::move(l));
+                          });
+    });
+    // each agent's lines by their contract's number, as one agent's list orders them (the rows
+    // mostly come in that order already); a contract's lines keep the order of their days
+    auto byNumber = [](const Line& x, const Line& y) {
+        return x.number.toLongLong() < y.number.toLongLong();
+    };
+    for (QVector<Line>& lines : byAgent_)
+        if (!std::is_sorted(lines.begin(), lines.end(), byNumber))
+            std::stable_sort(lines.begin(), lines.end(), byNumber);
+}
+
+QVariant DueDateContracts::Line::amountValue() const {
+    return noAmount ? QVariant(QMetaType(QMetaType::Double)) : QVariant(amount);
 }
 
 db::ResultSet DueDateContracts::listOf(const QVariant& agent) const {
@@ -265,9 +307,36 @@ db::ResultSet DueDateContracts::listOf(const QVariant& agent) const {
     const auto it = byAgent_.constFind(agent.toLongLong());
     if (it != byAgent_.constEnd()) {
         rows.reserve(it->size());
-        for (const Entry& e : *it) appendDueInstalments(contracts_.rows().at(e.row), from_, to_, rows);
+        for (const Line& l : *it)
+            rows.append(QVector<QVariant>{l.number, l.policy, l.client, QVariant(l.due), l.amountValue()});
     }
     return db::ResultSet(dueDateColumns(), rows);
+}
+
+QString DueDateContracts::writeListOf(const QVariant& agent, const QString& baseName) const {
+    const auto it = byAgent_.constFind(agent.toLongLong());
+    if (it == byAgent_.constEnd() || it->isEmpty()) return {};
+    // the K&H premium-forward file has a form of its own
+    if (isForwardFile(baseName)) return ListaExportIr(ListRows(listOf(agent)), baseName);
+    // a day's and an amount's text made once for the many lines that share it
+    const auto cached = [](auto& texts, const auto& key, const auto& value) -> const QString& {
+        auto t = texts.constFind(key);
+        if (t == texts.constEnd()) t = texts.insert(key, ListaCellaSzoveg(value()));
+        return *t;
+    };
+    ListaExportFolyam file(baseName, dueDateColumns());
+    QString cells[5];
+    for (const Line& l : *it) {
+        cells[0] = ListaCellaSzoveg(l.number);
+        cells[1] = ListaCellaSzoveg(l.policy);
+        cells[2] = ListaCellaSzoveg(l.client);
+        cells[3] = cached(dayTexts_, l.due, [&] { return QVariant(l.due); });
+        quint64 bits = std::numeric_limits<quint64>::max();
+        if (!l.noAmount) std::memcpy(&bits, &l.amount, sizeof bits);
+        cells[4] = cached(amountTexts_, bits, [&] { return l.amountValue(); });
+        file.addRow(cells, 5);
+    }
+    return file.finish();
 }
 
 }  // namespace kelvora::lists

@@ -51,6 +51,27 @@ void close() {
     db::Procedures::call(test::fo(), QStringLiteral("D_JutalekKiosztas"),
                          QVariantList{kUntil, QStringLiteral("2014.07")});
 }
+
+// A rate row of an agent with a main insurer: binding and maintenance casco rates, on the
+// commission received.
+void insurerRate(int agent, int mainInsurer, double binding, double maintenance, const QDate& from,
+                 const QVariant& until = test::nullDate()) {
+    ex(QStringLiteral("INSERT INTO D_UzKotJutSzBizt (UkKod, FoBiztosito, CascoSzazal, CascoFentSz, ErvTol, "
+                      "ErvIg, Jutalekalap) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+       {agent, mainInsurer, binding, maintenance, from, until});
+}
+
+// A received row of 10000 at 20 % of 100000 awaiting distribution, of the period from `start` (none:
+// the recording day stands for it).
+void received(int contract, int kind, const QVariant& start, int insurer) {
+    ex(QStringLiteral(
+           "INSERT INTO jutprinc (\"SzerződésSorszáma\", KTVSZAM, MODKOD, BIZTOSITO, EVESDIJ, SZAZALEK, "
+           "JUTALAP, OSSZEG, TERHKEZD, TERHVEGE, SZAMFDAT, JUTTIPUS) VALUES (?, ?, 10, ?, 120000, 20, "
+           "100000, "
+           "10000, ?, ?, ?, ?)"),
+       {contract, QStringLiteral("K-%1").arg(contract), insurer, start.isValid() ? start : test::nullDate(),
+        kUntil, QDate(2014, 7, 16), kind});
+}
 }  // namespace
 
 class TestAgentPay : public QObject {
@@ -111,6 +132,61 @@ class TestAgentPay : public QObject {
         QTest::newRow("posting, dealer") << "posting" << 4 << -1 << none << 1 << 1782.0 << 9.0 << 19800.0;
         QTest::newRow("posting, commission-free") << "posting" << 5 << -1 << none << 1 << -1.0 << 0.0 << 0.0;
         QTest::newRow("posting, broker firm") << "posting" << 3 << -1 << none << 1 << -1.0 << 0.0 << 0.0;
+    }
+
+    // Two classic agents with rates of their own per main insurer and period, on contracts of two
+    // main insurers, by slots and by an agents list: each item is paid by the rate row of its own
+    // agent, main insurer and period start, and the items come in the order of the received rows,
+    // then the slots, then the list by agent.
+    void ratesPerAgentMainInsurerAndPeriod() {
+        for (int agent : {100, 110}) test::addAgent(agent, QStringLiteral("Agent %1").arg(agent), {}, 0);
+        ex(QStringLiteral("UPDATE Uzkot SET UKJUTKA4 = 15"));  // the classic rate: 3 % of a 20 % row
+        ex(
+            QStringLiteral("INSERT INTO \"főbiztosító\" (ID, \"RövidNév\", \"BiztosítóNeve\") VALUES (901, "
+                           "'TST', 'Teszt'), (902, 'MSK', 'Másik')"));
+        test::addInsurer(5, QStringLiteral("Allianz"), QStringLiteral("TST"));
+        test::addInsurer(6, QStringLiteral("Generali"), QStringLiteral("MSK"));
+        test::addMode(10, QStringLiteral("Casco"), {}, {}, {});
+        test::addSlotContract(1, "K-1", QDate(2014, 1, 1), {100, 110, {}, 50.0, 50.0, {}, 50.0, 50.0});
+        test::addSlotContract(2, "K-2", QDate(2014, 1, 1), {110, 100, {}, 40.0, 60.0, {}, 40.0, 60.0}, 10, 6);
+        test::addSlotContract(3, "K-3", QDate(2014, 1, 1), {});
+        ex(QStringLiteral(
+            "INSERT INTO d_szerzuzkot (SzerzID, UkKod, UkResz, Allapot) VALUES (3, 110, 70, 1), "
+            "(3, 100, 30, 1)"));
+        insurerRate(100, 901, 50, 50, QDate(2013, 1, 1), QDate(2013, 12, 31));
+        insurerRate(100, 901, 25, 5, QDate(2014, 1, 1));
+        insurerRate(100, 901, 30, 6, QDate(2014, 7, 15));
+        insurerRate(100, 901, 77, 77, QDate(2014, 7, 20), QDate(2014, 7, 20));  // ends where it starts
+        insurerRate(100, 902, 12, 2, QDate(2014, 1, 1));
+        insurerRate(110, 901, 18, 4, QDate(2014, 1, 1));
+        insurerRate(110, 901, 19, 4, QDate(2014, 1, 1));  // the later of two of one start
+        received(1, 1, QDate(2014, 7, 1), 5);
+        received(1, 1, QDate(2014, 7, 20), 5);
+        received(2, 1, QDate(2014, 7, 1), 6);
+        received(3, 1, QDate(2014, 7, 20), 5);
+        received(1, 1, {}, 5);  // recorded on 16 July
+        received(1, 2, QDate(2014, 7, 1), 5);
+        received(1, 1, QDate(2013, 6, 1), 5);
+        close();
+        const db::ResultSet items = test::fo().query(QStringLiteral(
+            "SELECT \"JPriSorszám\", JuUkKod, JuSzazal, JuOssz, JuAlap FROM Jutalek ORDER BY \"Sorszám\""));
+        QStringList got;
+        for (const auto& r : items.rows())
+            got << QStringLiteral("%1 %2: %3 %, %4 of %5")
+                       .arg(r.value(0).toInt())
+                       .arg(r.value(1).toInt())
+                       .arg(r.value(2).toDouble())
+                       .arg(r.value(3).toDouble())
+                       .arg(r.value(4).toDouble());
+        const QStringList expected{
+            "1 100: 25 %, 1250 of 5000", "1 110: 19 %, 950 of 5000",    // 1 July
+            "2 100: 30 %, 1500 of 5000", "2 110: 19 %, 950 of 5000",    // 20 July: the later start
+            "3 110: 3 %, 1200 of 40000", "3 100: 12 %, 720 of 6000",    // the other main insurer
+            "4 100: 30 %, 900 of 3000",  "4 110: 19 %, 1330 of 7000",   // the list, by agent
+            "5 100: 30 %, 1500 of 5000", "5 110: 19 %, 950 of 5000",    // by the recording day
+            "6 100: 5 %, 250 of 5000",   "6 110: 4 %, 200 of 5000",     // maintenance rates
+            "7 100: 50 %, 2500 of 5000", "7 110: 3 %, 1500 of 50000"};  // a period of 2013
+        QCOMPARE(got, expected);
     }
 
     // Agent 100 is paid by its system's rule on whichever road; agent 200 (set at the contract) is

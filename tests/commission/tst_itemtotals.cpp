@@ -240,6 +240,20 @@ class TstItemTotals : public QObject {
                  compareWithTheItems("(the numbers changed)");
                  ex(QStringLiteral("UPDATE szerzek SET KTVSZAM = substr(KTVSZAM, 1, length(KTVSZAM) - 1)"));
              }},
+            {"a statement over every contract that changes one number only, then none of the columns read",
+             [] {
+                 const QString oneNumber = QStringLiteral(
+                     "UPDATE szerzek SET EDIJ = EDIJ + 1, KTVSZAM = CASE WHEN \"Szerződéssorszám\" = 5 THEN "
+                     "? "
+                     "ELSE KTVSZAM END");
+                 ex(oneNumber, {QStringLiteral("X9")});
+                 compareWithTheItems("(one number changed)");
+                 ex(oneNumber, {QStringLiteral("V1")});
+                 compareWithTheItems("(and back)");
+                 ex(QStringLiteral("UPDATE szerzek SET EDIJ = EDIJ + 1"));
+                 compareWithTheItems("(the premiums only)");
+                 ex(QStringLiteral("UPDATE d_gepj_szerz SET edij = edij + 1"));
+             }},
             {"vehicle lines of one statement",
              [] {
                  ex(QStringLiteral(

@@ -288,6 +288,74 @@ class TestLists : public QObject {
         QVERIFY(filesIn(QDir(dataFolder()).absoluteFilePath(QStringLiteral("Masik"))).isEmpty());
     }
 
+    // Each agent's file holds, byte by byte, what the list export writes of the agent's procedure
+    // rows: instalments of every frequency, a proposal without premium, a client's name holding a
+    // TAB and a line break, a policy number read as a day, contracts in no order of their numbers;
+    // two agents whose lists share a base name get its numbers in the agents' order.
+    void dueDateFilesAreTheProceduresListsWritten() {
+        test::addAgent(100, QStringLiteral("Nagy \"Béla\""), QString());
+        test::addAgent(110, QStringLiteral("Nagy Béla"), QString());
+        test::addAgent(120, QStringLiteral("Álmos Ödön"), QStringLiteral("dr."));
+        test::addAgent(130, QStringLiteral("Üres Ügynök"), QString());
+        test::addAgent(140, QStringLiteral("Kilépett Kálmán"), QString(), "2013-01-01");
+        fo().execute(QStringLiteral("INSERT INTO Ugyfel (UGKOD, UGNEV) VALUES (1, 'Bíró Béla'), (2, ?)"),
+                     {QStringLiteral("Kovács\tÁgnes\r\nBudapest")});
+        const auto contract = [](int number, int agent, const char* start, const QVariant& premium,
+                                 int perYear, const QString& policy, const QVariant& client = {},
+                                 const char* cancelled = nullptr) {
+            fo().execute(
+                QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", biztosit, modozat, KEZDET, "
+                               "EDIJ, storno, UZKOTO1, FIZUTEM, KTVSZAM, SZERZODO) VALUES (?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?)"),
+                {number, kAlfa, kMotor, QDate::fromString(QString::fromLatin1(start), Qt::ISODate),
+                 premium.isValid() ? premium : QVariant(QMetaType::fromType<double>()),
+                 cancelled ? QVariant(QDate::fromString(QString::fromLatin1(cancelled), Qt::ISODate))
+                           : QVariant(QMetaType::fromType<QDate>()),
+                 agent, perYear, policy, client.isValid() ? client : QVariant(QMetaType::fromType<int>())});
+        };
+        contract(30, 100, "2013-11-30", 10001, 4, QStringLiteral("N-30"), 1);  // the end of February
+        contract(20, 100, "2014-02-01", {}, 12, QStringLiteral("N-20"));       // a proposal
+        contract(25, 100, "2013-01-15", 1234.5, 2, QStringLiteral("2014-03-15"), 2);
+        contract(10, 110, "2013-03-10", 9999, 1, QStringLiteral("B-10"), 1);
+        contract(11, 110, "2013-03-10", 9999, 12, QStringLiteral("B-11"), {}, "2013-12-31");  // ended before
+        contract(12, 110, "2013-03-10", 1200, 12, QStringLiteral("B-12"), {}, "2014-02-15");  // ends within
+        contract(50, 120, "2012-07-31", 5000, 2, QStringLiteral("A-50"));
+        contract(40, 120, "2012-08-31", 5000, 2, QStringLiteral("A-40"));
+        contract(60, 130, "2014-09-01", 5000, 12, QStringLiteral("U-60"));  // starts after the period
+        contract(70, 140, "2013-01-01", 5000, 12, QStringLiteral("K-70"));  // of the agent gone
+        const QString from = QStringLiteral("2014.01.01"), to = QStringLiteral("2014.06.30");
+
+        // what the list export writes of each agent's procedure rows, in the agents' order
+        const QString reference = QDir(dataFolder()).absoluteFilePath(QStringLiteral("Minta"));
+        QVERIFY(QDir().mkpath(reference));
+        for (const ActiveAgent& a : activeAgents(fo())) {
+            const db::ResultSet rows =
+                db::Procedures::call(fo(), QStringLiteral("d_esedekessegilista"), {from, to, a.key});
+            ListaExportIr(ListRows(rows), dueDateBaseName(reference, a.displayText()));
+        }
+        const DueDateRun run = writeDueDateLists(fo(), QStringLiteral("EsedLista"), from, to);
+        QCOMPARE(run.agents, 4);
+        const QString folder = dueDateFolder(QStringLiteral("EsedLista"));
+        const QStringList files = filesIn(folder);
+        QCOMPARE(files, (QStringList{QStringLiteral("Nagy Béla _EsedLista0.xls"),
+                                     QStringLiteral("Nagy Béla _EsedLista1.xls"),
+                                     QStringLiteral("Álmos Ödön dr_EsedLista0.xls")}));
+        QCOMPARE(filesIn(reference), files);
+        for (const QString& f : files)
+            QCOMPARE(readAll(QDir(folder).absoluteFilePath(f)), readAll(QDir(reference).absoluteFilePath(f)));
+        // the first agent's list: its contracts by number, each contract's instalments by day
+        const QList<QByteArray> lines = readAll(QDir(folder).absoluteFilePath(files.first())).split('\n');
+        QCOMPARE(lines.size(), 1 + 5 + 1 + 2 + 1);  // a heading, contracts 20, 25 and 30, the end
+        QVERIFY2(lines.at(1).startsWith("20\tN-20\t\t2014.02.01\t\t"), lines.at(1).constData());
+        // the policy number as the backend reads it back: a day on the embedded database
+        QVERIFY2(lines.at(6).startsWith("25\t2014"), lines.at(6).constData());
+        QVERIFY2(lines.at(6).contains(ansi(QStringLiteral("\tKovács Ágnes Budapest\t2014.01.15\t617\t"))),
+                 lines.at(6).constData());
+        QVERIFY2(lines.at(7).startsWith(ansi(QStringLiteral("30\tN-30\tBíró Béla\t2014.02.28\t"))),
+                 lines.at(7).constData());
+        QVERIFY2(lines.at(8).contains("\t2014.05.30\t"), lines.at(8).constData());
+    }
+
     void theDueDateFolderStaysUnderTheDataFolder() {
         const QString data = QDir::cleanPath(dataFolder());
         const struct {

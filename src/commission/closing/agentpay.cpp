@@ -19,23 +19,31 @@ QString lineRate() {
         .arg(pick("CascoSzazal", "CascoFentSz"), pick("KGFBSzazal", "KGFBFentSz"),
              pick("LakasSzazal", "LakasFentSz"), pick("EgyebSzazal", "EgyebFentSz"));
 }
+
+// The agents' rate rows per main insurer valid on a period start (the recording day for a row
+// without one), for each agent, insurer and period start of the received rows `rows` keeps (P2):
+// of two, the later start, then the later row.
+QString ratesInForce(const QString& rows) {
+    return QStringLiteral(
+               "(SELECT W.agent, W.insurer, W.day, W.id FROM (SELECT R2.UkKod AS agent, D.insurer, D.day, "
+               "R2.ID AS id, ROW_NUMBER() OVER (PARTITION BY R2.UkKod, D.insurer, D.day ORDER BY R2.ErvTol "
+               "DESC, R2.ID DESC) AS n FROM (SELECT DISTINCT P2.BIZTOSITO AS insurer, COALESCE(P2.TERHKEZD, "
+               "P2.SZAMFDAT) AS day FROM jutprinc P2 WHERE %1) D JOIN Biztosit B ON B.BiztKod = D.insurer "
+               "JOIN \"főbiztosító\" F ON B.\"Főbiztosító\" = F.\"RövidNév\" JOIN D_UzKotJutSzBizt R2 ON "
+               "F.ID = R2.FoBiztosito WHERE R2.ErvTol <= D.day AND (R2.ErvIg IS NULL OR (R2.ErvIg >= D.day "
+               "AND R2.ErvIg <> R2.ErvTol))) W WHERE W.n = 1)")
+        .arg(rows);
+}
 }  // namespace
 
-AgentPaySql agentPaySql(const QString& agent, const QString& share) {
+AgentPaySql agentPaySql(const QString& agent, const QString& share, const QString& rows) {
     AgentPaySql out;
     const QString system = QStringLiteral("COALESCE(U.UKJUTTAB, -1)");
-    // The agent's rate row of the insurer's main insurer valid on the period start (the recording
-    // day for a row without one); of two, the later start, then the later row.
     out.joins = QStringLiteral(
-                    " LEFT JOIN Uzkot U ON U.UKKOD = %1 LEFT JOIN modozat M ON M.ModKod = P.MODKOD "
-                    "LEFT JOIN szerzek S ON S.\"Szerződéssorszám\" = P.\"SzerződésSorszáma\" "
-                    "LEFT JOIN D_UzKotJutSzBizt R ON R.ID = (SELECT R2.ID FROM D_UzKotJutSzBizt R2 JOIN "
-                    "\"főbiztosító\" F ON F.ID = R2.FoBiztosito JOIN Biztosit B ON B.\"Főbiztosító\" = "
-                    "F.\"RövidNév\" WHERE R2.UkKod = %1 AND B.BiztKod = P.BIZTOSITO AND R2.ErvTol <= "
-                    "COALESCE(P.TERHKEZD, P.SZAMFDAT) AND (R2.ErvIg IS NULL OR (R2.ErvIg >= "
-                    "COALESCE(P.TERHKEZD, P.SZAMFDAT) AND R2.ErvIg <> R2.ErvTol)) ORDER BY R2.ErvTol "
-                    "DESC, R2.ID DESC LIMIT 1)")
-                    .arg(agent);
+                    " LEFT JOIN Uzkot U ON U.UKKOD = %1 LEFT JOIN modozat M ON M.ModKod = P.MODKOD LEFT JOIN "
+                    "%2 CR ON CR.agent = %1 AND CR.insurer = P.BIZTOSITO AND CR.day = COALESCE(P.TERHKEZD, "
+                    "P.SZAMFDAT) LEFT JOIN D_UzKotJutSzBizt R ON R.ID = CR.id")
+                    .arg(agent, ratesInForce(rows));
     out.paysNothing =
         QStringLiteral("(%1 = 5 OR COALESCE(%2, 0) = 0 OR (%1 = 4 AND COALESCE(P.JUTTIPUS, 0) <> 1))")
             .arg(system, share);

@@ -27,8 +27,8 @@ namespace kelvora::commission::closing {
 // share / 100 + 0.5), and the row's own rate (OSSZEG on JUTALAP) as its percentage, so that
 // percentage and base give the amount in either kind.
 struct AgentPaySql {
-    // Left joins after "jutprinc P" and the joins that give `agent`: the agent U, the mode M, the
-    // contract S and the agent's rate row R.
+    // Left joins after "jutprinc P", its contract S and the joins that give `agent`: the agent U,
+    // the mode M and the agent's rate row R.
     QString joins;
     // The rows the agent's system pays nothing on: the commission-free system, a share of 0, a
     // dealer on a continuing row.
@@ -38,7 +38,10 @@ struct AgentPaySql {
     // The whole base the rate is taken of.
     QString base;
 };
-AgentPaySql agentPaySql(const QString& agent, const QString& share);
+// The agents' rate rows are looked up once for each agent, insurer and period start of the received
+// rows that `rows` keeps (a condition on "jutprinc P2", whose values the joins then hold), not once
+// for each row and agent; P must be one of those rows.
+AgentPaySql agentPaySql(const QString& agent, const QString& share, const QString& rows);
 
 // The item's columns from a derived table X holding the received row's columns, `share`, `rate`
 // and the whole base as `alap`.

@@ -9,21 +9,15 @@
 namespace kelvora::commission::closing {
 
 namespace {
-// One slot of a contract's three agent slots as rows of the agents view. A slot's acquisition
-// share is JUTSZAZn; its maintenance share JutSzFentn, the acquisition share when that is empty.
-// Slot 1 alone on a contract without a share takes the whole commission.
+// One slot of a contract's three agent slots as rows of the agents view.
 QString agentSlotRows(int n) {
-    const QString share = n == 1 ? QStringLiteral(
-                                       "COALESCE(S.JUTSZAZ1, CASE WHEN COALESCE(S.UZKOTO2, 0) = 0 AND "
-                                       "COALESCE(S.UZKOTO3, 0) = 0 THEN 100 ELSE 0 END)")
-                                 : QStringLiteral("COALESCE(S.JUTSZAZ%1, 0)").arg(n);
+    const AgentSlotSql slot = agentSlotSql(n, QStringLiteral("S"));
     return QStringLiteral(
-               "SELECT S.\"Szerződéssorszám\" AS szerzid, S.UZKOTO%1 AS uzkoto, %2 AS Reszesedes, "
-               "COALESCE(S.JutSzFent%1, %2) AS FentResz, %1 AS hely FROM szerzek S "
-               "WHERE COALESCE(S.UZKOTO%1, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM d_szerzuzkot L "
-               "WHERE L.SzerzID = S.\"Szerződéssorszám\" AND COALESCE(L.Allapot, 1) = 1)")
+               "SELECT S.\"Szerződéssorszám\" AS szerzid, %2 AS uzkoto, %3 AS Reszesedes, %4 AS FentResz, "
+               "%1 AS hely FROM szerzek S WHERE COALESCE(%2, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM "
+               "d_szerzuzkot L WHERE L.SzerzID = S.\"Szerződéssorszám\" AND COALESCE(L.Allapot, 1) = 1)")
         .arg(n)
-        .arg(share);
+        .arg(slot.agent, slot.acquisition, slot.maintenance);
 }
 
 // The agents of a contract: its agents list (d_szerzuzkot, the rows in force) when it has one,
@@ -38,6 +32,17 @@ QString agentsView() {
         .arg(agentSlotRows(1), agentSlotRows(2), agentSlotRows(3));
 }
 }  // namespace
+
+AgentSlotSql agentSlotSql(int n, const QString& s) {
+    const QString share =
+        n == 1 ? QStringLiteral(
+                     "COALESCE(%1.JUTSZAZ1, CASE WHEN COALESCE(%1.UZKOTO2, 0) = 0 AND COALESCE(%1.UZKOTO3, "
+                     "0) = 0 THEN 100 ELSE 0 END)")
+                     .arg(s)
+               : QStringLiteral("COALESCE(%1.JUTSZAZ%2, 0)").arg(s).arg(n);
+    return {QStringLiteral("%1.UZKOTO%2").arg(s).arg(n), share,
+            QStringLiteral("COALESCE(%1.JutSzFent%2, %3)").arg(s).arg(n).arg(share)};
+}
 
 void registerClosingSchema() {
     using db::Schema;
@@ -134,6 +139,17 @@ void registerClosingSchema() {
     Schema::readsColumns(QStringLiteral("szotar"), db::utf8List({"kod", "nev"}));
 
     Schema::addView(QStringLiteral("D_UzkotJutSzaz_V"), agentsView());
+
+    // The numbers of a contract's agent slots, one row each.
+    Schema::addTable(
+        {QString::fromLatin1(kAgentSlotsTable), {QStringLiteral("slot INTEGER NOT NULL PRIMARY KEY")}});
+    Schema::addRowMend(QStringLiteral("contract_agent_slots rows"), [](db::Connection& conn) {
+        for (int slot = 1; slot <= 3; ++slot)
+            conn.execute(QStringLiteral("INSERT INTO %1 (slot) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM %1 "
+                                        "WHERE slot = ?)")
+                             .arg(QString::fromLatin1(kAgentSlotsTable)),
+                         {slot, slot});
+    });
 }
 
 }  // namespace kelvora::commission::closing

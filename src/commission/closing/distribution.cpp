@@ -3,6 +3,7 @@
 #include "commission/closing/agentpay.h"
 #include "commission/closing/closingdata.h"
 #include "commission/closing/closingjobs.h"
+#include "commission/closing/closingschema.h"
 #include "commission/closing/periodname.h"
 #include "common/rules/legacy.h"
 #include "db/claim.h"
@@ -20,9 +21,7 @@ namespace kelvora::commission::closing {
 QString halfUpSql(const db::Connection& conn, const QString& expr) {
     if (conn.dialect().isPostgres())
         return QStringLiteral("FLOOR(ROUND(CAST(%1 AS NUMERIC), 6) + 0.5)").arg(expr);
-    // SQLite: floor by the whole part, one less for a negative value with a fraction.
-    const QString y = QStringLiteral("(ROUND(%1, 6) + 0.5)").arg(expr);
-    return QStringLiteral("(CAST(%1 AS INTEGER) - (%1 < CAST(%1 AS INTEGER)))").arg(y);
+    return conn.dialect().floor(QStringLiteral("ROUND(%1, 6) + 0.5").arg(expr));
 }
 
 namespace {
@@ -49,29 +48,96 @@ const char kItemColumns[] =
     "JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, JuTerhK, JuTerhV, JuSzfDat, JuFizheto, "
     "JuKototte, JuTipus, JuAlap, \"JPriSorszám\", JuKifDat, \"szerződéssorszáma\", zaras_id";
 
-// Rule 4's items of the closing's rows (P.zaras_id) for the agents `payees` joins to each row,
-// `agent` with `share` at `place`, on the rows `where` keeps; an agent that has an item of the row
-// already (the posting of loaded commission) is not paid a second time. `values`: the settlement
-// day, the payout day, the closing for the items and the closing of the rows.
-void insertAgentItems(db::Connection& conn, const QString& payees, const QString& agent, const QString& share,
-                      const QString& place, const QString& where, const QVariantList& values) {
-    const AgentPaySql pay = agentPaySql(agent, share);
+// Who rule 4 pays of a received row P: the joins after "jutprinc P" that give the payees (the
+// contract S first), the payee and its share, which rows of the joins are payees, and the order of
+// one row's payees.
+struct Payees {
+    QString joins;
+    QString agent;
+    QString share;
+    QString where;
+    QStringList order;  // after the row's number
+};
+
+const char kContractOfRow[] = " LEFT JOIN szerzek S ON S.\"Szerződéssorszám\" = P.\"SzerződésSorszáma\"";
+
+// The contract's agents as the agents view gives them (D_UzkotJutSzaz_V), found from the row's
+// own contract S and agents list L by their keys (the view would be made whole over every contract
+// first on the embedded database): each row of the agents list in force (L, by agent, one agent's
+// rows in the order written), else each agent slot H of the contract with an agent, by number. The
+// embedded database reads them in that order already.
+Payees contractAgents() {
+    QString agent = QStringLiteral("CASE WHEN L.SzerzID IS NOT NULL THEN L.UkKod");
+    QString acquisition = QStringLiteral("CASE WHEN L.SzerzID IS NOT NULL THEN COALESCE(L.UkResz, 0)");
+    QString maintenance = acquisition;
+    QString slotAgent = QStringLiteral("CASE");
+    for (int n = 1; n <= 3; ++n) {
+        const AgentSlotSql slot = agentSlotSql(n, QStringLiteral("S"));
+        const QString when = QStringLiteral(" WHEN H.slot = %1 THEN ").arg(n);
+        agent += when + slot.agent;
+        acquisition += when + slot.acquisition;
+        maintenance += when + slot.maintenance;
+        slotAgent += when + slot.agent;
+    }
+    Payees p;
+    p.joins = QString::fromUtf8(kContractOfRow) +
+              QStringLiteral(
+                  " LEFT JOIN d_szerzuzkot L ON L.SzerzID = P.\"SzerződésSorszáma\" AND COALESCE(L.Allapot, "
+                  "1) = 1 LEFT JOIN %1 H ON L.SzerzID IS NULL AND COALESCE(%2 END, 0) <> 0")
+                  .arg(QString::fromLatin1(kAgentSlotsTable), slotAgent);
+    p.agent = agent + QStringLiteral(" END");
+    p.share = QStringLiteral("(CASE WHEN P.JUTTIPUS = 1 THEN %1 END ELSE %2 END END)")
+                  .arg(acquisition, maintenance);
+    p.where = QStringLiteral("(L.SzerzID IS NOT NULL OR H.slot IS NOT NULL)");
+    p.order = QStringList{QStringLiteral("L.UkKod"), QStringLiteral("L.Sorszam"), QStringLiteral("H.slot")};
+    return p;
+}
+
+// The concluding agent of a row whose contract has no agent, at a share of 100.
+Payees concludingAgent() {
+    Payees p;
+    p.joins = QString::fromUtf8(kContractOfRow);
+    p.agent = QStringLiteral("P.KOTOTTE");
+    p.share = QStringLiteral("100");
+    p.where = QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM d_szerzuzkot L WHERE L.SzerzID = P.\"SzerződésSorszáma\" AND "
+        "COALESCE(L.Allapot, 1) = 1) AND (S.\"Szerződéssorszám\" IS NULL OR (COALESCE(S.UZKOTO1, 0) = 0 AND "
+        "COALESCE(S.UZKOTO2, 0) = 0 AND COALESCE(S.UZKOTO3, 0) = 0))");
+    return p;
+}
+
+// Rule 4's items of the closing's rows (P.zaras_id) for `to`, in the order of the rows, then of
+// each row's payees. An agent that has an item of the row already (the posting of loaded
+// commission) is not paid a second time: the items of the closing's rows are looked up once.
+// `values`: the settlement day, the payout day and the closing.
+void insertAgentItems(db::Connection& conn, const Payees& to, const QVariantList& values) {
+    const QString ofClosing = QStringLiteral("P2.zaras_id = ?");
+    const AgentPaySql pay = agentPaySql(to.agent, to.share, ofClosing);
     const QString kind = QStringLiteral("(CASE WHEN X.JUTTIPUS = 1 THEN 3 ELSE 4 END)");
+    const QString paid = QStringLiteral(
+                             " LEFT JOIN (SELECT DISTINCT J.\"JPriSorszám\" AS sorszam, J.JuUkKod AS agent "
+                             "FROM Jutalek J WHERE J.\"JPriSorszám\" IN (SELECT P2.\"Sorszám\" FROM "
+                             "jutprinc P2 WHERE %1)) E ON E.sorszam = P.\"Sorszám\" AND E.agent = %2")
+                             .arg(ofClosing, to.agent);
+    QString orderColumns, order;
+    for (int i = 0; i < to.order.size(); ++i) {
+        orderColumns += QStringLiteral(", %1 AS o%2").arg(to.order.at(i)).arg(i);
+        order += QStringLiteral(", X.o%1").arg(i);
+    }
+    const QVariant zaras = values.value(2);
     conn.execute(
         QStringLiteral(
             "INSERT INTO Jutalek (%1) SELECT X.agent, X.MODKOD, X.KTVSZAM, X.EVESDIJ, %2, %3, X.TERHKEZD, "
             "X.TERHVEGE, ?, 1, X.KOTOTTE, %4, %5, X.\"Sorszám\", ?, X.szerz, ? FROM (SELECT P.\"Sorszám\", "
             "P.MODKOD, P.KTVSZAM, P.EVESDIJ, P.OSSZEG, P.JUTALAP, P.SZAZALEK, P.TERHKEZD, P.TERHVEGE, "
-            "P.KOTOTTE, P.JUTTIPUS, P.\"SzerződésSorszáma\" AS szerz, %6 AS agent, %7 AS share, %8 AS place, "
-            "%9 AS rate, %10 AS alap FROM jutprinc P%11%12 WHERE P.zaras_id = ? AND %13 AND NOT %14 AND NOT "
-            "EXISTS "
-            "(SELECT 1 FROM Jutalek J WHERE J.\"JPriSorszám\" = P.\"Sorszám\" AND J.JuUkKod = %6)) X "
-            "ORDER BY X.\"Sorszám\", X.place, X.agent")
+            "P.KOTOTTE, P.JUTTIPUS, P.\"SzerződésSorszáma\" AS szerz, %6 AS agent, %7 AS share, %8 AS rate, "
+            "%9 AS alap%10 FROM jutprinc P%11%12%13 WHERE P.zaras_id = ? AND %14 AND NOT %15 AND E.sorszam "
+            "IS NULL) X ORDER BY X.\"Sorszám\"%16")
             .arg(QString::fromUtf8(kItemColumns), itemPercentSql(QStringLiteral("X")),
                  itemAmountSql(conn, QStringLiteral("X")), kind, itemBaseSql(conn, QStringLiteral("X")),
-                 agent, share, place, pay.rate)
-            .arg(pay.base, payees, pay.joins, where, pay.paysNothing),
-        values);
+                 to.agent, to.share, pay.rate, pay.base)
+            .arg(orderColumns, to.joins, pay.joins, paid, to.where, pay.paysNothing, order),
+        values + QVariantList{zaras, zaras, zaras});
 }
 
 // D_JutalekKiosztas(@ElolegDatum, @IdoszakNev): one closing, all or nothing.
@@ -153,14 +219,14 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
                  {zaras, until, until});
     conn.refreshStatistics(QStringLiteral("jutprinc"));
 
-    // Rule 4: by the contract's agents and shares, each by its commission system; a contract
-    // without any agent by its concluding agent.
-    insertAgentItems(conn, QStringLiteral(" JOIN D_UzkotJutSzaz_V V ON V.szerzid = P.\"SzerződésSorszáma\""),
-                     QStringLiteral("V.uzkoto"),
-                     QStringLiteral("(CASE WHEN P.JUTTIPUS = 1 THEN V.Reszesedes ELSE V.FentResz END)"),
-                     QStringLiteral("V.hely"), QStringLiteral("1 = 1"), {today, until, zaras, zaras});
-    insertAgentItems(conn, QString(), QStringLiteral("P.KOTOTTE"), QStringLiteral("100"), QStringLiteral("0"),
-                     QStringLiteral("NOT ") + QString::fromUtf8(kHasAgents), {today, until, zaras, zaras});
+    // Rule 4: by the contract's agents and shares, each by its commission system; then a contract
+    // without any agent by its concluding agent. The server's planner is to see the agent items as
+    // they are now before it plans the look-up of the rows' items among them, and the agents and
+    // the three slots as they are (a table of three rows is never analysed by the server itself).
+    for (const char* table : {"Jutalek", "Uzkot", kAgentSlotsTable})
+        conn.refreshStatistics(QString::fromLatin1(table));
+    insertAgentItems(conn, contractAgents(), {today, until, zaras});
+    insertAgentItems(conn, concludingAgent(), {today, until, zaras});
 
     // Rule 5: the override commissions of the items just written. An item's period start is its
     // received row's (JuTerhK); the few override links lead, each finding its giver's items of the

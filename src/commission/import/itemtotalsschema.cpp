@@ -369,6 +369,21 @@ QVector<TriggerText> triggerTexts() {
             .arg(changed(QStringLiteral("orows"), QStringLiteral("nrows"), lineRows),
                  changed(QStringLiteral("nrows"), QStringLiteral("orows"), lineRows)));
 
+    // The server's update triggers first look whether a row changed in a column the summary reads,
+    // and do nothing when none did (an update of other columns, such as a closing's mark on many
+    // contracts): a trigger with transition tables cannot be limited to updates of some columns.
+    const std::pair<const char*, QString> updated[] = {{"commission_items_updated", itemRows},
+                                                       {"commission_contracts_updated", contractRows},
+                                                       {"commission_vehicle_lines_updated", lineRows}};
+    for (TriggerText& t : out)
+        for (const auto& [name, cols] : updated)
+            if (t.name == QLatin1String(name))
+                t.serverBody.prepend(
+                    QStringLiteral("IF NOT EXISTS (SELECT %1 FROM orows EXCEPT SELECT %1 FROM "
+                                   "nrows) AND NOT EXISTS (SELECT %1 FROM nrows EXCEPT SELECT %1 "
+                                   "FROM orows) THEN RETURN NULL; END IF")
+                        .arg(cols));
+
     // A TRUNCATE (another program's, a restore's) passes by the row and statement triggers: on the
     // server the totals are written afresh after it. The embedded database has no TRUNCATE; its
     // DELETE of every row runs the delete trigger for each row.

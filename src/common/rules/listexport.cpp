@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStringEncoder>
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -185,6 +186,28 @@ void listaSorokIr(Iro& iro, const std::vector<Oszlop>& fajtak, int sorok, qint64
     }
 }
 
+// One row of a list given as its cells' texts (ListaCellaSzoveg); `sorszam` its running number.
+void listaSzovegSorIr(Iro& iro, const std::vector<Oszlop>& fajtak, qint64 sorszam, const QString* szovegek,
+                      int darab) {
+    QString& p = iro.puffer();
+    for (int i = 0; i < int(fajtak.size()); ++i) {
+        switch (fajtak[size_t(i)]) {
+            case Oszlop::Sorszam:
+                p += QString::number(sorszam);
+                break;
+            case Oszlop::Aposztrof:
+                p += QLatin1Char('\'');
+                if (i < darab) p += szovegek[i];
+                break;
+            case Oszlop::Ertek:
+                if (i < darab) p += szovegek[i];
+                break;
+        }
+        p += QLatin1Char('\t');
+    }
+    iro.sorVege();
+}
+
 void listaSorokIr(Iro& iro, const ListRows& sorok) {
     const std::vector<Oszlop> fajtak = listaFejlecIr(iro, sorok.columns);
     listaSorokIr(iro, fajtak, sorok.rowCount(), 1, [&sorok](int r, int i) { return sorok.cell(r, i); });
@@ -267,11 +290,20 @@ QString ListaCellaSzoveg(const QVariant& ertek) {
 }
 
 QString tabSeparatedCell(const QString& value) {
+    const auto breaks = [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    // most values hold none: they are handed back as they are, without a copy of their own
+    if (std::none_of(value.cbegin(), value.cend(), breaks)) return value;
     QString s = value;
     if (s.contains(QLatin1Char('\r'))) s.replace(kSorvege, QStringLiteral(" "));
     for (QChar& c : s)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+        if (breaks(c)) c = QLatin1Char(' ');
     return s;
+}
+
+bool isForwardFile(const QString& alapNev) {
+    return KimenetiMappaSzabaly(alapNev).alapNev.contains(kKhJel);
 }
 
 QString ListaExportIr(const ListRows& sorok, const QString& alapNev) {
@@ -339,6 +371,18 @@ void ListaExportFolyam::addRows(const QVector<QVector<QVariant>>& rows) {
         listaSorokIr(*d_->iro, d_->fajtak, int(rows.size()), d_->sorszam,
                      [&rows](int r, int i) { return rows.at(r).value(i); });
         d_->sorszam += rows.size();
+    } catch (...) {
+        d_->eldob();
+        d_->kesz = true;
+        throw;
+    }
+}
+
+void ListaExportFolyam::addRow(const QString* texts, int count) {
+    if (d_->kesz) return;
+    try {
+        listaSzovegSorIr(*d_->iro, d_->fajtak, d_->sorszam, texts, count);
+        ++d_->sorszam;
     } catch (...) {
         d_->eldob();
         d_->kesz = true;

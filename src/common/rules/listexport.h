@@ -70,6 +70,10 @@ struct ListRows {
     QVariant cell(int row, int column) const { return rows.value(row).value(column); }
 };
 
+// Whether a base name gives the K&H premium-forward file (its name holds "KHfeladas"), which the
+// list export writes in a form of its own.
+bool isForwardFile(const QString& alapNev);
+
 // Writes every row of `sorok` into a new file <folder>/<base><n>.xls, n the smallest number from
 // 0 that is not taken, and returns its path. The file is the K&H premium-forward file when its
 // name contains "KHfeladas". No rows write nothing and give the empty text. Throws
@@ -89,6 +93,9 @@ class ListaExportFolyam {
     ListaExportFolyam& operator=(const ListaExportFolyam&) = delete;
 
     void addRows(const QVector<QVector<QVariant>>& rows);
+    // One row given as the texts of its `count` cells in column order, each as ListaCellaSzoveg
+    // gives it (a column the writer numbers or marks is written as for addRows).
+    void addRow(const QString* texts, int count);
     QString finish();
     QString path() const;
 
