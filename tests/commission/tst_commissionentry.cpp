@@ -341,6 +341,25 @@ class TestCommissionEntry : public QObject {
         QVERIFY(!w.OsszegSzerkesztes);
     }
 
+    // A clerk clicking into a field the look-up filled and typing replaces the proposal.
+    void clickIntoAProposedFieldReplacesIt() {
+        test::ScriptedPrompter p;
+        Jutalekrogzites w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(test::waitActive(&w));
+        chooseRow(w, "KTV-1", 1);
+        w.Jutalékkulcs->setText("10");
+        for (QLineEdit* f : {w.ÉvesDíj, w.JutalékAlap, w.Jutalékkulcs, w.JutalékÖsszeg}) {
+            QVERIFY2(!f->text().isEmpty(), qPrintable(f->objectName()));
+            const QString typed = f == w.Jutalékkulcs ? QStringLiteral("10") : QStringLiteral("120000");
+            QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(2, f->height() / 2));
+            QTRY_VERIFY(f->hasFocus() && f->hasSelectedText());
+            QTest::keyClicks(f, typed);
+            QCOMPARE(f->text(), typed);
+        }
+    }
+
     void paymentFrequencyOptions() {
         Jutalekrogzites w;
         w.ÉvesDíj->setText("12345");

@@ -171,12 +171,14 @@ QString listed(QStringList problems) {
     return QStringLiteral("%1 problems:\n").arg(problems.size()) + problems.join(QLatin1Char('\n'));
 }
 
-// Fields that show a value of a known kind, by window, field (and its index) and a whole value.
+// Fields that show a value of a known kind, by window, field (and its index) and a whole value;
+// `inWork`: a field the window shows only at its work (a contract being entered), looked at then.
 struct FieldRoom {
     const char* window;
     const char* field;
     int index;
     const char* value;
+    bool inWork = false;
 };
 const FieldRoom kFieldRooms[] = {
     {"FrmDijeloiras", "TxtDKezd", -1, "2026.12.31"},
@@ -194,17 +196,31 @@ const FieldRoom kFieldRooms[] = {
     {"frmMódozatRögz", "Text1", 4, "12,50"},
     {"frmUgyfelPartalanito", "Text1", -1, "Kovács"},
     {"frmVisszautalas", "TxtKimenő", -1, "1 234 567,00"},
+    // the agents' shares of the commission of a contract being entered or changed
+    {"frmSzerzModosito", "Jut1", -1, "12.5", true},
+    {"frmSzerzModosito", "Jut2", -1, "33.33", true},
+    {"frmSzerzModosito", "JutF1", -1, "12.5", true},
+    {"frmSzerzModosito", "JutF3", -1, "33.33", true},
 };
 
 // The fields of the table in window `form`, shown at its opening size, that have no room for
-// their value, one line each (a field not found or not shown is one too).
-QStringList fieldsWithoutRoom(QWidget* w, const QString& form, int pointSize) {
+// their value, one line each (a field not found or not shown is one too); `inWork`: the window at
+// its work, where the fields it shows only then are looked at as well.
+QStringList fieldsWithoutRoom(QWidget* w, const QString& form, int pointSize, bool inWork = false) {
     QStringList narrow;
     for (const FieldRoom& c : kFieldRooms) {
-        if (form != QString::fromUtf8(c.window)) continue;
+        if (form != QString::fromUtf8(c.window) || (c.inWork && !inWork)) continue;
         QLineEdit* e = nullptr;
         for (QLineEdit* x : w->findChildren<QLineEdit*>(QString::fromUtf8(c.field)))
             if (c.index < 0 || x->property(kIndexProperty).toInt() == c.index) e = x;
+        if (e && c.inWork && !e->isVisible()) {
+            // the work may have ended on another tab page: the field's own page brought forward
+            for (QWidget* page = e; page; page = page->parentWidget())
+                for (QWidget* up = page->parentWidget(); up; up = up->parentWidget())
+                    if (auto* tabs = qobject_cast<QTabWidget*>(up); tabs && tabs->indexOf(page) >= 0)
+                        tabs->setCurrentWidget(page);
+            test::settleLayouts(w);
+        }
         if (!e || !e->isVisible()) {
             narrow << QStringLiteral("%1 at %2 pt: %3(%4) not shown")
                           .arg(form)
@@ -216,7 +232,11 @@ QStringList fieldsWithoutRoom(QWidget* w, const QString& form, int pointSize) {
         QStyleOptionFrame opt;
         opt.initFrom(e);
         const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
-        const int room = e->width() - 2 * frame - e->textMargins().left() - e->textMargins().right() - 4;
+        // a field shown at its work is looked at as narrow as its layout may make it: a window
+        // of another size or font squeezes the fields that have only the room of a few digits
+        const int narrowest = e->minimumWidth() > 0 ? e->minimumWidth() : e->minimumSizeHint().width();
+        const int width = c.inWork ? qMin(e->width(), narrowest) : e->width();
+        const int room = width - 2 * frame - e->textMargins().left() - e->textMargins().right() - 4;
         const int need = e->fontMetrics().horizontalAdvance(QString::fromUtf8(c.value));
         if (room < need)
             narrow << QStringLiteral("%1 at %2 pt: %3(%4) needs %5 for \"%6\", has %7")
@@ -568,6 +588,7 @@ const QList<WorkShown>& worksShown() {
                  db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
                                                          {QVariant(QStringLiteral("100001"))},
                                                          {QVariant(QStringLiteral("100002"))}});
+             munkamenet().SetErtek25 = 1;  // the maintenance shares shown
          },
          [](QWidget* w) {
              static_cast<contracts::frmSzerzModosito*>(w)->Cmm_Click(0);  // "Új"
@@ -583,6 +604,7 @@ const QList<WorkShown>& worksShown() {
                  db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
                                                          {QVariant(QStringLiteral("100001"))},
                                                          {QVariant(QStringLiteral("100002"))}});
+             munkamenet().SetErtek25 = 1;  // the maintenance shares shown
          },
          [](QWidget* w) {
              auto* s = static_cast<contracts::frmSzerzModosito*>(w);
@@ -605,6 +627,7 @@ const QList<WorkShown>& worksShown() {
                                                          {QVariant(QStringLiteral("100001"))},
                                                          {QVariant(QStringLiteral("100002"))}});
              munkamenet().SetErtek16 = 0;
+             munkamenet().SetErtek25 = 1;
          },
          [](QWidget* w) {
              auto* s = static_cast<contracts::frmSzerzModosito*>(w);
@@ -1073,7 +1096,7 @@ class TstWindowLayout : public QObject {
                             QStringLiteral("button %1 \"%2\" not in view").arg(b->objectName(), b->text()));
                 for (const QString& p : away) all << QStringLiteral("%1: %2").arg(name, p);
                 for (const QString& p : problemsOf(w, false)) all << QStringLiteral("%1: %2").arg(name, p);
-                all << fieldsWithoutRoom(w, form, pointSize);
+                all << fieldsWithoutRoom(w, form, pointSize, true);
                 delete FoAblak::instance();
                 QApplication::processEvents();
             }

@@ -111,6 +111,12 @@ struct FieldSpec {
     const char* suffix = "";           // a unit label after the field ("%", "Ft")
     int widthChars = 0;                // the field's preferred width in characters; 0: as it grows
     int maxLength = 0;                 // text fields: the most characters it takes; 0: no limit
+    // text fields: the longest value it shows ("00.00" for a share), so that its width has room for
+    // it in any font (setFieldSample); empty: three digits, or the value it holds
+    const char* sample = "";
+    // text fields: taking the focus (by a click or a key) selects the whole text, so that what the
+    // clerk types replaces a value the window proposed rather than being added to it
+    bool selectOnFocus = false;
 };
 
 using FieldTable = QVector<FieldSpec>;

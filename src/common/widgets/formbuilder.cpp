@@ -7,6 +7,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/formbuilder_p.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/textroom.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvora {
@@ -96,6 +98,29 @@ void applyWidthLimit(QWidget* w, int chars) {
     w->setMaximumWidth(qMax(s.width(), w->minimumSizeHint().width()));
 }
 
+// Selects a line edit's whole text when it takes the focus. After the click that gave the focus
+// has placed the caret, so a click selects as well as Tab does.
+class SelectOnFocus final : public QObject {
+  public:
+    explicit SelectOnFocus(QLineEdit* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ && event->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                QTimer::singleShot(0, field_, [f = field_] {
+                    if (f->hasFocus()) f->selectAll();
+                });
+        }
+        return false;
+    }
+
+  private:
+    QLineEdit* field_;
+};
+
 // How a date picker shows its date.
 constexpr char kDatePickerFormat[] = "yyyy.MM.dd.";
 
@@ -169,7 +194,11 @@ void FieldForm::make(const FieldSpec& f) {
     nameControl(c, utf8(f.control), f.index);
     if (!utf8(f.tag).isEmpty()) setTag(c, utf8(f.tag));
     limitWidth(c, f.widthChars);
-    if (auto* e = qobject_cast<QLineEdit*>(c); e && f.maxLength > 0) e->setMaxLength(f.maxLength);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+        if (!utf8(f.sample).isEmpty()) setFieldSample(e, utf8(f.sample));
+        if (f.selectOnFocus) new SelectOnFocus(e);
+    }
     p.control = c;
     if (!formkinds::captionIsOwnText(f) && !utf8(f.caption).isEmpty()) {
         auto* l = new QLabel(utf8(f.caption), window_);

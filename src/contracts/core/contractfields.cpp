@@ -56,6 +56,9 @@ const DateFieldOptions kBC{.fillToday = DateFill::OnKey,
                            .onLeave = DateLeave::NormaliseRewrite,
                            .plainWhile = loanEntry};
 
+// The longest share of a commission the agents' boxes show: "12.5", "33.33", "100".
+constexpr char kShareSample[] = "00.00";
+
 // A row of the table, written as a chain: F("Kezdete", K::Date).at(...).cap(...)...
 struct F {
     FieldSpec s;
@@ -99,6 +102,11 @@ struct F {
         s.storePosition = storePosition;
         s.changePosition = changePosition;
         s.conversion = conversion;
+        return *this;
+    }
+    // room for the longest value the field shows
+    F& sample(const char* longest) {
+        s.sample = longest;
         return *this;
     }
     F& items(QStringList (*list)()) {
@@ -325,10 +333,12 @@ FieldTable build() {
         add(F(jut[i], K::Number)
                 .at(Sz, G_Fel, 3 + i, 1, 0)
                 .rejt(49 + i)
+                .sample(kShareSample)
                 .col(jutOszlop[i], 17 + 2 * i, C::Number, 17 + 2 * i));
         add(F(jutF[i], K::Number)
                 .at(Sz, G_Fel, 3 + i, 1, 1)
                 .rejt(52 + i)
+                .sample(kShareSample)
                 .col(jutFOszlop[i], 42 + i, C::Number, 45 + i));
     }
     add(F("JutJog", K::Date)
