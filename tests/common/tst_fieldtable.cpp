@@ -231,6 +231,27 @@ class TstFieldTable : public QObject {
         if (!out.isNull()) QCOMPARE(got, out);
     }
 
+    // A field left empty shows empty again once stored and read back, whatever its conversion
+    // stores for it (a number's 0 too); a number stored shows as it was typed.
+    void anEmptyFieldReadBackIsEmpty_data() {
+        QTest::addColumn<int>("conversion");
+        for (const Conversion c :
+             {Conversion::Text, Conversion::TextOrNull, Conversion::WholeNumber, Conversion::Number,
+              Conversion::AmountComma, Conversion::AmountPoint, Conversion::Date, Conversion::DateTime})
+            QTest::addRow("conversion %d", int(c)) << int(c);
+    }
+    void anEmptyFieldReadBackIsEmpty() {
+        QFETCH(int, conversion);
+        const FieldSpec f{.control = "Mező", .conversion = Conversion(conversion)};
+        const QVariant stored = storedValue(f.conversion, QString());
+        QCOMPARE(fieldValueFromColumn(f, stored).toString(), QString());
+        if (f.conversion == Conversion::Number) {
+            QCOMPARE(fieldValueFromColumn(f, storedValue(f.conversion, QStringLiteral("12.5"))).toString(),
+                     QStringLiteral("12.5"));
+            QCOMPARE(fieldValueFromColumn(f, -3.0).toString(), QStringLiteral("-3"));
+        }
+    }
+
     void unreadableTextIsATypeMismatch_data() {
         QTest::addColumn<int>("conversion");
         QTest::addColumn<QString>("in");
@@ -337,6 +358,69 @@ class TstFieldTable : public QObject {
         QCOMPARE(kelte->text(), legacy::dateText(QDate::currentDate()));
         QTest::keyClick(kelte, Qt::Key_Delete);
         QVERIFY(kelte->text().isEmpty());
+    }
+
+    // Tab goes through a group as a clerk reads it, laid out in a grid or in shared cells: down the
+    // first column, a row's fields without a caption of their own (a postal code's town and street)
+    // or marked as continuing it ("száma:") right after the one they stand beside, then down the
+    // column of the field with its own caption beside the name (a check box, a title).
+    void tabFollowsTheReadingOrder_data() {
+        QTest::addColumn<bool>("cells");
+        QTest::newRow("grid") << false;
+        QTest::newRow("shared cells") << true;
+    }
+    void tabFollowsTheReadingOrder() {
+        QFETCH(bool, cells);
+        const auto T = FieldKind::Text;
+        const FieldTable t = {
+            {.control = "Név", .kind = T, .caption = "Neve:", .place = {.row = 0}},
+            {.control = "Magán",
+             .kind = FieldKind::Check,
+             .caption = "Magánszemély",
+             .place = {.row = 0, .column = 1}},
+            {.control = "Titulus", .kind = T, .caption = "Titulus:", .place = {.row = 0, .column = 2}},
+            {.control = "IrSz", .kind = T, .caption = "Címe:", .place = {.row = 1}},
+            {.control = "Város", .kind = T, .place = {.row = 1, .column = 1}},
+            {.control = "Utca", .kind = T, .place = {.row = 1, .column = 2}},
+            {.control = "Felirat",
+             .kind = FieldKind::Display,
+             .caption = "csak olvasható",
+             .place = {.row = 2}},
+            {.control = "Üzletkötő", .kind = FieldKind::Picker, .caption = "Üzletkötő:", .place = {.row = 3}},
+            {.control = "Kelte",
+             .kind = FieldKind::Date,
+             .caption = "Kelte:",
+             .place = {.row = 3, .column = 1},
+             .date = {.fillToday = DateFill::Never}},
+            {.control = "Okirat", .kind = T, .caption = "Okirat típusa:", .place = {.row = 4}},
+            {.control = "Száma",
+             .kind = T,
+             .caption = "száma:",
+             .place = {.row = 4, .column = 1, .continues = true}},
+        };
+        QWidget w;
+        auto* grid = new QGridLayout(&w);
+        FieldForm form(&w, t);
+        if (cells)
+            form.layOutCells(grid, 0, QString());
+        else
+            form.layOut(grid, 0, QString());
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        form.control("Név")->setFocus(Qt::MouseFocusReason);
+        QStringList order;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            while (at && at->objectName().isEmpty()) at = at->parentWidget();  // a picker's typing part
+            order << (at ? at->objectName() : QStringLiteral("nothing"));
+        }
+        QCOMPARE(order, (QStringList{"IrSz", "Város", "Utca", "Üzletkötő", "Okirat", "Száma", "Magán",
+                                     "Kelte", "Titulus"}));
+        QStringList read;
+        for (const FieldSpec* f : readingOrder(t, 0, QString())) read << fieldKey(*f);
+        QCOMPARE(read, (QStringList{"Név", "IrSz", "Város", "Utca", "Felirat", "Üzletkötő", "Okirat", "Száma",
+                                    "Magán", "Kelte", "Titulus"}));
     }
 
     // The kinds of a large window, and fields sharing cells: stacked on one sub-position, side by

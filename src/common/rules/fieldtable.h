@@ -78,6 +78,10 @@ struct Place {
     // those with the same sub-position lie on one another (one of them shown at a time), the
     // others stand side by side in the order of their sub-positions.
     int sub = 0;
+    // The field continues the one before it in its row, as a clerk reads it (a town after its
+    // postal code, "száma:" after the document's kind): Tab reaches it right after that one. A
+    // field without a caption continues the one before it anyway (formbuilder.h).
+    bool continues = false;
 };
 
 // The columns of a multi-column picker.
@@ -156,7 +160,8 @@ bool tagWellFormed(const QString& tag);
 QVariant storedValue(Conversion conversion, const QVariant& value);
 
 // A column's value as the field's value: the editor's text for text-like kinds (null empty, dates
-// as the short date, numbers with a decimal point), 0/1 for a check box, the position for a combo
+// as the short date, numbers with a decimal point; a Number field's 0 empty, as an empty field is
+// stored as 0), 0/1 for a check box, the position for a combo
 // (an unknown position: 0 for ComboPosition, -1 for ComboCode; no value for PaymentsPerYear, which
 // leaves the field as it was).
 QVariant fieldValueFromColumn(const FieldSpec& field, const QVariant& column);
