@@ -360,67 +360,57 @@ class TstFieldTable : public QObject {
         QVERIFY(kelte->text().isEmpty());
     }
 
-    // Tab goes through a group as a clerk reads it, laid out in a grid or in shared cells: down the
-    // first column, a row's fields without a caption of their own (a postal code's town and street)
-    // or marked as continuing it ("száma:") right after the one they stand beside, then down the
-    // column of the field with its own caption beside the name (a check box, a title).
-    void tabFollowsTheReadingOrder_data() {
+    // Tab goes through the fields in the order of the table, wherever they stand: a group's own
+    // grid or shared cells, laid out after another group, a field in a later column before one in
+    // the first.
+    void tabFollowsTheTable_data() {
         QTest::addColumn<bool>("cells");
         QTest::newRow("grid") << false;
         QTest::newRow("shared cells") << true;
     }
-    void tabFollowsTheReadingOrder() {
+    void tabFollowsTheTable() {
         QFETCH(bool, cells);
         const auto T = FieldKind::Text;
         const FieldTable t = {
-            {.control = "Név", .kind = T, .caption = "Neve:", .place = {.row = 0}},
+            {.control = "Név", .kind = T, .caption = "Neve:", .place = {.group = "a", .row = 0}},
+            {.control = "IrSz", .kind = T, .caption = "Címe:", .place = {.group = "a", .row = 1}},
+            {.control = "Város", .kind = T, .place = {.group = "a", .row = 1, .column = 1}},
+            {.control = "Üzletkötő",
+             .kind = FieldKind::Picker,
+             .caption = "Üzletkötő:",
+             .place = {.group = "b"}},
             {.control = "Magán",
              .kind = FieldKind::Check,
              .caption = "Magánszemély",
-             .place = {.row = 0, .column = 1}},
-            {.control = "Titulus", .kind = T, .caption = "Titulus:", .place = {.row = 0, .column = 2}},
-            {.control = "IrSz", .kind = T, .caption = "Címe:", .place = {.row = 1}},
-            {.control = "Város", .kind = T, .place = {.row = 1, .column = 1}},
-            {.control = "Utca", .kind = T, .place = {.row = 1, .column = 2}},
-            {.control = "Felirat",
-             .kind = FieldKind::Display,
-             .caption = "csak olvasható",
-             .place = {.row = 2}},
-            {.control = "Üzletkötő", .kind = FieldKind::Picker, .caption = "Üzletkötő:", .place = {.row = 3}},
+             .place = {.group = "a", .row = 0, .column = 1}},
             {.control = "Kelte",
              .kind = FieldKind::Date,
              .caption = "Kelte:",
-             .place = {.row = 3, .column = 1},
+             .place = {.group = "b", .row = 1},
              .date = {.fillToday = DateFill::Never}},
-            {.control = "Okirat", .kind = T, .caption = "Okirat típusa:", .place = {.row = 4}},
-            {.control = "Száma",
-             .kind = T,
-             .caption = "száma:",
-             .place = {.row = 4, .column = 1, .continues = true}},
         };
         QWidget w;
-        auto* grid = new QGridLayout(&w);
+        auto* v = new QVBoxLayout(&w);
         FieldForm form(&w, t);
-        if (cells)
-            form.layOutCells(grid, 0, QString());
-        else
-            form.layOut(grid, 0, QString());
+        for (const char* group : {"b", "a"}) {
+            auto* grid = new QGridLayout;
+            v->addLayout(grid);
+            if (cells)
+                form.layOutCells(grid, 0, QString::fromLatin1(group));
+            else
+                form.layOut(grid, 0, QString::fromLatin1(group));
+        }
         w.show();
         QVERIFY(test::waitActive(&w));
         form.control("Név")->setFocus(Qt::MouseFocusReason);
         QStringList order;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 5; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* at = QApplication::focusWidget();
             while (at && at->objectName().isEmpty()) at = at->parentWidget();  // a picker's typing part
             order << (at ? at->objectName() : QStringLiteral("nothing"));
         }
-        QCOMPARE(order, (QStringList{"IrSz", "Város", "Utca", "Üzletkötő", "Okirat", "Száma", "Magán",
-                                     "Kelte", "Titulus"}));
-        QStringList read;
-        for (const FieldSpec* f : readingOrder(t, 0, QString())) read << fieldKey(*f);
-        QCOMPARE(read, (QStringList{"Név", "IrSz", "Város", "Utca", "Felirat", "Üzletkötő", "Okirat", "Száma",
-                                    "Magán", "Kelte", "Titulus"}));
+        QCOMPARE(order, (QStringList{"IrSz", "Város", "Üzletkötő", "Magán", "Kelte"}));
     }
 
     // The kinds of a large window, and fields sharing cells: stacked on one sub-position, side by

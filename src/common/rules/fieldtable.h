@@ -6,8 +6,11 @@
 // (formbuilder.h) makes the controls and their layout from the table; copying to and from the
 // form record, loading a row and building the store procedure's positional list are loops over it.
 //
-// A window declares its table as a function returning a static FieldTable, one row per field,
-// written with designated initializers:
+// The table's order is the order the Tab key goes through the fields (the form builder makes the
+// controls in it): a group's rows stand as a clerk reads the form, column by column from top to
+// bottom, a field that continues the one before it in its row (the town and street after the
+// postal code) right after it. A window declares its table as a function returning a static
+// FieldTable, one row per field, written with designated initializers:
 //
 //     {.control = "Név", .kind = FieldKind::Text, .caption = "Ügyfél neve:", .tag = "!<1>$7@",
 //      .mirror = 7, .place = {.group = "alap", .row = 0}, .column = "UGNEV", .storePosition = 2,
@@ -78,10 +81,6 @@ struct Place {
     // those with the same sub-position lie on one another (one of them shown at a time), the
     // others stand side by side in the order of their sub-positions.
     int sub = 0;
-    // The field continues the one before it in its row, as a clerk reads it (a town after its
-    // postal code, "száma:" after the document's kind): Tab reaches it right after that one. A
-    // field without a caption continues the one before it anyway (formbuilder.h).
-    bool continues = false;
 };
 
 // The columns of a multi-column picker.

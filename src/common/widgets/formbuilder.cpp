@@ -23,8 +23,6 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <tuple>
 
 namespace kelvora {
 
@@ -140,32 +138,6 @@ QWidget* makeControl(const FieldSpec& f) {
 
 }  // namespace
 
-QVector<const FieldSpec*> readingOrder(const FieldTable& table, int tab, const QString& name) {
-    QVector<const FieldSpec*> fields;
-    for (const FieldSpec& f : table)
-        if (f.place.tab == tab && utf8(f.place.group) == name) fields << &f;
-    const auto place = [](const FieldSpec* f) {
-        return std::make_tuple(f->place.row, f->place.column, f->place.sub);
-    };
-    std::stable_sort(fields.begin(), fields.end(),
-                     [&](const FieldSpec* a, const FieldSpec* b) { return place(a) < place(b); });
-    // the column a field is read in: its own, or, for a field that continues the one before it in
-    // its row (no caption of its own, or marked so), the column that one is read in
-    QHash<const FieldSpec*, int> readIn;
-    const FieldSpec* before = nullptr;
-    for (const FieldSpec* f : fields) {
-        const bool continues = utf8(f->caption).isEmpty() || f->place.continues;
-        const bool sameRow = before && before->place.row == f->place.row;
-        readIn.insert(f, continues && sameRow ? readIn.value(before) : f->place.column);
-        before = f;
-    }
-    std::stable_sort(fields.begin(), fields.end(), [&](const FieldSpec* a, const FieldSpec* b) {
-        return std::make_tuple(readIn.value(a), a->place.row, a->place.column, a->place.sub) <
-               std::make_tuple(readIn.value(b), b->place.row, b->place.column, b->place.sub);
-    });
-    return fields;
-}
-
 void nameControl(QObject* control, const QString& name, int index) {
     setControlName(control, name);
     if (index >= 0) setArrayIndex(control, index);
@@ -270,18 +242,6 @@ void FieldForm::layOut(QGridLayout* grid, int tab, const QString& name, int firs
         if (f.kind != FieldKind::Check) fieldColumns.insert(col + 1);
     }
     for (int c : fieldColumns) grid->setColumnStretch(c, 1);
-    setTabOrder(tab, name);
-}
-
-void FieldForm::setTabOrder(int tab, const QString& name) {
-    QWidget* previous = nullptr;
-    for (const FieldSpec* f : readingOrder(table_, tab, name)) {
-        QWidget* c = control(fieldKey(*f));
-        while (c && c->focusProxy()) c = c->focusProxy();     // a picker's typing part
-        if (!c || c->focusPolicy() == Qt::NoFocus) continue;  // a display label
-        if (previous) QWidget::setTabOrder(previous, c);
-        previous = c;
-    }
 }
 
 QWidget* FieldForm::group(int tab, const QString& name, bool frame) {

@@ -17,12 +17,9 @@
 // as its own text and stands in the field cell (unless its caption label is named: then the label
 // stands in the caption cell). Commands and display labels (formbuilder_p.h) likewise.
 //
-// Laying out a group also sets the Tab order of its fields as a clerk reads the form: column by
-// column, each from top to bottom. A field that continues the one before it in its row (one without
-// a caption of its own, as the town and street after the postal code, or one marked so by
-// Place::continues) is read with it, right after it; a field with a caption of its own (a check
-// box's own text too) further right in the row stands in a column read after. A window that wants
-// another order sets it after laying out.
+// The controls are made in the order of the table, which is the order Tab goes through them
+// (fieldtable.h), wherever the window lays out its groups; a window that wants another order sets
+// it after laying out.
 
 #include "common/rules/fieldtable.h"
 
@@ -103,8 +100,6 @@ class FieldForm {
     };
     void make(const FieldSpec& field);
     const Parts* parts(const QString& key) const;
-    // The Tab order of a group's fields as a clerk reads them (readingOrder).
-    void setTabOrder(int tab, const QString& name);
 
     QWidget* window_;
     FieldTable table_;
@@ -114,9 +109,5 @@ class FieldForm {
 
 // A widget's name and array index as the rights engine reads them.
 void nameControl(QObject* control, const QString& name, int index = -1);
-
-// The fields of a group of the table (its tab and group name), in the order a clerk reads them and
-// Tab goes through them (as above): the rows of the table, sorted.
-QVector<const FieldSpec*> readingOrder(const FieldTable& table, int tab, const QString& name);
 
 }  // namespace kelvora

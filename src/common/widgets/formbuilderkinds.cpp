@@ -195,7 +195,6 @@ void FieldForm::layOutCells(QGridLayout* grid, int tab, const QString& name, int
         fieldColumns.insert(col + 1);
     }
     for (int c : fieldColumns) grid->setColumnStretch(c, 1);
-    setTabOrder(tab, name);
 }
 
 }  // namespace kelvora
