@@ -19,8 +19,9 @@ const FieldTable& ugyfelMezok() {
     // clang-format off
     static const FieldTable t = {
         // ---- tab 0, the client's main data ----
+        // the main data in the order Tab goes through them: down the first column, each address and the
+        // identity document whole, then the private-person box and the fields beside
         {.control = "Név", .kind = T, .caption = "Ügyfél neve:", .tag = "!<1>$7@", .mirror = 7, .place = {.group = "alap", .row = 0}, .column = "UGNEV", .storePosition = 2, .conversion = C},
-        {.control = "Magánszemély", .kind = FieldKind::Check, .caption = "Magánszemély", .tag = "<1>", .place = {.group = "alap", .row = 0, .column = 1}, .column = "Magánszemély", .storePosition = 33, .conversion = Conversion::Check},
         {.control = "CímIrSzám", .kind = T, .caption = "Állandó lakcíme:", .tag = "!<1>$8@", .mirror = 8, .place = {.group = "alap", .row = 1}, .column = "UGISZAM", .storePosition = 3, .conversion = C},
         {.control = "CímVáros", .kind = T, .caption = "Város:", .tag = "!<1>$9@", .mirror = 9, .place = {.group = "alap", .row = 1, .column = 1}, .column = "UGVAROS", .storePosition = 4, .conversion = C},
         {.control = "CímUtca", .kind = T, .caption = "Utca, házszám:", .tag = "!<1>$10@", .mirror = 10, .place = {.group = "alap", .row = 2}, .column = "UGUTCA", .storePosition = 5, .conversion = C},
@@ -29,12 +30,13 @@ const FieldTable& ugyfelMezok() {
         {.control = "LevCVaros", .kind = T, .caption = "Város:", .tag = "!<1>$12@", .mirror = 12, .place = {.group = "alap", .row = 3, .column = 1}, .column = "LevCVaros", .storePosition = 46, .conversion = C},
         {.control = "LevCUtca", .kind = T, .caption = "Utca, házszám:", .tag = "!<1>$13@", .mirror = 13, .place = {.group = "alap", .row = 4}, .column = "LevCUtca", .storePosition = 47, .conversion = C},
         {.control = "PrivátTel", .kind = T, .caption = "Privát telefon:", .tag = "!<1>$17@", .mirror = 17, .place = {.group = "alap", .row = 5}, .column = "UGPRTEL", .storePosition = 13, .conversion = C},
-        {.control = "MunkahelyiTel", .kind = T, .caption = "Munkahelyi telefon:", .tag = "!<1>$15@", .mirror = 15, .place = {.group = "alap", .row = 5, .column = 1}, .column = "UGMTEL", .storePosition = 12, .conversion = C},
         {.control = "RádióTel", .kind = T, .caption = "Mobil:", .tag = "!<1>$16@", .mirror = 16, .place = {.group = "alap", .row = 6}, .column = "UGRTEL", .storePosition = 14, .conversion = C},
-        {.control = "Email", .kind = T, .caption = "E-mail cím:", .tag = "!<1>$18@", .mirror = 18, .place = {.group = "alap", .row = 6, .column = 1}, .column = "Email", .captionName = "lblEmail"},
         {.control = "AzonosítóTípusa", .kind = FieldKind::CodeCombo, .caption = "Azonosító okirat típusa:", .tag = "!<1>$19@", .mirror = 19, .place = {.group = "alap", .row = 7}, .column = "OkiratTípus", .storePosition = 34, .conversion = Conversion::ComboPosition, .items = okiratTipusTetelek},
         {.control = "AzonosítóSzáma", .kind = T, .caption = "száma:", .tag = "!<1>$20@", .mirror = 20, .place = {.group = "alap", .row = 7, .column = 1}, .column = "OkiratSzám", .storePosition = 35, .conversion = C},
         {.control = "AzonosítóKiállító", .kind = T, .caption = "Az okiratot kiállító hatóság:", .tag = "!<1>$21@", .mirror = 21, .place = {.group = "alap", .row = 8, .span = 2}, .column = "OkiratotKiállította", .storePosition = 36, .conversion = C},
+        {.control = "Magánszemély", .kind = FieldKind::Check, .caption = "Magánszemély", .tag = "<1>", .place = {.group = "alap", .row = 0, .column = 1}, .column = "Magánszemély", .storePosition = 33, .conversion = Conversion::Check},
+        {.control = "MunkahelyiTel", .kind = T, .caption = "Munkahelyi telefon:", .tag = "!<1>$15@", .mirror = 15, .place = {.group = "alap", .row = 5, .column = 1}, .column = "UGMTEL", .storePosition = 12, .conversion = C},
+        {.control = "Email", .kind = T, .caption = "E-mail cím:", .tag = "!<1>$18@", .mirror = 18, .place = {.group = "alap", .row = 6, .column = 1}, .column = "Email", .captionName = "lblEmail"},
 
         {.control = "ElőzőNév", .kind = T, .caption = "Előző név (leánykori név):", .tag = "!<1>$46@", .mirror = 46, .place = {.group = "MagánszemélyAdatai", .row = 0, .span = 2}, .column = "LeánykoriNév", .storePosition = 37, .conversion = C},
         {.control = "SzületésiIdő", .kind = D, .caption = "Születési idő és hely:", .tag = "!<1>$47@", .mirror = 47, .place = {.group = "MagánszemélyAdatai", .row = 1}, .column = "UGSZDAT", .storePosition = 6, .conversion = Conversion::Date, .date = kDatum},

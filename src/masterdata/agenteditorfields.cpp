@@ -9,8 +9,9 @@ constexpr auto T = FieldKind::Text;
 const FieldTable& uzletkotoAdatMezok() {
     // clang-format off
     static const FieldTable t = {
+        // in the order Tab goes through them: down the first column, each address and the fax and exit
+        // date right after what they continue, then the title beside the name
         {.control = "ÜkNév", .kind = T, .caption = "Üzletkötő neve:", .tag = "!<1>$0@", .mirror = 0, .place = {.row = 0}, .column = "UKNEV"},
-        {.control = "ÜkTitulus", .kind = T, .caption = "Titulus:", .tag = "!<1>$21@", .mirror = 21, .place = {.row = 0, .column = 1}, .column = "UKTITULUS"},
         {.control = "ÜkKód", .kind = T, .caption = "Üzletkötőkód", .tag = "!<1>$1@", .mirror = 1, .place = {.row = 1}, .column = "ÜkKódRégi"},
         {.control = "txtRegSzam", .kind = T, .caption = "Regisztrációs szám", .tag = "!<1>$2@", .mirror = 2, .place = {.row = 2}, .column = "RegiszterKod"},
         {.control = "IrSzám", .kind = T, .caption = "Címe (irsz., település, utca):", .tag = "!<1>$29@", .mirror = 29, .place = {.row = 3}, .column = "UKISZAM"},
@@ -38,6 +39,7 @@ const FieldTable& uzletkotoAdatMezok() {
         {.control = "txtSztornotartalekSzaz", .kind = T, .caption = "Sztornótartalék mértéke:", .tag = "!<1>$13@", .mirror = 13, .place = {.row = 17}, .column = "SztornotartSzaz", .suffix = "%, de maximum"},
         {.control = "txtSztornotartalekMax", .kind = T, .tag = "!<1>$14@", .mirror = 14, .place = {.row = 17, .column = 1}, .column = "SztornotartMax", .suffix = "Ft."},
         {.control = "chkJutListaSzoveg", .kind = FieldKind::Check, .caption = "Bérletes jutaléklista", .place = {.row = 18, .span = 2}, .column = "UkUserID"},
+        {.control = "ÜkTitulus", .kind = T, .caption = "Titulus:", .tag = "!<1>$21@", .mirror = 21, .place = {.row = 0, .column = 1}, .column = "UKTITULUS"},
     };
     // clang-format on
     return t;

@@ -88,6 +88,10 @@ void UkModosit::UkVezerlokAllapota() {
     for (int n : jutErtekCimkek())
         if (QLabel* l = lbl(n)) l->setVisible(mutatott.contains(n));
     cmbBiztFuggoJutalek->setVisible(Allapot == 0 && van && (rendszer == 4 || rendszer == 9));
+    // While editing the markers show every rate field; the panel is laid out again for the chosen
+    // system, so that a field it does not use is not left standing without its caption (an agent read
+    // again while her change is kept).
+    if (Allapot == 1) JTabla_Click(rendszer);
 }
 
 void UkModosit::CmdB_Click(int index) {

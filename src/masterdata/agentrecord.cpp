@@ -98,12 +98,17 @@ UzletkotoMezok uzletkotoMezokRekordbol(const db::ResultSet& rs, const UzletkotoM
     UzletkotoMezok m = elozo;
     auto t = [&rs](const char* mezo) { return plainText(rs.value(QString::fromUtf8(mezo))); };
     auto n = [&rs](const char* mezo) { return sqlDecimalText(rs.value(QString::fromUtf8(mezo))); };
+    // a number whose empty field is stored as 0: its 0 shows as the empty field it was stored from
+    auto n0 = [&rs](const char* mezo) {
+        const QVariant v = rs.value(QString::fromUtf8(mezo));
+        return isZeroOrBlankValue(v) ? QString() : sqlDecimalText(v);
+    };
     auto d = [&rs](const char* mezo) {
         return legacy::dateText(datumErtek(rs.value(QString::fromUtf8(mezo))));
     };
     m.ukTitulus = t("UKTITULUS");
     m.ukNev = t("UKNEV");
-    m.irSzam = n("UKISZAM");
+    m.irSzam = n0("UKISZAM");
     m.varos = t("UKVAROS");
     m.utca = t("UKUTCA");
     m.telefon = t("UKTELSZAM");
@@ -115,12 +120,12 @@ UzletkotoMezok uzletkotoMezokRekordbol(const db::ResultSet& rs, const UzletkotoM
     m.jutTabla = (isBlankValue(tabla) || jt < 0 || jt > 10) ? 0 : jt;
     m.ukKod = t("ÜkKódRégi");
     m.ujJut = d("ÚjJutÉrv");
-    m.altJut = n("UKJUTKA4");
-    m.fentJut = n("ukjutfent");
-    m.ujCasco = n("UKJutCascoÚj");
-    m.cascoJut = n("UKJutCasco");
-    m.kgfbJut = n("UKJutKöt");
-    m.ujKgfb = n("UKJutKötÚj");
+    m.altJut = n0("UKJUTKA4");
+    m.fentJut = n0("ukjutfent");
+    m.ujCasco = n0("UKJutCascoÚj");
+    m.cascoJut = n0("UKJutCasco");
+    m.kgfbJut = n0("UKJutKöt");
+    m.ujKgfb = n0("UKJutKötÚj");
     m.kilepes = d("UKKILEP");
     const bool vissza = egesz(rs.value(QStringLiteral("Visszairas"))) == 1;
     if (m.jutTabla == 0)
@@ -129,8 +134,8 @@ UzletkotoMezok uzletkotoMezokRekordbol(const db::ResultSet& rs, const UzletkotoM
         m.visszairas = vissza;
     m.regSzam = t("RegiszterKod");
     m.jutListaSzoveg = legacy::val(t("UkUserID")) != 0;
-    m.sztornoMax = n("SztornotartMax");
-    m.sztornoSzaz = n("SztornotartSzaz");
+    m.sztornoMax = n0("SztornotartMax");
+    m.sztornoSzaz = n0("SztornotartSzaz");
     m.cegnev = t("UkCegnev");
     m.levcIrsz = n("UkLevcIrSzam");
     m.levcVaros = t("UkLevcVaros");

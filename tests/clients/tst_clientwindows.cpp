@@ -110,6 +110,7 @@ class TestClientWindows : public QObject {
     void typingGoesOnOverTheDuplicateCheck_data();
     void typingGoesOnOverTheDuplicateCheck();
     void dateFieldsFillOnAKeyOnly();
+    void tabGoesDownTheForm();
     void mergeWindow();
     void mergeWindowBuiltFromItsFieldTable();
     void twoWorkstationsOnOneClient();
@@ -545,9 +546,9 @@ void TestClientWindows::typingGoesOnOverTheDuplicateCheck() {
         ++shown;
         d.activateWindow();
         QVERIFY(test::waitActive(&d));
-        // she types on, into whatever has the focus now
+        // she types on, into whatever has the focus now: the Tab that left the name went on to the
+        // postal code
         const auto focused = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : &d; };
-        QTest::keyClick(focused(), Qt::Key_Tab);
         test::typeText(focused(), QStringLiteral("2400"));
         QTest::keyClick(focused(), Qt::Key_Tab);
         test::typeText(focused(), QStringLiteral("Dunaújváros út"));
@@ -571,6 +572,35 @@ void TestClientWindows::typingGoesOnOverTheDuplicateCheck() {
     } else {
         QCOMPARE(w.focusWidget(), w.CímVáros);
     }
+}
+
+// Tab goes through the client's data as the clerk reads it: from the name down to the permanent
+// address (not into the private-person box beside the name, which would swallow what she types
+// next), through its postal code, town, street and date of registration to the mailing address,
+// the phones and the identity document; the boxes and fields beside them after.
+void TestClientWindows::tabGoesDownTheForm() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    ujUgyfelKitolt(w, QStringLiteral("Eredeti Név"));
+    w.Command1_Click();
+    QVERIFY(test::waitActive(&w));
+    QTest::mouseClick(w.CmdB[1], Qt::LeftButton);
+    QCOMPARE(w.Uzemmod, qint16(1));
+    const bool magan = w.Magánszemély->isChecked();
+    QTest::mouseClick(w.Név, Qt::LeftButton);
+    QTest::keyClick(w.Név, Qt::Key_Tab);
+    test::typeText(QApplication::focusWidget(), QStringLiteral("2222"));  // over the code Tab selected
+    QCOMPARE(w.CímIrSzám->text(), QStringLiteral("2222"));
+    QCOMPARE(w.Magánszemély->isChecked(), magan);
+    QStringList order;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"CímVáros", "CímUtca", "TxtCim_bejelent", "LevcISz", "LevCVaros", "LevCUtca",
+                                 "PrivátTel", "RádióTel", "AzonosítóTípusa", "AzonosítóSzáma",
+                                 "AzonosítóKiállító", "Magánszemély"}));
 }
 
 void TestClientWindows::dateFieldsFillOnAKeyOnly() {

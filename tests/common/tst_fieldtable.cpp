@@ -231,6 +231,27 @@ class TstFieldTable : public QObject {
         if (!out.isNull()) QCOMPARE(got, out);
     }
 
+    // A field left empty shows empty again once stored and read back, whatever its conversion
+    // stores for it (a number's 0 too); a number stored shows as it was typed.
+    void anEmptyFieldReadBackIsEmpty_data() {
+        QTest::addColumn<int>("conversion");
+        for (const Conversion c :
+             {Conversion::Text, Conversion::TextOrNull, Conversion::WholeNumber, Conversion::Number,
+              Conversion::AmountComma, Conversion::AmountPoint, Conversion::Date, Conversion::DateTime})
+            QTest::addRow("conversion %d", int(c)) << int(c);
+    }
+    void anEmptyFieldReadBackIsEmpty() {
+        QFETCH(int, conversion);
+        const FieldSpec f{.control = "Mező", .conversion = Conversion(conversion)};
+        const QVariant stored = storedValue(f.conversion, QString());
+        QCOMPARE(fieldValueFromColumn(f, stored).toString(), QString());
+        if (f.conversion == Conversion::Number) {
+            QCOMPARE(fieldValueFromColumn(f, storedValue(f.conversion, QStringLiteral("12.5"))).toString(),
+                     QStringLiteral("12.5"));
+            QCOMPARE(fieldValueFromColumn(f, -3.0).toString(), QStringLiteral("-3"));
+        }
+    }
+
     void unreadableTextIsATypeMismatch_data() {
         QTest::addColumn<int>("conversion");
         QTest::addColumn<QString>("in");
@@ -337,6 +358,59 @@ class TstFieldTable : public QObject {
         QCOMPARE(kelte->text(), legacy::dateText(QDate::currentDate()));
         QTest::keyClick(kelte, Qt::Key_Delete);
         QVERIFY(kelte->text().isEmpty());
+    }
+
+    // Tab goes through the fields in the order of the table, wherever they stand: a group's own
+    // grid or shared cells, laid out after another group, a field in a later column before one in
+    // the first.
+    void tabFollowsTheTable_data() {
+        QTest::addColumn<bool>("cells");
+        QTest::newRow("grid") << false;
+        QTest::newRow("shared cells") << true;
+    }
+    void tabFollowsTheTable() {
+        QFETCH(bool, cells);
+        const auto T = FieldKind::Text;
+        const FieldTable t = {
+            {.control = "Név", .kind = T, .caption = "Neve:", .place = {.group = "a", .row = 0}},
+            {.control = "IrSz", .kind = T, .caption = "Címe:", .place = {.group = "a", .row = 1}},
+            {.control = "Város", .kind = T, .place = {.group = "a", .row = 1, .column = 1}},
+            {.control = "Üzletkötő",
+             .kind = FieldKind::Picker,
+             .caption = "Üzletkötő:",
+             .place = {.group = "b"}},
+            {.control = "Magán",
+             .kind = FieldKind::Check,
+             .caption = "Magánszemély",
+             .place = {.group = "a", .row = 0, .column = 1}},
+            {.control = "Kelte",
+             .kind = FieldKind::Date,
+             .caption = "Kelte:",
+             .place = {.group = "b", .row = 1},
+             .date = {.fillToday = DateFill::Never}},
+        };
+        QWidget w;
+        auto* v = new QVBoxLayout(&w);
+        FieldForm form(&w, t);
+        for (const char* group : {"b", "a"}) {
+            auto* grid = new QGridLayout;
+            v->addLayout(grid);
+            if (cells)
+                form.layOutCells(grid, 0, QString::fromLatin1(group));
+            else
+                form.layOut(grid, 0, QString::fromLatin1(group));
+        }
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        form.control("Név")->setFocus(Qt::MouseFocusReason);
+        QStringList order;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            while (at && at->objectName().isEmpty()) at = at->parentWidget();  // a picker's typing part
+            order << (at ? at->objectName() : QStringLiteral("nothing"));
+        }
+        QCOMPARE(order, (QStringList{"IrSz", "Város", "Üzletkötő", "Magán", "Kelte"}));
     }
 
     // The kinds of a large window, and fields sharing cells: stacked on one sub-position, side by

@@ -1,6 +1,8 @@
 #include "common/rules/session.h"
+#include "common/widgets/datefield.h"
 #include "common/widgets/multicombo.h"
 #include "common/widgets/rightsapply.h"
+#include "windowwaits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 using namespace kelvora;
 
@@ -47,6 +50,8 @@ class TestRights : public QObject {
     void applyToMenusAndToolbar();
     void entryThatCannotBeHiddenIsDisabled();
     void featureWindowsInsideAreNotEntered();
+    void focusOnAHiddenControlGoesToTheFirst_data();
+    void focusOnAHiddenControlGoesToTheFirst();
 };
 
 void TestRights::controlRule_data() {
@@ -371,6 +376,62 @@ void TestRights::mirrorLabelOfAMultiColumnDropDown() {
     QCOMPARE(label->text(), QStringLiteral("Kiss Anna"));
     kombo->setText(QStringLiteral("Nagy Béla"));
     QCOMPARE(label->text(), QStringLiteral("Nagy Béla"));
+}
+
+// The control holding the focus, hidden or disabled as the mode changes (a save button clicked,
+// a field typed in), gives the focus straight to the window's first control that can take it: it
+// does not pass through the fields being hidden after it (an empty date field among them would
+// take today's date) nor end at the bottom of the window. A control that stays keeps the focus.
+void TestRights::focusOnAHiddenControlGoesToTheFirst_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("the save button") << "Rögz"
+                                     << "Keresett";
+    QTest::newRow("a field") << "Név"
+                             << "Keresett";
+    QTest::newRow("a field inside a frame") << "Utca"
+                                            << "Keresett";
+    QTest::newRow("an untagged box") << "Jelzés"
+                                     << "Jelzés";
+}
+
+void TestRights::focusOnAHiddenControlGoesToTheFirst() {
+    QFETCH(QString, focused);
+    QFETCH(QString, after);
+    QStringList entered;  // the controls the focus went to, outliving the window that reports them
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    const auto add = [&](QWidget* w, const char* name, const char* tag) {
+        setControlName(w, QString::fromUtf8(name));
+        setTag(w, QString::fromUtf8(tag));
+        layout->addWidget(w);
+        return w;
+    };
+    add(new QLineEdit, "Keresett", "<0>");
+    add(new QPushButton(QStringLiteral("Rögzítés")), "Rögz", "!<1>");
+    add(new QLineEdit, "Név", "!<1>");
+    auto* belepes = static_cast<DatumMezo*>(add(new DatumMezo, "Belépés", "!<1>"));
+    auto* frame = new QGroupBox(QStringLiteral("Cím"));
+    auto* inFrame = new QVBoxLayout(frame);
+    auto* utca = new QLineEdit;
+    setControlName(utca, QStringLiteral("Utca"));
+    inFrame->addWidget(utca);
+    add(frame, "Keret", "!<1>");
+    add(new QLineEdit, "Jelzés", "");
+    window.show();
+    QVERIFY(test::waitActive(&window));
+    VezerloJogAlkalmaz(&window, 1);
+    window.findChild<QWidget*>(focused)->setFocus(Qt::MouseFocusReason);
+    connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) {
+        entered << (now ? now->objectName() : QStringLiteral("nothing"));
+    });
+    VezerloJogAlkalmaz(&window, 0);
+    QApplication::processEvents();
+    QCOMPARE(belepes->text(), QString());
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), after);
+    const QStringList way = after == focused ? QStringList() : QStringList{QStringLiteral("nothing"), after};
+    QCOMPARE(entered, way);
 }
 
 QTEST_MAIN(TestRights)

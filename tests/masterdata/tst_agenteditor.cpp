@@ -2,6 +2,7 @@
 // agent and change saves with their checks, the commission panel and the rights, on both backends.
 #include "agenttestkit.h"
 #include "common/rules/changedrecord.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
@@ -18,6 +19,7 @@
 #include "masterdata/agentrates.h"
 #include "masterdata/agentrateswindow.h"
 #include "scriptedprompter.h"
+#include "typing.h"
 #include "windowwaits.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace kelvora;
@@ -708,6 +712,166 @@ class TestAgentEditor : public QObject {
         std::unique_ptr<QWidget> w(WindowRegistry::create(QStringLiteral("ÜkMódosít")));
         QVERIFY(qobject_cast<UkModosit*>(w.get()));
         QCOMPARE(w->windowTitle(), QStringLiteral("Üzletkötők módosítása"));
+    }
+
+    // A new agent stored with the mouse, her name and code typed and every other field left
+    // empty: the window shows the agent as stored, its dates and numbers empty (not today's date,
+    // not 0), and neither that store nor her next change of the agent stores what she never typed.
+    // The postal code left empty is stored as 0, the rates as 0.
+    void aStoredAgentShowsWhatWasTyped() {
+        agents();
+        test::ScriptedPrompter prompter;
+        UkModosit w;
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        const auto shown = [&] {
+            QStringList out;
+            for (QLineEdit* e :
+                 {w.Belépés, w.ÚjJut, w.IrSzám, w.ÁltJut, w.CascoJut, w.txtSztornotartalekSzaz})
+                out << e->objectName() + QStringLiteral("=") + e->text();
+            for (int n : {8, 16, 17, 29}) out << QStringLiteral("Lbl(%1)=").arg(n) + w.lbl(n)->text();
+            return out;
+        };
+        const QStringList empty{
+            "Belépés=", "ÚjJut=",   "IrSzám=",  "ÁltJut=", "CascoJut=", "txtSztornotartalekSzaz=",
+            "Lbl(8)=",  "Lbl(16)=", "Lbl(17)=", "Lbl(29)="};
+        const auto stored = [] { return test::fo().query("SELECT * FROM Uzkot WHERE UKKOD = 103"); };
+        QTest::mouseClick(w.CmdB[1], Qt::LeftButton);
+        test::typeText(w.ÜkNév, QStringLiteral("Új Ember"));
+        QTest::mouseClick(w.ÜkKód, Qt::LeftButton);
+        test::typeText(w.ÜkKód, QStringLiteral("U1"));
+        QTest::mouseClick(w.Rögz, Qt::LeftButton);
+        QCOMPARE(w.Allapot, 0);
+        QCOMPARE(shown(), empty);
+        // the focus went back to the search box, the window's first control
+        QCOMPARE(QApplication::focusWidget(), w.Text1);
+        for (int store = 0; store < 2; ++store) {
+            const db::ResultSet rs = stored();
+            QCOMPARE(rs.recordCount(), 1);
+            QVERIFY2(rs.value("UKBELEP").isNull(), qPrintable(rs.value("UKBELEP").toString()));
+            QVERIFY(rs.value("ÚjJutÉrv").isNull());
+            QCOMPARE(rs.value("UKISZAM").toDouble(), 0.0);
+            QCOMPARE(rs.value("UKJUTKA4").toDouble(), 0.0);
+            if (store == 1) break;
+            // her next change, of the phone number only
+            QTest::mouseClick(w.CmdB[2], Qt::LeftButton);
+            QCOMPARE(shown(), empty);
+            QTest::mouseClick(w.Telefon, Qt::LeftButton);
+            test::typeText(w.Telefon, QStringLiteral("06-1-555"));
+            QTest::mouseClick(w.Rögz, Qt::LeftButton);
+            QCOMPARE(w.Allapot, 0);
+            QCOMPARE(shown(), empty);
+        }
+        QCOMPARE(stored().value("UKTELSZAM").toString(), QStringLiteral("06-1-555"));
+        QVERIFY(prompter.requests().isEmpty());
+    }
+
+    // The agent read again while her change is kept, and her store of what she kept refused again
+    // (another workstation stored the agent twice meanwhile) and left as it is: she is still in her
+    // change, and the rate panel stays laid out for the agent's commission system, each rate box
+    // shown with its caption, none shown that the system does not use.
+    void readAgainKeepsTheRatePanel_data() {
+        QTest::addColumn<int>("rendszer");
+        QTest::newRow("classic") << 0;
+        QTest::newRow("broker firm") << 3;
+        QTest::newRow("dealer") << 4;
+    }
+    void readAgainKeepsTheRatePanel() {
+        QFETCH(int, rendszer);
+        agents();
+        test::fo().execute("UPDATE Uzkot SET UKJUTTAB = ? WHERE UKKOD = 102", {rendszer});
+        test::ScriptedPrompter prompter;
+        UkModosit w;
+        w.show();
+        keres(w, "Nagy");
+        w.CmdB_Click(2);
+        const QVector<QPair<QWidget*, QLabel*>> captioned = {
+            {w.CascoJut, w.Label9}, {w.KgfbJut, w.Label10}, {w.ÁltJut, w.Label8},  {w.txtFentJut, w.Label29},
+            {w.ÚjJut, w.Label11},   {w.ÚjCasco, w.Label14}, {w.ÚjKgfb, w.Label14}, {w.CascoJut, w.Label13}};
+        const auto panel = [&] {
+            QStringList out;
+            for (const auto& [box, label] : captioned)
+                out << QStringLiteral("%1 %2, %3 %4")
+                           .arg(box->objectName(), lathato(box) ? "shown" : "hidden", label->objectName(),
+                                lathato(label) ? "shown" : "hidden");
+            return out;
+        };
+        const QStringList laidOut = panel();
+        const auto otherStores = [](const QString& name) {
+            db::Connection masik;
+            masik.open(test::fo().connectionText());
+            masik.execute(
+                QStringLiteral("UPDATE Uzkot SET UKNEV = ?, %1 WHERE UKKOD = 102").arg(db::rowVersionBump()),
+                {name});
+        };
+        w.ÜkNév->setText(QStringLiteral("Más Név"));
+        otherStores(QStringLiteral("Nagy Éva Anna"));
+        setModalHandler([&](QDialog& d) {
+            auto& kept = dynamic_cast<KeptValuesDialog&>(d);
+            kept.mineButton(0)->setChecked(true);
+            otherStores(QStringLiteral("Nagy Éva Ágota"));  // while she chooses
+            prompter.answer(Answer::No);
+            kept.accept();
+        });
+        prompter.answer(Answer::Yes);
+        w.Rogz_Click();  // refused, read again with her name kept, refused again: left as it is
+        QCOMPARE(prompter.requests().size(), 2);
+        QCOMPARE(w.Allapot, 1);
+        QCOMPARE(w.ÜkNév->text(), QStringLiteral("Más Név"));
+        QCOMPARE(panel(), laidOut);
+        for (const auto& [box, label] : captioned)
+            if (lathato(box))
+                QVERIFY2(lathato(label), qPrintable(box->objectName() + " without " + label->objectName()));
+    }
+
+    // In a scroll area (the main window's frame of a window taller than its working area), a store
+    // leaves the window's commands in view: the focus goes back to the search box at the top, not
+    // down through the fields the store hides, each scrolled to on the way.
+    void aStoreKeepsTheCommandsInView() {
+        agents();
+        test::ScriptedPrompter prompter;
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        keepFocusInView(&area);
+        auto* w = new UkModosit;
+        area.setWidget(w);
+        area.resize(w->sizeHint().width() + 40, w->sizeHint().height() / 3);
+        area.show();
+        QVERIFY(test::waitActive(&area));
+        keres(*w, "Nagy");
+        QTest::mouseClick(w->CmdB[2], Qt::LeftButton);
+        QTest::mouseClick(w->ÜkNév, Qt::LeftButton);
+        test::typeText(w->ÜkNév, QStringLiteral(" Anna"));
+        QTest::mouseClick(w->Rögz, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(w->Allapot, 0);
+        QCOMPARE(test::fo().scalar("SELECT UKNEV FROM Uzkot WHERE UKKOD = 102").toString(),
+                 QStringLiteral("Nagy Éva Anna"));
+        const QRect modosit(w->CmdB[2]->mapTo(area.viewport(), QPoint()), w->CmdB[2]->size());
+        QVERIFY2(area.viewport()->rect().contains(modosit),
+                 qPrintable(QStringLiteral("scrolled to %1").arg(area.verticalScrollBar()->value())));
+    }
+
+    // Tab goes down the form as the clerk reads it: from the name to the code below it (not to the
+    // title beside it), through the address's postal code, town and street to the telephone and
+    // its fax; what she types after Tab lands there.
+    void tabGoesDownTheForm() {
+        UkModosit w;
+        w.show();
+        QVERIFY(test::waitActive(&w));
+        QTest::mouseClick(w.CmdB[1], Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.ÜkNév);
+        test::typeText(w.ÜkNév, QStringLiteral("Új Ember"));
+        QTest::keyClick(w.ÜkNév, Qt::Key_Tab);
+        test::typeText(QApplication::focusWidget(), QStringLiteral("U7"));
+        QCOMPARE(w.ÜkKód->text(), QStringLiteral("U7"));
+        QCOMPARE(w.ÜkTitulus->text(), QString());
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"txtRegSzam", "IrSzám", "Város", "Utca", "Telefon", "txtFax"}));
     }
 
     void noAgentChosenMessage() {

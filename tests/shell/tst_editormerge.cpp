@@ -31,6 +31,7 @@
 #include "commission/structures/salesgroups.h"
 #include "commission/structures/salesgroupswindow.h"
 #include "common/rules/recordeditor.h"
+#include "common/widgets/dateinputfield.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/keptvaluesdialog.h"
@@ -1934,6 +1935,84 @@ class TestEditorMerge : public QObject {
         });
         QVERIFY2(sameStored(r, f, again ? f.storedB : f.storedA), qPrintable(storedText(r, f)));
         QVERIFY2(sameStored(r, g, g.storedA), qPrintable(storedText(r, g)));
+    }
+
+    // No editor shows or stores a date the record does not hold. The clerk empties the record's
+    // dates of the row, with a change of another field of it, and stores (a row whose store
+    // requires a date keeps its dates as loaded); then twice she changes that field alone and
+    // stores. She stores with the focus left in the field she changed, so that the fields the store
+    // hides pass nothing on to the date fields after them. After each store every date field of
+    // the window empty before it is still empty, and the record's dates among them empty.
+    void emptyDatesStayEmpty_data() {
+        QTest::addColumn<int>("row");
+        const QVector<EditorRow> rows = editorRows();
+        for (int r = 0; r < rows.size(); ++r) QTest::addRow("%s", qPrintable(rows[r].name)) << r;
+    }
+    void emptyDatesStayEmpty() {
+        QFETCH(int, row);
+        const EditorRow r = editorRows()[row];
+        // a field she changes, not a date, of two values where the row has one
+        const FieldCase* changed = nullptr;
+        for (const FieldCase& f : r.fields)
+            if (f.kind != QLatin1String("date") && (!changed || (changed->a == changed->b && f.a != f.b)))
+                changed = &f;
+        if (!changed) QSKIP("the row changes dates only");
+        const bool twoValues = changed->a != changed->b;
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::Yes);
+        r.prepare();
+        std::unique_ptr<QWidget> w(r.open());
+        const auto dateFields = [&] {
+            QList<QLineEdit*> out;
+            for (QLineEdit* e : w->findChildren<QLineEdit*>())
+                if (isDateField(e) && e != r.form(w.get()).control(changed->key)) out << e;
+            return out;
+        };
+        // the record's dates: the row's date fields, with their columns
+        const auto recordDates = [&] {
+            QHash<QLineEdit*, QString> out;
+            for (const FieldCase& f : r.fields)
+                if (auto* e = qobject_cast<QLineEdit*>(r.form(w.get()).control(f.key));
+                    e && f.kind == QLatin1String("date"))
+                    out.insert(e, f.column);
+            return out;
+        };
+        const auto name = [&](QLineEdit* e) {
+            const QVariant i = e->property(kIndexProperty);
+            return e->objectName() + (i.isValid() ? QStringLiteral("(%1)").arg(i.toInt()) : QString());
+        };
+        // store 0 empties the record's dates (where the row has two values to change the field by)
+        for (int store = twoValues ? 0 : 1; store <= (twoValues ? 2 : 1); ++store) {
+            r.begin(w.get());
+            if (store == 0)
+                for (QLineEdit* e : recordDates().keys()) e->clear();
+            QList<QLineEdit*> emptyDates;
+            for (QLineEdit* e : dateFields())
+                if (e->text().isEmpty()) emptyDates << e;
+            changeField(r, w.get(), *changed, store == 1 ? changed->a : changed->b);
+            r.store(w.get());
+            settle();
+            if (store == 0 && !r.stored_out(w.get())) {
+                // the store requires a date: the record keeps its dates as loaded
+                w.reset();
+                r.prepare();
+                w.reset(r.open());
+                continue;
+            }
+            QVERIFY2(r.stored_out(w.get()), qPrintable(prompts.texts().join(" | ")));
+            const QHash<QLineEdit*, QString> columns = recordDates();
+            for (QLineEdit* e : emptyDates) {
+                QVERIFY2(
+                    e->text().isEmpty(),
+                    qPrintable(QStringLiteral("store %1: %2 shows %3").arg(store).arg(name(e), e->text())));
+                if (!columns.contains(e)) continue;
+                const QVariant now = r.stored(columns.value(e));
+                QVERIFY2(now.isNull() || now.toString().trimmed().isEmpty(),
+                         qPrintable(QStringLiteral("store %1: %2 = %3")
+                                        .arg(store)
+                                        .arg(columns.value(e), now.toString())));
+            }
+        }
     }
 
     // The newer bank window's case: A stores the amount 6000 through its window, B (whose form had

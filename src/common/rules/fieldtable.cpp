@@ -278,6 +278,9 @@ QVariant fieldValueFromColumn(const FieldSpec& field, const QVariant& column) {
                     return {};  // the combo stays as it was
             }
         }
+        case Conversion::Number:
+            // an empty field is stored as 0: a 0 shows as the empty field it was stored from
+            return isZeroOrBlankValue(column) ? QString() : columnText(column);
         default:
             return columnText(column);
     }

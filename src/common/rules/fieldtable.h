@@ -6,8 +6,11 @@
 // (formbuilder.h) makes the controls and their layout from the table; copying to and from the
 // form record, loading a row and building the store procedure's positional list are loops over it.
 //
-// A window declares its table as a function returning a static FieldTable, one row per field,
-// written with designated initializers:
+// The table's order is the order the Tab key goes through the fields (the form builder makes the
+// controls in it): a group's rows stand as a clerk reads the form, column by column from top to
+// bottom, a field that continues the one before it in its row (the town and street after the
+// postal code) right after it. A window declares its table as a function returning a static
+// FieldTable, one row per field, written with designated initializers:
 //
 //     {.control = "Név", .kind = FieldKind::Text, .caption = "Ügyfél neve:", .tag = "!<1>$7@",
 //      .mirror = 7, .place = {.group = "alap", .row = 0}, .column = "UGNEV", .storePosition = 2,
@@ -162,7 +165,8 @@ bool tagWellFormed(const QString& tag);
 QVariant storedValue(Conversion conversion, const QVariant& value);
 
 // A column's value as the field's value: the editor's text for text-like kinds (null empty, dates
-// as the short date, numbers with a decimal point), 0/1 for a check box, the position for a combo
+// as the short date, numbers with a decimal point; a Number field's 0 empty, as an empty field is
+// stored as 0), 0/1 for a check box, the position for a combo
 // (an unknown position: 0 for ComboPosition, -1 for ComboCode; no value for PaymentsPerYear, which
 // leaves the field as it was).
 QVariant fieldValueFromColumn(const FieldSpec& field, const QVariant& column);

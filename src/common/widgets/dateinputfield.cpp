@@ -104,7 +104,10 @@ class DateFieldWiring final : public QObject {
         if (watched != field_ || dateFieldPlain(options_, editorMode())) return false;
         switch (event->type()) {
             case QEvent::FocusIn:
-                if (options_.fillToday == DateFill::OnFocus) DatumMezoMaiNapTolt(field_);
+                // Coming back to the window (or out of a menu) is not entering the field: a date the
+                // clerk emptied stays empty.
+                if (options_.fillToday == DateFill::OnFocus && !returning(static_cast<QFocusEvent*>(event)))
+                    DatumMezoMaiNapTolt(field_);
                 typed_.startAfresh(field_->text());
                 return false;
             case QEvent::MouseButtonPress:
@@ -132,6 +135,10 @@ class DateFieldWiring final : public QObject {
     }
 
   private:
+    static bool returning(const QFocusEvent* event) {
+        return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    }
+
     // The editor mode of the window the field is on, which the session keeps.
     static int editorMode() { return munkamenet().BetoltesFolyamatban; }
 
@@ -226,9 +233,18 @@ class DateFieldWiring final : public QObject {
 
 }  // namespace
 
+namespace {
+constexpr char kWiringName[] = "dateFieldWiring";
+}  // namespace
+
 void wireDateField(QLineEdit* field, const DateFieldOptions& options) {
-    new DateFieldWiring(field, options);
+    auto* wiring = new DateFieldWiring(field, options);
+    wiring->setObjectName(QString::fromLatin1(kWiringName));
     setFieldSample(field, QString::fromLatin1(kDateSample));
+}
+
+bool isDateField(const QLineEdit* field) {
+    return field && field->findChild<QObject*>(QString::fromLatin1(kWiringName), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace kelvora

@@ -20,5 +20,7 @@ void DatumMezoErvenyesit(QLineEdit* field, bool& cancel);
 // validation when the focus leaves (a wrong date takes the focus back). Owned by the field. The
 // options say when today's date fills in, whether Delete empties the field and what leaving does.
 void wireDateField(QLineEdit* field, const DateFieldOptions& options = {});
+// True for a line edit made a date field (a DatumMezo too).
+bool isDateField(const QLineEdit* field);
 
 }  // namespace kelvora

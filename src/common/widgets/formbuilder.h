@@ -16,6 +16,10 @@
 // in the third. A field spanning several pairs takes their cells. A check box takes its caption
 // as its own text and stands in the field cell (unless its caption label is named: then the label
 // stands in the caption cell). Commands and display labels (formbuilder_p.h) likewise.
+//
+// The controls are made in the order of the table, which is the order Tab goes through them
+// (fieldtable.h), wherever the window lays out its groups; a window that wants another order sets
+// it after laying out.
 
 #include "common/rules/fieldtable.h"
 

@@ -4,6 +4,7 @@
 #include "common/widgets/multicombo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,23 @@ void mirrorFollows(QObject* item, QWidget* window, int index, QLabel* mirror) {
     else if (auto* t = qobject_cast<QTextEdit*>(item))
         QObject::connect(t, &QTextEdit::textChanged, window, refresh);
 }
+// Whether the rules hide or disable the control or a control around it in the window.
+bool losesFocus(const QWidget* control, const QWidget* window,
+                const QVector<std::pair<QObject*, VezerloHatas>>& rules) {
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget())
+        for (const auto& [item, h] : rules)
+            if (stateTarget(item) == w && (!h.engedelyezett || (h.lathato && !*h.lathato))) return true;
+    return false;
+}
+
+// The window's first control in its Tab order that can take the focus.
+QWidget* firstFocusable(QWidget* window) {
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (window->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isEnabled() && w->isVisibleTo(window))
+            return w;
+    return nullptr;
+}
 }  // namespace
 
 QList<QObject*> vezerlokSorrendben(QWidget* window) {
@@ -139,12 +157,24 @@ QList<QObject*> vezerlokSorrendben(QWidget* window) {
 void VezerloJogAlkalmaz(QWidget* window, int mode) {
     if (!window) return;
     const QStringList codes = jogKodok(munkamenet().JogLista);
-    std::optional<QHash<int, QLabel*>> labels;  // the label array, found once when a rule needs it
+    QVector<std::pair<QObject*, VezerloHatas>> rules;
     for (QObject* item : vezerlokSorrendben(window)) {
         if (isToolbarButton(item)) continue;
         const QString tag = tagOf(item);
         if (tag.isEmpty()) continue;
-        const VezerloHatas h = vezerloHatas(tag, mode, codes);
+        rules.append({item, vezerloHatas(tag, mode, codes)});
+    }
+    // The control holding the focus, when the rules hide or disable it, gives the focus up before
+    // they are applied: Qt would pass it from one control being hidden to the next, entering every
+    // field on the way (an empty date field takes today's date on entering), and leave it wherever
+    // that ends (the window scrolled there). The window's first control that can take it gets it.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && window->isAncestorOf(focused) && losesFocus(focused, window, rules))
+        focused->clearFocus();
+    else
+        focused = nullptr;
+    std::optional<QHash<int, QLabel*>> labels;  // the label array, found once when a rule needs it
+    for (const auto& [item, h] : std::as_const(rules)) {
         QObject* target = stateTarget(item);
         if (h.cimkeIndex) {
             if (!labels) labels = labelArrayElements(window);
@@ -158,6 +188,8 @@ void VezerloJogAlkalmaz(QWidget* window, int mode) {
         setEnabledOf(target, h.engedelyezett);
         if (h.lathato) setVisibleOf(target, *h.lathato);
     }
+    if (focused && !QApplication::focusWidget())
+        if (QWidget* first = firstFocusable(window)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void TagJogAlkalmaz(QObject* item) {
