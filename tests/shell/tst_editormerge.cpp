@@ -1705,6 +1705,47 @@ EditorRow salesGroup() {
     return r;
 }
 
+// The sales groups window's payment parameters of a kind-1 group: its old binding and new
+// maintenance rates (a decimal comma or point) and the new rates' first day (the table kind beside
+// them is an option array, no field of the table: tst_salesgroups drives it).
+EditorRow salesGroupParameters() {
+    EditorRow r = salesGroup();
+    r.name = QStringLiteral("sales group's parameters");
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("sales group's parameters"), [](db::Connection& c) {
+            c.execute(QStringLiteral(
+                          "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus, ErvTol, KotesiRegi, KotesiUj, "
+                          "FenntRegi, FenntUj) VALUES ('Egyes', 1, 1, 2, ?, 10, 11, 5, 3)"),
+                      {QDate(2024, 1, 1)});
+        });
+    };
+    r.open = [] {
+        auto* w = new FrmCsoportok;
+        w->show();
+        w->cmbCsoportok->setCurrentIndex(w->cmbCsoportok->findText(QStringLiteral("Egyes")));
+        w->SSTab1->setCurrentIndex(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmCsoportok>(w)->parameterMezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmCsoportok>(w)->CmdB[4]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmCsoportok>(w)->CmdB[6]->click(); };
+    r.stored_out = [](QWidget* w) { return !windowAs<FrmCsoportok>(w)->fraJutalek->isEnabled(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_csoport WHERE tipus = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("number"), QStringLiteral("txtKotesiRegi"), QStringLiteral("KotesiRegi"),
+         QStringLiteral("12"), QStringLiteral("13,5"), 12.0, 13.5},
+        {QStringLiteral("number"), QStringLiteral("txtFenntUj"), QStringLiteral("FenntUj"),
+         QStringLiteral("4"), QStringLiteral("4.5"), 4.0, 4.5},
+        {QStringLiteral("date"), QStringLiteral("txtUjErvTol"), QStringLiteral("ErvTol"),
+         QStringLiteral("2024.03.01"), QStringLiteral("2024.04.01"), QDate(2024, 3, 1), QDate(2024, 4, 1)},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
     return QVector<EditorRow>{bankItem(), client(), contract(),
                               // contract tabs, fleets, documents, insurer lists
@@ -1713,7 +1754,7 @@ QVector<EditorRow> editorRows() {
                               // master data, administration, commission
                               financier(), insurer(), mode(), modeYearRow(), modeMlmBand(), agent(),
                               grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel(),
-                              salesGroup()} +
+                              salesGroup(), salesGroupParameters()} +
            groupOneRows();
 }
 

@@ -678,25 +678,25 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           QStringLiteral("SELECT UKNEV FROM Uzkot WHERE UKKOD = 1"), QStringLiteral("„%1” üzletkötő"),
           QStringLiteral("uzletkotoModositas"), QStringLiteral("Uzkot")}});
-    t.append({QStringLiteral("agent's rates"),
-              {[](db::Connection& c) {
-                   ex(c, QStringLiteral(
-                             "INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
-               },
-               [](db::Connection& c) { return masterdata::biztJutUzletkotoVerzio(c, 1); },
-               [](db::Connection& c, const QString& n, qint64 v) {
-                   masterdata::BiztJutUjSor sor;
-                   sor.foBiztosito = 1;
-                   sor.cascoJut = QString::number(test::namedNumber(n));
-                   sor.ervTol = QStringLiteral("2026.01.01");
-                   sor.uzletkotoVerzio = v;
-                   if (masterdata::biztJutRogzites(c, 1, sor).allapot != masterdata::BiztJutMentes::Mentve)
-                       throw db::DbError(QStringLiteral("not stored"));
-               },
-               QStringLiteral("SELECT %1 FROM D_UzKotJutSzBizt WHERE UkKod = 1")
-                   .arg(test::numberName(QStringLiteral("MAX(CascoSzazal)"))),
-               QStringLiteral("„Régi” üzletkötő jutalékkulcsai"), QStringLiteral("biztJutRogzites"),
-               QStringLiteral("Uzkot")}});
+    t.append(
+        {QStringLiteral("agent's rates"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
+          },
+          [](db::Connection& c) { return masterdata::biztJutUzletkotoVerzio(c, 1); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              masterdata::BiztJutUjSor sor;
+              sor.foBiztosito = 1;
+              sor.cascoJut = QString::number(test::namedNumber(n));
+              sor.ervTol = QStringLiteral("2026.01.01");
+              if (masterdata::biztJutRogzites(c, 1, {sor, v}).allapot != masterdata::BiztJutMentes::Mentve)
+                  throw db::DbError(QStringLiteral("not stored"));
+          },
+          QStringLiteral("SELECT %1 FROM D_UzKotJutSzBizt WHERE UkKod = 1")
+              .arg(test::numberName(QStringLiteral("MAX(CascoSzazal)"))),
+          QStringLiteral("„Régi” üzletkötő jutalékkulcsai"), QStringLiteral("biztJutRogzites"),
+          QStringLiteral("Uzkot")}});
     t.append({QStringLiteral("mode"),
               {[](db::Connection& c) {
                    ex(c,
