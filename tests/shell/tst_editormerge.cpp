@@ -51,6 +51,7 @@
 #include "invoicing/companywindow.h"
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicewindow.h"
+#include "invoicing/notices/noticewindow.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/financierwindow.h"
 #include "masterdata/insurerwindow.h"
@@ -1746,6 +1747,62 @@ EditorRow salesGroupParameters() {
     return r;
 }
 
+using invoicing::notices::FrmDijeloiras;
+
+// The premium notice window's notice of a contract: its start and end (dates typed as text) and
+// its amount.
+EditorRow notice() {
+    EditorRow r;
+    r.name = QStringLiteral("premium notice");
+    r.sources = {QStringLiteral("invoicing/notices/noticewindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(
+            QStringLiteral("notice"),
+            [](db::Connection& c) {
+                c.execute(
+                    QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (7, 'Biztos Zrt.')"));
+                c.execute(
+                    QStringLiteral("INSERT INTO modozat (MODKOD, MODNEVE, MODROVNEV, MODBIZT) VALUES (1, "
+                                   "'Lakás', 'LAK', 7)"));
+                c.execute(QStringLiteral("INSERT INTO ugyfel (UGKOD, UGNEV) VALUES (5, 'Nagy Béla')"));
+                c.execute(
+                    QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, FIZMOD, "
+                                   "FIZUTEM, EDIJ, KEZDET, BIZTOSIT, MODOZAT, \"Díjatszedjük\") VALUES "
+                                   "(100, 'K100', 5, 0, 4, 4000, ?, 7, 1, 1)"),
+                    {QDate(2014, 1, 1)});
+                c.execute(
+                    QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) "
+                                   "VALUES (1, 100, ?, ?, 1000)"),
+                    {QDate(2014, 1, 1), QDate(2014, 4, 1)});
+            },
+            {QStringLiteral("56"), QStringLiteral("57")});
+    };
+    r.open = [] {
+        auto* w = new FrmDijeloiras;
+        w->show();
+        w->FGData[0]->setRow(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmDijeloiras>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmDijeloiras>(w)->CmdB[5]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmDijeloiras>(w)->CmdB[3]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmDijeloiras>(w)->allapot() == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_dijeloiras WHERE DE_ID = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("date"), QStringLiteral("TxtDKezd"), QStringLiteral("DE_KEZD"),
+         QStringLiteral("2014.01.02"), QStringLiteral("2014.01.03"), QDate(2014, 1, 2), QDate(2014, 1, 3)},
+        {QStringLiteral("date"), QStringLiteral("TxtVég"), QStringLiteral("DE_VEG"),
+         QStringLiteral("2014.05.01"), QStringLiteral("2014.06.01"), QDate(2014, 5, 1), QDate(2014, 6, 1)},
+        {QStringLiteral("amount"), QStringLiteral("TxtÖsszeg"), QStringLiteral("DE_OSSZEG"),
+         QStringLiteral("2000"), QStringLiteral("2500,5"), 2000.0, 2500.5},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
     return QVector<EditorRow>{bankItem(), client(), contract(),
                               // contract tabs, fleets, documents, insurer lists
@@ -1754,7 +1811,7 @@ QVector<EditorRow> editorRows() {
                               // master data, administration, commission
                               financier(), insurer(), mode(), modeYearRow(), modeMlmBand(), agent(),
                               grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel(),
-                              salesGroup(), salesGroupParameters()} +
+                              salesGroup(), salesGroupParameters(), notice()} +
            groupOneRows();
 }
 

@@ -861,13 +861,11 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           [](db::Connection& c, const QString& n, qint64 v) {
               int stored = 0;
-              invoicing::notices::NoticeEntry e{1,
-                                                100,
-                                                QStringLiteral("2014.01.01"),
-                                                QStringLiteral("2014.04.01"),
-                                                QString::number(1000 * test::namedNumber(n)),
-                                                v};
-              if (const auto r = invoicing::notices::saveNotice(c, e, stored)) throw db::DbError(r->message);
+              const invoicing::notices::NoticeEntry e{1, 100, QStringLiteral("2014.01.01"),
+                                                      QStringLiteral("2014.04.01"),
+                                                      QString::number(1000 * test::namedNumber(n))};
+              if (const auto r = invoicing::notices::saveNotice(c, {e, v}, stored))
+                  throw db::DbError(r->message);
           },
           QStringLiteral("SELECT %1 FROM d_dijeloiras WHERE DE_ID = 1")
               .arg(test::numberName(QStringLiteral("DE_OSSZEG / 1000"))),
