@@ -57,9 +57,8 @@ QHash<QString, test::VersionedStore> editors() {
                   a.szj = QStringLiteral("1");
                   a.afa = test::kAfa27;
                   a.ar = QStringLiteral("5");
-                  a.rowVersion = v;
                   int stored = 0;
-                  if (!saveArticle(c, a, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
+                  if (!saveArticle(c, {a, v}, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
               },
               QStringLiteral("SELECT MEGN FROM d_cikk WHERE AZON = 1"), QStringLiteral("„%1” cikk")});
     e.insert(

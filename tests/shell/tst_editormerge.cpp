@@ -48,6 +48,7 @@
 #include "fleets/fleetwindow.h"
 #include "fleets/vehiclewindow.h"
 #include "insurerlists/arrearswindow.h"
+#include "invoicing/articlewindow.h"
 #include "invoicing/companywindow.h"
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicewindow.h"
@@ -1803,6 +1804,63 @@ EditorRow notice() {
     return r;
 }
 
+using invoicing::FrmCikkSzolg;
+
+// The article master's article: its name, its price, its VAT key and unit (code-table entries,
+// shown by their names) and its kind.
+EditorRow article() {
+    EditorRow r;
+    r.name = QStringLiteral("article");
+    r.sources = {QStringLiteral("invoicing/articlewindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(
+            QStringLiteral("article"),
+            [](db::Connection& c) {
+                for (const auto& [azon, tkod, kod, nev] : {std::tuple{10, "1", "27", "27%"},
+                                                           {11, "1", "5", "5%"},
+                                                           {12, "1", "18", "18%"},
+                                                           {20, "2", "db", "darab"},
+                                                           {21, "2", "kg", "kilogramm"},
+                                                           {22, "2", "óra", "óra"}})
+                    c.execute(
+                        QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (?, ?, ?, ?)"),
+                        {azon, QString::fromUtf8(tkod), QString::fromUtf8(kod), QString::fromUtf8(nev)});
+                c.execute(
+                    QStringLiteral("INSERT INTO d_cikk (AZON, MEGN, SZJ, AFA, me, AR, tipus) VALUES (1, "
+                                   "'Alfa', '1', 10, 20, 100, 1)"));
+            },
+            {QStringLiteral("130001"), QStringLiteral("130002")});
+    };
+    r.open = [] {
+        auto* w = new FrmCikkSzolg;
+        w->show();
+        w->FGSped->setRow(w->FGSped->fixedRows());
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmCikkSzolg>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmCikkSzolg>(w)->CmdB[4]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmCikkSzolg>(w)->CmdB[0]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmCikkSzolg>(w)->uzemmod() == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_cikk WHERE AZON = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtSzöveg(1)"), QStringLiteral("MEGN"),
+         QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Gamma")},
+        {QStringLiteral("amount"), QStringLiteral("TxtSzöveg(3)"), QStringLiteral("AR"),
+         QStringLiteral("200"), QStringLiteral("250.5"), 200.0, 250.5},
+        {QStringLiteral("combo"), QStringLiteral("CmbÁFA"), QStringLiteral("AFA"), QStringLiteral("5%"),
+         QStringLiteral("18%"), 11, 12},
+        {QStringLiteral("combo"), QStringLiteral("CmbME"), QStringLiteral("me"), QStringLiteral("kilogramm"),
+         QStringLiteral("óra"), 21, 22},
+        {QStringLiteral("combo"), QStringLiteral("CmbTípus"), QStringLiteral("tipus"),
+         QStringLiteral("Biztosítási jutalék"), QStringLiteral("Ügyintézési díj"), 2, 3},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
     return QVector<EditorRow>{bankItem(), client(), contract(),
                               // contract tabs, fleets, documents, insurer lists
@@ -1811,7 +1869,7 @@ QVector<EditorRow> editorRows() {
                               // master data, administration, commission
                               financier(), insurer(), mode(), modeYearRow(), modeMlmBand(), agent(),
                               grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel(),
-                              salesGroup(), salesGroupParameters(), notice()} +
+                              salesGroup(), salesGroupParameters(), notice(), article()} +
            groupOneRows();
 }
 

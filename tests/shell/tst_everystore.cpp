@@ -780,9 +780,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
               a.szj = QStringLiteral("1");
               a.afa = 10;
               a.ar = QStringLiteral("5");
-              a.rowVersion = v;
               int stored = 0;
-              if (!invoicing::saveArticle(c, a, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
+              if (!invoicing::saveArticle(c, {a, v}, stored).ok())
+                  throw db::DbError(QStringLiteral("not stored"));
           },
           QStringLiteral("SELECT MEGN FROM d_cikk WHERE AZON = 1"), QStringLiteral("„%1” cikk"),
           QStringLiteral("saveArticle"), QStringLiteral("d_cikk")}});
