@@ -28,8 +28,7 @@ QHash<QString, test::VersionedStore> editors() {
          },
          [](db::Connection& c, const QString& nev, qint64 v) {
              SzotarBevitel b{QStringLiteral("R"), nev, {}, 0, {}, {}};
-             b.rowVersion = v;
-             szotarTetelMent(c, 9001, 3, b, SzotarErtekek{});
+             szotarTetelMent(c, 9001, 3, {b, v}, SzotarErtekek{});
          },
          QStringLiteral("SELECT NEV FROM szotar WHERE AZON = 9001"), QStringLiteral("„%1” szótártétel")});
     e.insert(QStringLiteral("code kind"),
@@ -39,7 +38,9 @@ QHash<QString, test::VersionedStore> editors() {
               [](db::Connection& c) {
                   return test::listedVersion(szotarTipusLista(c), QStringLiteral("AZON"), 9001);
               },
-              [](db::Connection& c, const QString& nev, qint64 v) { szotarTipusMent(c, 9001, nev, v); },
+              [](db::Connection& c, const QString& nev, qint64 v) {
+                  szotarTipusMent(c, 9001, {nev, v});
+              },
               QStringLiteral("SELECT NEV FROM szotartipus WHERE AZON = 9001"),
               QStringLiteral("„%1” szótártípus")});
     e.insert(QStringLiteral("article"),
