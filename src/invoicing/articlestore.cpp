@@ -26,7 +26,9 @@ db::ResultSet articleRow(db::Connection& conn, int azon) {
         {azon});
 }
 
-ArticleCheck saveArticle(db::Connection& conn, const Article& a, int& stored) {
+ArticleCheck saveArticle(db::Connection& conn, const db::Versioned<Article>& article, int& stored,
+                         const db::LoadedValues& alap) {
+    const Article& a = article.record;
     if (a.megn.trimmed().isEmpty())
         return {QStringLiteral("Cikk megnevezése nincs megadva!"), QStringLiteral("TxtSzöveg1")};
     if (a.szj.trimmed().isEmpty())
@@ -56,7 +58,7 @@ ArticleCheck saveArticle(db::Connection& conn, const Article& a, int& stored) {
              {a.azon},
              QStringLiteral("„%1” cikk").arg(a.megn.trimmed())},
             QStringLiteral("MEGN = ?, CIKKCSOP = ?, me = ?, AFA = ?, AR = ?, SZJ = ?, tipus = ?"), values,
-            a.rowVersion);
+            article.version, alap);
     }
     t.commit();
     return {};

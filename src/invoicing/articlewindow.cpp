@@ -1,18 +1,20 @@
 #include "invoicing/articlewindow.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
 #include "common/widgets/combofill.h"
 #include "common/widgets/dialogcommands.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
+#include "invoicing/articlefields.h"
 #include "invoicing/articlestore.h"
 #include "invoicing/windowkit.h"
 
@@ -30,7 +32,7 @@ namespace {
 const QString kArticleCaption = QStringLiteral("Cikk/Szolgáltatás törzs");
 }
 
-FrmCikkSzolg::FrmCikkSzolg(QWidget* parent) : QWidget(parent) {
+FrmCikkSzolg::FrmCikkSzolg(QWidget* parent) : QWidget(parent), szerkeszto_(articleFields()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(kArticleCaption);
@@ -54,25 +56,22 @@ FrmCikkSzolg::FrmCikkSzolg(QWidget* parent) : QWidget(parent) {
     auto* adatKeret = new QGroupBox(QStringLiteral("Cikk/Szolgáltatás adatai"), this);
     auto* jobb = new QVBoxLayout(adatKeret);
     auto* urlap = new QFormLayout;
-    const char* const cimkek[] = {"Cikkszám", "Megnevezés", "SZJ/VTSZ", "Ár"};
+    mezok_ = std::make_unique<FieldForm>(adatKeret, articleFields());
     for (int i = 0; i < 4; ++i) {
-        TxtSzöveg[size_t(i)] = new QLineEdit(adatKeret);
-        setControlName(TxtSzöveg[size_t(i)], QStringLiteral("TxtSzöveg"));
-        setArrayIndex(TxtSzöveg[size_t(i)], i);
+        const QString kulcs = fieldKey("TxtSzöveg", i);
+        TxtSzöveg[size_t(i)] = mezok_->as<QLineEdit>(kulcs);
+        // each box found by its own name too, as a refused article points to it
         TxtSzöveg[size_t(i)]->setObjectName(QStringLiteral("TxtSzöveg%1").arg(i));
-        setTag(TxtSzöveg[size_t(i)], i == 0 ? QStringLiteral("<A>") : QStringLiteral("<1>"));
-        urlap->addRow(QString::fromUtf8(cimkek[i]), TxtSzöveg[size_t(i)]);
+        urlap->addRow(mezok_->caption(kulcs), TxtSzöveg[size_t(i)]);
     }
-    auto kombo = [&](QComboBox*& k, const char* nev, const char* cimke) {
-        k = new QComboBox(adatKeret);
-        setControlName(k, QString::fromUtf8(nev));
-        setTag(k, QStringLiteral("<1>"));
-        urlap->addRow(QString::fromUtf8(cimke), k);
+    const auto kombo = [&](QComboBox*& k, const char* nev) {
+        k = mezok_->as<QComboBox>(QString::fromUtf8(nev));
+        urlap->addRow(mezok_->caption(QString::fromUtf8(nev)), k);
     };
-    kombo(CmbME, "CmbME", "Mennyiségi egys.");
-    kombo(CmbÁFA, "CmbÁFA", "ÁFA kulcs");
-    kombo(CmbCikkCsoport, "CmbCikkCsoport", "Cikkcsoport");
-    kombo(CmbTípus, "CmbTípus", "Típus");
+    kombo(CmbME, "CmbME");
+    kombo(CmbÁFA, "CmbÁFA");
+    kombo(CmbCikkCsoport, "CmbCikkCsoport");
+    kombo(CmbTípus, "CmbTípus");
     jobb->addLayout(urlap);
     auto* gombSor = new QHBoxLayout;
     const struct {
@@ -126,6 +125,8 @@ FrmCikkSzolg::FrmCikkSzolg(QWidget* parent) : QWidget(parent) {
     mutat();
     gombok();
 }
+
+FrmCikkSzolg::~FrmCikkSzolg() = default;
 
 void FrmCikkSzolg::showEvent(QShowEvent* event) {
     Munkamenet& m = munkamenet();
@@ -188,55 +189,19 @@ void FrmCikkSzolg::parancs(int index) {
         [this, index] {
             switch (index) {
                 case 3:
-                case 4:
                     mod_ = 1;
-                    uj_ = index == 3;
+                    uj_ = true;
                     for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, true);
-                    if (uj_) mutat();
+                    mutat();
+                    szerkeszto_.clear();
                     TxtSzöveg[1]->setFocus();
                     break;
-                case 0: {
-                    if (mod_ != 1) break;
-                    const int r = aktualis();
-                    Article a;
-                    a.azon = uj_ || r < 0 ? 0 : lista_.at(r, 0).toInt();
-                    a.megn = TxtSzöveg[1]->text();
-                    a.szj = TxtSzöveg[2]->text();
-                    a.ar = TxtSzöveg[3]->text();
-                    a.me = CmbME->currentIndex() < 0 ? -1 : KomboItemDataOlvas(CmbME);
-                    a.afa = CmbÁFA->currentIndex() < 0 ? 0 : KomboItemDataOlvas(CmbÁFA);
-                    a.cikkcsop = CmbCikkCsoport->currentIndex() < 0 ? -1 : KomboItemDataOlvas(CmbCikkCsoport);
-                    a.tipus = qMax(0, CmbTípus->currentIndex());
-                    if (a.azon > 0) a.rowVersion = db::rowVersionOf(lista_, r);
-                    int stored = 0;
-                    ArticleCheck c;
-                    bool ujraOlvas = false;
-                    if (!storeOrOfferReload([&] { c = saveArticle(munkamenet().fo(), a, stored); },
-                                            [&] { ujraOlvas = true; }, kArticleCaption)) {
-                        if (!ujraOlvas) break;
-                        // the article as another workstation stored it: the entry typed here is dropped
-                        for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, false);
-                        mod_ = 0;
-                        uj_ = false;
-                        listaTolt([r](const db::ResultSet&) { return r; });
-                        mutat();
-                        break;
-                    }
-                    if (!c.ok()) {
-                        showMessage(c.message, kArticleCaption, Icon::Critical);
-                        focusField(this, c.focus);
-                        break;
-                    }
-                    for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, false);
-                    mod_ = 0;
-                    const bool wasNew = a.azon <= 0;
-                    uj_ = false;
-                    listaTolt([wasNew, stored](const db::ResultSet& l) {
-                        return articleRowAfterSave(l, wasNew, stored);
-                    });
-                    mutat();
+                case 4:
+                    modositasKezd();
                     break;
-                }
+                case 0:
+                    if (mod_ == 1) rogzit();
+                    break;
                 case 1:
                     for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, false);
                     mod_ = 0;
@@ -264,6 +229,73 @@ void FrmCikkSzolg::parancs(int index) {
         },
         kArticleCaption);
     if (isVisible() || index != 9) gombok();
+}
+
+// The listed article's change begun: its editor loaded as listed, its fields open.
+void FrmCikkSzolg::modositasKezd() {
+    mod_ = 1;
+    uj_ = false;
+    for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, true);
+    szerkeszto_.load(lista_, aktualis(), editorValues(szerkeszto_, *mezok_));
+    gombok();
+    TxtSzöveg[1]->setFocus();
+}
+
+void FrmCikkSzolg::rogzit() {
+    const int r = aktualis();
+    const int azon = uj_ || r < 0 ? 0 : lista_.at(r, 0).toInt();
+    const auto cikk = [&] {
+        Article a;
+        a.azon = azon;
+        a.megn = TxtSzöveg[1]->text();
+        a.szj = TxtSzöveg[2]->text();
+        a.ar = TxtSzöveg[3]->text();
+        a.me = CmbME->currentIndex() < 0 ? -1 : KomboItemDataOlvas(CmbME);
+        a.afa = CmbÁFA->currentIndex() < 0 ? 0 : KomboItemDataOlvas(CmbÁFA);
+        a.cikkcsop = CmbCikkCsoport->currentIndex() < 0 ? -1 : KomboItemDataOlvas(CmbCikkCsoport);
+        a.tipus = qMax(0, CmbTípus->currentIndex());
+        return a;
+    };
+    int stored = 0;
+    ArticleCheck c;
+    // another workstation's change of the article since it was listed: asked, and on Yes the
+    // article as it stored it, in a change of it with the fields she changed put back
+    const StoreOutcome kimenet =
+        storeKeepingTyping(szerkeszto_, mezok_.get(),
+                           {.store =
+                                [&] {
+                                    c = saveArticle(munkamenet().fo(), szerkeszto_.over(cikk()), stored,
+                                                    szerkeszto_.storedBase());
+                                },
+                            .reload =
+                                [&] {
+                                    for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport})
+                                        kotelezoJelol(k, false);
+                                    mod_ = 0;
+                                    uj_ = false;
+                                    listaTolt([azon](const db::ResultSet& l) {
+                                        for (int i = 0; i < l.recordCount(); ++i)
+                                            if (l.at(i, 0).toInt() == azon) return i;
+                                        return 0;
+                                    });
+                                    mutat();
+                                    const int sor = aktualis();
+                                    return sor >= 0 && lista_.at(sor, 0).toInt() == azon;
+                                },
+                            .resume = [this] { modositasKezd(); }},
+                           kArticleCaption, this);
+    if (kimenet != StoreOutcome::Stored) return;
+    if (!c.ok()) {
+        showMessage(c.message, kArticleCaption, Icon::Critical);
+        focusField(this, c.focus);
+        return;
+    }
+    for (QComboBox* k : {CmbME, CmbÁFA, CmbCikkCsoport}) kotelezoJelol(k, false);
+    mod_ = 0;
+    const bool wasNew = azon <= 0;
+    uj_ = false;
+    listaTolt([wasNew, stored](const db::ResultSet& l) { return articleRowAfterSave(l, wasNew, stored); });
+    mutat();
 }
 
 void registerArticleWindow() {

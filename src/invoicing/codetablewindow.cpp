@@ -8,13 +8,16 @@
 #include "common/rules/scopedvalue.h"
 #include "common/rules/session.h"
 #include "common/widgets/dialogcommands.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/gridfill.h"
 #include "common/widgets/requiredfield.h"
 #include "common/widgets/rightsapply.h"
 #include "common/widgets/windowregistry.h"
 #include "db/dberror.h"
+#include "invoicing/codetablefields.h"
 #include "invoicing/windowkit.h"
 
 #include <QComboBox>
@@ -42,7 +45,12 @@ struct ModSullyeszt {
 };
 }  // namespace
 
-FrmSzotar::FrmSzotar(QWidget* parent) : QWidget(parent) {
+FrmSzotar::FrmSzotar(QWidget* parent)
+    : QWidget(parent),
+      tetelSzerkeszto_(codeTableFields(), {QStringLiteral("TxtKód"), QStringLiteral("TxtNév"),
+                                           QStringLiteral("TxtÉrték"), QStringLiteral("CmbTípus"),
+                                           QStringLiteral("txtTartozik"), QStringLiteral("txtKovetel")}),
+      tipusSzerkeszto_(codeTableFields(), {QStringLiteral("TxtNév")}) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(kCim);
@@ -72,35 +80,23 @@ FrmSzotar::FrmSzotar(QWidget* parent) : QWidget(parent) {
     Keret = new QGroupBox(QStringLiteral("Szótártörzs adatai"), this);
     fo->addWidget(Keret);
     auto* racs = new QGridLayout(Keret);
-    auto mezo = [this](const QString& nev, const QString& tag, int hossz) {
-        auto* m = new QLineEdit(Keret);
-        setControlName(m, nev);
-        setTag(m, tag);
-        if (hossz > 0) m->setMaxLength(hossz);
-        return m;
-    };
-    auto cimke = [this](const QString& szoveg, const QString& nev, const QString& tag) {
-        auto* c = new QLabel(szoveg, Keret);
-        if (!nev.isEmpty()) setControlName(c, nev);
-        if (!tag.isEmpty()) setTag(c, tag);
-        return c;
-    };
-    TxtKód = mezo(QStringLiteral("TxtKód"), QStringLiteral("<1><2>"), 50);
-    TxtNév = mezo(QStringLiteral("TxtNév"), QStringLiteral("<1><2>"), 255);
-    TxtÉrték = mezo(QStringLiteral("TxtÉrték"), QStringLiteral("<1><2>"), 0);
-    CmbTípus = new QComboBox(Keret);
-    setControlName(CmbTípus, QStringLiteral("CmbTípus"));
-    setTag(CmbTípus, QStringLiteral("<2>"));
-    txtTartozik = mezo(QStringLiteral("txtTartozik"), QStringLiteral("<2>"), 50);
-    txtKovetel = mezo(QStringLiteral("txtKovetel"), QStringLiteral("<2>"), 50);
-    LblÉrték = cimke(QStringLiteral("Érték:"), QStringLiteral("LblÉrték"), QStringLiteral("<2>"));
-    LblTartozik =
-        cimke(QStringLiteral("Tartozik számla:"), QStringLiteral("LblTartozik"), QStringLiteral("<2>"));
-    LblKovetel =
-        cimke(QStringLiteral("Követel számla:"), QStringLiteral("LblKovetel"), QStringLiteral("<2>"));
-    racs->addWidget(cimke(QStringLiteral("Kód:"), {}, {}), 0, 0);
+    mezok_ = std::make_unique<FieldForm>(Keret, codeTableFields());
+    TxtKód = mezok_->as<QLineEdit>(QStringLiteral("TxtKód"));
+    TxtNév = mezok_->as<QLineEdit>(QStringLiteral("TxtNév"));
+    TxtÉrték = mezok_->as<QLineEdit>(QStringLiteral("TxtÉrték"));
+    CmbTípus = mezok_->as<QComboBox>(QStringLiteral("CmbTípus"));
+    txtTartozik = mezok_->as<QLineEdit>(QStringLiteral("txtTartozik"));
+    txtKovetel = mezok_->as<QLineEdit>(QStringLiteral("txtKovetel"));
+    // the value's label stands for the detailing list beside it too; its own caption names it in
+    // the choice after a refused store
+    mezok_->caption(QStringLiteral("CmbTípus"))->hide();
+    LblÉrték = mezok_->caption(QStringLiteral("TxtÉrték"));
+    LblTartozik = mezok_->caption(QStringLiteral("txtTartozik"));
+    LblKovetel = mezok_->caption(QStringLiteral("txtKovetel"));
+    for (QLabel* c : {LblÉrték, LblTartozik, LblKovetel}) setTag(c, QStringLiteral("<2>"));
+    racs->addWidget(mezok_->caption(QStringLiteral("TxtKód")), 0, 0);
     racs->addWidget(TxtKód, 0, 1);
-    racs->addWidget(cimke(QStringLiteral("Megnevezés:"), {}, {}), 1, 0);
+    racs->addWidget(mezok_->caption(QStringLiteral("TxtNév")), 1, 0);
     racs->addWidget(TxtNév, 1, 1);
     racs->addWidget(LblÉrték, 2, 0);
     auto* ertekHely = new QHBoxLayout;
@@ -143,6 +139,8 @@ FrmSzotar::FrmSzotar(QWidget* parent) : QWidget(parent) {
     tipus8Elrendezes();
     SzotarGombokAllit();
 }
+
+FrmSzotar::~FrmSzotar() = default;
 
 qint32 FrmSzotar::aktualisTipus() const {
     if (tipusok_.eof() || tipusok_.bof()) return -1;
@@ -298,6 +296,7 @@ void FrmSzotar::parancs(int index) {
             Uzemmod = int(AktivRacs) + 1;
             UjRekord = index == 0;
             if (UjRekord) SzotarTetelMutat();
+            szerkesztoBetolt();
             if (Uzemmod == 2 && jelszoSor(TxtKód->text())) TxtNév->setEchoMode(QLineEdit::Password);
             SzotarKotelezoJelol(false);
             SzotarGombokAllit();
@@ -332,6 +331,8 @@ void FrmSzotar::torles() {
     const qint64 verzio = db::rowVersionOf(tipusok_);
     bool torolve = false;
     bool ujraOlvas = false;
+    // a deletion types nothing: refused over a change since the kinds were listed, she is told and
+    // the lists are read again for her to see what the other stored before she deletes again
     guardAction(
         QStringLiteral("A szótártípus törlése közben hiba történt."),
         [&] {
@@ -352,65 +353,96 @@ void FrmSzotar::torles() {
     tipus8Elrendezes();
 }
 
+// The kind or entry as listed, as its change begins: its version, its stored values of the columns
+// its store writes and its fields as shown; none for a new one.
+void FrmSzotar::szerkesztoBetolt() {
+    const bool tetel = Uzemmod == 2;
+    RecordEditor& sz = tetel ? tetelSzerkeszto_ : tipusSzerkeszto_;
+    const db::ResultSet& rs = tetel ? tetelek_ : tipusok_;
+    if (UjRekord || rs.recordCount() == 0 || rs.eof() || rs.bof()) {
+        sz.clear();
+        return;
+    }
+    const QStringList oszlopok = tetel ? szotarTetelOszlopok() : QStringList{QStringLiteral("NEV")};
+    sz.load(db::rowVersionOf(rs), db::loadedValuesOf(rs, rs.position(), oszlopok), editorValues(sz, *mezok_));
+}
+
 void FrmSzotar::mentes() {
     if (Uzemmod != 1 && Uzemmod != 2) return;
-    auto hiba = [this](const SzotarHiba& h) {
-        showMessage(h.uzenet, kCim, Icon::Critical);
-        focusField(h.mezo == SzotarHiba::Kod ? TxtKód : h.mezo == SzotarHiba::Ertek ? TxtÉrték : TxtNév);
-    };
     const bool tetel = Uzemmod == 2;
     const qint32 tkod = aktualisTipus();
-    // another workstation changed the row since it was listed: on request the lists are read again
-    // and the entry typed here is dropped
-    bool tarolva = false;
-    bool ujraOlvas = false;
+    const qint32 azon = UjRekord ? 0 : tetel ? tetelek_.value(QStringLiteral("AZON")).toInt() : tkod;
+    RecordEditor& sz = tetel ? tetelSzerkeszto_ : tipusSzerkeszto_;
+    std::optional<SzotarHiba> hiba;
     qint32 tarolt = 0;  // the AZON of the row stored, to show it again among the rows read
-    const auto ujraOlvasas = [&] { ujraOlvas = true; };
-    if (tetel) {
-        SzotarBevitel b{TxtKód->text(),      TxtNév->text(),
-                        TxtÉrték->text(),    CmbTípus->currentData().toInt(),
-                        txtTartozik->text(), txtKovetel->text()};
-        const auto eredmeny = szotarTetelEllenoriz(tkod, b);
-        if (const auto* h = std::get_if<SzotarHiba>(&eredmeny)) return hiba(*h);
-        const qint32 azon = UjRekord ? 0 : tetelek_.value(QStringLiteral("AZON")).toInt();
-        if (!UjRekord) b.rowVersion = db::rowVersionOf(tetelek_);
-        if (!guardAction(
-                QStringLiteral("A szótár tételének mentése közben hiba történt."),
-                [&] {
-                    tarolva = storeOrOfferReload(
-                        [&] {
-                            tarolt = szotarTetelMent(munkamenet().fo(), azon, tkod, b,
-                                                     std::get<SzotarErtekek>(eredmeny));
-                        },
-                        ujraOlvasas, kCim);
-                },
-                kCim))
-            return;
-    } else {
-        if (const auto h = szotarTipusEllenoriz(TxtNév->text())) return hiba(*h);
-        const qint32 azon = UjRekord ? 0 : tkod;
-        const qint64 verzio = UjRekord ? -1 : db::rowVersionOf(tipusok_);
-        const QString nev = TxtNév->text();
-        if (!guardAction(
-                QStringLiteral("A szótár típusának mentése közben hiba történt."),
-                [&] {
-                    tarolva = storeOrOfferReload(
-                        [&] { tarolt = szotarTipusMent(munkamenet().fo(), azon, nev, verzio); }, ujraOlvasas,
-                        kCim);
-                },
-                kCim))
-            return;
+    // the checks run on what the fields hold at each store, her values put back included
+    const auto tarol = [&] {
+        hiba.reset();
+        if (tetel) {
+            const SzotarBevitel b{TxtKód->text(),      TxtNév->text(),
+                                  TxtÉrték->text(),    CmbTípus->currentData().toInt(),
+                                  txtTartozik->text(), txtKovetel->text()};
+            const auto eredmeny = szotarTetelEllenoriz(tkod, b);
+            if (const auto* h = std::get_if<SzotarHiba>(&eredmeny)) {
+                hiba = *h;
+                return;
+            }
+            tarolt = szotarTetelMent(munkamenet().fo(), azon, tkod, sz.over(b),
+                                     std::get<SzotarErtekek>(eredmeny), sz.storedBase());
+        } else {
+            if ((hiba = szotarTipusEllenoriz(TxtNév->text()))) return;
+            tarolt = szotarTipusMent(munkamenet().fo(), azon, sz.over(TxtNév->text()), sz.storedBase());
+        }
+    };
+    StoreOutcome kimenet = StoreOutcome::Left;
+    // another workstation's change of the kind or entry since it was listed: asked, and on Yes the
+    // row as it stored it, in a change of it with the fields she changed put back
+    if (!guardAction(
+            tetel ? QStringLiteral("A szótár tételének mentése közben hiba történt.")
+                  : QStringLiteral("A szótár típusának mentése közben hiba történt."),
+            [&] {
+                kimenet = storeKeepingTyping(sz, mezok_.get(),
+                                             {.store = tarol,
+                                              .reload =
+                                                  [&] {
+                                                      UjRekord = false;
+                                                      SzotarKotelezoJelol(true);
+                                                      Uzemmod = 0;
+                                                      if (!tetel) TipusListaTolt();
+                                                      if (!tetel) sorraAll(0, azon);
+                                                      SzotarListaTolt();
+                                                      if (tetel) sorraAll(1, azon);
+                                                      SzotarTetelMutat();
+                                                      ErtekMezoBeallit();
+                                                      const db::ResultSet& rs = tetel ? tetelek_ : tipusok_;
+                                                      return !rs.eof() && !rs.bof() && rs.recordCount() > 0 &&
+                                                             rs.value(QStringLiteral("AZON")).toInt() == azon;
+                                                  },
+                                              .resume = [&] { parancs(1); }},
+                                             kCim, this);
+            },
+            kCim))
+        return;
+    if (hiba) {
+        showMessage(hiba->uzenet, kCim, Icon::Critical);
+        focusField(hiba->mezo == SzotarHiba::Kod     ? TxtKód
+                   : hiba->mezo == SzotarHiba::Ertek ? TxtÉrték
+                                                     : TxtNév);
+        return;
     }
-    if (!tarolva && !ujraOlvas) return;
+    if (kimenet != StoreOutcome::Stored) {
+        if (Uzemmod == 0) bongeszesbe();  // read again with nothing of hers to put back
+        return;
+    }
     UjRekord = false;
     SzotarKotelezoJelol(true);
     Uzemmod = 0;
     if (!tetel) {
         TipusListaTolt();
-        if (tarolva) sorraAll(0, tarolt);
+        sorraAll(0, tarolt);
     }
     SzotarListaTolt();
-    if (tetel && tarolva) sorraAll(1, tarolt);
+    if (tetel) sorraAll(1, tarolt);
     SzotarTetelMutat();
     bongeszesbe();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -12,8 +14,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace kelvora {
+class FieldForm;
 class Racs;
-}
+}  // namespace kelvora
 
 namespace kelvora::invoicing {
 
@@ -24,10 +27,13 @@ class FrmSzotar : public QWidget {
 
   public:
     explicit FrmSzotar(QWidget* parent = nullptr);
+    ~FrmSzotar() override;
     static QString formName() { return QStringLiteral("FrmSzotar"); }
 
     int uzemmod() const { return Uzemmod; }
     int aktivRacs() const { return AktivRacs; }
+    // The kind's and the entry's fields, made from their table.
+    const FieldForm& mezok() const { return *mezok_; }
     // The commands of the buttons CmdB(0) to CmdB(4).
     void parancs(int index);
     // A click on grid `index`.
@@ -63,6 +69,7 @@ class FrmSzotar : public QWidget {
     void sorraAll(int index, qint32 azon);
     void sorValtas(int index);
     void mentes();
+    void szerkesztoBetolt();
     void torles();
     qint32 aktualisTipus() const;
     db::ResultSet& aktivLista() { return AktivRacs == 0 ? tipusok_ : tetelek_; }
@@ -73,6 +80,11 @@ class FrmSzotar : public QWidget {
     bool fokuszAtadas_ = false;  // the boxes of an edit being disabled pass the focus on
     db::ResultSet tipusok_;
     db::ResultSet tetelek_;
+    std::unique_ptr<FieldForm> mezok_;
+    // the entry and the kind being changed: each its version as listed, its listed values and its
+    // fields as the change began
+    RecordEditor tetelSzerkeszto_;
+    RecordEditor tipusSzerkeszto_;
 };
 
 void registerCodeTableWindow();

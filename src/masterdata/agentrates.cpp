@@ -148,7 +148,8 @@ qint64 biztJutUzletkotoVerzio(db::Connection& conn, int ukkod) {
     return db::readRowVersion(conn, uzletkotoSor(conn, ukkod));
 }
 
-BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const BiztJutUjSor& sor) {
+BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const db::Versioned<BiztJutUjSor>& uj) {
+    const BiztJutUjSor& sor = uj.record;
     BiztJutMentes e;
     auto elutasit = [&e](BiztJutMentes::Mezo mezo, const QString& uzenet) {
         showMessage(uzenet);
@@ -171,7 +172,7 @@ BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const BiztJutUjSo
         // the agent's name, for a refusal, read before the store: its claim is the store's first statement
         const db::VersionedRow uzletkoto = uzletkotoSor(conn, ukkod);
         db::Transaction tx(conn);
-        if (sor.uzletkotoVerzio >= 0) db::claimRowVersion(conn, uzletkoto, sor.uzletkotoVerzio);
+        if (uj.version >= 0) db::claimRowVersion(conn, uzletkoto, uj.version);
         db::Procedures::call(conn, QStringLiteral("D_BiztositonkentiJutSzazalekok1"), {ukkod, fo, *tol});
         db::Procedures::call(conn, QStringLiteral("D_BiztositonkentiJutSzazalekok2"),
                              {ukkod, sz[0], sz[1], *tol, fo, sz[2], sz[3], sor.befolyt ? 1 : 0, sz[4], sz[5],

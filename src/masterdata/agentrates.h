@@ -5,6 +5,7 @@
 
 #include "db/clock.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QString>
@@ -50,8 +51,6 @@ struct BiztJutUjSor {
     bool befolyt = false;
     int jutalap = 0;  // 0 the commission received, 1 the premium paid
     QString ervTol;
-    // the agent's version (its row version) read when the rows were listed; -1: no agent row
-    qint64 uzletkotoVerzio = -1;
 };
 
 struct BiztJutMentes {
@@ -71,9 +70,9 @@ QString szazalekNemSzamUzenet();
 qint64 biztJutUzletkotoVerzio(db::Connection& conn, int ukkod);
 
 // Records the new row: the checks (each shows its message and stores nothing), then in one
-// transaction the claim of the agent's version (db::RowChanged, and nothing stored, when another
-// workstation changed the agent or its rates since the list) and D_BiztositonkentiJutSzazalekok1
-// and 2.
-BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const BiztJutUjSor& sor);
+// transaction the claim of the agent's version read when the rows were listed (db::RowChanged, and
+// nothing stored, when another workstation changed the agent or its rates since the list; -1, no
+// agent row, claims nothing) and D_BiztositonkentiJutSzazalekok1 and 2.
+BiztJutMentes biztJutRogzites(db::Connection& conn, int ukkod, const db::Versioned<BiztJutUjSor>& sor);
 
 }  // namespace kelvora::masterdata

@@ -122,12 +122,17 @@ void FrmBiztJutRogz::rogzites() {
     sor.befolyt = chkBefolyt->isChecked();
     sor.jutalap = cmbJutalap->currentIndex();
     sor.ervTol = txtErvTol->text();
-    sor.uzletkotoVerzio = uzletkotoVerzio_;
     BiztJutMentes e;
     bool ujraOlvas = false;
-    if (!storeOrOfferReload([&] { e = biztJutRogzites(munkamenet().fo(), KivalasztottUkKod(), sor); },
-                            [&] { ujraOlvas = true; }, caption())) {
-        // the rates as another workstation stored them: the entry boxes keep what was typed
+    // A new rate row is no stored record she changes: nothing of it is merged with what another
+    // workstation stored. Refused (a rate or the agent stored since the rates were listed), she is
+    // told, and Yes reads the rates again while the entry boxes keep what she typed: she sees what
+    // the other stored (a rate of the same insurer hers would end) before she records hers again.
+    if (!storeOrOfferReload(
+            [&] {
+                e = biztJutRogzites(munkamenet().fo(), KivalasztottUkKod(), {sor, uzletkotoVerzio_});
+            },
+            [&] { ujraOlvas = true; }, caption())) {
         if (ujraOlvas) BiztJutSzazalekRacsToltes();
         return;
     }

@@ -119,16 +119,14 @@ class TestSalesGroups : public QObject {
         // stores `value` over `version`; gives the version the store left
         const auto store = [&](db::Connection& c, const QString& value, qint64 version) -> qint64 {
             if (rates) {
-                CsoportJutUjSor s = sor(cs, QStringLiteral("2024.01.01"), value);
-                s.csoportVerzio = version;
-                const CsoportJutMentes m = csoportJutalekRogzites(c, s);
+                const CsoportJutMentes m =
+                    csoportJutalekRogzites(c, {sor(cs, QStringLiteral("2024.01.01"), value), version});
                 if (!m.rendben()) throw db::DbError(m.uzenet);
                 return m.csoportVerzio;
             }
             CsoportParameterek p;
             p.kotesiRegi = value;
-            p.rowVersion = version;
-            return csoportParameterMentes(c, cs, p);
+            return csoportParameterMentes(c, cs, {p, version});
         };
         const QString stored = rates
                                    ? QStringLiteral("SELECT MAX(CascoSzazal) FROM D_CsoportJutSzBizt")
@@ -183,11 +181,11 @@ class TestSalesGroups : public QObject {
         p.fenntUj = fenntUj;
         p.juttipus = 6;
         if (!ok) {
-            QVERIFY_THROWS_EXCEPTION(db::DbError, csoportParameterMentes(test::fo(), cs, p));
+            QVERIFY_THROWS_EXCEPTION(db::DbError, csoportParameterMentes(test::fo(), cs, {p, 0}));
             QCOMPARE(test::count(QStringLiteral("d_csoport"), QStringLiteral("KotesiRegi IS NULL")), 1);
             return;
         }
-        csoportParameterMentes(test::fo(), cs, p);
+        csoportParameterMentes(test::fo(), cs, {p, 0});  // as read at a new group's version
         const db::ResultSet r = csoportSor(test::fo(), cs);
         QCOMPARE(r.at(0, QStringLiteral("KotesiRegi")).toDouble(), kr);
         QCOMPARE(r.at(0, QStringLiteral("FenntUj")).toDouble(), fu);
@@ -227,7 +225,7 @@ class TestSalesGroups : public QObject {
         CsoportJutUjSor s = sor(cs == 0 ? g : cs, tol, casco);
         s.foBiztosito = fo;
         s.lakJut = QStringLiteral("2,5");  // the other modes read a decimal comma too
-        QCOMPARE(csoportJutalekRogzites(test::fo(), s).uzenet, uzenet);
+        QCOMPARE(csoportJutalekRogzites(test::fo(), {s, -1}).uzenet, uzenet);
         QCOMPARE(test::count(QStringLiteral("D_CsoportJutSzBizt")), uzenet.isEmpty() ? 1 : 0);
         if (uzenet.isEmpty()) {
             QCOMPARE(test::sum(QStringLiteral("D_CsoportJutSzBizt"), QStringLiteral("CascoSzazal")), 12.5);
@@ -240,17 +238,18 @@ class TestSalesGroups : public QObject {
     void setsAndGrid() {
         const int g = csoport(QStringLiteral("Dealer"), 2);
         const QDate ma = QDate::currentDate();
-        QVERIFY(csoportJutalekRogzites(test::fo(), sor(g, legacy::dateText(ma.addDays(-30)))).rendben());
         QVERIFY(
-            csoportJutalekRogzites(test::fo(), sor(g, legacy::dateText(ma.addDays(10)), QStringLiteral("12")))
-                .rendben());
+            csoportJutalekRogzites(test::fo(), {sor(g, legacy::dateText(ma.addDays(-30))), -1}).rendben());
+        QVERIFY(csoportJutalekRogzites(test::fo(),
+                                       {sor(g, legacy::dateText(ma.addDays(10)), QStringLiteral("12")), -1})
+                    .rendben());
         QCOMPARE(masterdata::datumErtek(test::fo().scalar(
                      QStringLiteral("SELECT ErvIg FROM D_CsoportJutSzBizt WHERE CascoSzazal = 10"))),
                  ma.addDays(9));
         // recorded again on the same day: the earlier one of that day is voided and not listed
-        QVERIFY(
-            csoportJutalekRogzites(test::fo(), sor(g, legacy::dateText(ma.addDays(10)), QStringLiteral("13")))
-                .rendben());
+        QVERIFY(csoportJutalekRogzites(test::fo(),
+                                       {sor(g, legacy::dateText(ma.addDays(10)), QStringLiteral("13")), -1})
+                    .rendben());
         Racs racs;
         csoportJutalekRacsTolt(racs, csoportJutalekok(test::fo(), g), ma);
         QCOMPARE(racs.rows(), 3);
@@ -266,13 +265,13 @@ class TestSalesGroups : public QObject {
     // The two procedures commit together: a failing second leaves the earlier set open.
     void bothProceduresOrNeither() {
         const int g = csoport(QStringLiteral("Dealer"), 2);
-        QVERIFY(csoportJutalekRogzites(test::fo(), sor(g, QStringLiteral("2024.01.01"))).rendben());
+        QVERIFY(csoportJutalekRogzites(test::fo(), {sor(g, QStringLiteral("2024.01.01")), -1}).rendben());
         auto eredeti = db::Procedures::replaceBody(QStringLiteral("D_CsoportJutSzazalekok2"),
                                                    [](db::Connection&, QVariantList&) -> db::ResultSet {
                                                        throw db::DbError(QStringLiteral("injected"));
                                                    });
-        QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                 csoportJutalekRogzites(test::fo(), sor(g, QStringLiteral("2024.06.01"))));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, csoportJutalekRogzites(test::fo(), {sor(g, QStringLiteral("2024.06.01")), -1}));
         db::Procedures::replaceBody(QStringLiteral("D_CsoportJutSzazalekok2"), eredeti);
         QCOMPARE(test::count(QStringLiteral("D_CsoportJutSzBizt"), QStringLiteral("ErvIg IS NULL")), 1);
     }
@@ -291,13 +290,14 @@ class TestSalesGroups : public QObject {
         test::addMode(10, QStringLiteral("Casco"), 10, 5, {}, {}, {}, 21);
         test::addMode(11, QStringLiteral("KGFB"), 10, 5, {}, {}, {}, 22);
         test::addMode(12, QStringLiteral("Lakás"), 10, 5, {}, {}, {}, 32);
-        QVERIFY(csoportJutalekRogzites(test::fo(), sor(g, QStringLiteral("2024.01.01"))).rendben());
-        QVERIFY(csoportJutalekRogzites(test::fo(), sor(g, QStringLiteral("2024.07.01"), QStringLiteral("12")))
+        QVERIFY(csoportJutalekRogzites(test::fo(), {sor(g, QStringLiteral("2024.01.01")), -1}).rendben());
+        QVERIFY(csoportJutalekRogzites(test::fo(),
+                                       {sor(g, QStringLiteral("2024.07.01"), QStringLiteral("12")), -1})
                     .rendben());
         CsoportJutUjSor axa = sor(g, QStringLiteral("2024.01.01"));
         axa.foBiztosito = 904;
         axa.jutalekAlapBefolyt = true;  // on the commission received
-        QVERIFY(csoportJutalekRogzites(test::fo(), axa).rendben());
+        QVERIFY(csoportJutalekRogzites(test::fo(), {axa, -1}).rendben());
         test::addClosing(4, QStringLiteral("2024.05"));
         test::addClosing(5, QStringLiteral("2024.06"));
         test::addContractOf(1, 50);
@@ -381,6 +381,65 @@ class TestSalesGroups : public QObject {
         const db::ResultSet r = csoportSor(test::fo(), g);
         QCOMPARE(r.at(0, QStringLiteral("nev")).toString(), name);
         QCOMPARE(r.at(0, QStringLiteral("aktiv")).toInt(), active);
+    }
+
+    // Another workstation changes a kind-1 group's payment parameters while the window changes its
+    // old binding rate: the table kind there, the rate here are both stored by her one store after
+    // Yes, the option chosen there shown; the same rate there too asks, showing both, and stores the
+    // one she keeps. A change of the group's name refuses nothing.
+    void parametersChangedMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("clashes");
+        QTest::addColumn<bool>("mine");
+        QTest::addColumn<double>("rate");  // KotesiRegi stored in the end
+        QTest::addColumn<int>("table");    // juttipus stored in the end
+        QTest::newRow("the table kind") << "juttipus = 7" << true << QStringList() << true << 12.5 << 7;
+        QTest::newRow("the same rate, hers kept")
+            << "KotesiRegi = 9" << true << QStringList{"12,5 / 9"} << true << 12.5 << 2;
+        QTest::newRow("the same rate, the stored kept")
+            << "KotesiRegi = 9" << true << QStringList{"12,5 / 9"} << false << 9.0 << 2;
+        QTest::newRow("the group's name") << "nev = 'Mások'" << false << QStringList() << true << 12.5 << 2;
+    }
+    void parametersChangedMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, asked);
+        QFETCH(QStringList, clashes);
+        QFETCH(bool, mine);
+        QFETCH(double, rate);
+        QFETCH(int, table);
+        const int g = csoport(QStringLiteral("Egyes"), 1);
+        test::ex(
+            QStringLiteral("UPDATE d_csoport SET juttipus = 2, KotesiRegi = 10, FenntUj = 3 WHERE id = ?"),
+            {g});
+        test::ScriptedPrompter p;
+        FrmCsoportok w;
+        w.show();
+        w.cmbCsoportok->setCurrentIndex(w.cmbCsoportok->findData(g));
+        w.SSTab1->setCurrentIndex(1);
+        QTest::mouseClick(w.CmdB[4], Qt::LeftButton);
+        w.txtKotesiRegi->setText(QStringLiteral("12,5"));
+        {
+            db::Connection masik;
+            masik.open(test::fo().connectionText());
+            masik.execute(QStringLiteral("UPDATE d_csoport SET %1, %2 WHERE id = ?")
+                              .arg(meanwhile, db::rowVersionBump()),
+                          {g});
+        }
+        QStringList rows;
+        test::answerKeptValues(rows, mine);
+        if (asked) p.answer(Answer::Yes);
+        QTest::mouseClick(w.CmdB[6], Qt::LeftButton);
+        setModalHandler({});
+        QCOMPARE(p.requests().size(), asked ? 1 : 0);
+        if (asked) QCOMPARE(p.lastText(), reloadKeepingEditsQuestion(QStringLiteral("„Egyes” csoport")));
+        QCOMPARE(rows, clashes);
+        QVERIFY(!w.fraJutalek->isEnabled());  // stored by that store
+        const db::ResultSet r = csoportSor(test::fo(), g);
+        QCOMPARE(r.at(0, QStringLiteral("KotesiRegi")).toDouble(), rate);
+        QCOMPARE(r.at(0, QStringLiteral("juttipus")).toInt(), table);
+        QCOMPARE(r.at(0, QStringLiteral("FenntUj")).toDouble(), 3.0);
+        QVERIFY(w.JTábla[table]->isChecked());
     }
 
     void windowRoad() {

@@ -258,14 +258,14 @@ class TestCodeTables : public QObject {
         };
 
         qint64 listed = listedVersion();
-        szotarTipusMent(other, 10, QStringLiteral("Tévedés 2"), listedVersion());
+        szotarTipusMent(other, 10, {QStringLiteral("Tévedés 2"), listedVersion()});
         QVERIFY_THROWS_EXCEPTION(db::RowChanged,
                                  szotarTipusTorol(conn(), 10, QStringLiteral("Tévedés"), listed));
         QVERIFY(kindKept());
 
         listed = listedVersion();
         const SzotarBevitel first = entry("A");
-        szotarTetelMent(other, 0, 10, first, std::get<SzotarErtekek>(szotarTetelEllenoriz(10, first)));
+        szotarTetelMent(other, 0, 10, {first, -1}, std::get<SzotarErtekek>(szotarTetelEllenoriz(10, first)));
         try {
             szotarTipusTorol(conn(), 10, QStringLiteral("Tévedés 2"), listed);
             QFAIL("a kind with an entry was deleted");
@@ -279,7 +279,8 @@ class TestCodeTables : public QObject {
         listed = listedVersion();
         auto held = std::make_unique<db::Transaction>(other);
         const SzotarBevitel second = entry("B");
-        szotarTetelMent(other, 0, 10, second, std::get<SzotarErtekek>(szotarTetelEllenoriz(10, second)));
+        szotarTetelMent(other, 0, 10, {second, -1},
+                        std::get<SzotarErtekek>(szotarTetelEllenoriz(10, second)));
         const QString failure = test::runWhileHeld(
             test::lastConnectionText(),
             [&](db::Connection& deleting) {

@@ -738,7 +738,7 @@ class TestInvoiceEditor : public QObject {
         a.afa = afa;
         a.ar = ar;
         int stored = 0;
-        QCOMPARE(saveArticle(conn(), a, stored).message, message);
+        QCOMPARE(saveArticle(conn(), {a, -1}, stored).message, message);
         QCOMPARE(val(QStringLiteral("SELECT COUNT(*) FROM d_cikk")).toInt(), message.isEmpty() ? 1 : 0);
         if (!message.isEmpty()) return;
         QCOMPARE(stored, 1);
@@ -769,7 +769,7 @@ class TestInvoiceEditor : public QObject {
             a.afa = kAfa27;
             a.ar = QStringLiteral("1");
             int stored = 0;
-            QVERIFY(saveArticle(conn(), a, stored).ok());
+            QVERIFY(saveArticle(conn(), {a, -1}, stored).ok());
         }
         const db::ResultSet list = articleList(conn());
         QCOMPARE(articleRowAfterSave(list, false, 3), 0);
@@ -1719,7 +1719,7 @@ class TestInvoiceEditor : public QObject {
         a.me = kDb;
         a.ar = QStringLiteral("10,5");
         int stored = 0;
-        QVERIFY(saveArticle(conn(), a, stored).ok());
+        QVERIFY(saveArticle(conn(), {a, -1}, stored).ok());
         f->cikkValaszt();
         FrmCikkSzolg* picker = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())

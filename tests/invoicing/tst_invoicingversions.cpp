@@ -28,8 +28,7 @@ QHash<QString, test::VersionedStore> editors() {
          },
          [](db::Connection& c, const QString& nev, qint64 v) {
              SzotarBevitel b{QStringLiteral("R"), nev, {}, 0, {}, {}};
-             b.rowVersion = v;
-             szotarTetelMent(c, 9001, 3, b, SzotarErtekek{});
+             szotarTetelMent(c, 9001, 3, {b, v}, SzotarErtekek{});
          },
          QStringLiteral("SELECT NEV FROM szotar WHERE AZON = 9001"), QStringLiteral("„%1” szótártétel")});
     e.insert(QStringLiteral("code kind"),
@@ -39,7 +38,9 @@ QHash<QString, test::VersionedStore> editors() {
               [](db::Connection& c) {
                   return test::listedVersion(szotarTipusLista(c), QStringLiteral("AZON"), 9001);
               },
-              [](db::Connection& c, const QString& nev, qint64 v) { szotarTipusMent(c, 9001, nev, v); },
+              [](db::Connection& c, const QString& nev, qint64 v) {
+                  szotarTipusMent(c, 9001, {nev, v});
+              },
               QStringLiteral("SELECT NEV FROM szotartipus WHERE AZON = 9001"),
               QStringLiteral("„%1” szótártípus")});
     e.insert(QStringLiteral("article"),
@@ -57,9 +58,8 @@ QHash<QString, test::VersionedStore> editors() {
                   a.szj = QStringLiteral("1");
                   a.afa = test::kAfa27;
                   a.ar = QStringLiteral("5");
-                  a.rowVersion = v;
                   int stored = 0;
-                  if (!saveArticle(c, a, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
+                  if (!saveArticle(c, {a, v}, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
               },
               QStringLiteral("SELECT MEGN FROM d_cikk WHERE AZON = 1"), QStringLiteral("„%1” cikk")});
     e.insert(

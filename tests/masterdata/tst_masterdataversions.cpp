@@ -134,8 +134,7 @@ QHash<QString, SubRowStore> subRows() {
                   sor.foBiztosito = 1;
                   sor.cascoJut = QString::number(casco);
                   sor.ervTol = QStringLiteral("2026.01.01");
-                  sor.uzletkotoVerzio = v;
-                  if (biztJutRogzites(c, 1, sor).allapot != BiztJutMentes::Mentve)
+                  if (biztJutRogzites(c, 1, {sor, v}).allapot != BiztJutMentes::Mentve)
                       throw db::DbError(QStringLiteral("not stored"));
               },
               QStringLiteral("SELECT MAX(CascoSzazal) FROM D_UzKotJutSzBizt WHERE UkKod = 1"),

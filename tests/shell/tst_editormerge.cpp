@@ -12,8 +12,8 @@
 // first one, so that a field shown in its display form ("6 000,00", a date) and never changed is
 // there in another form than it was loaded in: it is never offered and never written back.
 // The table is checked against the program: every window that keeps what was typed through the
-// record editor (storeKeepingTyping) has a row, and every window still on the older helpers is in
-// the list of those not yet converted, which the conversion empties.
+// record editor (storeKeepingTyping) has a row, none keeps it by hand, and every window's store
+// over a row version goes through that turn unless it is named below as one no clerk types into.
 #include "../clients/clientfixture.h"
 #include "../contracts/contractfixture.h"
 #include "../contracts/openfixture.h"
@@ -49,9 +49,12 @@
 #include "fleets/fleetwindow.h"
 #include "fleets/vehiclewindow.h"
 #include "insurerlists/arrearswindow.h"
+#include "invoicing/articlewindow.h"
+#include "invoicing/codetablewindow.h"
 #include "invoicing/companywindow.h"
 #include "invoicing/invoiceeditor.h"
 #include "invoicing/invoicewindow.h"
+#include "invoicing/notices/noticewindow.h"
 #include "masterdata/agenteditor.h"
 #include "masterdata/financierwindow.h"
 #include "masterdata/insurerwindow.h"
@@ -63,6 +66,7 @@
 #include "payments/settlement/refundwindow.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
+#include "windowstores.h"
 #include "windowwaits.h"
 #include "workstation.h"
 
@@ -1706,6 +1710,245 @@ EditorRow salesGroup() {
     return r;
 }
 
+// The sales groups window's payment parameters of a kind-1 group: its old binding and new
+// maintenance rates (a decimal comma or point) and the new rates' first day (the table kind beside
+// them is an option array, no field of the table: tst_salesgroups drives it).
+EditorRow salesGroupParameters() {
+    EditorRow r = salesGroup();
+    r.name = QStringLiteral("sales group's parameters");
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("sales group's parameters"), [](db::Connection& c) {
+            c.execute(QStringLiteral(
+                          "INSERT INTO d_csoport (nev, tipus, aktiv, juttipus, ErvTol, KotesiRegi, KotesiUj, "
+                          "FenntRegi, FenntUj) VALUES ('Egyes', 1, 1, 2, ?, 10, 11, 5, 3)"),
+                      {QDate(2024, 1, 1)});
+        });
+    };
+    r.open = [] {
+        auto* w = new FrmCsoportok;
+        w->show();
+        w->cmbCsoportok->setCurrentIndex(w->cmbCsoportok->findText(QStringLiteral("Egyes")));
+        w->SSTab1->setCurrentIndex(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmCsoportok>(w)->parameterMezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmCsoportok>(w)->CmdB[4]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmCsoportok>(w)->CmdB[6]->click(); };
+    r.stored_out = [](QWidget* w) { return !windowAs<FrmCsoportok>(w)->fraJutalek->isEnabled(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_csoport WHERE tipus = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("number"), QStringLiteral("txtKotesiRegi"), QStringLiteral("KotesiRegi"),
+         QStringLiteral("12"), QStringLiteral("13,5"), 12.0, 13.5},
+        {QStringLiteral("number"), QStringLiteral("txtFenntUj"), QStringLiteral("FenntUj"),
+         QStringLiteral("4"), QStringLiteral("4.5"), 4.0, 4.5},
+        {QStringLiteral("date"), QStringLiteral("txtUjErvTol"), QStringLiteral("ErvTol"),
+         QStringLiteral("2024.03.01"), QStringLiteral("2024.04.01"), QDate(2024, 3, 1), QDate(2024, 4, 1)},
+    };
+    return r;
+}
+
+using invoicing::notices::FrmDijeloiras;
+
+// The premium notice window's notice of a contract: its start and end (dates typed as text) and
+// its amount.
+EditorRow notice() {
+    EditorRow r;
+    r.name = QStringLiteral("premium notice");
+    r.sources = {QStringLiteral("invoicing/notices/noticewindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(
+            QStringLiteral("notice"),
+            [](db::Connection& c) {
+                c.execute(
+                    QStringLiteral("INSERT INTO Biztosit (BiztKod, BiztNeve) VALUES (7, 'Biztos Zrt.')"));
+                c.execute(
+                    QStringLiteral("INSERT INTO modozat (MODKOD, MODNEVE, MODROVNEV, MODBIZT) VALUES (1, "
+                                   "'Lakás', 'LAK', 7)"));
+                c.execute(QStringLiteral("INSERT INTO ugyfel (UGKOD, UGNEV) VALUES (5, 'Nagy Béla')"));
+                c.execute(
+                    QStringLiteral("INSERT INTO szerzek (\"Szerződéssorszám\", KTVSZAM, SZERZODO, FIZMOD, "
+                                   "FIZUTEM, EDIJ, KEZDET, BIZTOSIT, MODOZAT, \"Díjatszedjük\") VALUES "
+                                   "(100, 'K100', 5, 0, 4, 4000, ?, 7, 1, 1)"),
+                    {QDate(2014, 1, 1)});
+                c.execute(
+                    QStringLiteral("INSERT INTO d_dijeloiras (DE_ID, DE_SZERZID, DE_KEZD, DE_VEG, DE_OSSZEG) "
+                                   "VALUES (1, 100, ?, ?, 1000)"),
+                    {QDate(2014, 1, 1), QDate(2014, 4, 1)});
+            },
+            {QStringLiteral("56"), QStringLiteral("57")});
+    };
+    r.open = [] {
+        auto* w = new FrmDijeloiras;
+        w->show();
+        w->FGData[0]->setRow(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmDijeloiras>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmDijeloiras>(w)->CmdB[5]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmDijeloiras>(w)->CmdB[3]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmDijeloiras>(w)->allapot() == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_dijeloiras WHERE DE_ID = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("date"), QStringLiteral("TxtDKezd"), QStringLiteral("DE_KEZD"),
+         QStringLiteral("2014.01.02"), QStringLiteral("2014.01.03"), QDate(2014, 1, 2), QDate(2014, 1, 3)},
+        {QStringLiteral("date"), QStringLiteral("TxtVég"), QStringLiteral("DE_VEG"),
+         QStringLiteral("2014.05.01"), QStringLiteral("2014.06.01"), QDate(2014, 5, 1), QDate(2014, 6, 1)},
+        {QStringLiteral("amount"), QStringLiteral("TxtÖsszeg"), QStringLiteral("DE_OSSZEG"),
+         QStringLiteral("2000"), QStringLiteral("2500,5"), 2000.0, 2500.5},
+    };
+    return r;
+}
+
+using invoicing::FrmCikkSzolg;
+
+// The article master's article: its name, its price, its VAT key and unit (code-table entries,
+// shown by their names) and its kind.
+EditorRow article() {
+    EditorRow r;
+    r.name = QStringLiteral("article");
+    r.sources = {QStringLiteral("invoicing/articlewindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(
+            QStringLiteral("article"),
+            [](db::Connection& c) {
+                for (const auto& [azon, tkod, kod, nev] : {std::tuple{10, "1", "27", "27%"},
+                                                           {11, "1", "5", "5%"},
+                                                           {12, "1", "18", "18%"},
+                                                           {20, "2", "db", "darab"},
+                                                           {21, "2", "kg", "kilogramm"},
+                                                           {22, "2", "óra", "óra"}})
+                    c.execute(
+                        QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (?, ?, ?, ?)"),
+                        {azon, QString::fromUtf8(tkod), QString::fromUtf8(kod), QString::fromUtf8(nev)});
+                c.execute(
+                    QStringLiteral("INSERT INTO d_cikk (AZON, MEGN, SZJ, AFA, me, AR, tipus) VALUES (1, "
+                                   "'Alfa', '1', 10, 20, 100, 1)"));
+            },
+            {QStringLiteral("130001"), QStringLiteral("130002")});
+    };
+    r.open = [] {
+        auto* w = new FrmCikkSzolg;
+        w->show();
+        w->FGSped->setRow(w->FGSped->fixedRows());
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<FrmCikkSzolg>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { windowAs<FrmCikkSzolg>(w)->CmdB[4]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmCikkSzolg>(w)->CmdB[0]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmCikkSzolg>(w)->uzemmod() == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM d_cikk WHERE AZON = 1"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtSzöveg(1)"), QStringLiteral("MEGN"),
+         QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Gamma")},
+        {QStringLiteral("amount"), QStringLiteral("TxtSzöveg(3)"), QStringLiteral("AR"),
+         QStringLiteral("200"), QStringLiteral("250.5"), 200.0, 250.5},
+        {QStringLiteral("combo"), QStringLiteral("CmbÁFA"), QStringLiteral("AFA"), QStringLiteral("5%"),
+         QStringLiteral("18%"), 11, 12},
+        {QStringLiteral("combo"), QStringLiteral("CmbME"), QStringLiteral("me"), QStringLiteral("kilogramm"),
+         QStringLiteral("óra"), 21, 22},
+        {QStringLiteral("combo"), QStringLiteral("CmbTípus"), QStringLiteral("tipus"),
+         QStringLiteral("Biztosítási jutalék"), QStringLiteral("Ügyintézési díj"), 2, 3},
+    };
+    return r;
+}
+
+using invoicing::FrmSzotar;
+
+// The code table window with the kind named `kind` current and, given an entry's name, that entry
+// current in the active list of entries (else the list of kinds active).
+QWidget* codeTableOn(const QString& kind, const QString& entry = QString()) {
+    auto* w = new FrmSzotar;
+    w->show();
+    const auto choose = [](Racs* g, const QString& name) {
+        for (int r = g->fixedRows(); r < g->rows(); ++r)
+            if (g->textMatrix(r, 1) == name) g->setRow(r);
+    };
+    choose(w->FGAdat[0], kind);
+    w->racsKattintas(entry.isEmpty() ? 0 : 1);
+    if (!entry.isEmpty()) choose(w->FGAdat[1], entry);
+    return w;
+}
+
+// The code table window: an entry of the VAT keys (its code, its name and its value), an entry of
+// the bank legal titles (its detailing list and its two accounts) and a kind of its own (its name).
+EditorRow codeEntry() {
+    EditorRow r;
+    r.name = QStringLiteral("code table entry");
+    r.sources = {QStringLiteral("invoicing/codetablewindow.cpp")};
+    r.prepare = [] {
+        storedStateSession(QStringLiteral("code table"), [](db::Connection& c) {
+            c.execute(
+                QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (9001, '1', '27', "
+                               "'Huszonhet', 27)"));
+            c.execute(QStringLiteral(
+                "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK, TartozikSzamla, KovetelSzamla) VALUES "
+                "(9002, '8', 'J1', 'Jogcim', 1, '381', '455')"));
+            c.execute(QStringLiteral("INSERT INTO szotartipus (AZON, NEV) VALUES (10, 'Sajat')"));
+        });
+    };
+    r.open = [] { return codeTableOn(QStringLiteral("ÁFA kulcsok"), QStringLiteral("Huszonhet")); };
+    r.form = [](QWidget* w) -> FieldForm& { return const_cast<FieldForm&>(windowAs<FrmSzotar>(w)->mezok()); };
+    r.begin = [](QWidget* w) { windowAs<FrmSzotar>(w)->CmdB[1]->click(); };
+    r.store = [](QWidget* w) { windowAs<FrmSzotar>(w)->CmdB[3]->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<FrmSzotar>(w)->uzemmod() == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM szotar WHERE AZON = 9001"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtKód"), QStringLiteral("KOD"), QStringLiteral("K1"),
+         QStringLiteral("K2"), QStringLiteral("K1"), QStringLiteral("K2")},
+        {QStringLiteral("text"), QStringLiteral("TxtNév"), QStringLiteral("NEV"), QStringLiteral("Negyven"),
+         QStringLiteral("Otven"), QStringLiteral("Negyven"), QStringLiteral("Otven")},
+        {QStringLiteral("number"), QStringLiteral("TxtÉrték"), QStringLiteral("ERTEK"), QStringLiteral("28"),
+         QStringLiteral("30"), 28.0, 30.0},
+    };
+    return r;
+}
+
+EditorRow codeLegalTitle() {
+    EditorRow r = codeEntry();
+    r.name = QStringLiteral("code table legal title");
+    r.open = [] { return codeTableOn(QStringLiteral("Banki tétel jogcímek"), QStringLiteral("Jogcim")); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM szotar WHERE AZON = 9002"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtTartozik"), QStringLiteral("TartozikSzamla"),
+         QStringLiteral("382"), QStringLiteral("383"), QStringLiteral("382"), QStringLiteral("383")},
+        {QStringLiteral("combo"), QStringLiteral("CmbTípus"), QStringLiteral("ERTEK"),
+         QStringLiteral("Kimenő téves utalás"), QStringLiteral("Továbbutalás"), 2, 4},
+        {QStringLiteral("text"), QStringLiteral("txtKovetel"), QStringLiteral("KovetelSzamla"),
+         QStringLiteral("456"), QStringLiteral("457"), QStringLiteral("456"), QStringLiteral("457")},
+    };
+    return r;
+}
+
+EditorRow codeKind() {
+    EditorRow r = codeEntry();
+    r.name = QStringLiteral("code table kind");
+    r.open = [] { return codeTableOn(QStringLiteral("Sajat")); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM szotartipus WHERE AZON = 10"), column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtNév"), QStringLiteral("NEV"), QStringLiteral("Sajat2"),
+         QStringLiteral("Sajat3"), QStringLiteral("Sajat2"), QStringLiteral("Sajat3")},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
     return QVector<EditorRow>{bankItem(), client(), contract(),
                               // contract tabs, fleets, documents, insurer lists
@@ -1714,15 +1957,16 @@ QVector<EditorRow> editorRows() {
                               // master data, administration, commission
                               financier(), insurer(), mode(), modeYearRow(), modeMlmBand(), agent(),
                               grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel(),
-                              salesGroup()} +
+                              salesGroup(), salesGroupParameters(), notice(), article(), codeEntry(),
+                              codeLegalTitle(), codeKind()} +
            groupOneRows();
 }
 
-// The editor windows not yet on the record editor: each still keeps what was typed through the
-// older helpers (reloadKeepingTypedEdits, storeOrOfferReloadKeepingEdits, keepTypedEdits by hand).
-// A window converted leaves the list and gets its row above.
-const QStringList& notYetConverted() {
-    static const QStringList s = {};
+// The stores over a row version that windows call outside the editor's turn, and why: no stored
+// record a clerk types into (a new row over its owner's version, a mark or a link of a listed row,
+// a deletion), told and read again.
+const QHash<QString, QString>& notTypedInto() {
+    static const QHash<QString, QString> s = {};
     return s;
 }
 
@@ -2053,41 +2297,59 @@ class TestEditorMerge : public QObject {
         QCOMPARE(r.stored(QStringLiteral("Erteknap")).toDate(), QDate(2014, 3, 5));
     }
 
-    // Every window that keeps what was typed through the record editor has a row; every one still
-    // on the older helpers is listed as not yet converted, and every one listed still is.
+    // Every window that keeps what was typed through the record editor has a row, and every row's
+    // source does; no window keeps what was typed by hand (the three-way comparison, the choice or
+    // the question of the turn called outside it).
     void everyEditorWindowHasARow() {
         QStringList rowSources;
         for (const EditorRow& r : editorRows()) rowSources << r.sources;
-        const QStringList older = {QStringLiteral("reloadKeepingTypedEdits"),
-                                   QStringLiteral("storeOrOfferReloadKeepingEdits"),
-                                   QStringLiteral("keepTypedEdits"), QStringLiteral("chooseTypedEdits")};
+        const QStringList byHand = {QStringLiteral("keepTypedEdits"), QStringLiteral("chooseKeptValues"),
+                                    QStringLiteral("askReloadKeepingEdits"), QStringLiteral("valuesToKeep")};
         QHash<QString, QString> texts;
         for (const auto& f : test::sourceFiles(sourceDir())) texts.insert(f.path, f.text);
-        QStringList withoutRow, unlisted, converted;
+        QStringList withoutRow, handMade;
         for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
             const QString& path = it.key();
             if (!path.endsWith(QLatin1String(".cpp")) || path.startsWith(QLatin1String("common/"))) continue;
             if (!test::widgetCode(it.value(), test::headerOf(texts, path))) continue;
             const QString code = test::codeOnly(it.value());
-            const bool keeps = test::callsAny(code, {QStringLiteral("storeKeepingTyping")});
-            const bool old = test::callsAny(code, older);
-            if (keeps && !rowSources.contains(path)) withoutRow << path;
-            if (old && !notYetConverted().contains(path)) unlisted << path;
-        }
-        for (const QString& p : notYetConverted()) {
-            const QString code = test::codeOnly(texts.value(p));
-            if (!test::callsAny(code, older)) converted << p;
+            if (test::callsAny(code, {QStringLiteral("storeKeepingTyping")}) && !rowSources.contains(path))
+                withoutRow << path;
+            if (test::callsAny(code, byHand)) handMade << path;
         }
         for (const QString& p : rowSources)
             QVERIFY2(test::callsAny(test::codeOnly(texts.value(p)), {QStringLiteral("storeKeepingTyping")}),
                      qPrintable(p));
         QVERIFY2(withoutRow.isEmpty(),
                  qPrintable(QStringLiteral("an editor without a row: ") + withoutRow.join(", ")));
-        QVERIFY2(
-            unlisted.isEmpty(),
-            qPrintable(QStringLiteral("an editor on the older helpers, not listed: ") + unlisted.join(", ")));
-        QVERIFY2(converted.isEmpty(),
-                 qPrintable(QStringLiteral("listed as not converted, converted: ") + converted.join(", ")));
+        QVERIFY2(handMade.isEmpty(),
+                 qPrintable(QStringLiteral("kept typing by hand: ") + handMade.join(", ")));
+    }
+
+    // Every window function that calls a store over a row version (as tst_everystore finds the
+    // stores windows call) does so through the editor's turn, storeKeepingTyping, unless the store
+    // is listed above as one no clerk types into; and each listed store is still called so.
+    void everyVersionedStoreGoesThroughTheTurn() {
+        const test::WindowStores stores = test::windowStores(sourceDir());
+        QVERIFY2(stores.overVersion.size() > 10, qPrintable(stores.overVersion.join(", ")));
+        QStringList wrong, outside;
+        for (const test::Function& w : stores.windowFunctions) {
+            if (w.path.startsWith(QLatin1String("common/"))) continue;
+            if (test::callsAny(w.code, {QStringLiteral("storeKeepingTyping")})) continue;
+            for (const QString& s : stores.overVersion) {
+                if (!test::callsAny(w.code, {s})) continue;
+                if (!outside.contains(s)) outside << s;
+                if (!notTypedInto().contains(s))
+                    wrong << w.path + QLatin1Char(':') + w.name + QLatin1Char(' ') + s;
+            }
+        }
+        QStringList gone;
+        for (auto it = notTypedInto().cbegin(); it != notTypedInto().cend(); ++it)
+            if (!outside.contains(it.key())) gone << it.key();
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QStringLiteral("a store over a version outside the turn: ") + wrong.join(", ")));
+        QVERIFY2(gone.isEmpty(),
+                 qPrintable(QStringLiteral("listed, no longer called outside the turn: ") + gone.join(", ")));
     }
 };
 

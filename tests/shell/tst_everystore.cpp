@@ -49,6 +49,7 @@
 #include "shell/registration.h"
 #include "testdb.h"
 #include "versionedstore.h"
+#include "windowstores.h"
 
 #include <QDate>
 #include <QHash>
@@ -620,7 +621,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
           [](db::Connection& c) {
               return listedVersion(invoicing::szotarTipusLista(c), QStringLiteral("AZON"), 9001);
           },
-          [](db::Connection& c, const QString& n, qint64 v) { invoicing::szotarTipusMent(c, 9001, n, v); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              invoicing::szotarTipusMent(c, 9001, {n, v});
+          },
           QStringLiteral("SELECT NEV FROM szotartipus WHERE AZON = 9001"), QStringLiteral("„%1” szótártípus"),
           QStringLiteral("szotarTipusMent"), QStringLiteral("szotartipus")}});
     t.append(
@@ -678,25 +681,25 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           QStringLiteral("SELECT UKNEV FROM Uzkot WHERE UKKOD = 1"), QStringLiteral("„%1” üzletkötő"),
           QStringLiteral("uzletkotoModositas"), QStringLiteral("Uzkot")}});
-    t.append({QStringLiteral("agent's rates"),
-              {[](db::Connection& c) {
-                   ex(c, QStringLiteral(
-                             "INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
-               },
-               [](db::Connection& c) { return masterdata::biztJutUzletkotoVerzio(c, 1); },
-               [](db::Connection& c, const QString& n, qint64 v) {
-                   masterdata::BiztJutUjSor sor;
-                   sor.foBiztosito = 1;
-                   sor.cascoJut = QString::number(test::namedNumber(n));
-                   sor.ervTol = QStringLiteral("2026.01.01");
-                   sor.uzletkotoVerzio = v;
-                   if (masterdata::biztJutRogzites(c, 1, sor).allapot != masterdata::BiztJutMentes::Mentve)
-                       throw db::DbError(QStringLiteral("not stored"));
-               },
-               QStringLiteral("SELECT %1 FROM D_UzKotJutSzBizt WHERE UkKod = 1")
-                   .arg(test::numberName(QStringLiteral("MAX(CascoSzazal)"))),
-               QStringLiteral("„Régi” üzletkötő jutalékkulcsai"), QStringLiteral("biztJutRogzites"),
-               QStringLiteral("Uzkot")}});
+    t.append(
+        {QStringLiteral("agent's rates"),
+         {[](db::Connection& c) {
+              ex(c,
+                 QStringLiteral("INSERT INTO Uzkot (UKKOD, UKNEV, \"ÜkKódRégi\") VALUES (1, 'Régi', 'R1')"));
+          },
+          [](db::Connection& c) { return masterdata::biztJutUzletkotoVerzio(c, 1); },
+          [](db::Connection& c, const QString& n, qint64 v) {
+              masterdata::BiztJutUjSor sor;
+              sor.foBiztosito = 1;
+              sor.cascoJut = QString::number(test::namedNumber(n));
+              sor.ervTol = QStringLiteral("2026.01.01");
+              if (masterdata::biztJutRogzites(c, 1, {sor, v}).allapot != masterdata::BiztJutMentes::Mentve)
+                  throw db::DbError(QStringLiteral("not stored"));
+          },
+          QStringLiteral("SELECT %1 FROM D_UzKotJutSzBizt WHERE UkKod = 1")
+              .arg(test::numberName(QStringLiteral("MAX(CascoSzazal)"))),
+          QStringLiteral("„Régi” üzletkötő jutalékkulcsai"), QStringLiteral("biztJutRogzites"),
+          QStringLiteral("Uzkot")}});
     t.append({QStringLiteral("mode"),
               {[](db::Connection& c) {
                    ex(c,
@@ -759,8 +762,7 @@ QVector<QPair<QString, VersionedStore>> stores() {
                },
                [](db::Connection& c, const QString& n, qint64 v) {
                    invoicing::SzotarBevitel b{QStringLiteral("R"), n, {}, 0, {}, {}};
-                   b.rowVersion = v;
-                   invoicing::szotarTetelMent(c, 9001, 3, b, invoicing::SzotarErtekek{});
+                   invoicing::szotarTetelMent(c, 9001, 3, {b, v}, invoicing::SzotarErtekek{});
                },
                QStringLiteral("SELECT NEV FROM szotar WHERE AZON = 9001"), QStringLiteral("„%1” szótártétel"),
                QStringLiteral("szotarTetelMent"), QStringLiteral("szotar")}});
@@ -780,9 +782,9 @@ QVector<QPair<QString, VersionedStore>> stores() {
               a.szj = QStringLiteral("1");
               a.afa = 10;
               a.ar = QStringLiteral("5");
-              a.rowVersion = v;
               int stored = 0;
-              if (!invoicing::saveArticle(c, a, stored).ok()) throw db::DbError(QStringLiteral("not stored"));
+              if (!invoicing::saveArticle(c, {a, v}, stored).ok())
+                  throw db::DbError(QStringLiteral("not stored"));
           },
           QStringLiteral("SELECT MEGN FROM d_cikk WHERE AZON = 1"), QStringLiteral("„%1” cikk"),
           QStringLiteral("saveArticle"), QStringLiteral("d_cikk")}});
@@ -861,13 +863,11 @@ QVector<QPair<QString, VersionedStore>> stores() {
           },
           [](db::Connection& c, const QString& n, qint64 v) {
               int stored = 0;
-              invoicing::notices::NoticeEntry e{1,
-                                                100,
-                                                QStringLiteral("2014.01.01"),
-                                                QStringLiteral("2014.04.01"),
-                                                QString::number(1000 * test::namedNumber(n)),
-                                                v};
-              if (const auto r = invoicing::notices::saveNotice(c, e, stored)) throw db::DbError(r->message);
+              const invoicing::notices::NoticeEntry e{1, 100, QStringLiteral("2014.01.01"),
+                                                      QStringLiteral("2014.04.01"),
+                                                      QString::number(1000 * test::namedNumber(n))};
+              if (const auto r = invoicing::notices::saveNotice(c, {e, v}, stored))
+                  throw db::DbError(r->message);
           },
           QStringLiteral("SELECT %1 FROM d_dijeloiras WHERE DE_ID = 1")
               .arg(test::numberName(QStringLiteral("DE_OSSZEG / 1000"))),
@@ -1222,41 +1222,10 @@ const QStringList& refusedOverAnyChange() {
 // store over a version read, in their own body or in a function of their file that they call) and
 // that widget code calls.
 QStringList storesWindowsCall() {
-    static const QRegularExpression update(QStringLiteral("\"[^\"]*\\bUPDATE\\s"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression guarded(QStringLiteral("\\b(claimRowVersion|updateOverVersion)\\s*\\("));
-    QHash<QString, QString> texts;
-    for (const auto& f : test::sourceFiles(sourceDir())) texts.insert(f.path, f.text);
-    QString windows;
-    QStringList stores;
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-        if (!it.key().endsWith(QLatin1String(".cpp"))) continue;
-        if (test::widgetCode(it.value(), test::headerOf(texts, it.key()))) {
-            windows += test::codeOnly(it.value());
-            continue;
-        }
-        // a function of the file that changes rows itself, or through another function of its file
-        // that does (a wrapper that checks and then calls the file's statement)
-        const QList<test::Function> functions = test::functions(it.key(), it.value());
-        QStringList writing;
-        for (const test::Function& f : functions)
-            if (!f.name.isEmpty() && !writing.contains(f.name) &&
-                (update.match(f.body).hasMatch() || guarded.match(f.code).hasMatch()))
-                writing << f.name;
-        for (bool grew = !writing.isEmpty(); grew;) {
-            grew = false;
-            for (const test::Function& f : functions)
-                if (!f.name.isEmpty() && !writing.contains(f.name) && test::callsAny(f.code, writing)) {
-                    writing << f.name;
-                    grew = true;
-                }
-        }
-        for (const QString& f : writing)
-            if (!stores.contains(f)) stores << f;
-    }
+    const test::WindowStores stores = test::windowStores(sourceDir());
     QStringList called;
-    for (const QString& s : stores)
-        if (test::callsAny(windows, {s})) called << s;
+    for (const QString& s : stores.writing)
+        if (test::callsAny(stores.windowCode, {s})) called << s;
     called.sort();
     return called;
 }
@@ -1411,13 +1380,7 @@ class TestEveryStore : public QObject {
     // store of a row with another field read again through the kept edits (storeKeepingTyping); and
     // each name listed above is a row with another field.
     void everyWindowKeepsTyping() {
-        QHash<QString, QString> texts;
-        for (const auto& f : test::sourceFiles(sourceDir())) texts.insert(f.path, f.text);
-        QList<test::Function> windows;
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            if (it.key().endsWith(QLatin1String(".cpp")) &&
-                test::widgetCode(it.value(), test::headerOf(texts, it.key())))
-                windows << test::functions(it.key(), it.value());
+        const QList<test::Function> windows = test::windowStores(sourceDir()).windowFunctions;
         const QStringList keeping = {QStringLiteral("storeKeepingTyping")};
         QStringList rows, wrong;
         for (const auto& [name, e] : stores()) {

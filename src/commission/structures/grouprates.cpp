@@ -85,7 +85,8 @@ QString szazalekTartomanyUzenet() {
     return QStringLiteral("A jutalék mértéke 0 és 100 közötti szám lehet!");
 }
 
-CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const CsoportJutUjSor& sor) {
+CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const db::Versioned<CsoportJutUjSor>& uj) {
+    const CsoportJutUjSor& sor = uj.record;
     if (sor.csoport < 1) return {csoportKotelezoUzenet(), CsoportJutMezo::Csoport};
     if (isBlankValue(sor.foBiztosito))
         return {masterdata::biztositoKotelezoUzenet(), CsoportJutMezo::FoBiztosito};
@@ -104,8 +105,7 @@ CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const CsoportJutUj
     const db::VersionedRow csoport = csoportVerzioSor(conn, sor.csoport);
     db::Transaction tx(conn);
     CsoportJutMentes eredmeny;
-    if (sor.csoportVerzio >= 0)
-        eredmeny.csoportVerzio = db::claimRowVersion(conn, csoport, sor.csoportVerzio);
+    if (uj.version >= 0) eredmeny.csoportVerzio = db::claimRowVersion(conn, csoport, uj.version);
     db::Procedures::call(conn, QStringLiteral("D_CsoportJutSzazalekok1"), {sor.csoport, fo, *tol});
     db::Procedures::call(conn, QStringLiteral("D_CsoportJutSzazalekok2"),
                          {sor.csoport, sz[0], sz[1], *tol, fo, sz[2], sz[3], sor.befolyt ? 1.0 : 0.0, sz[4],

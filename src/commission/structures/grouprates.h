@@ -5,6 +5,7 @@
 
 #include "db/clock.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QString>
@@ -39,8 +40,6 @@ struct CsoportJutUjSor {
     QString cascFennt, gfbFennt, lakFennt;  // maintenance %
     bool befolyt = false;
     bool jutalekAlapBefolyt = false;  // "A jutalék alapja a befolyt jutalék"
-    // the group's version (its row version) as the window read it; -1: not read
-    qint64 csoportVerzio = -1;
 };
 
 enum class CsoportJutMezo { Nincs, Csoport, FoBiztosito, ErvTol, Szazalek };
@@ -59,7 +58,7 @@ QString szazalekTartomanyUzenet();
 // with a decimal comma or point, an empty box 0), then records it: both procedures or neither.
 // A new set ends the group's earlier ones, so it is stored over the group's version read with the
 // list (db::RowChanged, and nothing stored, when another workstation changed the group or its
-// rates since).
-CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const CsoportJutUjSor& sor);
+// rates since); a version of -1 (the list not read) claims nothing.
+CsoportJutMentes csoportJutalekRogzites(db::Connection& conn, const db::Versioned<CsoportJutUjSor>& sor);
 
 }  // namespace kelvora::commission::structures

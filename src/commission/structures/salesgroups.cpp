@@ -86,7 +86,9 @@ void csoportMentes(db::Connection& conn, int muvelet, qint32 id, const QString& 
                               rowVersion, alap);
 }
 
-qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p) {
+qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const db::Versioned<CsoportParameterek>& adat,
+                              const db::LoadedValues& alap) {
+    const CsoportParameterek& p = adat.record;
     const QVariant kr = rata(p.kotesiRegi, false, "régi kötési");
     const QVariant ku = rata(p.kotesiUj, true, "új kötési");
     const QVariant fr = rata(p.fenntRegi, true, "régi fenntartási");
@@ -104,7 +106,7 @@ qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportPara
     const qint64 verzio = db::updateOverVersion(
         conn, csoport,
         QStringLiteral("ErvTol = ?, KotesiRegi = ?, KotesiUj = ?, FenntRegi = ?, FenntUj = ?, juttipus = ?"),
-        {tol, kr, ku, fr, fu, p.juttipus}, p.rowVersion);
+        {tol, kr, ku, fr, fu, p.juttipus}, adat.version, alap);
     t.commit();
     return verzio;
 }

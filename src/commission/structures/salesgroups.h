@@ -41,16 +41,17 @@ QStringList csoportOszlopok();
 struct CsoportParameterek {
     QString ervTol;  // the date field's text
     QString kotesiRegi, kotesiUj, fenntRegi, fenntUj;
-    int juttipus = 0;       // the selected table kind (0, 1, 2, 6, 7), 0 for none
-    qint64 rowVersion = 0;  // the group's version as the window read it
+    int juttipus = 0;  // the selected table kind (0, 1, 2, 6, 7), 0 for none
 };
 
 // Saves the payment parameters of the group `id`: a rate box must hold a number (a decimal comma
 // is a decimal separator; the old binding box may not be empty, the others give 0 empty); the date
-// is the field's first ten characters, empty for an empty field. Stored over the version read
-// (db::RowChanged when another workstation changed the group since). Throws db::DbError with the
-// reason, storing nothing; gives the group's version after the store.
-qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const CsoportParameterek& p);
+// is the field's first ten characters, empty for an empty field. Stored over the group's version
+// the window read (db::RowChanged when another workstation changed the group since; with `alap`,
+// csoportSor's values of the parameters' columns, only when it changed one of those). Throws
+// db::DbError with the reason, storing nothing; gives the group's version after the store.
+qint64 csoportParameterMentes(db::Connection& conn, qint32 id, const db::Versioned<CsoportParameterek>& p,
+                              const db::LoadedValues& alap = {});
 
 // The group's row as a store over its version names it ("„<nev>” csoport"); an empty `nev` reads
 // the stored name.

@@ -33,4 +33,32 @@ const FieldTable& salesGroupStoredFields() {
     return t;
 }
 
+const FieldTable& salesGroupParameterFields() {
+    using K = FieldKind;
+    // the rates are texts holding a number (a decimal comma or point), as the store reads them
+    // clang-format off
+    static const FieldTable t = {
+        {.control = "txtKotesiRegi", .caption = "Kötési, régi:", .place = {.group = "jutalek", .row = 1, .column = 1}, .column = "KotesiRegi", .conversion = Conversion::AmountComma},
+        {.control = "txtKotesiUj", .caption = "Kötési, új:", .place = {.group = "jutalek", .row = 1, .column = 2}, .column = "KotesiUj", .conversion = Conversion::AmountComma},
+        {.control = "txtFenntRegi", .caption = "Fenntartási, régi:", .place = {.group = "jutalek", .row = 2, .column = 1}, .column = "FenntRegi", .conversion = Conversion::AmountComma},
+        {.control = "txtFenntUj", .caption = "Fenntartási, új:", .place = {.group = "jutalek", .row = 2, .column = 2}, .column = "FenntUj", .conversion = Conversion::AmountComma},
+        {.control = "txtUjErvTol", .kind = K::Date, .caption = "Az új jutalék érvényes:", .place = {.group = "jutalek", .row = 3, .column = 2}, .column = "ErvTol", .captionName = "lblUjErv1"},
+    };
+    // clang-format on
+    return t;
+}
+
+const FieldTable& salesGroupParameterStoredFields() {
+    static const FieldTable t = [] {
+        FieldTable f = salesGroupParameterFields();
+        f.append({.control = "JTábla",
+                  .kind = FieldKind::CodeCombo,
+                  .caption = "Jutaléktábla:",
+                  .place = {.group = "jutalek", .row = 0},
+                  .column = "juttipus"});
+        return f;
+    }();
+    return t;
+}
+
 }  // namespace kelvora::commission::structures

@@ -52,7 +52,10 @@ QString magyarazatB() {
 }
 }  // namespace
 
-FrmCsoportok::FrmCsoportok(QWidget* parent) : QWidget(parent), csoportSzerkeszto_(salesGroupStoredFields()) {
+FrmCsoportok::FrmCsoportok(QWidget* parent)
+    : QWidget(parent),
+      csoportSzerkeszto_(salesGroupStoredFields()),
+      parameterSzerkeszto_(salesGroupParameterStoredFields()) {
     setObjectName(QStringLiteral("frmCsoportok"));
     setWindowTitle(caption());
     build();
@@ -179,14 +182,18 @@ QWidget* FrmCsoportok::jutalekFul() {
     lblUj = nevvel(new QLabel(QStringLiteral("új"), fraJutalek), "lblUj");
     lblKötési = nevvel(new QLabel(QStringLiteral("Kötési"), fraJutalek), "lblKötési");
     lblFenntartási = nevvel(new QLabel(QStringLiteral("Fenntarási"), fraJutalek), "lblFenntartási");
-    txtKotesiRegi = nevvel(new QLineEdit(fraJutalek), "txtKotesiRegi");
-    txtKotesiUj = nevvel(new QLineEdit(fraJutalek), "txtKotesiUj");
-    txtFenntRegi = nevvel(new QLineEdit(fraJutalek), "txtFenntRegi");
-    txtFenntUj = nevvel(new QLineEdit(fraJutalek), "txtFenntUj");
+    parameterMezok_ = std::make_unique<FieldForm>(fraJutalek, salesGroupParameterFields());
+    txtKotesiRegi = parameterMezok_->as<QLineEdit>(QStringLiteral("txtKotesiRegi"));
+    txtKotesiUj = parameterMezok_->as<QLineEdit>(QStringLiteral("txtKotesiUj"));
+    txtFenntRegi = parameterMezok_->as<QLineEdit>(QStringLiteral("txtFenntRegi"));
+    txtFenntUj = parameterMezok_->as<QLineEdit>(QStringLiteral("txtFenntUj"));
+    // the rates are labelled by their row and column; their own captions name them in messages
+    for (const char* k : {"txtKotesiRegi", "txtKotesiUj", "txtFenntRegi", "txtFenntUj"})
+        parameterMezok_->caption(QString::fromUtf8(k))->hide();
     lblUjErvTol = nevvel(new QLabel(QStringLiteral("Új jutalék:"), fraJutalek), "lblUjErvTol");
-    lblUjErv1 = nevvel(new QLabel(QStringLiteral("Az új jutalék érvényes:"), fraJutalek), "lblUjErv1");
+    lblUjErv1 = parameterMezok_->caption(QStringLiteral("txtUjErvTol"));
     lblUjErv2 = nevvel(new QLabel(QStringLiteral("-től"), fraJutalek), "lblUjErv2");
-    txtUjErvTol = nevvel(new DatumMezo(fraJutalek), "txtUjErvTol");
+    txtUjErvTol = parameterMezok_->as<DatumMezo>(QStringLiteral("txtUjErvTol"));
     g->addWidget(lblRégi, 0, 1);
     g->addWidget(lblUj, 0, 2);
     g->addWidget(lblKötési, 1, 0);
@@ -296,6 +303,44 @@ void FrmCsoportok::csoportErtekekBe(const EditValues& ertekek) {
         chkAktiv->setChecked(ertekek.value(QStringLiteral("chkAktiv")).toInt() == 1);
 }
 
+EditValues FrmCsoportok::parameterErtekek() const {
+    const CsoportParameterek p = parameterek();
+    return {{QStringLiteral("txtUjErvTol"), p.ervTol},   {QStringLiteral("txtKotesiRegi"), p.kotesiRegi},
+            {QStringLiteral("txtKotesiUj"), p.kotesiUj}, {QStringLiteral("txtFenntRegi"), p.fenntRegi},
+            {QStringLiteral("txtFenntUj"), p.fenntUj},   {QStringLiteral("JTábla"), p.juttipus}};
+}
+
+void FrmCsoportok::parameterErtekekBe(const EditValues& ertekek) {
+    const std::pair<const char*, QLineEdit*> szovegek[] = {{"txtUjErvTol", txtUjErvTol},
+                                                           {"txtKotesiRegi", txtKotesiRegi},
+                                                           {"txtKotesiUj", txtKotesiUj},
+                                                           {"txtFenntRegi", txtFenntRegi},
+                                                           {"txtFenntUj", txtFenntUj}};
+    for (const auto& [kulcs, mezo] : szovegek)
+        if (ertekek.contains(QString::fromUtf8(kulcs)))
+            mezo->setText(ertekek.value(QString::fromUtf8(kulcs)).toString());
+    if (ertekek.contains(QStringLiteral("JTábla"))) {
+        const int jt = ertekek.value(QStringLiteral("JTábla")).toInt();
+        for (int i : kTablak)
+            if (i == jt) {
+                JTábla[i]->setChecked(true);
+                JTábla_Click(i);
+            }
+    }
+}
+
+CsoportParameterek FrmCsoportok::parameterek() const {
+    CsoportParameterek p;
+    p.ervTol = txtUjErvTol->text();
+    p.kotesiRegi = txtKotesiRegi->text();
+    p.kotesiUj = txtKotesiUj->text();
+    p.fenntRegi = txtFenntRegi->text();
+    p.fenntUj = txtFenntUj->text();
+    for (int i : kTablak)
+        if (JTábla[i]->isChecked()) p.juttipus = i;
+    return p;
+}
+
 void FrmCsoportok::cmbCsoportok_Click() {
     guardAction(
         QStringLiteral("Hiba történt a csoport betöltése közben."),
@@ -304,6 +349,7 @@ void FrmCsoportok::cmbCsoportok_Click() {
             const db::ResultSet r = csoportSor(munkamenet().fo(), id);
             if (r.recordCount() == 0) {
                 csoportSzerkeszto_.clear();
+                parameterSzerkeszto_.clear();
                 grdCsoporttagok->setRows(0);
                 return;
             }
@@ -328,7 +374,10 @@ void FrmCsoportok::cmbCsoportok_Click() {
                         JTábla_Click(i);
                     }
                 fraJutaGombok->show();
+                // the parameters as read: the group's version, their stored values and as shown
+                parameterSzerkeszto_.load(r, 0, parameterErtekek());
             } else {
+                parameterSzerkeszto_.clear();
                 optJutalap[1]->setChecked(true);
                 fraBiztJut->show();
                 fraJutalek->hide();
@@ -417,6 +466,9 @@ void FrmCsoportok::CmdB_Click(int index) {
             break;
         case 4:
             parameterSzerkeszt(true);
+            // her typing from the parameters as their change begins
+            parameterSzerkeszto_.load(parameterSzerkeszto_.version(), parameterSzerkeszto_.storedBase(),
+                                      parameterErtekek());
             break;
         case 5:
             cmbCsoportok_Click();
@@ -426,30 +478,31 @@ void FrmCsoportok::CmdB_Click(int index) {
             guardAction(
                 QStringLiteral("Hiba történt a jutalékparaméterek mentése közben."),
                 [this] {
-                    CsoportParameterek p;
-                    p.ervTol = txtUjErvTol->text();
-                    p.kotesiRegi = txtKotesiRegi->text();
-                    p.kotesiUj = txtKotesiUj->text();
-                    p.fenntRegi = txtFenntRegi->text();
-                    p.fenntUj = txtFenntUj->text();
-                    for (int i : kTablak)
-                        if (JTábla[i]->isChecked()) p.juttipus = i;
-                    p.rowVersion = csoportVerzio_;
-                    bool ujraOlvas = false;
-                    if (!storeOrOfferReload(
-                            [&] {
-                                csoportVerzio_ =
-                                    csoportParameterMentes(munkamenet().fo(), valasztottCsoport(), p);
-                            },
-                            [&] { ujraOlvas = true; }, caption())) {
-                        // the parameters as another workstation stored them
-                        if (ujraOlvas) {
-                            cmbCsoportok_Click();
-                            parameterSzerkeszt(false);
-                        }
+                    // another workstation's change of the group since it was read: asked, and on Yes
+                    // the parameters as it stored them, in a change of them with the fields she
+                    // changed put back
+                    if (storeKeepingTyping(
+                            parameterSzerkeszto_, parameterMezok_.get(),
+                            {.store =
+                                 [this] {
+                                     csoportParameterMentes(munkamenet().fo(), valasztottCsoport(),
+                                                            parameterSzerkeszto_.over(parameterek()),
+                                                            parameterSzerkeszto_.storedBase());
+                                 },
+                             .reload =
+                                 [this] {
+                                     parameterSzerkeszt(false);
+                                     cmbCsoportok_Click();
+                                     return !parameterSzerkeszto_.isNew();
+                                 },
+                             .resume = [this] { CmdB_Click(4); },
+                             .values = [this] { return parameterErtekek(); },
+                             .put = [this](const EditValues& kept) { parameterErtekekBe(kept); }},
+                            caption(), this) != StoreOutcome::Stored)
                         return;
-                    }
                     parameterSzerkeszt(false);
+                    // the group as stored: its version and values for the next store of either part
+                    cmbCsoportok_Click();
                 },
                 caption());
             break;
@@ -508,12 +561,18 @@ void FrmCsoportok::cmbRogzites_Click() {
             s.lakFennt = txtLAKfennt->text();
             s.befolyt = chkBefolyt->isChecked();
             s.jutalekAlapBefolyt = ChkJutalékAlap->isChecked();
-            s.csoportVerzio = csoportVerzio_;
             CsoportJutMentes m;
             bool ujraOlvas = false;
-            if (!storeOrOfferReload([&] { m = csoportJutalekRogzites(munkamenet().fo(), s); },
-                                    [&] { ujraOlvas = true; }, caption())) {
-                // the group and its rates as another workstation stored them; the boxes keep what was typed
+            // A new set is no stored record she changes: nothing of it is merged with what another
+            // workstation stored. Refused (a set or the group stored since the list was read), she is
+            // told, and Yes reads the group and its sets again while the boxes keep what she typed:
+            // she sees what the other stored (a set of the same insurer hers would end) before she
+            // records hers again.
+            if (!storeOrOfferReload(
+                    [&] {
+                        m = csoportJutalekRogzites(munkamenet().fo(), {s, csoportVerzio_});
+                    },
+                    [&] { ujraOlvas = true; }, caption())) {
                 if (ujraOlvas) cmbCsoportok_Click();
                 return;
             }

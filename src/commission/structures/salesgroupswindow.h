@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commission/structures/salesgroups.h"
 #include "common/rules/recordeditor.h"
 #include "db/rowversion.h"
 
@@ -36,7 +37,8 @@ class FrmCsoportok : public QWidget {
     static QString caption() { return QStringLiteral("Csoportok beállítása"); }
 
     int CsoportMuvelet = 0;
-    qint64 csoportVerzio_ = 0;  // the chosen group's version as it was read (its parameters' stores)
+    // the chosen group's version as read with its rate sets: a new set is stored over it
+    qint64 csoportVerzio_ = 0;
 
     void Form_Load();
     void cmbCsoportok_Click();
@@ -50,8 +52,14 @@ class FrmCsoportok : public QWidget {
     // the chosen option's position), and putting them back.
     EditValues csoportErtekek() const;
     void csoportErtekekBe(const EditValues& ertekek);
-    // The group's name and active mark, made from their table.
+    // A kind-1 group's payment parameters as shown (salesGroupParameterFields(): the date's and the
+    // rates' texts, the chosen table kind's index), and putting them back.
+    EditValues parameterErtekek() const;
+    void parameterErtekekBe(const EditValues& ertekek);
+    // The group's name and active mark, made from their table; a kind-1 group's payment
+    // parameters, likewise.
     const FieldForm& mezok() const { return *mezok_; }
+    const FieldForm& parameterMezok() const { return *parameterMezok_; }
 
     QTabWidget* SSTab1 = nullptr;
     QComboBox* cmbCsoportok = nullptr;
@@ -101,9 +109,13 @@ class FrmCsoportok : public QWidget {
     void parameterSzerkeszt(bool be);
     void tagokTolt(qint32 id);
 
-    // the chosen group as read: its version, its stored values and its fields as its change began
+    // the chosen group as read: its version, its stored values and its fields as its change began;
+    // and the same of its payment parameters
     RecordEditor csoportSzerkeszto_;
+    RecordEditor parameterSzerkeszto_;
+    CsoportParameterek parameterek() const;
     std::unique_ptr<FieldForm> mezok_;
+    std::unique_ptr<FieldForm> parameterMezok_;
 };
 
 }  // namespace kelvora::commission::structures

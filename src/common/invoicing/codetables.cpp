@@ -108,8 +108,19 @@ db::ResultSet szotarTetelLista(db::Connection& conn, qint32 tkod) {
         {QString::number(tkod)});
 }
 
-qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod, const SzotarBevitel& b,
-                       const SzotarErtekek& e) {
+QStringList szotarTetelOszlopok() {
+    return {QStringLiteral("NEV"),
+            QStringLiteral("KOD"),
+            QStringLiteral("ERTEK"),
+            QStringLiteral("SZOVEG"),
+            QStringLiteral("TartozikSzamla"),
+            QStringLiteral("KovetelSzamla")};
+}
+
+qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod,
+                       const db::Versioned<SzotarBevitel>& bevitel, const SzotarErtekek& e,
+                       const db::LoadedValues& alap) {
+    const SzotarBevitel& b = bevitel.record;
     db::Transaction tx(conn);
     if (azon == 0) {
         kulcsZarolas(conn, QStringLiteral("szotar"));
@@ -126,13 +137,16 @@ qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod, const Szo
                                QStringLiteral("„%1” szótártétel").arg(b.nev.trimmed())},
                               QStringLiteral("NEV = ?, KOD = ?, ERTEK = ?, SZOVEG = ?, TartozikSzamla = ?, "
                                              "KovetelSzamla = ?"),
-                              {b.nev, b.kod, e.ertek, e.szoveg, b.tartozik, b.kovetel}, b.rowVersion);
+                              {b.nev, b.kod, e.ertek, e.szoveg, b.tartozik, b.kovetel}, bevitel.version,
+                              alap);
     }
     tx.commit();
     return azon;
 }
 
-qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev, qint64 rowVersion) {
+qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const db::Versioned<QString>& tipus,
+                       const db::LoadedValues& alap) {
+    const QString& nev = tipus.record;
     db::Transaction tx(conn);
     if (azon == 0) {
         kulcsZarolas(conn, QStringLiteral("szotartipus"));
@@ -144,7 +158,7 @@ qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev, qi
                                {QStringLiteral("AZON")},
                                {azon},
                                QStringLiteral("„%1” szótártípus").arg(nev.trimmed())},
-                              QStringLiteral("NEV = ?"), {nev}, rowVersion);
+                              QStringLiteral("NEV = ?"), {nev}, tipus.version, alap);
     }
     tx.commit();
     return azon;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,7 +46,6 @@ struct SzotarBevitel {
     qint32 reszletezes = 0;
     QString tartozik;
     QString kovetel;
-    qint64 rowVersion = -1;  // an entry's version as listed (db/rowversion.h)
 };
 
 // A check that stopped the save: the message and the box that gets the focus.
@@ -70,14 +70,20 @@ db::ResultSet szotarTipusLista(db::Connection& conn);
 // The entries of a kind ordered by name (every column); -1 gives none.
 db::ResultSet szotarTetelLista(db::Connection& conn, qint32 tkod);
 
+// The columns an entry's store writes: NEV, KOD, ERTEK, SZOVEG, TartozikSzamla, KovetelSzamla.
+QStringList szotarTetelOszlopok();
+
 // Stores an entry: a new row (AZON = highest of the whole table + 1) when `azon` is 0, else the
-// entry `azon` is rewritten over the version listed (`bevitel.rowVersion`; db::RowChanged when
-// another workstation changed it since). Texts as typed. Returns the entry's AZON. One transaction.
-qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod, const SzotarBevitel& bevitel,
-                       const SzotarErtekek& ertekek);
+// entry `azon` is rewritten over the version listed (db::RowChanged when another workstation
+// changed it since; with `alap`, the listed values of szotarTetelOszlopok(), only when it changed
+// one of those). Texts as typed. Returns the entry's AZON. One transaction.
+qint32 szotarTetelMent(db::Connection& conn, qint32 azon, qint32 tkod,
+                       const db::Versioned<SzotarBevitel>& bevitel, const SzotarErtekek& ertekek,
+                       const db::LoadedValues& alap = {});
 // Stores a kind: a new kind (AZON = highest + 1) when `azon` is 0, else renames kind `azon` over
-// the version listed.
-qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const QString& nev, qint64 rowVersion);
+// the version listed (with `alap`, its listed NEV: refused only when that changed since).
+qint32 szotarTipusMent(db::Connection& conn, qint32 azon, const db::Versioned<QString>& nev,
+                       const db::LoadedValues& alap = {});
 
 // Why a kind may not be removed: one of the kinds the program asks for by number, or a kind that
 // has entries; none when it may.

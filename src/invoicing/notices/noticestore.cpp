@@ -154,7 +154,8 @@ db::ResultSet contractNotices(db::Connection& conn, int contract) {
             "S.RENDSZAM, S.SZERZODO, S.FIZMOD, D.DE_ID, D.DE_SZLA, D.DE_CSEKK, D.DE_TIPUS, D.de_storno, ") +
             db::rowVersionSelected(QStringLiteral("D")) +
             QStringLiteral(
-                " FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = D.DE_SZERZID LEFT "
+                ", D.DE_OSSZEG FROM d_dijeloiras D INNER JOIN szerzek S ON S.\"Szerződéssorszám\" = "
+                "D.DE_SZERZID LEFT "
                 "JOIN "
                 "csekk_tetel T ON T.azon = D.DE_CSEKK LEFT JOIN CSEKK_FEJ F ON F.AZON = T.fej_azon LEFT JOIN "
                 "SZLASOR L ON L.AZON = D.DE_SZLA LEFT JOIN SZLA Z ON Z.AZON = L.SZLA WHERE D.DE_SZERZID = ? "
@@ -181,7 +182,9 @@ std::optional<Refusal> checkNoticeEntry(const NoticeEntry& e) {
     return std::nullopt;
 }
 
-std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& e, int& stored) {
+std::optional<Refusal> saveNotice(db::Connection& conn, const db::Versioned<NoticeEntry>& entry, int& stored,
+                                  const db::LoadedValues& alap) {
+    const NoticeEntry& e = entry.record;
     if (auto r = checkNoticeEntry(e)) return r;
     const QDate start = *legacy::parseDate(e.start.trimmed());
     const QDate end = *legacy::parseDate(e.end.trimmed());
@@ -201,7 +204,7 @@ std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& e, in
         try {
             db::updateOverVersion(conn, noticeRow(e.deId),
                                   QStringLiteral("DE_KEZD = ?, DE_VEG = ?, DE_OSSZEG = ?"),
-                                  {start, end, amount}, e.version);
+                                  {start, end, amount}, entry.version, alap);
         } catch (const db::RowChanged&) {
             if (!stillOpen()) return issued;
             throw;

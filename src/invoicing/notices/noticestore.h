@@ -33,7 +33,7 @@ QString noCollectedContractText();
 // The notices of one contract, newest start first: DE_KEZD, DE_VEG, DIJELOIR (the amount rounded to
 // 2 decimals), BEF (the cheque's payment id or the invoice's number), EDIJ, the contract, its
 // BIZTOSIT, MODOZAT, RENDSZAM, SZERZODO, FIZMOD, and DE_ID, DE_SZLA, DE_CSEKK, DE_TIPUS, de_storno,
-// the row version.
+// the row version, and DE_OSSZEG as stored (what a change of the notice is stored over).
 db::ResultSet contractNotices(db::Connection& conn, int contract);
 
 // A notice as the one-contract window's "OK" hands it over: a new notice of `contract` (deId 0)
@@ -44,7 +44,6 @@ struct NoticeEntry {
     QString start;
     QString end;
     QString amount;
-    qint64 version = 0;  // of a change: the notice's row version as the window listed it
 };
 
 // What a refused entry or job says, and the box to go back to (empty: none).
@@ -60,9 +59,11 @@ std::optional<Refusal> checkNoticeEntry(const NoticeEntry& entry);
 db::VersionedRow noticeRow(int deId);
 
 // Checks the entry, then inserts the notice (the next DE_ID under a table lock) or changes the
-// given one while it is unissued, over the version read: db::RowChanged when another workstation
-// changed it since. `stored` receives the notice's DE_ID.
-std::optional<Refusal> saveNotice(db::Connection& conn, const NoticeEntry& entry, int& stored);
+// given one while it is unissued, over the version the window listed it at: db::RowChanged when
+// another workstation changed it since (with `alap`, the listed values of DE_KEZD, DE_VEG and
+// DE_OSSZEG, only when it changed one of those). `stored` receives the notice's DE_ID.
+std::optional<Refusal> saveNotice(db::Connection& conn, const db::Versioned<NoticeEntry>& entry, int& stored,
+                                  const db::LoadedValues& alap = {});
 
 // Sets the cancel mark (de_storno 1) for good.
 void cancelNotice(db::Connection& conn, int deId);

@@ -1,12 +1,12 @@
 #include "invoicing/notices/noticewindow.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/rules/valuetext.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -64,7 +64,7 @@ QString dateCell(const QVariant& v) {
 
 }  // namespace
 
-FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent) {
+FrmDijeloiras::FrmDijeloiras(QWidget* parent) : QWidget(parent), szerkeszto_(noticeWindowFields()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(caption());
@@ -266,6 +266,7 @@ void FrmDijeloiras::parancs(int index) {
                     const auto p = proposalFor(conn, szerzodesek_.at(sz, 1).toString());
                     ujDijeloiras_ = true;
                     allapot_ = 1;
+                    szerkeszto_.clear();
                     if (p) {
                         TxtDKezd->setText(p->kezdes.isValid() ? legacy::dateText(p->kezdes) : QString());
                         TxtVég->setText(p->deKovdat.isValid() ? legacy::dateText(p->deKovdat) : QString());
@@ -287,51 +288,16 @@ void FrmDijeloiras::parancs(int index) {
                 case 2:
                     if (r >= 0) csakNyomtat();
                     break;
-                case 3: {
-                    if (allapot_ != 1) return;
-                    NoticeEntry e;
-                    e.deId = ujDijeloiras_ || r < 0 ? 0 : dijeloirasok_.at(r, kDeId).toInt();
-                    e.contract = aktualisSzerzodes();
-                    e.start = TxtDKezd->text();
-                    e.end = TxtVég->text();
-                    e.amount = TxtÖsszeg->text();
-                    if (e.deId > 0) e.version = dijeloirasok_.at(r, kVersion).toLongLong();
-                    if (!ujDijeloiras_ && e.deId == 0) return;
-                    int stored = 0;
-                    std::optional<Refusal> hiba;
-                    const auto ujraOlvas = [this] {  // the notice as the other workstation stored it
-                        ujDijeloiras_ = false;
-                        allapot_ = 0;
-                        dijeloirasListaTolt();
-                        dijeloirasMezokTolt();
-                    };
-                    if (!storeOrOfferReload([&] { hiba = saveNotice(conn, e, stored); }, ujraOlvas,
-                                            caption()))
-                        return;
-                    if (hiba) {
-                        showMessage(hiba->message, caption(), Icon::Critical);
-                        focusField(this, hiba->focus);
-                        return;
-                    }
-                    ujDijeloiras_ = false;
-                    allapot_ = 0;
-                    dijeloirasListaTolt();
-                    for (int i = 0; i < dijeloirasok_.recordCount(); ++i)
-                        if (dijeloirasok_.at(i, kDeId).toInt() == stored)
-                            FGData[1]->setRow(i + FGData[1]->fixedRows());
-                    dijeloirasMezokTolt();
+                case 3:
+                    if (allapot_ == 1) dijeloirasRogzit();
                     break;
-                }
                 case 4:
                     allapot_ = 0;
                     ujDijeloiras_ = false;
                     dijeloirasMezokTolt();
                     break;
                 case 5:
-                    if (r < 0) return;
-                    allapot_ = 1;
-                    ujDijeloiras_ = false;
-                    TxtDKezd->setFocus();
+                    if (r >= 0) modositasKezd();
                     break;
                 case 6:
                     if (r >= 0) storno();
@@ -351,6 +317,59 @@ void FrmDijeloiras::parancs(int index) {
         },
         caption());
     dijeloirasGombAllapot();
+}
+
+// The listed notice's change begun: its editor loaded as listed, its fields open.
+void FrmDijeloiras::modositasKezd() {
+    allapot_ = 1;
+    ujDijeloiras_ = false;
+    szerkeszto_.load(dijeloirasok_, dijeloirasSor(), editorValues(szerkeszto_, *mezok_));
+    dijeloirasGombAllapot();
+    TxtDKezd->setFocus();
+}
+
+void FrmDijeloiras::dijeloirasRogzit() {
+    const int r = dijeloirasSor();
+    const int deId = ujDijeloiras_ || r < 0 ? 0 : dijeloirasok_.at(r, kDeId).toInt();
+    if (!ujDijeloiras_ && deId == 0) return;
+    const int contract = aktualisSzerzodes();
+    int stored = 0;
+    std::optional<Refusal> hiba;
+    // another workstation's change of the notice since it was listed: asked, and on Yes the notice
+    // as it stored it, in a change of it with the fields she changed put back
+    const StoreOutcome kimenet = storeKeepingTyping(
+        szerkeszto_, mezok_.get(),
+        {.store =
+             [&] {
+                 const NoticeEntry e{deId, contract, TxtDKezd->text(), TxtVég->text(), TxtÖsszeg->text()};
+                 hiba = saveNotice(munkamenet().fo(), szerkeszto_.over(e), stored, szerkeszto_.storedBase());
+             },
+         .reload =
+             [&] {
+                 ujDijeloiras_ = false;
+                 allapot_ = 0;
+                 dijeloirasListaTolt();
+                 for (int i = 0; i < dijeloirasok_.recordCount(); ++i)
+                     if (dijeloirasok_.at(i, kDeId).toInt() == deId)
+                         FGData[1]->setRow(i + FGData[1]->fixedRows());
+                 dijeloirasMezokTolt();
+                 const int sor = dijeloirasSor();
+                 return sor >= 0 && dijeloirasok_.at(sor, kDeId).toInt() == deId;
+             },
+         .resume = [this] { modositasKezd(); }},
+        caption(), this);
+    if (kimenet != StoreOutcome::Stored) return;
+    if (hiba) {
+        showMessage(hiba->message, caption(), Icon::Critical);
+        focusField(this, hiba->focus);
+        return;
+    }
+    ujDijeloiras_ = false;
+    allapot_ = 0;
+    dijeloirasListaTolt();
+    for (int i = 0; i < dijeloirasok_.recordCount(); ++i)
+        if (dijeloirasok_.at(i, kDeId).toInt() == stored) FGData[1]->setRow(i + FGData[1]->fixedRows());
+    dijeloirasMezokTolt();
 }
 
 void FrmDijeloiras::kiallit() {

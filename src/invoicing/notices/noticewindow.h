@@ -4,6 +4,7 @@
 // entering and changing a notice, its cancel mark, issuing and printing the policyholder's
 // notices, reprinting, and cancelling a cheque or crediting an invoice.
 
+#include "common/rules/recordeditor.h"
 #include "db/resultset.h"
 
 #include <QWidget>
@@ -55,11 +56,15 @@ class FrmDijeloiras : public QWidget {
     void kiallit();
     void csakNyomtat();
     void storno();
+    void modositasKezd();
+    void dijeloirasRogzit();
 
     db::ResultSet szerzodesek_;
     db::ResultSet dijeloirasok_;
     int allapot_ = 0;
     bool ujDijeloiras_ = false;
+    // the notice being changed: its version as listed, its listed values and its fields as shown
+    RecordEditor szerkeszto_;
 };
 
 void registerNoticeWindow();

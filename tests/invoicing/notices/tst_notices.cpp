@@ -266,7 +266,7 @@ class TestNotices : public QObject {
         QFETCH(QString, message);
         test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
         int stored = 0;
-        const auto r = saveNotice(conn(), {0, 100, start, end, amount}, stored);
+        const auto r = saveNotice(conn(), {{0, 100, start, end, amount}, -1}, stored);
         QCOMPARE(r ? r->message : QString(), message);
         QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), message.isEmpty() ? 1 : 0);
         if (message.isEmpty()) {
@@ -280,14 +280,16 @@ class TestNotices : public QObject {
         test::contract(100, "K100", 5, 0, 4, 40000, QDate(2014, 1, 1));
         test::notice(1, 100, QDate(2014, 1, 1), QDate(2014, 4, 1), 10000);
         int stored = 0;
+        // (as listed at the version a new notice starts at)
         QVERIFY(!saveNotice(
             conn(),
-            {1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"), QStringLiteral("9000")},
+            {{1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"), QStringLiteral("9000")}, 0},
             stored));
         QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble(), 9000.0);
         QVERIFY(issueNotices(conn(), cheque(5)).issued());
         QVERIFY(saveNotice(
-            conn(), {1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"), QStringLiteral("1")},
+            conn(),
+            {{1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"), QStringLiteral("1")}, 1},
             stored));
         QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble(), 9000.0);
     }
@@ -306,10 +308,9 @@ class TestNotices : public QObject {
         };
         const auto change = [](db::Connection& c, const char* amount, qint64 version) {
             int stored = 0;
-            NoticeEntry e{1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"),
-                          QString::fromLatin1(amount)};
-            e.version = version;
-            return saveNotice(c, e, stored);
+            const NoticeEntry e{1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"),
+                                QString::fromLatin1(amount)};
+            return saveNotice(c, {e, version}, stored);
         };
         const auto amount = [] {
             return nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble();
@@ -534,7 +535,7 @@ class TestNotices : public QObject {
             const NoticeEntry e{0, 100, rng.bounded(2) ? text() : QStringLiteral("2014.01.01"),
                                 rng.bounded(2) ? text() : QStringLiteral("2014.02.01"), text()};
             const bool good = !checkNoticeEntry(e);
-            const auto r = saveNotice(conn(), e, stored);
+            const auto r = saveNotice(conn(), {e, -1}, stored);
             QCOMPARE(!r, good);
             if (good) ++expected;
             QCOMPARE(ncount(QStringLiteral("d_dijeloiras")), expected);
@@ -768,7 +769,7 @@ class TestNotices : public QObject {
             e.start = r.start;
             e.end = r.end.left(10);
             e.amount = r.amount;
-            QVERIFY(!saveNotice(conn(), e, id));
+            QVERIFY(!saveNotice(conn(), {e, -1}, id));
             if (!ofClient.contains(r.client)) clients << r.client;
             ofClient[r.client] << id;
         }

@@ -1,6 +1,7 @@
 // The premium-notice windows as an office uses them, from the main menu on a fresh database: one
 // contract's notices proposed, checked, stored, issued, printed and cancelled; the batch window's
 // selection, edit and save; the invoice and cheque search of the bank window.
+#include "common/rules/changedrecord.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/documentpicker.h"
 #include "common/widgets/grid.h"
@@ -150,7 +151,8 @@ class TestNoticeWindows : public QObject {
     }
 
     // A notice changed by another workstation after the window listed it: the window's change is
-    // refused with nothing stored, and Yes lists the notice again with the other one's amount.
+    // refused with nothing stored; Yes lists the notice again with the other one's end and the
+    // amount typed here kept over it, and stores both by that one store.
     void changeOverAnotherWorkstation() {
         test::contract(100, "K100", 5, 0, 4, 4938, QDate(2014, 1, 1));
         test::notice(1, 100, QDate(2014, 1, 1), QDate(2014, 4, 1), 1000);
@@ -163,20 +165,30 @@ class TestNoticeWindows : public QObject {
 
         db::Connection other;
         other.open(test::conn().connectionText());
-        NoticeEntry theirs{1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.04.01"),
-                           QStringLiteral("2000")};
-        theirs.version = contractNotices(other, 100).at(0, db::rowVersionColumn()).toLongLong();
+        const NoticeEntry theirs{1, 100, QStringLiteral("2014.01.01"), QStringLiteral("2014.05.01"),
+                                 QStringLiteral("1000")};
         int stored = 0;
-        QVERIFY(!saveNotice(other, theirs, stored));
+        QVERIFY(!saveNotice(
+            other, {theirs, contractNotices(other, 100).at(0, db::rowVersionColumn()).toLongLong()}, stored));
 
         test::ScriptedPrompter prompts;
-        prompts.answer(Answer::Yes);
+        prompts.answer(Answer::No);
         w->TxtÖsszeg->setText(QStringLiteral("3000"));
         w->CmdB[3]->click();
-        QCOMPARE(prompts.lastText(), db::rowChangedReloadQuestion(QStringLiteral("„1” díjelőírás")));
-        QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble(), 2000.0);
+        const QStringList question{reloadKeepingEditsQuestion(QStringLiteral("„1” díjelőírás"))};
+        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble(), 1000.0);
+        QCOMPARE(w->allapot(), 1);  // No: the change stays as typed
+        QCOMPARE(w->TxtÖsszeg->text(), QStringLiteral("3000"));
+        prompts.clear();
+        prompts.answer(Answer::Yes);
+        w->CmdB[3]->click();
+        QCOMPARE(prompts.texts(), question);
+        QCOMPARE(nval(QStringLiteral("SELECT DE_OSSZEG FROM d_dijeloiras")).toDouble(), 3000.0);
+        QCOMPARE(nval(QStringLiteral("SELECT DE_VEG FROM d_dijeloiras")).toDate(), QDate(2014, 5, 1));
         QCOMPARE(w->allapot(), 0);
-        QCOMPARE(w->TxtÖsszeg->text(), QStringLiteral("2000"));
+        QCOMPARE(w->TxtÖsszeg->text(), QStringLiteral("3000"));
+        QCOMPARE(w->TxtVég->text(), QStringLiteral("2014.05.01"));
     }
 
     // The policy-number search lands on the closest smaller number; the client search wraps.
