@@ -280,6 +280,35 @@ class TstDateInput : public QObject {
         QVERIFY_THROWS_EXCEPTION(legacy::RuntimeError, DatumLeptet(QDate(9999, 12, 31), one, 1));
     }
 
+    // A date the clerk emptied in the field stays empty when she goes to another window (or opens
+    // a menu) and comes back with the focus still in it; entering the field again fills it.
+    void emptiedDateStaysEmptyOverAnotherWindow() {
+        clock::Fixed morning(QDateTime(QDate(2014, 8, 5), QTime(10, 0)));
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* date = new QLineEdit(&window);
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(date);
+        layout->addWidget(other);
+        wireDateField(date);
+        window.show();
+        QVERIFY(test::waitActive(&window));
+        date->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(date->text(), QStringLiteral("2014.08.05"));
+        date->clear();
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(test::waitActive(&elsewhere));
+        window.activateWindow();
+        QVERIFY(test::waitActive(&window));
+        QCOMPARE(QApplication::focusWidget(), date);
+        QCOMPARE(date->text(), QString());
+        other->setFocus(Qt::TabFocusReason);
+        date->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(date->text(), QStringLiteral("2014.08.05"));
+    }
+
     // The procedures wired to a real line edit.
     void lineEditField() {
         clock::Fixed morning(QDateTime(QDate(2014, 8, 5), QTime(10, 0)));

@@ -92,6 +92,27 @@ class TstFocusInView : public QObject {
         QVERIFY(inView(w.field));
     }
 
+    // A field standing past the area's right edge, its text cursor just inside it, comes into view
+    // whole, its box not cut off.
+    void aFieldComesIntoViewWhole() {
+        QWidget window;
+        auto* l = new QVBoxLayout(&window);
+        auto* area = new QScrollArea;
+        l->addWidget(area);
+        auto* content = new QWidget;
+        content->resize(900, 100);
+        auto* field = new QLineEdit(content);
+        field->setGeometry(340, 10, 150, 24);
+        area->setWidget(content);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!inView(field));
+        focusField(field);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(inView(field));
+    }
+
     void aFieldOnADisabledPageOrHiddenIsLeftAlone() {
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(&w.window));

@@ -2205,7 +2205,14 @@ class TestEditorMerge : public QObject {
         test::ScriptedPrompter prompts;
         prompts.answerAlways(Answer::Yes);
         r.prepare();
-        std::unique_ptr<QWidget> w(r.open());
+        std::unique_ptr<QWidget> w;
+        // the window opened in front, as the clerk has it when she begins
+        const auto open = [&] {
+            w.reset(r.open());
+            w->window()->activateWindow();
+            QVERIFY(test::waitActive(w->window()));
+        };
+        open();
         const auto dateFields = [&] {
             QList<QLineEdit*> out;
             for (QLineEdit* e : w->findChildren<QLineEdit*>())
@@ -2240,7 +2247,7 @@ class TestEditorMerge : public QObject {
                 // the store requires a date: the record keeps its dates as loaded
                 w.reset();
                 r.prepare();
-                w.reset(r.open());
+                open();
                 continue;
             }
             QVERIFY2(r.stored_out(w.get()), qPrintable(prompts.texts().join(" | ")));

@@ -103,17 +103,20 @@ class DateFieldWiring final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != field_ || dateFieldPlain(options_, editorMode())) return false;
         switch (event->type()) {
-            case QEvent::FocusIn:
-                // Coming back to the window (or out of a menu) is not entering the field: a date the
-                // clerk emptied stays empty.
-                if (options_.fillToday == DateFill::OnFocus && !returning(static_cast<QFocusEvent*>(event)))
-                    DatumMezoMaiNapTolt(field_);
+            case QEvent::FocusIn: {
+                // Coming back to the window (or out of a menu) with the focus in the field is not
+                // entering it: a date the clerk emptied stays empty.
+                const bool back = away_ && stepsAside(static_cast<QFocusEvent*>(event)->reason());
+                away_ = false;
+                if (options_.fillToday == DateFill::OnFocus && !back) DatumMezoMaiNapTolt(field_);
                 typed_.startAfresh(field_->text());
                 return false;
+            }
             case QEvent::MouseButtonPress:
                 typed_.startAfresh(field_->text());
                 return false;
             case QEvent::FocusOut:
+                away_ = stepsAside(static_cast<QFocusEvent*>(event)->reason());
                 takeWholeTypedDate();
                 focusLeft(static_cast<QFocusEvent*>(event)->reason());
                 return false;
@@ -135,8 +138,9 @@ class DateFieldWiring final : public QObject {
     }
 
   private:
-    static bool returning(const QFocusEvent* event) {
-        return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    // The focus goes to another window or a menu and comes back from there.
+    static bool stepsAside(Qt::FocusReason reason) {
+        return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
     }
 
     // The editor mode of the window the field is on, which the session keeps.
@@ -229,6 +233,7 @@ class DateFieldWiring final : public QObject {
     QLineEdit* field_;
     DateFieldOptions options_;
     TypedDate typed_;
+    bool away_ = false;  // the field had the focus when its window or a menu took it
 };
 
 }  // namespace

@@ -23,7 +23,12 @@ void showInArea(QScrollArea* area, QWidget* control) {
             area->ensureWidgetVisible(frame, 0, 0);
             break;
         }
-    area->ensureWidgetVisible(control);
+    // the whole control with a little room around it (ensureWidgetVisible would bring only a line
+    // edit's text cursor into view, its box cut off at the area's edge)
+    constexpr int kRoom = 8;
+    const QPoint at = control->mapTo(content, QPoint(0, 0));
+    const int halfWidth = control->width() / 2, halfHeight = control->height() / 2;
+    area->ensureVisible(at.x() + halfWidth, at.y() + halfHeight, halfWidth + kRoom, halfHeight + kRoom);
 }
 
 // The field in view in every scroll area around it, the innermost first.

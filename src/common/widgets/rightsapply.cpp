@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
@@ -138,11 +139,12 @@ bool losesFocus(const QWidget* control, const QWidget* window,
     return false;
 }
 
-// The window's first control in its Tab order that can take the focus.
+// The window's first control in its Tab order that can take the focus (a scroll area holding part
+// of the window is no control).
 QWidget* firstFocusable(QWidget* window) {
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
         if (window->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) &&
-            w->isEnabled() && w->isVisibleTo(window))
+            w->isEnabled() && w->isVisibleTo(window) && !qobject_cast<QScrollArea*>(w))
             return w;
     return nullptr;
 }
