@@ -234,7 +234,7 @@ struct ReadAlone {
 ReadAlone readAlone(db::Connection& c, const QByteArray& bytes, const QString& path) {
     ReadAlone out;
     const auto row = readLayout(c, QStringLiteral("GEN"));
-    const PrepareResult prepared = prepareLayout(*row, false);
+    const PrepareResult prepared = prepareLayout(row->record, false);
     const PreparedLayout& layout = *prepared.layout;
     QList<QByteArray> lines = bytes.split('\n');
     if (lines.last().isEmpty()) lines.removeLast();
@@ -1720,7 +1720,7 @@ class TstStatementLoad : public QObject {
         test::insertLayout(c, QStringLiteral("GEN"), l);
         const auto row = readLayout(c, QStringLiteral("GEN"));
         QVERIFY(row);
-        auto texts = layoutTexts(*row);
+        auto texts = layoutTexts(row->record);
         QCOMPARE(texts[13], QString());  // a null shows empty
         QCOMPARE(texts[14], QStringLiteral("tab"));
         QVERIFY(!readLayout(c, QStringLiteral("AXA")));

@@ -298,7 +298,7 @@ class TstStatementWindow : public QObject {
         db::Connection other;
         other.open(c.connectionText());
         auto theirs = newLayoutTexts(insurer);
-        if (const auto read = readLayout(other, insurer)) theirs = layoutTexts(*read);
+        if (const auto read = readLayout(other, insurer)) theirs = layoutTexts(read->record);
         theirs[15] = QStringLiteral("5");
         saveOrAddLayout(other, insurer, theirs, std::nullopt);
         const auto firstLine = [&] {

@@ -230,7 +230,7 @@ class TestPayerList : public QObject {
         if (field == QLatin1String("date")) e.date = kToday.addDays(value.toInt());
         bool asked = false;
         const TypedPaymentOutcome out = recordTypedPayment(
-            test::fo(), e, [&](const QString&) { return asked = true; }, kToday);
+            test::fo(), {e, -1}, [&](const QString&) { return asked = true; }, kToday);
         QCOMPARE(out.message, message);
         QCOMPARE(out.refused, refused);
         QCOMPARE(out.recorded, recorded);
@@ -264,31 +264,31 @@ class TestPayerList : public QObject {
     void duplicatesAndForwarding() {
         const qint64 item = itemOf(20000);
         test::ScriptedPrompter prompts;
-        QVERIFY(recordTypedPayment(test::fo(), entry(PayerEntryKind::Unreadable, item), {}, kToday).recorded);
+        QVERIFY(recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, {}, kToday).recorded);
         QStringList asked;
         const auto no = [&](const QString& q) {
             asked << q;
             return false;
         };
         TypedPaymentOutcome out =
-            recordTypedPayment(test::fo(), entry(PayerEntryKind::Unreadable, item), no, kToday);
+            recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, no, kToday);
         QVERIFY(out.refused);
         QCOMPARE(asked, QStringList{duplicateIdentifierQuestion()});
         QCOMPARE(count("D_BefizetokOsszevontLista"), 1);
         TypedPayment edit = entry(PayerEntryKind::Unreadable, item);
         edit.editedRow = one("SELECT ID FROM D_BefizetokOsszevontLista");
-        edit.editedVersion = db::readRowVersion(
+        const qint64 listed = db::readRowVersion(
             test::fo(),
             {QStringLiteral("D_BefizetokOsszevontLista"), {QStringLiteral("ID")}, {edit.editedRow}, {}});
         edit.amountText = QStringLiteral("6000");
         asked.clear();
-        QVERIFY(recordTypedPayment(test::fo(), edit, no, kToday).recorded);
+        QVERIFY(recordTypedPayment(test::fo(), {edit, listed}, no, kToday).recorded);
         QVERIFY(asked.isEmpty());
         QCOMPARE(one("SELECT dijeloleg FROM D_BefizetokOsszevontLista").toDouble(), 6000.0);
         TypedPayment forward = entry(PayerEntryKind::Unreadable, item);
         forward.identifier = withCheckDigit(QStringLiteral("102010000002"));
         forward.forwarding = true;
-        QVERIFY(recordTypedPayment(test::fo(), forward, no, kToday).recorded);
+        QVERIFY(recordTypedPayment(test::fo(), {forward, -1}, no, kToday).recorded);
         const db::ResultSet rs = test::fo().query(
             QStringLiteral(
                 "SELECT dijeloleg, elutaltosszeg, FELAD, szerzodoneve, szerzcimirszam, szerzcimvaros, "
@@ -312,7 +312,7 @@ class TestPayerList : public QObject {
         const qint64 item = itemOf(10000);
         TypedPayment typed = entry(PayerEntryKind::Unreadable, item);
         typed.amountText = QStringLiteral("3000");
-        QVERIFY(recordTypedPayment(test::fo(), typed, {}, kToday).recorded);
+        QVERIFY(recordTypedPayment(test::fo(), {typed, -1}, {}, kToday).recorded);
         pendingList({{QStringLiteral("1020100000022"), 4000}, {QStringLiteral("  1020100000030"), 2999}});
         PayerListLoad load{item, QStringLiteral("5"), QDate(2014, 3, 6)};
         QCOMPARE(loadPayerList(test::fo(), load, {}).message, unbalancedPayerLoadText());
@@ -403,7 +403,7 @@ class TestPayerList : public QObject {
                 c.open(text);
                 opened.arrive_and_wait();
                 outcomes[n] = recordTypedPayment(
-                    c, entry(PayerEntryKind::Unreadable, first),
+                    c, {entry(PayerEntryKind::Unreadable, first), -1},
                     [&, n](const QString&) {
                         ++asked[n];
                         return false;
@@ -424,7 +424,7 @@ class TestPayerList : public QObject {
         asked[0] = 0;
         // typed again, the duplicate question comes
         QVERIFY(!recordTypedPayment(
-                     test::fo(), entry(PayerEntryKind::Unreadable, first),
+                     test::fo(), {entry(PayerEntryKind::Unreadable, first), -1},
                      [&](const QString&) {
                          ++asked[0];
                          return false;
@@ -676,7 +676,7 @@ class TestPayerList : public QObject {
     // Yes reads the list again, and the next change goes through.
     void typedPaymentChangedMeanwhile() {
         const qint64 item = itemOf(10000);
-        QVERIFY(recordTypedPayment(test::fo(), entry(PayerEntryKind::Unreadable, item), {}, kToday).recorded);
+        QVERIFY(recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, {}, kToday).recorded);
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
@@ -694,10 +694,10 @@ class TestPayerList : public QObject {
         other.open(test::fo().connectionText());
         TypedPayment changed = entry(PayerEntryKind::Unreadable, item);
         changed.editedRow = id;
-        changed.editedVersion = db::readRowVersion(
+        const qint64 listed = db::readRowVersion(
             other, {QStringLiteral("D_BefizetokOsszevontLista"), {QStringLiteral("ID")}, {id}, {}});
         changed.amountText = QStringLiteral("7000");
-        QVERIFY(recordTypedPayment(other, changed, {}, kToday).recorded);
+        QVERIFY(recordTypedPayment(other, {changed, listed}, {}, kToday).recorded);
         const auto amount = [] { return one("SELECT dijeloleg FROM D_BefizetokOsszevontLista").toDouble(); };
 
         test::ScriptedPrompter prompts;

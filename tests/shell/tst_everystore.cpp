@@ -331,8 +331,7 @@ void storeTypedPayment(db::Connection& c, const QString& name, qint64 v) {
     e.date = QDate(2014, 3, 1);
     e.item = 1;
     e.editedRow = 1;
-    e.editedVersion = v;
-    const payments::TypedPaymentOutcome out = payments::recordTypedPayment(c, e, {});
+    const payments::TypedPaymentOutcome out = payments::recordTypedPayment(c, {e, v}, {});
     if (!out.recorded) throw db::DbError(out.message);
 }
 

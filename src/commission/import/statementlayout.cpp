@@ -61,7 +61,7 @@ QString columnList(int count) {
 }
 }  // namespace
 
-std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& insurerCode) {
+std::optional<db::Versioned<StatementLayout>> readLayout(db::Connection& conn, const QString& insurerCode) {
     auto rs = conn.query(QStringLiteral("SELECT %1, %2 FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
                              .arg(columnList(kLayoutColumnCount), db::rowVersionSelected()),
                          {insurerCode});
@@ -71,8 +71,7 @@ std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& i
         const QVariant v = rs.at(0, i);
         l.values[i] = v.isNull() ? QVariant() : QVariant(v.toString());
     }
-    l.version = db::rowVersionOf(rs, 0);
-    return l;
+    return db::Versioned<StatementLayout>(l, db::rowVersionOf(rs, 0));
 }
 
 std::array<QString, kLayoutColumnCount> layoutTexts(const StatementLayout& layout) {

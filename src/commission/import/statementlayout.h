@@ -32,15 +32,14 @@ int layoutIndex(const QString& column);  // -1 for a name that is no layout colu
 // A layout row: each column's value, a null QVariant for a null.
 struct StatementLayout {
     std::array<QVariant, kLayoutColumnCount> values;
-    qint64 version = 0;  // the row's version as read
 
     bool isNull(int i) const { return values[i].isNull(); }
     QString text(int i) const { return values[i].toString(); }
     QVariant value(const QString& column) const;
 };
 
-// The row of the insurer with that code; nothing when it has none.
-std::optional<StatementLayout> readLayout(db::Connection& conn, const QString& insurerCode);
+// The row of the insurer with that code, with the version it was read at; nothing when it has none.
+std::optional<db::Versioned<StatementLayout>> readLayout(db::Connection& conn, const QString& insurerCode);
 // The editor's texts as display texts (a null gives the empty text).
 std::array<QString, kLayoutColumnCount> layoutTexts(const StatementLayout& layout);
 // Updates the insurer's row from the 28 texts as typed (the key from text 9, so a changed key moves

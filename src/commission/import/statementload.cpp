@@ -132,7 +132,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
                         req.caption, Icon::Warning);
             return out;
         }
-        const PrepareResult prepared = prepareLayout(*row, req.secondWindow);
+        const PrepareResult prepared = prepareLayout(row->record, req.secondWindow);
         if (!prepared.layout) return fail(Issue{*file, 0, QString(), prepared.error});
         const PreparedLayout& layout = *prepared.layout;
 
@@ -263,7 +263,7 @@ LoadOutcome loadStatement(db::Connection& conn, const LoadRequest& req, LoadUi& 
         }
         tx.commit();
         out.stored = sink.stored();
-        firstLineSetting = row->value(QStringLiteral("Elsosor")).toString();
+        firstLineSetting = row->record.value(QStringLiteral("Elsosor")).toString();
     } catch (const db::DbError& e) {
         return fail(Issue{*file, 0, QString(), e.description()});
     }

@@ -337,8 +337,9 @@ void StatementWindow::FőBizt_MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
         windowTitle());
 }
 
-void StatementWindow::showLayout(const QString& insurer, const std::optional<StatementLayout>& layout) {
-    showLayout(layout ? layoutTexts(*layout) : newLayoutTexts(insurer));
+void StatementWindow::showLayout(const QString& insurer,
+                                 const std::optional<db::Versioned<StatementLayout>>& layout) {
+    showLayout(layout ? layoutTexts(layout->record) : newLayoutTexts(insurer));
     openedInsurer_ = insurer;
     openedVersion_ = layout ? layout->version : kNoLayoutRead;
 }

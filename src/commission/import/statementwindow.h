@@ -97,7 +97,7 @@ class StatementWindow : public QWidget {
   private:
     QString insurerCode() const;
     // Shows the insurer's layout as read (none: the new layout's texts) in the editor.
-    void showLayout(const QString& insurer, const std::optional<StatementLayout>& layout);
+    void showLayout(const QString& insurer, const std::optional<db::Versioned<StatementLayout>>& layout);
     void showLayout(const std::array<QString, 28>& texts);
     QString openedLayoutKey_;  // the key field's text when the editor was opened
     QString openedInsurer_;    // the insurer whose layout the editor opened, and its version

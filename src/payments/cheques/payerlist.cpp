@@ -46,7 +46,9 @@ int payerStoredKind(PayerEntryKind k) {
     return 1;
 }
 
-void recordPayerRow(db::Connection& conn, const TypedPayment& e, const QVariant& document = QVariant()) {
+// The row through D_BefListaModosit; a changed row over the version its list read it at.
+void recordPayerRow(db::Connection& conn, const TypedPayment& e, qint64 version,
+                    const QVariant& document = QVariant()) {
     db::JobTransaction tx(conn, kPayerListJob);
     if (!e.editedRow.isNull())
         db::claimRowVersion(conn,
@@ -54,7 +56,7 @@ void recordPayerRow(db::Connection& conn, const TypedPayment& e, const QVariant&
                              {QStringLiteral("ID")},
                              {e.editedRow.toLongLong()},
                              QStringLiteral("%1 számú befizetés").arg(e.editedRow.toLongLong())},
-                            e.editedVersion);
+                            version);
     db::Procedures::call(conn, QStringLiteral("D_BefListaModosit"), befListaModositArguments(e, document));
     tx.commit();
 }
@@ -73,7 +75,7 @@ int rowsWithIdentifier(db::Connection& conn, const TypedPayment& e) {
                      .toInt();
 }
 
-TypedPaymentOutcome recordWithIdentifier(db::Connection& conn, const TypedPayment& e,
+TypedPaymentOutcome recordWithIdentifier(db::Connection& conn, const TypedPayment& e, qint64 version,
                                          const std::function<bool(const QString&)>& ask) {
     if (const QString problem = payerIdentifierProblem(e.identifier); !problem.isEmpty())
         return typedRefusal(problem);
@@ -87,12 +89,13 @@ TypedPaymentOutcome recordWithIdentifier(db::Connection& conn, const TypedPaymen
     // that the next "Rögzítés" asks about the duplicate.
     db::JobTransaction tx(conn, kPayerListJob);
     if (rowsWithIdentifier(conn, e) > same) return typedRefusal(db::claimLostText());
-    recordPayerRow(conn, e);
+    recordPayerRow(conn, e, version);
     tx.commit();
     return {.recorded = true};
 }
 
-TypedPaymentOutcome recordWithoutIdentifier(db::Connection& conn, const TypedPayment& e, const QDate& today) {
+TypedPaymentOutcome recordWithoutIdentifier(db::Connection& conn, const TypedPayment& e, qint64 version,
+                                            const QDate& today) {
     if (e.insurer.isEmpty()) return typedRefusal(QStringLiteral("Válaszd ki a biztosítót!"));
     if (e.mode.isEmpty()) return typedRefusal(QStringLiteral("Válassz módozatot!"));
     if (e.plate.size() != 6)
@@ -102,11 +105,12 @@ TypedPaymentOutcome recordWithoutIdentifier(db::Connection& conn, const TypedPay
     if (legacy::val(e.amountText) < 100) return typedRefusal(payerSmallAmountText());
     if (!payerDateInRange(e.date, today)) return typedRefusal(payerDateRangeText());
     if (e.item == 0) return typedRefusal(noBankItemText());
-    recordPayerRow(conn, e);
+    recordPayerRow(conn, e, version);
     return {.recorded = true};
 }
 
-TypedPaymentOutcome recordDocument(db::Connection& conn, const TypedPayment& e, const QDate& today) {
+TypedPaymentOutcome recordDocument(db::Connection& conn, const TypedPayment& e, qint64 version,
+                                   const QDate& today) {
     if (e.payerCode.isNull() || !e.payerChosen) return typedRefusal(choosePayerFromListText());
     if (legacy::val(e.amountText) < 100) return typedRefusal(payerSmallAmountText());
     if (!payerDateInRange(e.date, today)) return typedRefusal(payerDateRangeText());
@@ -125,7 +129,7 @@ TypedPaymentOutcome recordDocument(db::Connection& conn, const TypedPayment& e, 
     if (found.recordCount() == 0)
         return typedRefusal(invoice ? QStringLiteral("Érvénytelen számla!")
                                     : QStringLiteral("Érvénytelen csekk!"));
-    recordPayerRow(conn, e, found.at(0, 0));
+    recordPayerRow(conn, e, version, found.at(0, 0));
     return {.recorded = true};
 }
 
@@ -192,16 +196,17 @@ QVariantList befListaModositArguments(const TypedPayment& e, const QVariant& doc
     return a;
 }
 
-TypedPaymentOutcome recordTypedPayment(db::Connection& conn, const TypedPayment& entry,
+TypedPaymentOutcome recordTypedPayment(db::Connection& conn, const db::Versioned<TypedPayment>& entry,
                                        const std::function<bool(const QString&)>& ask, const QDate& today) {
-    switch (entry.kind) {
+    const TypedPayment& e = entry.record;
+    switch (e.kind) {
         case PayerEntryKind::Unreadable:
-            return recordWithIdentifier(conn, entry, ask);
+            return recordWithIdentifier(conn, e, entry.version, ask);
         case PayerEntryKind::WithoutIdentifier:
-            return recordWithoutIdentifier(conn, entry, today);
+            return recordWithoutIdentifier(conn, e, entry.version, today);
         case PayerEntryKind::Invoice:
         case PayerEntryKind::Cheque:
-            return recordDocument(conn, entry, today);
+            return recordDocument(conn, e, entry.version, today);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 // functions; the tab (payerlisttab.h) collects the values and shows the answers.
 
 #include "db/clock.h"
+#include "db/rowversion.h"
 #include "db/resultset.h"
 
 #include <QDate>
@@ -38,8 +39,7 @@ struct TypedPayment {
     QVariant payerCode;         // the picker's value, the client's code
     qint64 item = 0;            // the chosen bank item; 0 when none
     QString itemNumber;         // its kivonatszam
-    QVariant editedRow;         // the payer row being changed; null for a new one
-    qint64 editedVersion = -1;  // the version of that row as the list read it
+    QVariant editedRow;  // the payer row being changed; null for a new one
 };
 
 struct TypedPaymentOutcome {
@@ -54,10 +54,10 @@ QString duplicateIdentifierQuestion();
 // Checks the entry in the order its kind prescribes and records it through D_BefListaModosit,
 // in one job transaction. An identifier that another workstation stored meanwhile (after the
 // duplicate question was or was not asked) refuses the entry with db::claimLostText(). A changed
-// row is stored only over the version its list read: when another workstation stored it since,
-// db::RowChanged and nothing is stored. `ask`
-// answers the duplicate question; `today` is the day the date range is measured from.
-TypedPaymentOutcome recordTypedPayment(db::Connection& conn, const TypedPayment& entry,
+// row is stored only over the version its list read it at (the entry's version; -1 for a new row):
+// when another workstation stored it since, db::RowChanged and nothing is stored. `ask` answers
+// the duplicate question; `today` is the day the date range is measured from.
+TypedPaymentOutcome recordTypedPayment(db::Connection& conn, const db::Versioned<TypedPayment>& entry,
                                        const std::function<bool(const QString&)>& ask,
                                        const QDate& today = clock::today());
 

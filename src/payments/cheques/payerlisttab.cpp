@@ -423,16 +423,17 @@ void PayerListTab::saveEntry() {
     e.item = item.isNull() ? 0 : item.toLongLong();
     e.itemNumber = w_.chosenItemValue(QStringLiteral("kivonatszam")).toString();
     const int r = currentPayerRow();
+    qint64 version = -1;  // a new row
     if (ujFelvitel_ != -1 && r >= 0) {
         e.editedRow = w_.payerRows().at(r, QStringLiteral("ID"));
-        e.editedVersion = db::rowVersionOf(w_.payerRows(), r);
+        version = db::rowVersionOf(w_.payerRows(), r);
     }
     // a changed row over the version its list read: when another workstation stored it since, Yes
     // reads the list again and No keeps the entry as typed
     TypedPaymentOutcome out;
     if (!storeOrOfferReload(
             [&] {
-                out = recordTypedPayment(munkamenet().fo(), e,
+                out = recordTypedPayment(munkamenet().fo(), {e, version},
                                          [this](const QString& q) { return askYesNo(q, caption()); });
             },
             [&] {
