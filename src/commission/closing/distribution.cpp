@@ -106,19 +106,29 @@ Payees concludingAgent() {
     return p;
 }
 
+// The agent items that name received rows of the closing `rows` keeps (P2): the rows' items
+// written before the closing (the posting of loaded commission, a manual booking).
+QString itemsOfRows(const QString& rows) {
+    return QStringLiteral(
+               "SELECT J.\"JPriSorszám\" AS sorszam, J.JuUkKod AS agent FROM Jutalek J WHERE "
+               "J.\"JPriSorszám\" IN "
+               "(SELECT P2.\"Sorszám\" FROM jutprinc P2 WHERE %1)")
+        .arg(rows);
+}
+
 // Rule 4's items of the closing's rows (P.zaras_id) for `to`, in the order of the rows, then of
-// each row's payees. An agent that has an item of the row already (the posting of loaded
-// commission) is not paid a second time: the items of the closing's rows are looked up once.
-// `values`: the settlement day, the payout day and the closing.
-void insertAgentItems(db::Connection& conn, const Payees& to, const QVariantList& values) {
+// each row's payees. An agent that has an item of the row already (`paidBefore`: some row has
+// one) is not paid a second time: the items of the closing's rows are looked up once. `values`:
+// the settlement day, the payout day and the closing.
+void insertAgentItems(db::Connection& conn, const Payees& to, bool paidBefore, const QVariantList& values) {
     const QString ofClosing = QStringLiteral("P2.zaras_id = ?");
     const AgentPaySql pay = agentPaySql(to.agent, to.share, ofClosing);
     const QString kind = QStringLiteral("(CASE WHEN X.JUTTIPUS = 1 THEN 3 ELSE 4 END)");
-    const QString paid = QStringLiteral(
-                             " LEFT JOIN (SELECT DISTINCT J.\"JPriSorszám\" AS sorszam, J.JuUkKod AS agent "
-                             "FROM Jutalek J WHERE J.\"JPriSorszám\" IN (SELECT P2.\"Sorszám\" FROM "
-                             "jutprinc P2 WHERE %1)) E ON E.sorszam = P.\"Sorszám\" AND E.agent = %2")
-                             .arg(ofClosing, to.agent);
+    const QString paid = paidBefore ? QStringLiteral(
+                                          " LEFT JOIN (SELECT DISTINCT E0.sorszam, E0.agent FROM (%1) E0) "
+                                          "E ON E.sorszam = P.\"Sorszám\" AND E.agent = %2")
+                                          .arg(itemsOfRows(ofClosing), to.agent)
+                                    : QString();
     QString orderColumns, order;
     for (int i = 0; i < to.order.size(); ++i) {
         orderColumns += QStringLiteral(", %1 AS o%2").arg(to.order.at(i)).arg(i);
@@ -131,13 +141,17 @@ void insertAgentItems(db::Connection& conn, const Payees& to, const QVariantList
             "X.TERHVEGE, ?, 1, X.KOTOTTE, %4, %5, X.\"Sorszám\", ?, X.szerz, ? FROM (SELECT P.\"Sorszám\", "
             "P.MODKOD, P.KTVSZAM, P.EVESDIJ, P.OSSZEG, P.JUTALAP, P.SZAZALEK, P.TERHKEZD, P.TERHVEGE, "
             "P.KOTOTTE, P.JUTTIPUS, P.\"SzerződésSorszáma\" AS szerz, %6 AS agent, %7 AS share, %8 AS rate, "
-            "%9 AS alap%10 FROM jutprinc P%11%12%13 WHERE P.zaras_id = ? AND %14 AND NOT %15 AND E.sorszam "
-            "IS NULL) X ORDER BY X.\"Sorszám\"%16")
+            "%9 AS alap%10 FROM jutprinc P%11%12%13 WHERE P.zaras_id = ? AND %14 AND NOT %15%16%18) X ORDER "
+            "BY X.\"Sorszám\"%17")
             .arg(QString::fromUtf8(kItemColumns), itemPercentSql(QStringLiteral("X")),
                  itemAmountSql(conn, QStringLiteral("X")), kind, itemBaseSql(conn, QStringLiteral("X")),
                  to.agent, to.share, pay.rate, pay.base)
-            .arg(orderColumns, to.joins, pay.joins, paid, to.where, pay.paysNothing, order),
-        values + QVariantList{zaras, zaras, zaras});
+            .arg(orderColumns, to.joins, pay.joins, paid, to.where, pay.paysNothing,
+                 paidBefore ? QStringLiteral(" AND E.sorszam IS NULL") : QString(), order,
+                 // the server works a row's payee, share, rate and base out once: its planner would
+                 // copy their expressions into each column made of them
+                 conn.dialect().isPostgres() ? QStringLiteral(" OFFSET 0") : QString()),
+        values + (paidBefore ? QVariantList{zaras, zaras, zaras} : QVariantList{zaras, zaras}));
 }
 
 // D_JutalekKiosztas(@ElolegDatum, @IdoszakNev): one closing, all or nothing.
@@ -223,10 +237,15 @@ db::ResultSet jutalekKiosztas(db::Connection& conn, QVariantList& args) {
     // without any agent by its concluding agent. The server's planner is to see the agent items as
     // they are now before it plans the look-up of the rows' items among them, and the agents and
     // the three slots as they are (a table of three rows is never analysed by the server itself).
+    // Whether any row has an item already is asked first: most closings take none.
     for (const char* table : {"Jutalek", "Uzkot", kAgentSlotsTable})
         conn.refreshStatistics(QString::fromLatin1(table));
-    insertAgentItems(conn, contractAgents(), {today, until, zaras});
-    insertAgentItems(conn, concludingAgent(), {today, until, zaras});
+    const bool paidBefore = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT 1) E")
+                                            .arg(itemsOfRows(QStringLiteral("P2.zaras_id = ?"))),
+                                        {zaras})
+                                .toInt() > 0;
+    insertAgentItems(conn, contractAgents(), paidBefore, {today, until, zaras});
+    insertAgentItems(conn, concludingAgent(), paidBefore, {today, until, zaras});
 
     // Rule 5: the override commissions of the items just written. An item's period start is its
     // received row's (JuTerhK); the few override links lead, each finding its giver's items of the
