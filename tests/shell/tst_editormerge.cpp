@@ -1872,6 +1872,9 @@ using invoicing::FrmSzotar;
 QWidget* codeTableOn(const QString& kind, const QString& entry = QString()) {
     auto* w = new FrmSzotar;
     w->show();
+    // opened in front (its focus in the kinds' list), then the list clicked, as the clerk does
+    w->activateWindow();
+    test::waitActive(w);
     const auto choose = [](Racs* g, const QString& name) {
         for (int r = g->fixedRows(); r < g->rows(); ++r)
             if (g->textMatrix(r, 1) == name) g->setRow(r);
@@ -2222,7 +2225,9 @@ class TestEditorMerge : public QObject {
     void emptyDatesStayEmpty_data() {
         QTest::addColumn<int>("row");
         const QVector<EditorRow> rows = editorRows();
-        for (int r = 0; r < rows.size(); ++r) QTest::addRow("%s", qPrintable(rows[r].name)) << r;
+        test::PartRows part;
+        for (int r = 0; r < rows.size(); ++r)
+            if (part.takes()) QTest::addRow("%s", qPrintable(rows[r].name)) << r;
     }
     void emptyDatesStayEmpty() {
         QFETCH(int, row);
