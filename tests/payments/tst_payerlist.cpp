@@ -264,7 +264,8 @@ class TestPayerList : public QObject {
     void duplicatesAndForwarding() {
         const qint64 item = itemOf(20000);
         test::ScriptedPrompter prompts;
-        QVERIFY(recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, {}, kToday).recorded);
+        QVERIFY(recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, {}, kToday)
+                    .recorded);
         QStringList asked;
         const auto no = [&](const QString& q) {
             asked << q;
@@ -676,7 +677,8 @@ class TestPayerList : public QObject {
     // Yes reads the list again, and the next change goes through.
     void typedPaymentChangedMeanwhile() {
         const qint64 item = itemOf(10000);
-        QVERIFY(recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, {}, kToday).recorded);
+        QVERIFY(recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, {}, kToday)
+                    .recorded);
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
         FoAblak& main = FoAblak::peldany();
         main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();

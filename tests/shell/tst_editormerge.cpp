@@ -65,8 +65,8 @@
 #include "payments/bank/statementpanel.h"
 #include "payments/settlement/refundwindow.h"
 #include "scriptedprompter.h"
-#include "testpart.h"
 #include "shell/registration.h"
+#include "testpart.h"
 #include "windowstores.h"
 #include "windowwaits.h"
 #include "workstation.h"
@@ -1976,7 +1976,8 @@ const QHash<QString, QString>& notTypedInto() {
     static const QHash<QString, QString> s = {
         {QStringLiteral("csoportJutalekRogzites"), newRow},
         {QStringLiteral("biztJutRogzites"), newRow},
-        {QStringLiteral("szamlaszamKapcsol"), QStringLiteral("a bank account linked to a listed insurer by a double-click")},
+        {QStringLiteral("szamlaszamKapcsol"),
+         QStringLiteral("a bank account linked to a listed insurer by a double-click")},
         {QStringLiteral("szotarTipusTorol"), QStringLiteral("a deletion of a listed kind")},
         {QStringLiteral("storeSettlement"),
          QStringLiteral("a listed invoice's settlement, its date and amount asked in a dialog of their own")},
@@ -1991,10 +1992,13 @@ const QHash<QString, QString>& notTypedInto() {
 // dropped: each is to be moved to the editor's turn and given its row above, and leaves this list.
 const QHash<QString, QString>& stillToldAndReadAgain() {
     static const QHash<QString, QString> s = {
-        {QStringLiteral("storeLine"), QStringLiteral("the invoice window's line, over the invoice's version")},
-        {QStringLiteral("deleteLine"), QStringLiteral("the invoice window's line deletion, over the invoice's version")},
+        {QStringLiteral("storeLine"),
+         QStringLiteral("the invoice window's line, over the invoice's version")},
+        {QStringLiteral("deleteLine"),
+         QStringLiteral("the invoice window's line deletion, over the invoice's version")},
         {QStringLiteral("saveOrAddLayout"), QStringLiteral("the commission statement layout editor")},
-        {QStringLiteral("recordTypedPayment"), QStringLiteral("the payer tab's typed payment, when a row is changed")},
+        {QStringLiteral("recordTypedPayment"),
+         QStringLiteral("the payer tab's typed payment, when a row is changed")},
     };
     return s;
 }
@@ -2104,9 +2108,9 @@ class TestEditorMerge : public QObject {
                 if (rows[r].fields[f].a == rows[r].fields[f].b) continue;  // a check box: one other state
                 for (const bool mine : {true, false})
                     if (part.takes())
-                        QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
-                                  mine ? "hers" : "the stored one")
-                        << r << f << mine;
+                        QTest::addRow("%s: %s, %s", qPrintable(rows[r].name),
+                                      qPrintable(rows[r].fields[f].key), mine ? "hers" : "the stored one")
+                            << r << f << mine;
             }
     }
     void oneFieldChosen() {
@@ -2164,8 +2168,8 @@ class TestEditorMerge : public QObject {
             for (const bool again : {true, false})
                 if (part.takes())
                     QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
-                              again ? "Yes" : "No")
-                    << r << f << again;
+                                  again ? "Yes" : "No")
+                        << r << f << again;
         }
     }
     void refusedAgainAskedAgain() {
