@@ -1,6 +1,7 @@
 #include "db/rowversion.h"
 
 #include "db/connection.h"
+#include "db/numbervalue.h"
 #include "db/schema.h"
 
 #include <QMutex>
@@ -144,23 +145,7 @@ LoadedValues readLoadedValues(Connection& conn, const VersionedRow& row, const Q
 
 bool sameStoredValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    auto number = [](const QVariant& v) {
-        switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Double:
-            case QMetaType::Float:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Bool:
-                return true;
-            default:
-                return false;
-        }
-    };
-    if (number(a) && number(b)) return a.toDouble() == b.toDouble();
+    if (holdsNumber(a) && holdsNumber(b)) return a.toDouble() == b.toDouble();
     if (a.typeId() == b.typeId()) return a == b;
     return a.toString() == b.toString();
 }

@@ -2,6 +2,7 @@
 
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy_p.h"
+#include "db/numbervalue.h"
 
 #include <cmath>
 #include <limits>
@@ -130,32 +131,9 @@ bool isNumeric(const QString& text) {
     return numericValue(text).has_value();
 }
 
-namespace {
-bool isNumberType(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            return true;
-        default:
-            return false;
-    }
-}
-}  // namespace
-
 bool isNumeric(const QVariant& value) {
     if (isNullValue(value)) return false;
-    if (value.typeId() == QMetaType::Bool || isNumberType(value)) return true;
+    if (value.typeId() == QMetaType::Bool || db::holdsNumber(value)) return true;
     if (value.typeId() == QMetaType::QString) return isNumeric(value.toString());
     return false;
 }
@@ -164,7 +142,7 @@ double toDouble(const QVariant& value) {
     if (isNullValue(value))
         throw RuntimeError(RuntimeError::InvalidUseOfNull, QStringLiteral("Érvénytelen a Null használata"));
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1.0 : 0.0;
-    if (isNumberType(value)) return value.toDouble();
+    if (db::holdsNumber(value)) return value.toDouble();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
         const double days = static_cast<double>(detail::serialEpoch().daysTo(dt.date()));

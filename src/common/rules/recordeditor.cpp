@@ -2,6 +2,7 @@
 
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
+#include "db/numbervalue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,23 +14,6 @@ namespace {
 
 bool isNoHeldValue(const QVariant& v) {
     return !v.isValid() || v.isNull() || isEmptyTextValue(v);
-}
-
-bool isNumberValue(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Bool:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // An amount's text as a number: blanks between thousands dropped, a comma or a point as the decimal
@@ -46,7 +30,7 @@ std::optional<double> amountTextNumber(const QString& text) {
 }
 
 QVariant heldNumber(const QVariant& v) {
-    if (isNumberValue(v)) return v.toDouble();
+    if (db::holdsNumber(v)) return v.toDouble();
     const QString t = v.toString().trimmed();
     if (const auto d = amountTextNumber(t)) return *d;
     return t;
@@ -68,7 +52,7 @@ QVariant heldDate(const QVariant& v) {
 // insurers, keyed by its own key negated).
 QVariant heldKey(const QVariant& v) {
     const auto key = [](double d) { return d == -1 ? QVariant() : QVariant(d); };
-    if (isNumberValue(v)) return key(v.toDouble());
+    if (db::holdsNumber(v)) return key(v.toDouble());
     const QString t = v.toString().trimmed();
     if (legacy::isNumeric(t)) return key(*legacy::numericValue(t));
     return t;
@@ -104,7 +88,7 @@ QVariant heldValue(const FieldSpec& f, const QVariant& v) {
             held = heldKey(v);
             break;
         case FieldKind::Check:
-            held = (isNumberValue(v) ? v.toDouble() != 0 : legacy::val(v.toString()) != 0) ? 1 : 0;
+            held = (db::holdsNumber(v) ? v.toDouble() != 0 : legacy::val(v.toString()) != 0) ? 1 : 0;
             break;
         case FieldKind::Text:
             // a text field that holds an amount or a date (its conversion says so) holds it as such
@@ -116,13 +100,13 @@ QVariant heldValue(const FieldSpec& f, const QVariant& v) {
                 held = heldDate(v);
                 break;
             }
-            held = isNumberValue(v) ? QVariant(v.toDouble()) : QVariant(v.toString().trimmed());
+            held = db::holdsNumber(v) ? QVariant(v.toDouble()) : QVariant(v.toString().trimmed());
             break;
         case FieldKind::MultiLine:
         case FieldKind::Display:
         case FieldKind::Grid:
         case FieldKind::Button:
-            held = isNumberValue(v) ? QVariant(v.toDouble()) : QVariant(v.toString().trimmed());
+            held = db::holdsNumber(v) ? QVariant(v.toDouble()) : QVariant(v.toString().trimmed());
             break;
     }
     return isNoHeldValue(held) ? QVariant() : held;
@@ -132,7 +116,7 @@ bool sameHeldValue(const FieldSpec* f, const QVariant& a, const QVariant& b) {
     if (!f) return sameText(a, b);
     const QVariant x = heldValue(*f, a), y = heldValue(*f, b);
     if (x.isNull() || y.isNull()) return x.isNull() && y.isNull();
-    if (isNumberValue(x) && isNumberValue(y)) return sameHeldNumber(x.toDouble(), y.toDouble());
+    if (db::holdsNumber(x) && db::holdsNumber(y)) return sameHeldNumber(x.toDouble(), y.toDouble());
     if (x.typeId() == y.typeId()) return x == y;
     return x.toString() == y.toString();
 }
