@@ -6,8 +6,8 @@
 // functions; the tab (payerlisttab.h) collects the values and shows the answers.
 
 #include "db/clock.h"
-#include "db/rowversion.h"
 #include "db/resultset.h"
+#include "db/rowversion.h"
 
 #include <QDate>
 #include <QString>
@@ -36,10 +36,13 @@ struct TypedPayment {
     QString payerName;         // the picker row's columns 0, 1 (postcode, town, street) and 2
     QVariant payerAddress;
     QString payerHidden;
-    QVariant payerCode;         // the picker's value, the client's code
-    qint64 item = 0;            // the chosen bank item; 0 when none
-    QString itemNumber;         // its kivonatszam
+    QVariant payerCode;  // the picker's value, the client's code
+    qint64 item = 0;     // the chosen bank item; 0 when none
+    QString itemNumber;  // its kivonatszam
     QVariant editedRow;  // the payer row being changed; null for a new one
+    // the changed row's values as its list read them (payerRowStoredColumns()): stored over a
+    // version another job moved without changing them all the same; empty: over its version only
+    db::LoadedValues stored;
 };
 
 struct TypedPaymentOutcome {
