@@ -7,9 +7,11 @@
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementwindow.h"
 #include "commission/import/statementwindowfields.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/rights.h"
 #include "common/rules/workstation.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/windowregistry.h"
@@ -98,10 +100,19 @@ class TstStatementWindow : public QObject {
     void builtFromTheFieldTable() {
         const QStringList table = test::fieldTableCheck(statementWindowFields());
         QVERIFY2(table.isEmpty(), qPrintable(table.join(QLatin1Char('\n'))));
+        const QStringList layoutTable = test::fieldTableCheck(layoutEditorFields());
+        QVERIFY2(layoutTable.isEmpty(), qPrintable(layoutTable.join(QLatin1Char('\n'))));
         for (auto kind : {StatementWindow::Kind::Check, StatementWindow::Kind::Electronic}) {
             StatementWindow w(kind);
             const QStringList window = test::windowFieldProblems(&w, w.mezok());
             QVERIFY2(window.isEmpty(), qPrintable(window.join(QLatin1Char('\n'))));
+            // the layout editor's boxes from their own table, each under its column's caption
+            const QStringList layout = test::windowFieldProblems(w.Frame1, w.layoutForm());
+            QVERIFY2(layout.isEmpty(), qPrintable(layout.join(QLatin1Char('\n'))));
+            for (int i = 0; i < kLayoutColumnCount; ++i) {
+                QCOMPARE(w.layoutForm().control(fieldKey("txtAdat", i)), w.txtAdat[i]);
+                QCOMPARE(w.Label2[i]->text(), layoutColumns()[i].caption);
+            }
             QCOMPARE(tagOf(w.Command5), QStringLiteral("[%1]").arg(itemDeletionRight()));
             QVERIFY(w.Frame1->isAncestorOf(w.cmdMegsem));
             QCOMPARE(test::inFocusOrder(&w, test::controlsInTableOrder(w.mezok())),
@@ -164,7 +175,9 @@ class TstStatementWindow : public QObject {
         QCOMPARE(w.txtAdat[14]->text(), QStringLiteral("tab"));
         QCOMPARE(w.txtAdat[13]->text(), QString());  // null shows empty
         QCOMPARE(w.Label2[27]->text(), QStringLiteral("Nullák levétele"));
-        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("txtAdat_9"))->text(), QStringLiteral("GEN"));
+        QLineEdit* key = w.layoutForm().as<QLineEdit>(fieldKey("txtAdat", 9));
+        QVERIFY(key && key == w.txtAdat[9]);
+        QCOMPARE(key->text(), QStringLiteral("GEN"));
 
         // Cancel keeps the texts and stores nothing; save stores and hides.
         w.txtAdat[15]->setText(QStringLiteral("3"));
@@ -271,17 +284,21 @@ class TstStatementWindow : public QObject {
     }
 
     // Two workstations on one layout: the editor read the layout before the other stored a first
-    // line of its own; the editor's save is refused over the version it read, the other's value
-    // kept (No keeps the editor open as typed); Yes shows the stored layout, whose save then goes
-    // through. A layout another workstation added for an insurer the editor opened without one is
-    // refused the same way.
+    // line and a separator of its own; the editor's save (a first line of hers) is refused over the
+    // version it read (No keeps the editor open as typed, the other's values stored). Yes reads the
+    // layout again: the separator only the other changed stays as stored, the first line both
+    // changed is offered alone, by its caption, and the answer is stored at once. A layout another
+    // workstation added for an insurer the editor opened without one is refused and merged the same way.
     void twoWorkstationsOnOneLayout_data() {
         QTest::addColumn<QString>("insurer");
-        QTest::newRow("changed meanwhile") << "GEN";
-        QTest::newRow("added meanwhile") << "AHB";
+        QTest::addColumn<bool>("mine");
+        QTest::newRow("changed meanwhile, hers kept") << "GEN" << true;
+        QTest::newRow("changed meanwhile, the stored one kept") << "GEN" << false;
+        QTest::newRow("added meanwhile, hers kept") << "AHB" << true;
     }
     void twoWorkstationsOnOneLayout() {
         QFETCH(QString, insurer);
+        QFETCH(bool, mine);
         db::Connection& c = munkamenet().fo();
         StatementWindow w(StatementWindow::Kind::Electronic);
         w.show();
@@ -300,36 +317,47 @@ class TstStatementWindow : public QObject {
         auto theirs = newLayoutTexts(insurer);
         if (const auto read = readLayout(other, insurer)) theirs = layoutTexts(read->record);
         theirs[15] = QStringLiteral("5");
+        theirs[14] = QStringLiteral(";");
         saveOrAddLayout(other, insurer, theirs, std::nullopt);
-        const auto firstLine = [&] {
+        const auto column = [&](const char* name) {
             return c
-                .scalar(QStringLiteral("SELECT Elsosor FROM D_BiztJutalek_Param WHERE FoBiztKod = ?"),
+                .scalar(QStringLiteral("SELECT %1 FROM D_BiztJutalek_Param WHERE FoBiztKod = ?")
+                            .arg(QString::fromLatin1(name)),
                         {insurer})
                 .toString();
         };
+        QStringList offered;
+        setModalHandler([&](QDialog& dlg) {
+            if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg)) {
+                for (int i = 0; k->mineButton(i); ++i)
+                    offered << k->findChild<QLabel*>(QStringLiteral("field%1").arg(i))->text();
+                (mine ? k->mineButton(0) : k->storedButton(0))->setChecked(true);
+            }
+            dlg.accept();
+        });
+        auto noHandler = qScopeGuard([] { setModalHandler({}); });
         w.txtAdat[15]->setText(QStringLiteral("9"));
         test::ScriptedPrompter p;
         p.answer(Answer::No);
         QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
-        const QString question = db::rowChangedReloadQuestion(layoutVersionRow(insurer).record);
-        QCOMPARE(p.texts(), QStringList{question});
-        QCOMPARE(firstLine(), QStringLiteral("5"));
+        const QStringList question{reloadKeepingEditsQuestion(layoutVersionRow(insurer).record)};
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(column("Elsosor"), QStringLiteral("5"));
         QVERIFY(w.Frame1->isVisible());
         QCOMPARE(w.txtAdat[15]->text(), QStringLiteral("9"));
+        QCOMPARE(offered, QStringList());
         p.clear();
         p.answer(Answer::Yes);
         QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
-        QCOMPARE(p.texts(), QStringList{question});
-        QCOMPARE(w.txtAdat[15]->text(), QStringLiteral("5"));
+        QCOMPARE(p.texts(), question);
+        QCOMPARE(offered, QStringList{QStringLiteral("Elsősor")});
+        QVERIFY(!w.Frame1->isVisible());
+        QCOMPARE(column("Elsosor"), mine ? QStringLiteral("9") : QStringLiteral("5"));
+        QCOMPARE(column("Elvalaszto"), QStringLiteral(";"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM D_BiztJutalek_Param WHERE FoBiztKod = ?"),
                           {insurer})
                      .toInt(),
                  1);
-        p.clear();
-        w.txtAdat[15]->setText(QStringLiteral("9"));
-        QTest::mouseClick(w.cmdRogzit, Qt::LeftButton);
-        QCOMPARE(p.texts(), QStringList());
-        QCOMPARE(firstLine(), QStringLiteral("9"));
     }
 
     // A fresh database lists no insurer; the new-layout button opens the editor for any insurer of

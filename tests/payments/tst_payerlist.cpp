@@ -3,6 +3,7 @@
 // at once), the two lists, the completion from contracts and online offers with the insurer
 // names, and the road through the window's payer-list tab from the main menu.
 #include "bankfixture.h"
+#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/session.h"
@@ -10,6 +11,7 @@
 #include "common/widgets/datefield.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
+#include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
 #include "db/claim.h"
@@ -37,6 +39,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <barrier>
@@ -672,9 +676,11 @@ class TestPayerList : public QObject {
         QCOMPARE(count("D_BefizetokOsszevontLista", "BANKKIVONATID = ?", {item}), 1);
     }
 
-    // Another workstation changes a typed payment after this window listed it: the window's change
-    // is refused with the shared question instead of storing over it; No keeps the entry as typed,
-    // Yes reads the list again, and the next change goes through.
+    // Another workstation changes a typed payment's amount after this window listed it: the
+    // window's change (the amount and the payment day) is refused with the shared question instead
+    // of storing over it; No keeps the entry as typed. Yes reads the list again: the day only she
+    // changed goes back, the amount both changed is offered alone, and what she keeps is stored at
+    // once. The next change goes through.
     void typedPaymentChangedMeanwhile() {
         const qint64 item = itemOf(10000);
         QVERIFY(recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, {}, kToday)
@@ -701,10 +707,23 @@ class TestPayerList : public QObject {
         changed.amountText = QStringLiteral("7000");
         QVERIFY(recordTypedPayment(other, {changed, listed}, {}, kToday).recorded);
         const auto amount = [] { return one("SELECT dijeloleg FROM D_BefizetokOsszevontLista").toDouble(); };
+        const auto day = [] {
+            return one("SELECT BankkivonatDatum FROM D_BefizetokOsszevontLista").toDate();
+        };
 
+        QStringList offered;
+        setModalHandler([&](QDialog& dlg) {
+            if (auto* k = qobject_cast<KeptValuesDialog*>(&dlg)) {
+                for (int i = 0; k->mineButton(i); ++i)
+                    offered << k->findChild<QLabel*>(QStringLiteral("field%1").arg(i))->text();
+                k->storedButton(0)->setChecked(true);
+            }
+            dlg.accept();
+        });
+        auto acceptAll = qScopeGuard([] { setModalHandler([](QDialog& d) { d.accept(); }); });
         test::ScriptedPrompter prompts;
         const QStringList question{
-            db::rowChangedReloadQuestion(QStringLiteral("%1 számú befizetés").arg(id.toLongLong()))};
+            reloadKeepingEditsQuestion(QStringLiteral("%1 számú befizetés").arg(id.toLongLong()))};
         const auto change = [&] {
             w->grid(2)->setRow(1);
             QTest::mouseClick(button("CmdB", 1), Qt::LeftButton);
@@ -712,18 +731,23 @@ class TestPayerList : public QObject {
             f.setValue(fieldKey("txtBefizOsszegAzonNelk"), QStringLiteral("6000"));
         };
         change();
+        f.setValue(fieldKey("txtBefizDat"), QStringLiteral("2014.06.20"));
         prompts.answer(Answer::No);
         QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);
         QCOMPARE(prompts.texts(), question);
         QCOMPARE(amount(), 7000.0);
+        QCOMPARE(day(), kToday);
         QCOMPARE(w->payerMode(), 2);  // the entry stays as typed
         QCOMPARE(f.value(fieldKey("txtBefizOsszegAzonNelk")).toString(), QStringLiteral("6000"));
+        QCOMPARE(offered, QStringList());
         prompts.clear();
         prompts.answer(Answer::Yes);
         QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);
         QCOMPARE(prompts.texts(), question);
+        QCOMPARE(offered, QStringList{QStringLiteral("A befizetett összeg")});
         QCOMPARE(w->payerMode(), 0);
         QCOMPARE(amount(), 7000.0);
+        QCOMPARE(day(), QDate(2014, 6, 20));
         prompts.clear();
         change();
         QTest::mouseClick(button("CmdB", 9), Qt::LeftButton);

@@ -15,6 +15,7 @@
 // record editor (storeKeepingTyping) has a row, none keeps it by hand, and every window's store
 // over a row version goes through that turn unless it is named below as one no clerk types into.
 #include "../clients/clientfixture.h"
+#include "../commission/statementfixture.h"
 #include "../contracts/contractfixture.h"
 #include "../contracts/openfixture.h"
 #include "../fleets/fleetsfixture.h"
@@ -27,10 +28,13 @@
 #include "clients/clienteditor.h"
 #include "commission/entry/entryfields.h"
 #include "commission/entry/entrywindow.h"
+#include "commission/import/statementlayout.h"
+#include "commission/import/statementwindow.h"
 #include "commission/structures/mlmwindow.h"
 #include "commission/structures/salesgroups.h"
 #include "commission/structures/salesgroupswindow.h"
 #include "common/rules/recordeditor.h"
+#include "common/rules/workstation.h"
 #include "common/widgets/dateinputfield.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
@@ -63,6 +67,7 @@
 #include "payments/bank/newerbankwindow.h"
 #include "payments/bank/olderbankwindow.h"
 #include "payments/bank/statementpanel.h"
+#include "payments/cheques/payerlist.h"
 #include "payments/settlement/refundwindow.h"
 #include "scriptedprompter.h"
 #include "shell/registration.h"
@@ -1953,6 +1958,126 @@ EditorRow codeKind() {
     return r;
 }
 
+using commission::import::StatementWindow;
+
+// The commission statement layout editor (opened by Ctrl and the right mouse button on the insurer
+// box): an insurer's first line, separator and file kind.
+EditorRow statementLayout() {
+    EditorRow r;
+    r.name = QStringLiteral("statement layout");
+    r.sources = {QStringLiteral("commission/import/statementwindow.cpp")};
+    r.prepare = [] {
+        // no upload code: the save offers no upload to the central store
+        Workstation::setValue(commission::import::kLayoutUploadCodeSetting, QString());
+        storedStateSession(QStringLiteral("statement layout"), [](db::Connection& c) {
+            c.execute(
+                QStringLiteral("UPDATE \"főbiztosító\" SET FloppyLista = 1 WHERE \"RövidNév\" = 'GEN'"));
+            test::insertLayout(c, QStringLiteral("GEN"),
+                               {{QStringLiteral("FajlTipus"), QStringLiteral("txt")},
+                                {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
+                                {QStringLiteral("Elsosor"), QStringLiteral("1")}});
+        });
+    };
+    r.open = [] {
+        auto* w = new StatementWindow(StatementWindow::Kind::Electronic);
+        w->show();
+        w->FőBizt->setCurrentIndex(w->FőBizt->findData(QStringLiteral("GEN")));
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(windowAs<StatementWindow>(w)->layoutForm());
+    };
+    r.begin = [](QWidget* w) {
+        windowAs<StatementWindow>(w)->FőBizt_MouseUp(Qt::RightButton, Qt::ControlModifier);
+    };
+    r.store = [](QWidget* w) { windowAs<StatementWindow>(w)->cmdRogzit->click(); };
+    r.stored_out = [](QWidget* w) { return windowAs<StatementWindow>(w)->Frame1->isHidden(); };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM D_BiztJutalek_Param WHERE FoBiztKod = 'GEN'"),
+                            column);
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtAdat(15)"), QStringLiteral("Elsosor"),
+         QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("4")},
+        {QStringLiteral("text"), QStringLiteral("txtAdat(14)"), QStringLiteral("Elvalaszto"),
+         QStringLiteral(";"), QStringLiteral("|"), QStringLiteral(";"), QStringLiteral("|")},
+        {QStringLiteral("text"), QStringLiteral("txtAdat(11)"), QStringLiteral("FajlTipus"),
+         QStringLiteral("xls"), QStringLiteral("csv"), QStringLiteral("xls"), QStringLiteral("csv")},
+    };
+    return r;
+}
+
+using payments::OlderBankWindow;
+
+// The older bank window's payer-list tab: a listed payment without identifier of the chosen item,
+// its plate, amount, payment day and mode (the insurer's modes by their short names).
+EditorRow payerEntry() {
+    EditorRow r;
+    r.name = QStringLiteral("payer entry");
+    r.sources = {QStringLiteral("payments/cheques/payerlisttab.cpp")};
+    r.prepare = [] {
+        test::freshBankSession();
+        test::bankBasics();
+        test::ex(
+            "INSERT INTO biztosit (BiztKod, BiztNeve, \"Főbiztosító\") VALUES (10, 'Allianz Zrt.', 'ALL')");
+        test::ex(
+            "INSERT INTO Modozat (ModKod, MODNEVE, MODROVNEV, ModBizt) VALUES (21, 'Kötelező', 'KGFB', 10), "
+            "(22, 'Casco', 'CASCO', 10), (23, 'Lakás', 'LAK', 10)");
+        test::ex(
+            "INSERT INTO ugyfel (UGKOD, UGNEV, UGISZAM, UGVAROS, UGUTCA) VALUES (50, 'Nagy Béla', '1011', "
+            "'Budapest', 'Fő u. 2')");
+        const QDate day = clock::today().addDays(-40);
+        const qint64 item = test::addItem(test::addStatement(1, QStringLiteral("5"), day), 1, 10000, 26, day);
+        payments::TypedPayment e;
+        e.kind = payments::PayerEntryKind::WithoutIdentifier;
+        e.amountText = QStringLiteral("5000");
+        e.date = clock::today().addDays(-30);
+        e.insurer = QStringLiteral("Allianz Zrt.");
+        e.mode = QStringLiteral("KGFB");
+        e.plate = QStringLiteral("ABC123");
+        e.payerChosen = true;
+        e.payerName = QStringLiteral("Nagy Béla");
+        e.payerAddress = QStringLiteral("Budapest");
+        e.payerCode = 50;
+        e.item = item;
+        QVERIFY(payments::recordTypedPayment(test::fo(), {e, -1}, {}).recorded);
+    };
+    r.open = [] {
+        auto* w = new OlderBankWindow;
+        w->show();
+        w->grid(1)->setRow(1);
+        w->FGData_RowColChange(1);
+        w->tabs()->setCurrentIndex(1);
+        w->grid(2)->setRow(1);
+        return w;
+    };
+    r.form = [](QWidget* w) -> FieldForm& { return windowAs<OlderBankWindow>(w)->form(); };
+    r.begin = [](QWidget* w) {
+        windowAs<OlderBankWindow>(w)->form().as<QPushButton>(fieldKey("CmdB", 1))->click();
+    };
+    r.store = [](QWidget* w) {
+        windowAs<OlderBankWindow>(w)->form().as<QPushButton>(fieldKey("CmdB", 9))->click();
+    };
+    r.stored_out = [](QWidget* w) { return windowAs<OlderBankWindow>(w)->payerMode() == 0; };
+    r.stored = [](const QString& column) {
+        return storedColumn(QStringLiteral("SELECT %1 FROM D_BefizetokOsszevontLista"), column);
+    };
+    const QDate a = clock::today().addDays(-10), b = clock::today().addDays(-20);
+    const QString day = QStringLiteral("yyyy.MM.dd");
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("txtRendszam"), QStringLiteral("rendszam"),
+         QStringLiteral("XYZ111"), QStringLiteral("QWE222"), QStringLiteral("XYZ111"),
+         QStringLiteral("QWE222")},
+        {QStringLiteral("amount"), QStringLiteral("txtBefizOsszegAzonNelk"), QStringLiteral("dijeloleg"),
+         QStringLiteral("6000"), QStringLiteral("7000"), 6000.0, 7000.0},
+        {QStringLiteral("date"), QStringLiteral("txtBefizDat"), QStringLiteral("BankkivonatDatum"),
+         a.toString(day), b.toString(day), a, b},
+        {QStringLiteral("combo"), QStringLiteral("ModozatC"), QStringLiteral("modozat"),
+         QStringLiteral("CASCO"), QStringLiteral("LAK"), QStringLiteral("CASCO"), QStringLiteral("LAK")},
+    };
+    return r;
+}
+
 QVector<EditorRow> editorRows() {
     return QVector<EditorRow>{bankItem(), client(), contract(),
                               // contract tabs, fleets, documents, insurer lists
@@ -1962,7 +2087,9 @@ QVector<EditorRow> editorRows() {
                               financier(), insurer(), mode(), modeYearRow(), modeMlmBand(), agent(),
                               grantUser(), grantGroup(), commissionKey(), mlmStructure(), mlmLevel(),
                               salesGroup(), salesGroupParameters(), notice(), article(), codeEntry(),
-                              codeLegalTitle(), codeKind()} +
+                              codeLegalTitle(), codeKind(),
+                              // commission import, cheque payments
+                              statementLayout(), payerEntry()} +
            groupOneRows();
 }
 
@@ -1996,9 +2123,6 @@ const QHash<QString, QString>& stillToldAndReadAgain() {
          QStringLiteral("the invoice window's line, over the invoice's version")},
         {QStringLiteral("deleteLine"),
          QStringLiteral("the invoice window's line deletion, over the invoice's version")},
-        {QStringLiteral("saveOrAddLayout"), QStringLiteral("the commission statement layout editor")},
-        {QStringLiteral("recordTypedPayment"),
-         QStringLiteral("the payer tab's typed payment, when a row is changed")},
     };
     return s;
 }

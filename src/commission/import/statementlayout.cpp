@@ -137,8 +137,8 @@ db::VersionedRow layoutVersionRow(const QString& insurerCode) {
 }
 
 bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
-                     const std::array<QString, kLayoutColumnCount>& texts,
-                     std::optional<qint64> readVersion) {
+                     const std::array<QString, kLayoutColumnCount>& texts, std::optional<qint64> readVersion,
+                     const db::LoadedValues& base) {
     // a layout looked for and then added: run again when another workstation added it meanwhile
     return db::repeatable(conn, [&] {
         bool added = false;
@@ -151,7 +151,7 @@ bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
             added = true;
         } else {
             db::updateOverVersion(conn, layoutVersionRow(insurerCode), layoutAssignments(),
-                                  layoutValues(texts), *readVersion);
+                                  layoutValues(texts), *readVersion, base);
         }
         if (added) insertLayoutRow(conn, texts);
         // The insurer the layout now belongs to has its statements loaded from files.
@@ -160,6 +160,15 @@ bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
                      {texts[kLayoutKeyIndex]});
         return added;
     });
+}
+
+db::LoadedValues layoutBase(const StatementLayout& layout) {
+    db::LoadedValues base;
+    for (int i = 0; i < kLayoutColumnCount; ++i) {
+        base.columns << layoutColumns()[i].column;
+        base.values << layout.values[i];
+    }
+    return base;
 }
 
 std::array<QString, kLayoutColumnCount> newLayoutTexts(const QString& insurerCode) {

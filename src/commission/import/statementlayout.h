@@ -51,11 +51,15 @@ bool saveLayout(db::Connection& conn, const QString& insurerCode,
 // one whose statements are loaded from files, so it appears in the insurer box. One transaction.
 // Gives whether a row was added. With `readVersion` the editor opened this insurer's layout at that
 // version (kNoLayoutRead: it found none): the row is stored only over it, and a layout another
-// workstation stored or added since refuses the save with db::RowChanged.
+// workstation stored or added since refuses the save with db::RowChanged. `base` holds the
+// columns' values as the editor read them (layoutBase): a version moved on without changing them
+// refuses nothing.
 inline constexpr qint64 kNoLayoutRead = -1;
 bool saveOrAddLayout(db::Connection& conn, const QString& insurerCode,
                      const std::array<QString, kLayoutColumnCount>& texts,
-                     std::optional<qint64> readVersion = std::nullopt);
+                     std::optional<qint64> readVersion = std::nullopt, const db::LoadedValues& base = {});
+// The 28 columns' values of a layout as read, the base of a save over its version.
+db::LoadedValues layoutBase(const StatementLayout& layout);
 // The insurer's layout as the row-version guard names it.
 db::VersionedRow layoutVersionRow(const QString& insurerCode);
 // The editor's texts for an insurer without a layout: every field empty but the key.

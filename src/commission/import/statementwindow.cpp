@@ -10,11 +10,11 @@
 #include "commission/import/statementlayout.h"
 #include "commission/import/statementload.h"
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/prompt.h"
 #include "common/rules/rights.h"
 #include "common/rules/session.h"
 #include "common/rules/workstation.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/filechoice.h"
 #include "common/widgets/focusinview.h"
 #include "common/widgets/formbuilder.h"
@@ -108,6 +108,7 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     };
 
     mezok_ = std::make_unique<FieldForm>(this, statementWindowFields());
+    layoutForm_ = std::make_unique<FieldForm>(this, layoutEditorFields());
     const FieldForm& m = *mezok_;
     const auto gomb = [&m](const char* nev) { return m.as<QPushButton>(QString::fromUtf8(nev)); };
     FőBizt = m.as<QComboBox>(QStringLiteral("FőBizt"));
@@ -156,7 +157,6 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(Frame1);
     auto* columns = new QHBoxLayout;
-    const auto& cols = layoutColumns();
     for (const auto& column : editorColumns()) {
         auto* box = new QFrame(Frame1);
         box->setAutoFillBackground(true);
@@ -166,11 +166,9 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
         box->setPalette(pal);
         auto* form = new QFormLayout(box);
         for (int i : column.fields) {
-            Label2[i] = new QLabel(cols[i].caption, box);
-            Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
-            txtAdat[i] = new QLineEdit(box);
-            txtAdat[i]->setObjectName(QStringLiteral("txtAdat_%1").arg(i));
-            setArrayIndex(txtAdat[i], i);
+            const QString key = fieldKey("txtAdat", i);
+            Label2[i] = layoutForm_->caption(key);
+            txtAdat[i] = layoutForm_->as<QLineEdit>(key);
             Label2[i]->setBuddy(txtAdat[i]);
             form->addRow(Label2[i], txtAdat[i]);
             setTabOrder(previous, txtAdat[i]);
@@ -341,7 +339,9 @@ void StatementWindow::showLayout(const QString& insurer,
                                  const std::optional<db::Versioned<StatementLayout>>& layout) {
     showLayout(layout ? layoutTexts(layout->record) : newLayoutTexts(insurer));
     openedInsurer_ = insurer;
-    openedVersion_ = layout ? layout->version : kNoLayoutRead;
+    layoutEditor_.load(layout ? layout->version : kNoLayoutRead,
+                       layout ? layoutBase(layout->record) : db::LoadedValues(),
+                       editorValues(layoutEditor_, *layoutForm_));
 }
 
 void StatementWindow::showLayout(const std::array<QString, kLayoutColumnCount>& texts) {
@@ -369,28 +369,45 @@ void StatementWindow::cmdUjLeiras_Click() {
 }
 
 void StatementWindow::cmdRogzit_Click() {
-    std::array<QString, kLayoutColumnCount> shown;
-    for (int i = 0; i < kLayoutColumnCount; ++i) shown[i] = txtAdat[i]->text();
     const QString code = insurerCode();
-    const auto texts = layoutTextsForSave(shown, openedLayoutKey_, code);
-    if (texts[kLayoutKeyIndex].trimmed().isEmpty()) {
+    db::Connection& conn = munkamenet().fo();
+    std::array<QString, kLayoutColumnCount> texts;
+    bool noKey = false;
+    // the boxes as they stand at each store (her values put back after a refusal included)
+    const auto store = [&] {
+        std::array<QString, kLayoutColumnCount> shown;
+        for (int i = 0; i < kLayoutColumnCount; ++i) shown[i] = txtAdat[i]->text();
+        texts = layoutTextsForSave(shown, openedLayoutKey_, code);
+        noKey = texts[kLayoutKeyIndex].trimmed().isEmpty();
+        if (noKey) return;
+        // over the version the editor read, when it still shows the insurer it opened
+        if (code == openedInsurer_)
+            saveOrAddLayout(conn, code, texts, layoutEditor_.version(), layoutEditor_.storedBase());
+        else
+            saveOrAddLayout(conn, code, texts);
+    };
+    StoreOutcome out = StoreOutcome::Left;
+    // another workstation's store of the layout since it was read: asked, and on Yes the layout as
+    // it stored it, with the boxes she changed put back, stored at once
+    guardAction(
+        QStringLiteral("A jutalékfájl leírása nem menthető."),
+        [&] {
+            out = storeKeepingTyping(layoutEditor_, layoutForm_.get(),
+                                     {.store = store,
+                                      .reload =
+                                          [&] {
+                                              showLayout(code, readLayout(conn, code));
+                                              return true;
+                                          }},
+                                     windowTitle(), this);
+        },
+        windowTitle());
+    if (noKey) {
         showMessage(QStringLiteral("A főbiztosító kód nincs megadva!"), windowTitle());
         focusField(txtAdat[kLayoutKeyIndex]);
         return;
     }
-    // over the version the editor read, when it still shows the insurer it opened
-    const std::optional<qint64> version =
-        code == openedInsurer_ ? std::optional<qint64>(openedVersion_) : std::nullopt;
-    bool stored = false;
-    guardAction(
-        QStringLiteral("A jutalékfájl leírása nem menthető."),
-        [&] {
-            stored = storeOrOfferReload([&] { saveOrAddLayout(munkamenet().fo(), code, texts, version); },
-                                        [&] { showLayout(code, readLayout(munkamenet().fo(), code)); },
-                                        windowTitle());
-        },
-        windowTitle());
-    if (!stored) return;
+    if (out != StoreOutcome::Stored) return;
     // The upload to the central store is offered to whoever typed the installation's upload code
     // into the window; an installation without one never offers it.
     if (layoutUploadUnlocked(Workstation::value(kLayoutUploadCodeSetting), Text1->text()) &&

@@ -9,6 +9,8 @@
 
 #include "commission/import/statementinsurers.h"
 #include "commission/import/statementlayout.h"
+#include "commission/import/statementwindowfields.h"
+#include "common/rules/recordeditor.h"
 
 #include <QList>
 #include <QString>
@@ -41,6 +43,8 @@ class StatementWindow : public QWidget {
     explicit StatementWindow(Kind kind, QWidget* parent = nullptr);
     ~StatementWindow() override;
     const FieldForm& mezok() const { return *mezok_; }
+    // The layout editor's boxes (layoutEditorFields()).
+    const FieldForm& layoutForm() const { return *layoutForm_; }
 
     QComboBox* FőBizt = nullptr;
     QPushButton* Command4 = nullptr;     // load
@@ -100,11 +104,13 @@ class StatementWindow : public QWidget {
     void showLayout(const QString& insurer, const std::optional<db::Versioned<StatementLayout>>& layout);
     void showLayout(const std::array<QString, 28>& texts);
     QString openedLayoutKey_;  // the key field's text when the editor was opened
-    QString openedInsurer_;    // the insurer whose layout the editor opened, and its version
-    qint64 openedVersion_ = kNoLayoutRead;
+    QString openedInsurer_;    // the insurer whose layout the editor opened
+    // its version and values as read, and the boxes as they showed them (none read: version -1)
+    RecordEditor layoutEditor_{layoutEditorFields()};
 
     Kind kind_;
     std::unique_ptr<FieldForm> mezok_;
+    std::unique_ptr<FieldForm> layoutForm_;
     bool loading_ = false;
 };
 

@@ -1,5 +1,10 @@
 #include "commission/import/statementwindowfields.h"
 
+#include "commission/import/statementlayout.h"
+
+#include <QByteArray>
+#include <array>
+
 namespace kelvora::commission::import {
 
 const FieldTable& statementWindowFields() {
@@ -22,6 +27,34 @@ const FieldTable& statementWindowFields() {
         {.control = "cmdEuropaJutalek", .kind = FieldKind::Button, .caption = "Europa jutaléklap betöltése", .place = {.group = "muveletek", .column = 4}},
     };
     // clang-format on
+    return t;
+}
+
+const FieldTable& layoutEditorFields() {
+    // the captions and columns as the table holds them, made once from the layout's own columns
+    static const std::array<QByteArray, kLayoutColumnCount> captions = [] {
+        std::array<QByteArray, kLayoutColumnCount> out;
+        for (int i = 0; i < kLayoutColumnCount; ++i) out[i] = layoutColumns()[i].caption.toUtf8();
+        return out;
+    }();
+    static const std::array<QByteArray, kLayoutColumnCount> columns = [] {
+        std::array<QByteArray, kLayoutColumnCount> out;
+        for (int i = 0; i < kLayoutColumnCount; ++i) out[i] = layoutColumns()[i].column.toUtf8();
+        return out;
+    }();
+    static const FieldTable t = [] {
+        FieldTable out;
+        for (int i = 0; i < kLayoutColumnCount; ++i)
+            out << FieldSpec{.control = "txtAdat",
+                             .index = i,
+                             .kind = FieldKind::Text,
+                             .caption = captions[i].constData(),
+                             .place = {.group = "leirasMezok", .row = i},
+                             .column = columns[i].constData(),
+                             .captionName = "Label2",
+                             .captionIndex = i};
+        return out;
+    }();
     return t;
 }
 

@@ -11,4 +11,9 @@ namespace kelvora::commission::import {
 // come from the layout's own columns (statementlayout.h).
 const FieldTable& statementWindowFields();
 
+// The layout editor's boxes: one text field per layout column (txtAdat(i) shows column i of
+// layoutColumns(), under its caption Label2(i)), each with its column of D_BiztJutalek_Param, so
+// that the editor stores them over the version it read (common/rules/recordeditor.h).
+const FieldTable& layoutEditorFields();
+
 }  // namespace kelvora::commission::import

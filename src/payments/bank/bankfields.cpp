@@ -98,7 +98,9 @@ const QVector<BankField>& allFields() {
         {{.control = "TxtÁllomány", .kind = FieldKind::Text, .caption = "Állomány generálás:", .place = at(0, "Fram3", 2), .captionName = "Lbl", .captionIndex = 23, .widthChars = 6}, Both, "Állomány generálás"},
         {{.control = "CmdB", .index = 19, .kind = FieldKind::Button, .caption = "Generálás", .place = at(0, "Fram3", 2, 1)}},
 
-        // Tab 1: the postal and manual payments of the cheque work.
+        // Tab 1: the postal and manual payments of the cheque work. A typed payment's fields
+        // name the columns of its payer row (D_BefizetokOsszevontLista) they show: the insurer
+        // and the mode by name, the payer by client code, the amount of an incoming payment.
         {{.control = "cmbPEKvalaszt", .kind = FieldKind::Button, .caption = "PEK fájl kiválasztása", .place = at(1, "fraLista", 0)}},
         {{.control = "cmdBetoltes", .kind = FieldKind::Button, .caption = "A fenti lista betöltése", .place = at(1, "fraLista", 0, 1)}},
         {{.control = "Label6", .index = 0, .kind = FieldKind::Display, .caption = "Beérkezett összesen:", .place = at(1, "fraListab", 0)}},
@@ -106,16 +108,16 @@ const QVector<BankField>& allFields() {
         {{.control = "Command1", .kind = FieldKind::Button, .caption = "Listák lekérdezése", .place = at(1, "fraFeldolgozas", 0)}},
         {{.control = "txtDatum", .kind = FieldKind::Date, .place = at(1, "fraFeldolgozas", 0, 1), .widthChars = 11}},
         {{.control = "cmbFeldolgoz", .kind = FieldKind::Button, .caption = "Listák feldolgozása", .place = at(1, "fraFeldolgozas", 0, 2)}},
-        {{.control = "CmbTípus", .kind = FieldKind::CodeCombo, .caption = "Típus:", .place = at(1, "fraAzonNelkuliRogz", 0), .items = entryTypes, .itemDataIsPosition = true, .captionName = "Lbl", .captionIndex = 0}, Both, "Felvitel típusa"},
+        {{.control = "CmbTípus", .kind = FieldKind::CodeCombo, .caption = "Típus:", .place = at(1, "fraAzonNelkuliRogz", 0), .column = "Tipus", .items = entryTypes, .itemDataIsPosition = true, .captionName = "Lbl", .captionIndex = 0}, Both, "Felvitel típusa"},
         {{.control = "CmbRTípus", .kind = FieldKind::CodeCombo, .caption = "Utalás típusa:", .place = at(1, "fraAzonNelkuliRogz", 0, 1), .items = transferTypes, .itemDataIsPosition = true, .captionName = "Lbl", .captionIndex = 24}, Both, "Típus:"},
-        {{.control = "txtBefizAzon", .kind = FieldKind::Text, .caption = "Azonosító:", .place = at(1, "fraAzonNelkuliRogz", 1), .captionName = "Label2", .widthChars = 16}, Both, "Biz.szám:"},
-        {{.control = "Keresett", .kind = FieldKind::Picker, .caption = "Ügyfél:", .place = at(1, "fraAzonNelkuliRogz", 1, 1), .picker = {7, 0, 3, kUgyfelOszlopSzelessegek}, .captionName = "Lbl", .captionIndex = 5, .widthChars = 24}, Both, "Befizető:"},
-        {{.control = "BiztositoCB", .kind = FieldKind::ListCombo, .caption = "Biztosító:", .place = at(1, "fraAzonNelkuliRogz", 2), .captionName = "Lbl", .captionIndex = 1, .widthChars = 20}},
-        {{.control = "ModozatC", .kind = FieldKind::ListCombo, .caption = "Módozat:", .place = at(1, "fraAzonNelkuliRogz", 2, 1), .captionName = "Lbl", .captionIndex = 2, .widthChars = 16}},
-        {{.control = "txtRendszam", .kind = FieldKind::Text, .caption = "Rendszám:", .place = at(1, "fraAzonNelkuliRogz", 3), .captionName = "Lbl", .captionIndex = 3, .widthChars = 8}},
+        {{.control = "txtBefizAzon", .kind = FieldKind::Text, .caption = "Azonosító:", .place = at(1, "fraAzonNelkuliRogz", 1), .column = "oszlop2", .captionName = "Label2", .widthChars = 16}, Both, "Biz.szám:"},
+        {{.control = "Keresett", .kind = FieldKind::Picker, .caption = "Ügyfél:", .place = at(1, "fraAzonNelkuliRogz", 1, 1), .column = "ugyfelid", .picker = {7, 0, 3, kUgyfelOszlopSzelessegek}, .captionName = "Lbl", .captionIndex = 5, .widthChars = 24}, Both, "Befizető:"},
+        {{.control = "BiztositoCB", .kind = FieldKind::ListCombo, .caption = "Biztosító:", .place = at(1, "fraAzonNelkuliRogz", 2), .column = "biztosito", .captionName = "Lbl", .captionIndex = 1, .widthChars = 20}},
+        {{.control = "ModozatC", .kind = FieldKind::ListCombo, .caption = "Módozat:", .place = at(1, "fraAzonNelkuliRogz", 2, 1), .column = "modozat", .captionName = "Lbl", .captionIndex = 2, .widthChars = 16}},
+        {{.control = "txtRendszam", .kind = FieldKind::Text, .caption = "Rendszám:", .place = at(1, "fraAzonNelkuliRogz", 3), .column = "rendszam", .captionName = "Lbl", .captionIndex = 3, .widthChars = 8}},
         {{.control = "txtBefizeto", .kind = FieldKind::Text, .caption = "Befizető:", .place = at(1, "fraAzonNelkuliRogz", 3, 1), .widthChars = 24}, Both, ""},
-        {{.control = "txtBefizDat", .kind = FieldKind::Date, .caption = "Befizetés napja:", .place = at(1, "fraAzonNelkuliRogz", 4), .captionName = "Label4", .widthChars = 11}, Both, "Befizetés kelte:"},
-        {{.control = "txtBefizOsszegAzonNelk", .kind = FieldKind::Amount, .caption = "Összeg:", .place = at(1, "fraAzonNelkuliRogz", 4, 1), .captionName = "Lbl", .captionIndex = 4, .widthChars = 12}, Both, "A befizetett összeg:"},
+        {{.control = "txtBefizDat", .kind = FieldKind::Date, .caption = "Befizetés napja:", .place = at(1, "fraAzonNelkuliRogz", 4), .column = "BankkivonatDatum", .captionName = "Label4", .widthChars = 11}, Both, "Befizetés kelte:"},
+        {{.control = "txtBefizOsszegAzonNelk", .kind = FieldKind::Amount, .caption = "Összeg:", .place = at(1, "fraAzonNelkuliRogz", 4, 1), .column = "dijeloleg", .captionName = "Lbl", .captionIndex = 4, .widthChars = 12}, Both, "A befizetett összeg:"},
         {{.control = "CmdB", .index = 0, .kind = FieldKind::Button, .caption = "Új", .place = at(1, "fraAzonNelkuliRogzb", 0, 0)}},
         {{.control = "CmdB", .index = 1, .kind = FieldKind::Button, .caption = "Módosít", .place = at(1, "fraAzonNelkuliRogzb", 0, 1)}},
         {{.control = "CmdB", .index = 2, .kind = FieldKind::Button, .caption = "Töröl", .place = at(1, "fraAzonNelkuliRogzb", 0, 2)}},
@@ -202,6 +204,13 @@ FieldTable bankFields(BankWindowKind kind) {
         if (kind == BankWindowKind::Older && f.olderCaption) s.caption = f.olderCaption;
         out << s;
     }
+    return out;
+}
+
+FieldTable payerEntryFields(BankWindowKind kind) {
+    FieldTable out;
+    for (const FieldSpec& f : bankFields(kind))
+        if (QString::fromUtf8(f.place.group) == QLatin1String("fraAzonNelkuliRogz") && *f.column) out << f;
     return out;
 }
 

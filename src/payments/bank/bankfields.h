@@ -19,6 +19,10 @@ FieldTable bankFields(BankWindowKind kind);
 // D_BankSzamlaDijszedeshez (the item editor's keys and claim columns, common/rules/recordeditor.h).
 FieldTable itemFields(BankWindowKind kind);
 
+// The fields of a typed payment of the payer-list tab that a change of a listed payer row
+// stores, each with the column of D_BefizetokOsszevontLista it shows (the tab's editor keys).
+FieldTable payerEntryFields(BankWindowKind kind);
+
 // The fields of a breakdown row of the newer window that its store writes, each with its column of
 // d_befizetesek (a forwarded row's D_tovabbutalasok names the amount and the date otherwise:
 // breakdown.h), the breakdown editor's keys.

@@ -56,7 +56,7 @@ void recordPayerRow(db::Connection& conn, const TypedPayment& e, qint64 version,
                              {QStringLiteral("ID")},
                              {e.editedRow.toLongLong()},
                              QStringLiteral("%1 számú befizetés").arg(e.editedRow.toLongLong())},
-                            version);
+                            version, e.stored);
     db::Procedures::call(conn, QStringLiteral("D_BefListaModosit"), befListaModositArguments(e, document));
     tx.commit();
 }

@@ -40,6 +40,9 @@ struct TypedPayment {
     qint64 item = 0;     // the chosen bank item; 0 when none
     QString itemNumber;  // its kivonatszam
     QVariant editedRow;  // the payer row being changed; null for a new one
+    // the changed row's values as its list read them (payerRowStoredColumns()): stored over a
+    // version another job moved without changing them all the same; empty: over its version only
+    db::LoadedValues stored;
 };
 
 struct TypedPaymentOutcome {

@@ -41,6 +41,21 @@ db::ResultSet bankImport(db::Connection& c, QVariantList& a) {
 // and plate (6 to 8), kinds 2 and 3 the paid document (7). Position 10 is stored as the postcode
 // only for kind 0, the only kind that passes a postcode there; the town and street (11) go to
 // SzerzCimVaros; the payment date (5) is the row's entry date and the day the money came.
+}  // namespace
+
+QStringList payerRowStoredColumns() {
+    static const QStringList columns = {
+        QStringLiteral("oszlop2"),       QStringLiteral("Tipus"),          QStringLiteral("AZONOSITO"),
+        QStringLiteral("biztosito"),     QStringLiteral("modozat"),        QStringLiteral("rendszam"),
+        QStringLiteral("szerzodoneve"),  QStringLiteral("szerzcimirszam"), QStringLiteral("szerzcimvaros"),
+        QStringLiteral("ugyfelid"),      QStringLiteral("dijeloleg"),      QStringLiteral("elutaltosszeg"),
+        QStringLiteral("BANKKIVONATID"), QStringLiteral("FELAD"),          QStringLiteral("BankkivonatDatum"),
+        QStringLiteral("BANKDATUM")};
+    return columns;
+}
+
+namespace {
+
 db::ResultSet befListaModosit(db::Connection& c, QVariantList& a) {
     const int kind = payerArg(a, 17).toInt();
     const bool forwarding = payerArg(a, 18).toInt() == 1;
@@ -72,12 +87,7 @@ db::ResultSet befListaModosit(db::Connection& c, QVariantList& a) {
         day,
         day,
     };
-    static const char* const columns[] = {"oszlop2",       "Tipus",    "AZONOSITO",        "biztosito",
-                                          "modozat",       "rendszam", "szerzodoneve",     "szerzcimirszam",
-                                          "szerzcimvaros", "ugyfelid", "dijeloleg",        "elutaltosszeg",
-                                          "BANKKIVONATID", "FELAD",    "BankkivonatDatum", "BANKDATUM"};
-    QStringList names;
-    for (const char* n : columns) names << QString::fromLatin1(n);
+    const QStringList names = payerRowStoredColumns();
     if (payerArg(a, 16).isNull()) {
         QStringList marks;
         for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");

@@ -1,7 +1,6 @@
 #include "payments/cheques/payerlisttab.h"
 
 #include "common/rules/actionguard.h"
-#include "common/rules/changedrecord.h"
 #include "common/rules/legacy.h"
 #include "common/rules/listexport.h"
 #include "common/rules/prompt.h"
@@ -11,6 +10,7 @@
 #include "common/widgets/combofill.h"
 #include "common/widgets/datefield.h"
 #include "common/widgets/documentpicker.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/leavecheck.h"
@@ -18,9 +18,11 @@
 #include "common/widgets/pickers.h"
 #include "db/connection.h"
 #include "db/rowversion.h"
+#include "payments/bank/bankfields.h"
 #include "payments/bank/olderbankwindow.h"
 #include "payments/cheques/payercompletion.h"
 #include "payments/cheques/payerlist.h"
+#include "payments/cheques/payerlistprocedures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +68,8 @@ void registerPayerListTab() {
                             [](BankWindow& w) { return new PayerListTab(static_cast<OlderBankWindow&>(w)); });
 }
 
-PayerListTab::PayerListTab(OlderBankWindow& window) : w_(window) {
+PayerListTab::PayerListTab(OlderBankWindow& window)
+    : w_(window), editor_(payerEntryFields(BankWindowKind::Older)) {
     setObjectName(QStringLiteral("payerListTab"));
     hide();
     FieldForm& f = w_.form();
@@ -361,9 +364,32 @@ void PayerListTab::reload() {
     w_.BankiGombokEngedelyez();
 }
 
+void PayerListTab::loadEditor() {
+    const int r = currentPayerRow();
+    if (ujFelvitel_ == -1 || r < 0) {
+        editor_.clear();
+        return;
+    }
+    const db::ResultSet& rows = w_.payerRows();
+    editor_.load(db::rowVersionOf(rows, r), db::loadedValuesOf(rows, r, payerRowStoredColumns()),
+                 editorValues(editor_, w_.form()));
+}
+
+bool PayerListTab::choosePayerRow(const QVariant& id) {
+    Racs* g = w_.grid(2);
+    if (!g || id.isNull()) return false;
+    for (int row = g->fixedRows(); row < g->rows(); ++row)
+        if (g->textMatrix(row, 3) == id.toString()) {
+            g->setRow(row);
+            return currentPayerRow() >= 0;
+        }
+    return false;
+}
+
 void PayerListTab::newEntry() {
     w_.setPayerMode(2, false);
     ujFelvitel_ = -1;
+    editor_.clear();
     BefizetesMezokbeTolt();
     w_.BankiGombokEngedelyez();
     if (QWidget* c = w_.form().control(payerKey("CmbTípus"))) c->setFocus();
@@ -372,6 +398,7 @@ void PayerListTab::newEntry() {
 void PayerListTab::changeEntry() {
     w_.setPayerMode(2, false);
     ujFelvitel_ = 0;
+    loadEditor();
     w_.BankiGombokEngedelyez();
     if (QWidget* c = w_.form().control(payerKey("CmbTípus"))) c->setFocus();
 }
@@ -393,56 +420,82 @@ void PayerListTab::cancelEntry() {
 
 void PayerListTab::saveEntry() {
     FieldForm& f = w_.form();
-    const int itemClass =
-        legacy::toInt32(legacy::val(w_.chosenItemValue(QStringLiteral("ertek")).toString()));
-    choose("CmbRTípus", itemClass == 1 || itemClass == 4 ? 1 : 0);
-    TypedPayment e;
-    const int kind = entryKind();
-    e.kind = kind < 0 ? PayerEntryKind::Unreadable : PayerEntryKind(kind);
-    e.forwarding = KomboItemDataOlvas(f.control(payerKey("CmbRTípus"))) == 1;
-    e.identifier = f.value(payerKey("txtBefizAzon")).toString();
-    e.amountText = f.value(payerKey("txtBefizOsszegAzonNelk")).toString();
-    e.date = f.as<DatumMezo>(payerKey("txtBefizDat"))->value().toDate();
-    auto* insurer = f.as<QComboBox>(payerKey("BiztositoCB"));
-    auto* mode = f.as<QComboBox>(payerKey("ModozatC"));
-    e.insurer = insurer->currentIndex() >= 0 ? insurer->currentText() : QString();
-    e.mode = mode->currentIndex() >= 0 ? mode->currentText() : QString();
-    e.plate = f.value(payerKey("txtRendszam")).toString();
-    auto* picker = f.as<TobboszlopKombo>(payerKey("Keresett"));
-    const int chosen = picker->listIndex();
-    e.payerChosen = chosen >= 0;
-    if (e.payerChosen) {
-        e.payerName = picker->listText(chosen, 0);
-        e.payerAddress = picker->list(chosen, 1);
-        if (e.payerAddress.toString().isEmpty()) e.payerAddress = QVariant();
-        e.payerHidden = picker->listText(chosen, 2);
-    }
-    e.payerCode = picker->value();
-    if (!e.payerChosen) e.payerCode = QVariant();
-    const QVariant item = w_.chosenItemValue(QStringLiteral("ID"));
-    e.item = item.isNull() ? 0 : item.toLongLong();
-    e.itemNumber = w_.chosenItemValue(QStringLiteral("kivonatszam")).toString();
-    const int r = currentPayerRow();
-    qint64 version = -1;  // a new row
-    if (ujFelvitel_ != -1 && r >= 0) {
-        e.editedRow = w_.payerRows().at(r, QStringLiteral("ID"));
-        version = db::rowVersionOf(w_.payerRows(), r);
-    }
-    // a changed row over the version its list read: when another workstation stored it since, Yes
-    // reads the list again and No keeps the entry as typed
+    // the entry as the fields hold it at each store (her values put back after a refusal included)
+    const auto entry = [&] {
+        const int itemClass =
+            legacy::toInt32(legacy::val(w_.chosenItemValue(QStringLiteral("ertek")).toString()));
+        choose("CmbRTípus", itemClass == 1 || itemClass == 4 ? 1 : 0);
+        TypedPayment e;
+        const int kind = entryKind();
+        e.kind = kind < 0 ? PayerEntryKind::Unreadable : PayerEntryKind(kind);
+        e.forwarding = KomboItemDataOlvas(f.control(payerKey("CmbRTípus"))) == 1;
+        e.identifier = f.value(payerKey("txtBefizAzon")).toString();
+        e.amountText = f.value(payerKey("txtBefizOsszegAzonNelk")).toString();
+        e.date = f.as<DatumMezo>(payerKey("txtBefizDat"))->value().toDate();
+        auto* insurer = f.as<QComboBox>(payerKey("BiztositoCB"));
+        auto* mode = f.as<QComboBox>(payerKey("ModozatC"));
+        e.insurer = insurer->currentIndex() >= 0 ? insurer->currentText() : QString();
+        e.mode = mode->currentIndex() >= 0 ? mode->currentText() : QString();
+        e.plate = f.value(payerKey("txtRendszam")).toString();
+        auto* picker = f.as<TobboszlopKombo>(payerKey("Keresett"));
+        const int chosen = picker->listIndex();
+        e.payerChosen = chosen >= 0;
+        if (e.payerChosen) {
+            e.payerName = picker->listText(chosen, 0);
+            e.payerAddress = picker->list(chosen, 1);
+            if (e.payerAddress.toString().isEmpty()) e.payerAddress = QVariant();
+            e.payerHidden = picker->listText(chosen, 2);
+        }
+        e.payerCode = picker->value();
+        if (!e.payerChosen) e.payerCode = QVariant();
+        const QVariant item = w_.chosenItemValue(QStringLiteral("ID"));
+        e.item = item.isNull() ? 0 : item.toLongLong();
+        e.itemNumber = w_.chosenItemValue(QStringLiteral("kivonatszam")).toString();
+        const int r = currentPayerRow();
+        if (ujFelvitel_ != -1 && r >= 0) {
+            e.editedRow = w_.payerRows().at(r, QStringLiteral("ID"));
+            e.stored = editor_.storedBase();
+        }
+        return e;
+    };
+    const QVariant edited = entry().editedRow;
     TypedPaymentOutcome out;
-    if (!storeOrOfferReload(
-            [&] {
-                out = recordTypedPayment(munkamenet().fo(), {e, version},
-                                         [this](const QString& q) { return askYesNo(q, caption()); });
-            },
-            [&] {
-                w_.setPayerMode(0, false);
-                ujFelvitel_ = 0;
-                reload();
-            },
-            caption()))
-        return;
+    // a changed row over the version its list read (a new row has none): when another workstation
+    // stored it since, she is asked, and on Yes the row as it stored it, in a change of it with the
+    // fields she changed put back, stored at once
+    const StoreOutcome stored = storeKeepingTyping(
+        editor_, &f,
+        {.store =
+             [&] {
+                 out = recordTypedPayment(munkamenet().fo(), editor_.over(entry()),
+                                          [this](const QString& q) { return askYesNo(q, caption()); });
+             },
+         .reload =
+             [&] {
+                 w_.setPayerMode(0, false);
+                 ujFelvitel_ = 0;
+                 reload();
+                 if (!choosePayerRow(edited)) return false;
+                 BefizetesMezokbeTolt();
+                 loadEditor();
+                 return true;
+             },
+         .resume = [this] { changeEntry(); },
+         // the payer goes back as the client she chose, read into the picker again
+         .put =
+             [&](const EditValues& kept) {
+                 for (const QString& key : editor_.keys()) {
+                     if (!kept.contains(key)) continue;
+                     const QVariant v = kept.value(key);
+                     auto* picker = f.as<TobboszlopKombo>(key);
+                     if (picker && !v.isNull())
+                         UgyfelValasztoUzletkotoreTolt(qint32(legacy::val(v.toString())), *picker);
+                     else
+                         f.setValue(key, v);
+                 }
+             }},
+        caption(), &w_);
+    if (stored != StoreOutcome::Stored) return;
     if (!out.message.isEmpty()) showMessage(out.message, caption());
     if (out.refused) {
         KivonatOsszegMutat();

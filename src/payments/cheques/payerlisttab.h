@@ -6,6 +6,9 @@
 // The controls are the window's own (its field table); this object wires them and runs their
 // handlers. It takes no room on the tab.
 
+#include "common/rules/recordeditor.h"
+
+#include <QVariant>
 #include <QWidget>
 
 class QProgressBar;
@@ -57,10 +60,16 @@ class PayerListTab : public QWidget {
     int entryKind() const;
     int currentPayerRow() const;  // the row of the window's payer rows; -1 when none
     void reload();
+    // The listed row as its change begins: its version, its stored values and the fields as they
+    // show it (no row: a new one).
+    void loadEditor();
+    // Chooses the listed row of that ID; false when it is not listed.
+    bool choosePayerRow(const QVariant& id);
     QProgressBar* progress() const;
     QString caption() const;
 
     OlderBankWindow& w_;
+    RecordEditor editor_;
     int ujFelvitel_ = 0;
     bool filling_ = false;
     bool running_ = false;
