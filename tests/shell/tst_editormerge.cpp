@@ -65,8 +65,8 @@
 #include "payments/bank/statementpanel.h"
 #include "payments/settlement/refundwindow.h"
 #include "scriptedprompter.h"
-#include "testpart.h"
 #include "shell/registration.h"
+#include "testpart.h"
 #include "windowstores.h"
 #include "windowwaits.h"
 #include "workstation.h"
@@ -1097,6 +1097,35 @@ EditorRow bankAccount() {
 
 using invoicing::FrmInvoice;
 
+// A fresh database with the company in forints, two more bank accounts, two units and an
+// unfinished invoice of this workstation, which the invoice window takes up when it opens (Yes);
+// the editor that made it is given back, for the invoice's lines.
+std::unique_ptr<invoicing::InvoiceEditor> prepareUnfinishedInvoice() {
+    prepareCompany();
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral("UPDATE CEG SET VALUTA = 50, PNZ = 'Ft', KEZDO = 0, SZLPLD = 0"));
+    c.execute(QStringLiteral(
+        "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (50, '5', 'HUF', 'Forint', '0')"));
+    for (const auto& [azon, kod] : {std::pair{20, "db"}, std::pair{21, "óra"}})
+        c.execute(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (?, '2', ?, ?)"),
+                  {azon, QString::fromUtf8(kod), QString::fromUtf8(kod)});
+    c.execute(QStringLiteral(
+        "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (2, 5, '10400000-00000002', 0)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (3, 5, '10400000-00000003', 0)"));
+    auto e = std::make_unique<invoicing::InvoiceEditor>(
+        c, QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev);
+    [&] { QVERIFY(e->newInvoice(QDate::currentDate()).ok()); }();
+    return e;
+}
+
+FrmInvoice* openInvoice() {
+    auto* w = new FrmInvoice;                      // takes up the unfinished invoice (Yes)
+    w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test holds it
+    w->show();
+    return w;
+}
+
 // The invoice window's header on an unfinished invoice of this workstation, which both windows take
 // up when they open: the note (typed after "Módosítás", stored by its "OK"), the fulfilment date,
 // the bank account; each is stored as the clerk leaves it.
@@ -1106,27 +1135,8 @@ EditorRow invoiceHeader() {
     r.sources = {QStringLiteral("invoicing/invoicewindow.cpp")};
     r.claimsWholeRecord = false;
     static int invoice = 0;
-    r.prepare = [] {
-        prepareCompany();
-        db::Connection& c = munkamenet().fo();
-        c.execute(QStringLiteral("UPDATE CEG SET VALUTA = 50, PNZ = 'Ft', KEZDO = 0, SZLPLD = 0"));
-        c.execute(QStringLiteral(
-            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (50, '5', 'HUF', 'Forint', '0')"));
-        c.execute(QStringLiteral(
-            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (2, 5, '10400000-00000002', 0)"));
-        c.execute(QStringLiteral(
-            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (3, 5, '10400000-00000003', 0)"));
-        invoicing::InvoiceEditor e(
-            c, QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev);
-        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
-        invoice = e.SzamlaAzon;
-    };
-    r.open = [] {
-        auto* w = new FrmInvoice;                      // takes up the unfinished invoice (Yes)
-        w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test holds it
-        w->show();
-        return w;
-    };
+    r.prepare = [] { invoice = prepareUnfinishedInvoice()->SzamlaAzon; };
+    r.open = [] { return openInvoice(); };
     r.form = [](QWidget* w) -> FieldForm& {
         return const_cast<FieldForm&>(static_cast<FrmInvoice*>(w)->mezok());
     };
@@ -1175,11 +1185,59 @@ EditorRow invoiceHeader() {
     return r;
 }
 
+// A line of the invoice window on an unfinished invoice of this workstation, changed after
+// "Módosít" and stored by its "OK" over the invoice's version: the item text, the quantity and the
+// unit price (amounts, shown as the line holds them), the VAT rate.
+EditorRow invoiceLine() {
+    EditorRow r;
+    r.name = QStringLiteral("invoice line");
+    r.sources = {QStringLiteral("invoicing/invoicewindow.cpp")};
+    static int invoice = 0, line = 0;
+    r.prepare = [] {
+        const std::unique_ptr<invoicing::InvoiceEditor> e = prepareUnfinishedInvoice();
+        invoice = e->SzamlaAzon;
+        e->UjTetel = true;
+        const invoicing::LineInput l{QStringLiteral("Díjbeszedés"),
+                                     20,
+                                     QStringLiteral("1,5"),
+                                     10,
+                                     QStringLiteral("5000"),
+                                     QString(),
+                                     0};
+        const invoicing::EditorCheck c = e->storeLine(l, 0, 50, QStringLiteral("1"));
+        QVERIFY2(c.ok(), qPrintable(c.message));
+        line = e->lines().at(0, QStringLiteral("AZON")).toInt();
+    };
+    r.open = [] { return openInvoice(); };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<FrmInvoice*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { static_cast<FrmInvoice*>(w)->CmdB[1]->click(); };
+    r.store = [](QWidget* w) { static_cast<FrmInvoice*>(w)->CmdB[3]->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<FrmInvoice*>(w)->editor().SzerkesztesiMod == 1; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(
+            QStringLiteral("SELECT %1 FROM SZLASOR WHERE SZLA = ? AND AZON = ?").arg(column),
+            {invoice, line});
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtTétel"), QStringLiteral("MEGN"), QStringLiteral("A sora"),
+         QStringLiteral("B sora"), QStringLiteral("A sora"), QStringLiteral("B sora")},
+        {QStringLiteral("amount"), QStringLiteral("TxtMenny"), QStringLiteral("MENNY"), QStringLiteral("2"),
+         QStringLiteral("3,5"), 2.0, 3.5},
+        {QStringLiteral("combo"), QStringLiteral("CmbÁFA"), QStringLiteral("AFA"), QStringLiteral("5%"),
+         QStringLiteral("18%"), 11, 12},
+        {QStringLiteral("amount"), QStringLiteral("TxtÁr"), QStringLiteral("AR"), QStringLiteral("6000"),
+         QStringLiteral("7000"), 6000.0, 7000.0},
+    };
+    return r;
+}
+
 QVector<EditorRow> groupOneRows() {
     // (the older bank window stores its statement through the same code as the newer one, and stays
     // in its statement fields after a store: the newer window's row stands for both)
-    return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(),
-            refundItem(),    company(),       bankAccount(),   invoiceHeader()};
+    return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(), refundItem(),
+            company(),       bankAccount(),   invoiceHeader(), invoiceLine()};
 }
 
 // ---- end of group 1 ----
@@ -1976,8 +2034,10 @@ const QHash<QString, QString>& notTypedInto() {
     static const QHash<QString, QString> s = {
         {QStringLiteral("csoportJutalekRogzites"), newRow},
         {QStringLiteral("biztJutRogzites"), newRow},
-        {QStringLiteral("szamlaszamKapcsol"), QStringLiteral("a bank account linked to a listed insurer by a double-click")},
+        {QStringLiteral("szamlaszamKapcsol"),
+         QStringLiteral("a bank account linked to a listed insurer by a double-click")},
         {QStringLiteral("szotarTipusTorol"), QStringLiteral("a deletion of a listed kind")},
+        {QStringLiteral("deleteLine"), QStringLiteral("a deletion of a listed line")},
         {QStringLiteral("storeSettlement"),
          QStringLiteral("a listed invoice's settlement, its date and amount asked in a dialog of their own")},
         {QStringLiteral("storeRate"),
@@ -1991,10 +2051,9 @@ const QHash<QString, QString>& notTypedInto() {
 // dropped: each is to be moved to the editor's turn and given its row above, and leaves this list.
 const QHash<QString, QString>& stillToldAndReadAgain() {
     static const QHash<QString, QString> s = {
-        {QStringLiteral("storeLine"), QStringLiteral("the invoice window's line, over the invoice's version")},
-        {QStringLiteral("deleteLine"), QStringLiteral("the invoice window's line deletion, over the invoice's version")},
         {QStringLiteral("saveOrAddLayout"), QStringLiteral("the commission statement layout editor")},
-        {QStringLiteral("recordTypedPayment"), QStringLiteral("the payer tab's typed payment, when a row is changed")},
+        {QStringLiteral("recordTypedPayment"),
+         QStringLiteral("the payer tab's typed payment, when a row is changed")},
     };
     return s;
 }
@@ -2104,9 +2163,9 @@ class TestEditorMerge : public QObject {
                 if (rows[r].fields[f].a == rows[r].fields[f].b) continue;  // a check box: one other state
                 for (const bool mine : {true, false})
                     if (part.takes())
-                        QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
-                                  mine ? "hers" : "the stored one")
-                        << r << f << mine;
+                        QTest::addRow("%s: %s, %s", qPrintable(rows[r].name),
+                                      qPrintable(rows[r].fields[f].key), mine ? "hers" : "the stored one")
+                            << r << f << mine;
             }
     }
     void oneFieldChosen() {
@@ -2164,8 +2223,8 @@ class TestEditorMerge : public QObject {
             for (const bool again : {true, false})
                 if (part.takes())
                     QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
-                              again ? "Yes" : "No")
-                    << r << f << again;
+                                  again ? "Yes" : "No")
+                        << r << f << again;
         }
     }
     void refusedAgainAskedAgain() {
