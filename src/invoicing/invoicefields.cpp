@@ -40,13 +40,13 @@ const FieldTable& invoiceWindowFields() {
         {.control = "TxtÁért1", .caption = "ÁFA ért.", .tag = "(0)", .place = {.group = "osszesen", .row = 1, .column = 1}},
         {.control = "TxtBért1", .caption = "Bruttó össz.", .tag = "(0)", .place = {.group = "osszesen", .row = 1, .column = 2}},
         {.control = "CmbTételtípus", .kind = FieldKind::ListCombo, .caption = "Tétel típus", .tag = "<2>", .place = {.group = "tetel", .row = 0, .column = 0}},
-        {.control = "TxtCikkszám", .caption = "Cikk", .tag = "<2>", .place = {.group = "tetel", .row = 0, .column = 1}},
-        {.control = "TxtTétel", .caption = "Tétel megnevezése", .tag = "<2>", .place = {.group = "tetel", .row = 1, .column = 0}},
-        {.control = "CmbME", .kind = FieldKind::ListCombo, .caption = "Menny. E.", .tag = "<2>", .place = {.group = "tetel", .row = 1, .column = 1}},
-        {.control = "TxtMenny", .caption = "Mennyiség", .tag = "<2>", .place = {.group = "tetel", .row = 2, .column = 0}},
-        {.control = "CmbÁFA", .kind = FieldKind::ListCombo, .caption = "ÁFA kulcs", .tag = "<2>", .place = {.group = "tetel", .row = 2, .column = 1}},
-        {.control = "TxtÁr", .caption = "Egység ár", .tag = "<2>", .place = {.group = "tetel", .row = 3, .column = 0}},
-        {.control = "TxtVTSZ", .caption = "Vámtarifaszám", .tag = "<2>", .place = {.group = "tetel", .row = 3, .column = 1}},
+        {.control = "TxtCikkszám", .caption = "Cikk", .tag = "<2>", .place = {.group = "tetel", .row = 0, .column = 1}, .column = "CIKKSZ"},
+        {.control = "TxtTétel", .caption = "Tétel megnevezése", .tag = "<2>", .place = {.group = "tetel", .row = 1, .column = 0}, .column = "MEGN"},
+        {.control = "CmbME", .kind = FieldKind::ListCombo, .caption = "Menny. E.", .tag = "<2>", .place = {.group = "tetel", .row = 1, .column = 1}, .column = "ME"},
+        {.control = "TxtMenny", .caption = "Mennyiség", .tag = "<2>", .place = {.group = "tetel", .row = 2, .column = 0}, .column = "MENNY", .conversion = Conversion::AmountComma},
+        {.control = "CmbÁFA", .kind = FieldKind::ListCombo, .caption = "ÁFA kulcs", .tag = "<2>", .place = {.group = "tetel", .row = 2, .column = 1}, .column = "AFA"},
+        {.control = "TxtÁr", .caption = "Egység ár", .tag = "<2>", .place = {.group = "tetel", .row = 3, .column = 0}, .column = "AR", .conversion = Conversion::AmountComma},
+        {.control = "TxtVTSZ", .caption = "Vámtarifaszám", .tag = "<2>", .place = {.group = "tetel", .row = 3, .column = 1}, .column = "VTSZ"},
         {.control = "TxtMell", .caption = "Melléklet", .tag = "<1><3>", .place = {.group = "tetel", .row = 4, .column = 0}},
         // its tab names the note on the screen; its caption names it where a refused store asks
         {.control = "TxtMegj", .kind = FieldKind::MultiLine, .caption = "Számla megjegyzés", .tag = "<4>", .column = "MEGJ"},
@@ -71,10 +71,24 @@ const FieldTable& invoiceWindowFields() {
     return t;
 }
 
+namespace {
+// The line entry's fields stand in the group "tetel".
+bool isLineField(const FieldSpec& f) {
+    return QLatin1String(f.place.group) == QLatin1String("tetel");
+}
+}  // namespace
+
 FieldTable invoiceHeaderFields() {
     FieldTable out;
     for (const FieldSpec& f : invoiceWindowFields())
-        if (*f.column) out << f;
+        if (*f.column && !isLineField(f)) out << f;
+    return out;
+}
+
+FieldTable invoiceLineFields() {
+    FieldTable out;
+    for (const FieldSpec& f : invoiceWindowFields())
+        if (*f.column && isLineField(f)) out << f;
     return out;
 }
 

@@ -14,5 +14,9 @@ const FieldTable& invoiceWindowFields();
 // (the header editor's keys, common/rules/recordeditor.h): the dates, the payment mode, the bank
 // account, the note and the buyer.
 FieldTable invoiceHeaderFields();
+// Of those, the line entry's fields a store of the line writes, each with its column of SZLASOR
+// (the line editor's keys): the item text, unit, quantity, VAT rate, unit price, tariff number
+// and article; the quantity and the unit price hold amounts.
+FieldTable invoiceLineFields();
 
 }  // namespace kelvora::invoicing

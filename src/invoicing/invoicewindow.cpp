@@ -90,7 +90,8 @@ class PrintEndWatcher : public QObject {
 FrmInvoice::FrmInvoice(QWidget* parent)
     : QWidget(parent),
       editor_(std::make_unique<InvoiceEditor>(munkamenet().fo(), workstationName())),
-      fej_(invoiceHeaderFields()) {
+      fej_(invoiceHeaderFields()),
+      sor_(invoiceLineFields()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(formName());
     setWindowTitle(kInvoiceCaption);
@@ -360,7 +361,10 @@ FrmInvoice::FrmInvoice(QWidget* parent)
             kInvoiceCaption);
     });
     connect(FGSped, &Racs::rowColChange, this, [this] {
-        if (editor_->SzerkesztesiMod >= 0) tetelMezokTolt();
+        if (editor_->SzerkesztesiMod < 0) return;
+        tetelMezokTolt();
+        // moved while a line is typed: the line under the cursor is the one being changed
+        if (editor_->SzerkesztesiMod == 2) sorSzerkesztoTolt();
     });
 
     betolt();
@@ -586,13 +590,79 @@ bool FrmInvoice::tarol(const std::function<void()>& store) {
 }
 
 void FrmInvoice::ujraOlvas() {
-    // the invoice as another workstation left it: a line being typed is dropped
+    // the invoice as another workstation left it, the line fields showing its current line: a line
+    // being typed is left unless the caller puts it back (a refused line store, sorUjraOlvas; a
+    // refused header store keeps a new line, fejUjraOlvas)
     InvoiceEditor& e = *editor_;
     if (e.SzerkesztesiMod == 2 || e.SzerkesztesiMod == 4) e.SzerkesztesiMod = 1;
     e.UjTetel = false;
     fejMezokTolt();
     tetelekTolt();
     modAlkalmaz();
+}
+
+void FrmInvoice::sorTarol() {
+    InvoiceEditor& e = *editor_;
+    // the line she changes, by its key: read again, the grid may show it on another row
+    const int sor = e.UjTetel ? 0 : aktualisSor();
+    EditorCheck c;
+    if (storeKeepingTyping(sor_, mezok_.get(),
+                           {.store =
+                                [&] {
+                                    c = e.storeLine(sorBevitel(), sor, KomboItemDataOlvas(CmbValuta),
+                                                    TxtÁrfolyam->text());
+                                },
+                            .reload = [this, sor] { return sorUjraOlvas(sor); }},
+                           kInvoiceCaption, this) != StoreOutcome::Stored)
+        return;
+    hiba(c);
+    if (c.ok()) tetelekTolt();
+}
+
+LineInput FrmInvoice::sorBevitel() const {
+    const FieldForm& m = *mezok_;
+    const auto szoveg = [&m](const char* k) { return m.value(QString::fromUtf8(k)).toString(); };
+    // a list without a choice holds none (0)
+    const auto kulcs = [&m](const char* k) { return qMax(0, m.value(QString::fromUtf8(k)).toInt()); };
+    return {szoveg("TxtTétel"), kulcs("CmbME"),    szoveg("TxtMenny"),           kulcs("CmbÁFA"),
+            szoveg("TxtÁr"),    szoveg("TxtVTSZ"), szoveg("TxtCikkszám").toInt()};
+}
+
+void FrmInvoice::sorSzerkesztoTolt() {
+    InvoiceEditor& e = *editor_;
+    db::LoadedValues tarolt;
+    if (!e.UjTetel) {
+        const int r = FGSped->row() - FGSped->fixedRows();
+        if (r >= 0 && r < tetelek_.recordCount()) tarolt = db::loadedValuesOf(tetelek_, r, sor_.columns());
+    }
+    sor_.load(e.rowVersion, tarolt, editorValues(sor_, *mezok_));
+}
+
+bool FrmInvoice::sorUjraOlvas(int sor) {
+    InvoiceEditor& e = *editor_;
+    // a new line is no stored record: read again, it starts as its entry began, and all she typed
+    // goes back over it
+    const EditValues kezdet = sor_.typedBase();
+    ujraOlvas();
+    if (sor > 0) {
+        int r = 0;
+        while (r < tetelek_.recordCount() && tetelek_.at(r, QStringLiteral("AZON")).toInt() != sor) ++r;
+        if (r == tetelek_.recordCount()) {
+            showMessage(QStringLiteral("A tételt egy másik munkaállomás időközben törölte: a módosítás "
+                                       "nem tárolható."),
+                        kInvoiceCaption, Icon::Warning);
+            return false;
+        }
+        FGSped->setRow(FGSped->fixedRows() + r);
+        tetelMezokTolt();
+    }
+    e.SzerkesztesiMod = 2;
+    e.UjTetel = sor == 0;
+    if (sor == 0)
+        for (const QString& k : sor_.keys()) mezok_->setValue(k, kezdet.value(k));
+    sorSzerkesztoTolt();
+    modAlkalmaz();
+    return true;
 }
 
 void FrmInvoice::fejMezokTolt() {
@@ -634,7 +704,8 @@ void FrmInvoice::fejMezokTolt() {
 }
 
 void FrmInvoice::tetelekTolt() {
-    db::ResultSet rs = editor_->lines();
+    tetelek_ = editor_->lines();
+    db::ResultSet rs = tetelek_;
     editor_->SzerkesztesiMod -= InvoiceEditor::kFillOffset;
     refillGrid(*FGSped, rs, kGridFields);
     editor_->SzerkesztesiMod += InvoiceEditor::kFillOffset;
@@ -643,14 +714,14 @@ void FrmInvoice::tetelekTolt() {
 }
 
 int FrmInvoice::aktualisSor() const {
-    const db::ResultSet rs = editor_->lines();
+    const db::ResultSet& rs = tetelek_;
     const int r = FGSped->row() - FGSped->fixedRows();
     if (r < 0 || r >= rs.recordCount()) return 0;
     return rs.at(r, QStringLiteral("AZON")).toInt();
 }
 
 void FrmInvoice::tetelMezokTolt() {
-    const db::ResultSet rs = editor_->lines();
+    const db::ResultSet& rs = tetelek_;
     const int r = FGSped->row() - FGSped->fixedRows();
     if (editor_->UjTetel || rs.recordCount() == 0 || r < 0 || r >= rs.recordCount()) {
         TxtTétel->clear();
@@ -767,12 +838,14 @@ void FrmInvoice::parancs(int index) {
                     tetelMezokTolt();
                     ElozoTetelTipus = -1;
                     CmbTetelTipus_Click();  // the kind's defaults: quantity 1, the company's VAT and unit
+                    sorSzerkesztoTolt();
                     CmbTételtípus->setFocus();
                     break;
                 case 1:  // change the current line
                     SSTab->setCurrentIndex(0);
                     e.UjTetel = false;
                     e.SzerkesztesiMod = 2;
+                    sorSzerkesztoTolt();
                     TxtTétel->setFocus();
                     break;
                 case 2:  // delete the current line
@@ -782,26 +855,9 @@ void FrmInvoice::parancs(int index) {
                     if (!tarol([&] { hiba(e.deleteLine(aktualisSor())); })) return;
                     tetelekTolt();
                     break;
-                case 3: {  // store the line
-                    LineInput l{TxtTétel->text(),
-                                KomboItemDataOlvas(CmbME),
-                                TxtMenny->text(),
-                                KomboItemDataOlvas(CmbÁFA),
-                                TxtÁr->text(),
-                                TxtVTSZ->text(),
-                                TxtCikkszám->text().toInt()};
-                    if (CmbME->currentIndex() < 0) l.me = 0;
-                    if (CmbÁFA->currentIndex() < 0) l.afa = 0;
-                    EditorCheck c;
-                    if (!tarol([&] {
-                            c = e.storeLine(l, aktualisSor(), KomboItemDataOlvas(CmbValuta),
-                                            TxtÁrfolyam->text());
-                        }))
-                        return;
-                    hiba(c);
-                    if (c.ok()) tetelekTolt();
+                case 3:  // store the line
+                    sorTarol();
                     break;
-                }
                 case 4:  // drop the line edit
                     e.SzerkesztesiMod = 1;
                     e.UjTetel = false;

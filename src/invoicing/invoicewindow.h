@@ -93,6 +93,20 @@ class FrmInvoice : public QWidget {
     // read it, offers to read it again (ujraOlvas). Gives whether the store ran to its end.
     bool tarol(const std::function<void()>& store);
     void ujraOlvas();
+    // The line's "OK": the line as typed, checked and stored over the invoice as the window read
+    // it. When another workstation stored the invoice since, the turn (common/widgets/editorturn.h)
+    // asks; Yes reads the invoice again keeping her line (sorUjraOlvas), asks where both changed a
+    // field of a changed line, and stores at once; No leaves her line typed, unstored.
+    void sorTarol();
+    // The line fields as the line editor's store takes them.
+    LineInput sorBevitel() const;
+    // The line editor loaded with the line as the fields show it now (the line under the grid's
+    // cursor, or a new line as its entry began): the base of her typing.
+    void sorSzerkesztoTolt();
+    // The reload of a refused line store: the invoice read again and the line being typed again,
+    // a new line (`sor` 0) from the fields as its entry began, a changed line `sor` as stored now
+    // (false when it is gone: nothing of hers put back).
+    bool sorUjraOlvas(int sor);
     // The reload of a refused header store: the invoice read again (false when another workstation
     // numbered it meanwhile: said so, nothing of hers put back). A new line she was typing stays
     // being typed.
@@ -117,7 +131,11 @@ class FrmInvoice : public QWidget {
     std::unique_ptr<InvoiceEditor> editor_;
     // The header as the window showed or stored it last: its version, stored values and fields.
     RecordEditor fej_;
+    // The line being typed as the window showed it when its entry began.
+    RecordEditor sor_;
     std::unique_ptr<FieldForm> mezok_;
+    // The invoice's lines as the grid shows them (the current line is the grid's row in them).
+    db::ResultSet tetelek_;
     int elozoPartner_ = -1;
     int ElozoTetelTipus = -1;  // the line kind last handled; -1 none
     bool toltes_ = false;

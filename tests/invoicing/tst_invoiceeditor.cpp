@@ -1022,9 +1022,10 @@ class TestInvoiceEditor : public QObject {
 
     // Two workstations on one invoice before it is issued: the window's line, stored over the
     // version the window read, is refused after the other workstation changed the invoice; nothing
-    // of it is stored, No keeps the line as typed, Yes reads the invoice again, and the line then
-    // goes through without undoing the other workstation's change. A header field is refused only
-    // over a change of that field.
+    // of it is stored, No keeps the line as typed, Yes reads the invoice again with her new line
+    // put back whole and stores it at once, without undoing the other workstation's change. A
+    // header field is refused only over a change of that field. A line she changes that the other
+    // workstation deleted meanwhile takes nothing: said so, the invoice shown as stored.
     void twoWorkstationsOnOneInvoice() {
         test::ScriptedPrompter p;
         holdRights({QStringLiteral("280001")});
@@ -1043,6 +1044,8 @@ class TestInvoiceEditor : public QObject {
         other.SzerkesztesiMod = 1;
         other.shownRow();
         other.storeHeader(HeaderField::FizMod, kKp);
+        QStringList offered;
+        auto restore = qScopeGuard([] { setModalHandler({}); });
 
         auto typeLine = [&] {
             f->CmdB[0]->click();
@@ -1052,6 +1055,10 @@ class TestInvoiceEditor : public QObject {
         auto lines = [&] {
             return val(QStringLiteral("SELECT COUNT(*) FROM SZLASOR WHERE SZLA = ?"), {k}).toInt();
         };
+        auto line = [&](const char* column) {
+            return val(QStringLiteral("SELECT %1 FROM SZLASOR WHERE SZLA = ? ORDER BY AZON").arg(column),
+                       {k});
+        };
         auto fizmod = [&] {
             return val(QStringLiteral("SELECT FIZMOD FROM SZLA WHERE AZON = ?"), {k}).toInt();
         };
@@ -1060,7 +1067,7 @@ class TestInvoiceEditor : public QObject {
         p.answer(Answer::No);
         f->CmdB[3]->click();
         QCOMPARE(p.texts(),
-                 QStringList{db::rowChangedReloadQuestion(QStringLiteral("%1 azonosítójú számla").arg(k))});
+                 QStringList{reloadKeepingEditsQuestion(QStringLiteral("%1 azonosítójú számla").arg(k))});
         QCOMPARE(lines(), 0);
         QCOMPARE(fizmod(), kKp);
         QCOMPARE(f->editor().SzerkesztesiMod, 2);
@@ -1068,17 +1075,23 @@ class TestInvoiceEditor : public QObject {
 
         p.clear();
         p.answer(Answer::Yes);
+        test::answerKeptValues(offered);
         f->CmdB[3]->click();
         QCOMPARE(p.texts().size(), 1);
+        QCOMPARE(offered, QStringList());
         QCOMPARE(f->editor().SzerkesztesiMod, 1);
         QCOMPARE(f->CmbFizmód->currentData().toInt(), kKp);
-        QCOMPARE(lines(), 0);
+        QCOMPARE(lines(), 1);
+        QCOMPARE(line("MEGN").toString(), QStringLiteral("Díjbeszedés"));
+        QCOMPARE(line("AR").toDouble(), 10.0);
+        QCOMPARE(line("MENNY").toDouble(), 1.0);  // the line kind's quantity, as her entry began
+        QCOMPARE(fizmod(), kKp);
 
         typeLine();
         p.clear();
         f->CmdB[3]->click();
         QVERIFY2(p.texts().isEmpty(), qPrintable(p.texts().join(QStringLiteral(" | "))));
-        QCOMPARE(lines(), 1);
+        QCOMPARE(lines(), 2);
         QCOMPARE(fizmod(), kKp);
         // the other workstation, which has not read the line, stores its payment mode over it all
         // the same (the line changed no column of that field) and the line stays; one that showed
@@ -1088,10 +1101,27 @@ class TestInvoiceEditor : public QObject {
         stale.SzerkesztesiMod = 1;
         stale.shownRow();
         other.storeHeader(HeaderField::FizMod, kUtalas);
-        QCOMPARE(lines(), 1);
+        QCOMPARE(lines(), 2);
         QCOMPARE(fizmod(), kUtalas);
         QVERIFY_THROWS_EXCEPTION(db::RowChanged, stale.storeHeader(HeaderField::FizMod, kKp));
         QCOMPARE(fizmod(), kUtalas);
+
+        // she changes the first line, which the other workstation deletes meanwhile
+        f->FGSped->setRow(f->FGSped->fixedRows());
+        f->CmdB[1]->click();
+        f->TxtTétel->setText(QStringLiteral("Más tétel"));
+        other.deleteLine(line("AZON").toInt());
+        p.clear();
+        p.answer(Answer::Yes);
+        f->CmdB[3]->click();
+        QVERIFY2(p.texts().size() == 2, qPrintable(p.texts().join(QStringLiteral(" | "))));
+        QVERIFY2(p.lastText().contains(QStringLiteral("törölte")), qPrintable(p.lastText()));
+        QCOMPARE(offered, QStringList());
+        QCOMPARE(lines(), 1);
+        QCOMPARE(line("MEGN").toString(), QStringLiteral("Díjbeszedés"));
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        QCOMPARE(f->TxtTétel->text(), QStringLiteral("Díjbeszedés"));
+        QCOMPARE(f->CmbFizmód->currentData().toInt(), kUtalas);
         p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         w.release();

@@ -1102,6 +1102,35 @@ EditorRow bankAccount() {
 
 using invoicing::FrmInvoice;
 
+// A fresh database with the company in forints, two more bank accounts, two units and an
+// unfinished invoice of this workstation, which the invoice window takes up when it opens (Yes);
+// the editor that made it is given back, for the invoice's lines.
+std::unique_ptr<invoicing::InvoiceEditor> prepareUnfinishedInvoice() {
+    prepareCompany();
+    db::Connection& c = munkamenet().fo();
+    c.execute(QStringLiteral("UPDATE CEG SET VALUTA = 50, PNZ = 'Ft', KEZDO = 0, SZLPLD = 0"));
+    c.execute(QStringLiteral(
+        "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (50, '5', 'HUF', 'Forint', '0')"));
+    for (const auto& [azon, kod] : {std::pair{20, "db"}, std::pair{21, "óra"}})
+        c.execute(QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV) VALUES (?, '2', ?, ?)"),
+                  {azon, QString::fromUtf8(kod), QString::fromUtf8(kod)});
+    c.execute(QStringLiteral(
+        "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (2, 5, '10400000-00000002', 0)"));
+    c.execute(QStringLiteral(
+        "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (3, 5, '10400000-00000003', 0)"));
+    auto e = std::make_unique<invoicing::InvoiceEditor>(
+        c, QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev);
+    [&] { QVERIFY(e->newInvoice(QDate::currentDate()).ok()); }();
+    return e;
+}
+
+FrmInvoice* openInvoice() {
+    auto* w = new FrmInvoice;                      // takes up the unfinished invoice (Yes)
+    w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test holds it
+    w->show();
+    return w;
+}
+
 // The invoice window's header on an unfinished invoice of this workstation, which both windows take
 // up when they open: the note (typed after "Módosítás", stored by its "OK"), the fulfilment date,
 // the bank account; each is stored as the clerk leaves it.
@@ -1111,27 +1140,8 @@ EditorRow invoiceHeader() {
     r.sources = {QStringLiteral("invoicing/invoicewindow.cpp")};
     r.claimsWholeRecord = false;
     static int invoice = 0;
-    r.prepare = [] {
-        prepareCompany();
-        db::Connection& c = munkamenet().fo();
-        c.execute(QStringLiteral("UPDATE CEG SET VALUTA = 50, PNZ = 'Ft', KEZDO = 0, SZLPLD = 0"));
-        c.execute(QStringLiteral(
-            "INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (50, '5', 'HUF', 'Forint', '0')"));
-        c.execute(QStringLiteral(
-            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (2, 5, '10400000-00000002', 0)"));
-        c.execute(QStringLiteral(
-            "INSERT INTO bankszla (AZON, BANK, BSZLASZ, HITEL) VALUES (3, 5, '10400000-00000003', 0)"));
-        invoicing::InvoiceEditor e(
-            c, QSysInfo::machineHostName() + QLatin1Char('/') + munkamenet().FelhasznaloNev);
-        QVERIFY(e.newInvoice(QDate::currentDate()).ok());
-        invoice = e.SzamlaAzon;
-    };
-    r.open = [] {
-        auto* w = new FrmInvoice;                      // takes up the unfinished invoice (Yes)
-        w->setAttribute(Qt::WA_DeleteOnClose, false);  // the test holds it
-        w->show();
-        return w;
-    };
+    r.prepare = [] { invoice = prepareUnfinishedInvoice()->SzamlaAzon; };
+    r.open = [] { return openInvoice(); };
     r.form = [](QWidget* w) -> FieldForm& {
         return const_cast<FieldForm&>(static_cast<FrmInvoice*>(w)->mezok());
     };
@@ -1180,11 +1190,59 @@ EditorRow invoiceHeader() {
     return r;
 }
 
+// A line of the invoice window on an unfinished invoice of this workstation, changed after
+// "Módosít" and stored by its "OK" over the invoice's version: the item text, the quantity and the
+// unit price (amounts, shown as the line holds them), the VAT rate.
+EditorRow invoiceLine() {
+    EditorRow r;
+    r.name = QStringLiteral("invoice line");
+    r.sources = {QStringLiteral("invoicing/invoicewindow.cpp")};
+    static int invoice = 0, line = 0;
+    r.prepare = [] {
+        const std::unique_ptr<invoicing::InvoiceEditor> e = prepareUnfinishedInvoice();
+        invoice = e->SzamlaAzon;
+        e->UjTetel = true;
+        const invoicing::LineInput l{QStringLiteral("Díjbeszedés"),
+                                     20,
+                                     QStringLiteral("1,5"),
+                                     10,
+                                     QStringLiteral("5000"),
+                                     QString(),
+                                     0};
+        const invoicing::EditorCheck c = e->storeLine(l, 0, 50, QStringLiteral("1"));
+        QVERIFY2(c.ok(), qPrintable(c.message));
+        line = e->lines().at(0, QStringLiteral("AZON")).toInt();
+    };
+    r.open = [] { return openInvoice(); };
+    r.form = [](QWidget* w) -> FieldForm& {
+        return const_cast<FieldForm&>(static_cast<FrmInvoice*>(w)->mezok());
+    };
+    r.begin = [](QWidget* w) { static_cast<FrmInvoice*>(w)->CmdB[1]->click(); };
+    r.store = [](QWidget* w) { static_cast<FrmInvoice*>(w)->CmdB[3]->click(); };
+    r.stored_out = [](QWidget* w) { return static_cast<FrmInvoice*>(w)->editor().SzerkesztesiMod == 1; };
+    r.stored = [](const QString& column) {
+        return munkamenet().fo().scalar(
+            QStringLiteral("SELECT %1 FROM SZLASOR WHERE SZLA = ? AND AZON = ?").arg(column),
+            {invoice, line});
+    };
+    r.fields = {
+        {QStringLiteral("text"), QStringLiteral("TxtTétel"), QStringLiteral("MEGN"), QStringLiteral("A sora"),
+         QStringLiteral("B sora"), QStringLiteral("A sora"), QStringLiteral("B sora")},
+        {QStringLiteral("amount"), QStringLiteral("TxtMenny"), QStringLiteral("MENNY"), QStringLiteral("2"),
+         QStringLiteral("3,5"), 2.0, 3.5},
+        {QStringLiteral("combo"), QStringLiteral("CmbÁFA"), QStringLiteral("AFA"), QStringLiteral("5%"),
+         QStringLiteral("18%"), 11, 12},
+        {QStringLiteral("amount"), QStringLiteral("TxtÁr"), QStringLiteral("AR"), QStringLiteral("6000"),
+         QStringLiteral("7000"), 6000.0, 7000.0},
+    };
+    return r;
+}
+
 QVector<EditorRow> groupOneRows() {
     // (the older bank window stores its statement through the same code as the newer one, and stays
     // in its statement fields after a store: the newer window's row stands for both)
-    return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(),
-            refundItem(),    company(),       bankAccount(),   invoiceHeader()};
+    return {bankStatement(), bankBreakdown(), olderBankItem(), refundStatement(), refundItem(),
+            company(),       bankAccount(),   invoiceHeader(), invoiceLine()};
 }
 
 // ---- end of group 1 ----
@@ -2106,23 +2164,12 @@ const QHash<QString, QString>& notTypedInto() {
         {QStringLiteral("szamlaszamKapcsol"),
          QStringLiteral("a bank account linked to a listed insurer by a double-click")},
         {QStringLiteral("szotarTipusTorol"), QStringLiteral("a deletion of a listed kind")},
+        {QStringLiteral("deleteLine"), QStringLiteral("a deletion of a listed line")},
         {QStringLiteral("storeSettlement"),
          QStringLiteral("a listed invoice's settlement, its date and amount asked in a dialog of their own")},
         {QStringLiteral("storeRate"),
          QStringLiteral("the invoice's exchange rate, stored as its box is left (and after a collective "
                         "invoice) over the invoice's version")},
-    };
-    return s;
-}
-
-// Editors of stored rows a clerk types into that are still told and read again, what she typed there
-// dropped: each is to be moved to the editor's turn and given its row above, and leaves this list.
-const QHash<QString, QString>& stillToldAndReadAgain() {
-    static const QHash<QString, QString> s = {
-        {QStringLiteral("storeLine"),
-         QStringLiteral("the invoice window's line, over the invoice's version")},
-        {QStringLiteral("deleteLine"),
-         QStringLiteral("the invoice window's line deletion, over the invoice's version")},
     };
     return s;
 }
@@ -2523,14 +2570,13 @@ class TestEditorMerge : public QObject {
             for (const QString& s : stores.overVersion) {
                 if (!callsStore(w, s)) continue;
                 if (!outside.contains(s)) outside << s;
-                if (!notTypedInto().contains(s) && !stillToldAndReadAgain().contains(s))
+                if (!notTypedInto().contains(s))
                     wrong << w.path + QLatin1Char(':') + w.name + QLatin1Char(' ') + s;
             }
         }
         QStringList gone;
-        for (const auto* list : {&notTypedInto(), &stillToldAndReadAgain()})
-            for (auto it = list->cbegin(); it != list->cend(); ++it)
-                if (!outside.contains(it.key())) gone << it.key();
+        for (auto it = notTypedInto().cbegin(); it != notTypedInto().cend(); ++it)
+            if (!outside.contains(it.key())) gone << it.key();
         QVERIFY2(wrong.isEmpty(),
                  qPrintable(QStringLiteral("a store over a version outside the turn: ") + wrong.join(", ")));
         QVERIFY2(gone.isEmpty(),
