@@ -497,7 +497,8 @@ EditorTurn FrmInvoice::fejFordulo(std::function<void()> store) {
                     fejErtekekBe(kept);
                     if (mod == 4) jegyzetFolyamatban();
                     modAlkalmaz();
-                }};
+                },
+            .reloadTellsWhy = true};
 }
 
 bool FrmInvoice::fejUjraOlvas() {
@@ -612,7 +613,8 @@ void FrmInvoice::sorTarol() {
                                     c = e.storeLine(sorBevitel(), sor, KomboItemDataOlvas(CmbValuta),
                                                     TxtÁrfolyam->text());
                                 },
-                            .reload = [this, sor] { return sorUjraOlvas(sor); }},
+                            .reload = [this, sor] { return sorUjraOlvas(sor); },
+                            .reloadTellsWhy = true},
                            kInvoiceCaption, this) != StoreOutcome::Stored)
         return;
     hiba(c);

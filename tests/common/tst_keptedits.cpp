@@ -2,11 +2,15 @@
 // only she changed it, the stored one where only the other workstation did (or both alike), and a
 // choice where both changed it differently; the choice dialog shows both values of each such
 // field, starts at hers, and gives what was ticked, whichever way it is closed.
+#include "common/rules/changedrecord.h"
 #include "common/rules/keptedits.h"
 #include "common/rules/recordeditor.h"
+#include "common/widgets/editorturn.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
+#include "db/rowversion.h"
 #include "layoutcheck.h"
+#include "scriptedprompter.h"
 
 #include <QApplication>
 #include <QDate>
@@ -156,6 +160,43 @@ class TestKeptEdits : public QObject {
         e.load(3, {}, base);
         QCOMPARE(e.over(QString("x")).version, 3);
         QCOMPARE(e.changedKeys(mine), QStringList{"Nap"});
+    }
+
+    // A refused store read again finds the record gone: she is told so (unless the window's reload
+    // told her why itself), nothing is stored and the turn leaves her where she was.
+    void aRecordGoneMeanwhileIsTold_data() {
+        QTest::addColumn<bool>("reloadTellsWhy");
+        QTest::newRow("the turn tells") << false;
+        QTest::newRow("the reload told") << true;
+    }
+    void aRecordGoneMeanwhileIsTold() {
+        QFETCH(bool, reloadTellsWhy);
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::Yes);
+        RecordEditor e(textFields({"f"}));
+        e.load(3, {}, {{"f", "a"}});
+        int stores = 0;
+        const StoreOutcome out = storeKeepingTyping(e, nullptr,
+                                                    {.store =
+                                                         [&] {
+                                                             ++stores;
+                                                             throw db::RowChanged("7 számú tétel");
+                                                         },
+                                                     .reload = [] { return false; },
+                                                     .values =
+                                                         [] {
+                                                             return EditValues{{"f", "b"}};
+                                                         },
+                                                     .reloadTellsWhy = reloadTellsWhy},
+                                                    "Próba");
+        QCOMPARE(out, StoreOutcome::Left);
+        QCOMPARE(stores, 1);
+        QStringList expected{db::rowChangedReloadQuestion("7 számú tétel") +
+                             " Az Ön módosításai megmaradnak; ahol a másik munkaállomás is módosította "
+                             "ugyanazt a mezőt, választhat."};
+        if (!reloadTellsWhy) expected << recordGoneText("7 számú tétel");
+        QCOMPARE(prompts.texts(), expected);
+        QVERIFY(recordGoneText("7 számú tétel").contains("törölte"));
     }
 
     // The dialog names each field by the caption it is given and spells its headings; its rows fit

@@ -18,6 +18,11 @@ QString reloadKeepingEditsQuestion(const QString& record) {
                "ugyanazt a mezőt, választhat.");
 }
 
+QString recordGoneText(const QString& record) {
+    return QStringLiteral("A(z) %1 adatait közben egy másik munkaállomás törölte; a módosítás nem tárolható.")
+        .arg(record);
+}
+
 bool askReloadKeepingEdits(const db::RowChanged& refusal, Prompter& asker, const QString& title) {
     return asker.ask({PromptRequest::YesNo, title, reloadKeepingEditsQuestion(refusal.record()),
                       Icon::Warning}) == Answer::Yes;

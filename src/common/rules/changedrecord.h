@@ -18,6 +18,9 @@ bool askReloadChangedRecord(const db::RowChanged& refusal, Prompter& asker, cons
 // (common/rules/keptedits.h): the question says so.
 QString reloadKeepingEditsQuestion(const QString& record);
 bool askReloadKeepingEdits(const db::RowChanged& refusal, Prompter& asker, const QString& title);
+// What she is told when the record she was refused over is read again and is gone: what she typed
+// cannot be stored.
+QString recordGoneText(const QString& record);
 
 // Runs a window's store. When another workstation changed the record meanwhile, nothing was
 // stored: the user is asked as above and Yes runs `reload` (the window reads the record again, its

@@ -39,15 +39,21 @@ StoreOutcome storeKeepingTyping(RecordEditor& editor, FieldForm* form, const Edi
     };
     // each refusal asked again, until a store goes through, she says No or nothing of hers is left
     for (;;) {
+        QString record;
         try {
             turn.store();
             return StoreOutcome::Stored;
         } catch (const db::RowChanged& refusal) {
             if (!askReloadKeepingEdits(refusal, prompter(), title)) return StoreOutcome::Left;
+            record = refusal.record();
         }
         // her values and the base of her typing as they stand now: the reload loads the editor anew
         const EditValues mine = values(), base = editor.typedBase();
-        if (!turn.reload || !turn.reload()) return StoreOutcome::Left;
+        if (!turn.reload) return StoreOutcome::Left;
+        if (!turn.reload()) {
+            if (!turn.reloadTellsWhy) showMessage(recordGoneText(record), title, Icon::Warning);
+            return StoreOutcome::Left;
+        }
         const KeptEdits edits = editor.keep(base, mine, values());
         if (edits.isEmpty()) return StoreOutcome::Left;
         if (turn.resume) turn.resume();

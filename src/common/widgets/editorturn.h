@@ -35,7 +35,8 @@ struct EditorTurn {
     // read again: it takes the record from the window as it stands then (with her values put back).
     std::function<void()> store;
     // Reads the record again into the window (its load calls RecordEditor::load); false when
-    // nothing was read (the record is gone): nothing of hers is put back.
+    // nothing was read (the record is gone): nothing of hers is put back, and the turn tells her that
+    // the record is gone unless the reload told her itself why it read nothing (reloadTellsWhy).
     std::function<bool()> reload;
     // Runs before her values go back: the window starts its change of the record again.
     std::function<void()> resume = {};
@@ -43,6 +44,8 @@ struct EditorTurn {
     std::function<EditValues()> values = {};
     // Puts values back into the window, in the order of the editor's keys; none: into the form.
     std::function<void(const EditValues&)> put = {};
+    // The reload tells her itself why it read nothing (a record that can no longer be changed).
+    bool reloadTellsWhy = false;
 };
 
 enum class StoreOutcome {
