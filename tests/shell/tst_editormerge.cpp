@@ -2187,13 +2187,17 @@ class TestEditorMerge : public QObject {
     };
 
     // Both workstations' windows open on the record, B's change begun before A stores.
+    // (The windows are laid out, shown and given the focus as ever, but not drawn: what is
+    // checked here is what is stored, and the drawing of every window is the layout tests'.)
     void openBoth(const EditorRow& row, Desk& d) {
         d.b.at([&] {
             d.wb.reset(row.open());
+            d.wb->window()->setUpdatesEnabled(false);
             row.begin(d.wb.get());
         });
         d.a.at([&] {
             d.wa.reset(row.open());
+            d.wa->window()->setUpdatesEnabled(false);
             row.begin(d.wa.get());
         });
     }
