@@ -102,6 +102,7 @@ class TestClientWindows : public QObject {
     void failedSaveStaysInEditMode();
     void fieldsTheSaveRequiresAreMarked();
     void cancelRestoresTheStoredClient();
+    void aChangeStartsOnTheFirstField();
     void shareBoxesHaveRoomForAShare();
     void searchBoxFindsAndBrowsesClients();
     void mandateBoxTidiesAndLooksUp();
@@ -335,6 +336,25 @@ void TestClientWindows::cancelRestoresTheStoredClient() {
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Nincs ilyen megbízási sorszám az adatbázisban!")});
     QVERIFY(w.Név->text().isEmpty());
     QCOMPARE(w.Uzemmod, qint16(0));
+}
+
+// "A kiválasztott ügyfél módosítása" starts the change on the client's name, the search line it was
+// found by in view above it.
+void TestClientWindows::aChangeStartsOnTheFirstField() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ujUgyfelKitolt(w, QStringLiteral("Eredeti Név"));
+    w.Command1_Click();
+    QCOMPARE(w.Uzemmod, qint16(0));
+    w.ÜgyfKód->setFocus();
+    w.CmdB[1]->click();
+    QApplication::processEvents();
+    QCOMPARE(w.Uzemmod, qint16(1));
+    QCOMPARE(w.focusWidget(), w.Név);
+    QCOMPARE(w.Text2->visibleRegion().boundingRect().size(), w.Text2->size());
 }
 
 // The agents' share boxes, and the agents tab's share box, have room for a share ("33.33") however
