@@ -2,6 +2,7 @@
 #include "common/rules/actionguard.h"
 #include "common/rules/installationsettings.h"
 #include "common/widgets/editorturn.h"
+#include "common/widgets/focusinview.h"
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/leavecheck.h"
 #include "common/widgets/numberinputfield.h"
@@ -287,6 +288,8 @@ void frmUjUgyfelModosito::CmdB_Click(int index) {
     }
     Uzemmod = 1;
     UrlapAllapotFrissit();
+    // a change starts on the client's first field, the search row it was found by still in view
+    if (index == 1) focusField(firstField(SSTab1->widget(0)), Text2);
 }
 
 void frmUjUgyfelModosito::Command1_Click() {

@@ -96,15 +96,23 @@ void frmUjUgyfelModosito::felepit() {
         gomb(QStringLiteral("Command1"), QStringLiteral("Ügyfél mentése"), QStyle::SP_DialogSaveButton, this);
     Command2 =
         gomb(QStringLiteral("Command2"), QStringLiteral("Mégsem"), QStyle::SP_DialogCancelButton, this);
+    // the commands of browsing and those of editing share their places, each pair in one cell that
+    // keeps the room of the wider: going between the modes moves nothing of the search line
+    auto* parancsok = new QGridLayout;
+    parancsok->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 2; ++i) {
         setArrayIndex(CmdB[i], i);
         setTag(CmdB[i], QStringLiteral("!<0>"));
-        kereso->addWidget(CmdB[i]);
+        parancsok->addWidget(CmdB[i], 0, i);
     }
     setTag(Command1, QStringLiteral("!<1>"));
     setTag(Command2, QStringLiteral("!<1>"));
-    kereso->addWidget(Command1);
-    kereso->addWidget(Command2);
+    parancsok->addWidget(Command1, 0, 0);
+    parancsok->addWidget(Command2, 0, 1);
+    for (QWidget* b : {static_cast<QWidget*>(CmdB[0]), static_cast<QWidget*>(CmdB[1]),
+                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
+        keepRoomWhenHidden(b);
+    kereso->addLayout(parancsok);
     fo->addLayout(kereso);
 
     SSTab1 = nevezett(new QTabWidget, QStringLiteral("SSTab1"));

@@ -12,6 +12,9 @@ constexpr auto C = Conversion::Text;
 // The editor's date fields: today's date fills an empty field when a key is pressed in it (not on
 // mere focus, so that moving through the window leaves an unknown date empty); Delete empties it.
 constexpr DateFieldOptions kDatum{.fillToday = DateFill::OnKey, .deleteClears = true};
+// The widest share a share box shows ("33.33" of a third), so that its width has room for it in
+// any font and what is typed into it moves nothing beside it.
+constexpr char kShareSample[] = "00.00";
 
 }  // namespace
 
@@ -60,12 +63,12 @@ const FieldTable& ugyfelMezok() {
         {.control = "Üzletkötő", .index = 0, .kind = FieldKind::Picker, .caption = "Üzletkötő1:", .tag = "!<1>$25@", .mirror = 25, .place = {.group = "ÜkDoboz", .row = 0}, .column = "UGUZKOT", .picker = {4, 0, 2, "150 pt;60 pt;0 pt;0 pt"}},
         {.control = "Üzletkötő", .index = 1, .kind = FieldKind::Picker, .caption = "Üzletkötő2:", .tag = "!<1>$26@", .mirror = 26, .place = {.group = "ÜkDoboz", .row = 1}, .column = "UGUZKOT2", .picker = {4, 0, 2, "150 pt;60 pt;0 pt;0 pt"}},
         {.control = "Üzletkötő", .index = 2, .kind = FieldKind::Picker, .caption = "Üzletkötő3:", .tag = "!<1>$27@", .mirror = 27, .place = {.group = "ÜkDoboz", .row = 2}, .column = "UGUZKOT3", .picker = {4, 0, 2, "150 pt;60 pt;0 pt;0 pt"}},
-        {.control = "Rész", .index = 0, .kind = T, .tag = "!<1>$28@", .mirror = 28, .place = {.group = "ÜkDoboz", .row = 0, .column = 1}, .column = "UgUzkotResz1", .suffix = "%", .widthChars = 6},
-        {.control = "Rész", .index = 1, .kind = T, .tag = "!<1>$29@", .mirror = 29, .place = {.group = "ÜkDoboz", .row = 1, .column = 1}, .column = "UgUzkotResz2", .suffix = "%", .widthChars = 6},
-        {.control = "Rész", .index = 2, .kind = T, .tag = "!<1>$30@", .mirror = 30, .place = {.group = "ÜkDoboz", .row = 2, .column = 1}, .column = "UgUzkotResz3", .suffix = "%", .widthChars = 6},
-        {.control = "Rész", .index = 3, .kind = T, .tag = "!<1>$31@", .mirror = 31, .place = {.group = "ÜkDoboz", .row = 0, .column = 2}, .column = "UgJutFentResz1", .suffix = "%", .widthChars = 6},
-        {.control = "Rész", .index = 4, .kind = T, .tag = "!<1>$32@", .mirror = 32, .place = {.group = "ÜkDoboz", .row = 1, .column = 2}, .column = "UgJutFentResz2", .suffix = "%", .widthChars = 6},
-        {.control = "Rész", .index = 5, .kind = T, .tag = "!<1>$33@", .mirror = 33, .place = {.group = "ÜkDoboz", .row = 2, .column = 2}, .column = "UgJutFentResz3", .suffix = "%", .widthChars = 6},
+        {.control = "Rész", .index = 0, .kind = T, .tag = "!<1>$28@", .mirror = 28, .place = {.group = "ÜkDoboz", .row = 0, .column = 1}, .column = "UgUzkotResz1", .suffix = "%", .widthChars = 6, .sample = kShareSample},
+        {.control = "Rész", .index = 1, .kind = T, .tag = "!<1>$29@", .mirror = 29, .place = {.group = "ÜkDoboz", .row = 1, .column = 1}, .column = "UgUzkotResz2", .suffix = "%", .widthChars = 6, .sample = kShareSample},
+        {.control = "Rész", .index = 2, .kind = T, .tag = "!<1>$30@", .mirror = 30, .place = {.group = "ÜkDoboz", .row = 2, .column = 1}, .column = "UgUzkotResz3", .suffix = "%", .widthChars = 6, .sample = kShareSample},
+        {.control = "Rész", .index = 3, .kind = T, .tag = "!<1>$31@", .mirror = 31, .place = {.group = "ÜkDoboz", .row = 0, .column = 2}, .column = "UgJutFentResz1", .suffix = "%", .widthChars = 6, .sample = kShareSample},
+        {.control = "Rész", .index = 4, .kind = T, .tag = "!<1>$32@", .mirror = 32, .place = {.group = "ÜkDoboz", .row = 1, .column = 2}, .column = "UgJutFentResz2", .suffix = "%", .widthChars = 6, .sample = kShareSample},
+        {.control = "Rész", .index = 5, .kind = T, .tag = "!<1>$33@", .mirror = 33, .place = {.group = "ÜkDoboz", .row = 2, .column = 2}, .column = "UgJutFentResz3", .suffix = "%", .widthChars = 6, .sample = kShareSample},
 
         {.control = "TxtIg_jöv", .kind = T, .caption = "Hitel ig. havi nettó jöv.", .tag = "!<1>$34@", .mirror = 34, .place = {.group = "Fram", .row = 0}, .column = "Ighavi_netto", .storePosition = 61, .conversion = Conversion::Number, .captionIndex = 6},
         {.control = "TxtTárs_jöv", .kind = T, .caption = "Házastárs/élettárs nettó jöv.", .tag = "!<1>$36@", .mirror = 36, .place = {.group = "Fram", .row = 1}, .column = "Tarshavi_netto", .storePosition = 62, .conversion = Conversion::Number, .captionIndex = 1},
@@ -79,7 +82,7 @@ const FieldTable& ugyfelMezok() {
 
         // ---- tab 1, the agents (grid agent layout) ----
         {.control = "Kiválasztott", .kind = FieldKind::Picker, .caption = "Üzletkötő:", .tag = "<1>", .place = {.tab = 1, .group = "ukValaszto", .row = 0}, .picker = {5, 3, 2, "150 pt;100 pt;0 pt;0 pt;0 pt"}},
-        {.control = "txtSzazalek", .kind = T, .caption = "Részesedése:", .tag = "<1>", .place = {.tab = 1, .group = "ukValaszto", .row = 0, .column = 1}, .suffix = "%", .widthChars = 6},
+        {.control = "txtSzazalek", .kind = T, .caption = "Részesedése:", .tag = "<1>", .place = {.tab = 1, .group = "ukValaszto", .row = 0, .column = 1}, .suffix = "%", .widthChars = 6, .sample = kShareSample},
 
         // ---- tab 2, personal data ----
         {.control = "Munkahely", .kind = T, .caption = "Munkahely neve:", .tag = "!<1>$52@", .mirror = 52, .place = {.tab = 2, .group = "Személyes", .row = 0}, .column = "UGMHELY", .storePosition = 10, .conversion = C},

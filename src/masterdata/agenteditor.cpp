@@ -102,7 +102,17 @@ void UkModosit::felepites() {
     Rögz = nevvel(new QPushButton(QStringLiteral("Rögzítés"), this), "Rögz");
     Rögz->setAutoDefault(false);
     setTag(Rögz, QStringLiteral("!<1>"));
-    for (QPushButton* b : {CmdB[0], CmdB[1], CmdB[2], Rögz}) kereso->addWidget(b);
+    // the commands keep their places in both modes: "Módosít" of browsing and "Rögzítés" of editing
+    // share one, and each place keeps its room while its command is hidden, so that going between
+    // the modes moves nothing of the search line
+    auto* parancsok = new QGridLayout;
+    parancsok->setContentsMargins(0, 0, 0, 0);
+    parancsok->addWidget(CmdB[0], 0, 0);
+    parancsok->addWidget(CmdB[1], 0, 1);
+    parancsok->addWidget(CmdB[2], 0, 2);
+    parancsok->addWidget(Rögz, 0, 2);
+    for (QPushButton* b : {CmdB[0], CmdB[2], Rögz}) keepRoomWhenHidden(b);
+    kereso->addLayout(parancsok);
     fo->addLayout(kereso);
 
     // agent data, made from the field table

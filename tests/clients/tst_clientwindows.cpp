@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -101,6 +102,8 @@ class TestClientWindows : public QObject {
     void failedSaveStaysInEditMode();
     void fieldsTheSaveRequiresAreMarked();
     void cancelRestoresTheStoredClient();
+    void aChangeStartsOnTheFirstField();
+    void shareBoxesHaveRoomForAShare();
     void searchBoxFindsAndBrowsesClients();
     void mandateBoxTidiesAndLooksUp();
     void mirrorLabelsShowWhatTheFieldsHold();
@@ -333,6 +336,56 @@ void TestClientWindows::cancelRestoresTheStoredClient() {
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("Nincs ilyen megbízási sorszám az adatbázisban!")});
     QVERIFY(w.Név->text().isEmpty());
     QCOMPARE(w.Uzemmod, qint16(0));
+}
+
+// "A kiválasztott ügyfél módosítása" starts the change on the client's name, the search line it was
+// found by in view above it.
+void TestClientWindows::aChangeStartsOnTheFirstField() {
+    test::ScriptedPrompter prompts;
+    frmUjUgyfelModosito w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ujUgyfelKitolt(w, QStringLiteral("Eredeti Név"));
+    w.Command1_Click();
+    QCOMPARE(w.Uzemmod, qint16(0));
+    w.ÜgyfKód->setFocus();
+    w.CmdB[1]->click();
+    QApplication::processEvents();
+    QCOMPARE(w.Uzemmod, qint16(1));
+    QCOMPARE(w.focusWidget(), w.Név);
+    QCOMPARE(w.Text2->visibleRegion().boundingRect().size(), w.Text2->size());
+}
+
+// The agents' share boxes, and the agents tab's share box, have room for a share ("33.33") however
+// narrow their layout makes them, in the program's font and a larger one, before they hold one.
+void TestClientWindows::shareBoxesHaveRoomForAShare() {
+    munkamenet().SetErtek25 = 1;
+    const QFont was = QApplication::font();
+    for (int points : {9, 14}) {
+        QFont f = was;
+        f.setPointSize(points);
+        QApplication::setFont(f);
+        frmUjUgyfelModosito w;
+        w.show();
+        w.CmdB_Click(0);
+        QList<QLineEdit*> boxes(w.Rész.begin(), w.Rész.end());
+        boxes << w.txtSzazalek;
+        for (QLineEdit* e : boxes) {
+            const int narrowest = e->minimumWidth() > 0 ? e->minimumWidth() : e->minimumSizeHint().width();
+            const int room = narrowest -
+                             2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) -
+                             e->textMargins().left() - e->textMargins().right() - 4;
+            const int need = e->fontMetrics().horizontalAdvance(QStringLiteral("33.33"));
+            QVERIFY2(room >= need, qPrintable(QStringLiteral("%1(%2) at %3 pt: room %4 for %5")
+                                                  .arg(e->objectName())
+                                                  .arg(e->property("index").toString())
+                                                  .arg(points)
+                                                  .arg(room)
+                                                  .arg(need)));
+        }
+    }
+    QApplication::setFont(was);
 }
 
 void TestClientWindows::searchBoxFindsAndBrowsesClients() {

@@ -1,10 +1,12 @@
 // The field a check names, focused and in view: the tab pages that hold it come to the front (an
 // inner tab set within an outer one too), and the scroll area around it scrolls it into view; a
-// field on a disabled page or hidden is left alone.
+// field on a disabled page or hidden is left alone; a row above the field stays in view with it
+// where the two fit.
 #include "common/widgets/focusinview.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -111,6 +113,47 @@ class TstFocusInView : public QObject {
         focusField(field);
         QCOMPARE(QApplication::focusWidget(), field);
         QVERIFY(inView(field));
+    }
+
+    // A field focused with the search row above it kept in view: both in view where they fit in
+    // the area together, else the field alone; the first field of a page is the first that takes
+    // the focus there (no tab bar, no command).
+    void theRowAboveStaysInViewWhereBothFit() {
+        for (int between : {150, 600}) {
+            QWidget window;
+            auto* l = new QVBoxLayout(&window);
+            auto* area = new QScrollArea;
+            area->setWidgetResizable(true);
+            l->addWidget(area);
+            auto* content = new QWidget;
+            auto* c = new QVBoxLayout(content);
+            auto* search = new QLineEdit;
+            c->addWidget(search);
+            auto* page = new QWidget;
+            auto* p = new QVBoxLayout(page);
+            p->addWidget(new QPushButton(QStringLiteral("Parancs")));
+            auto* gap = new QWidget;
+            gap->setMinimumHeight(between);
+            p->addWidget(gap);
+            auto* field = new QLineEdit;
+            p->addWidget(field);
+            auto* below = new QWidget;
+            below->setMinimumHeight(1200);
+            p->addWidget(below);
+            c->addWidget(page);
+            area->setWidget(content);
+            window.resize(400, 300);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QApplication::processEvents();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            QCOMPARE(firstField(page), field);
+            focusField(firstField(page), search);
+            QApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), field);
+            QVERIFY(inView(field));
+            QCOMPARE(inView(search), between == 150);
+        }
     }
 
     void aFieldOnADisabledPageOrHiddenIsLeftAlone() {

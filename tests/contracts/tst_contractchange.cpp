@@ -170,6 +170,7 @@ class TestContractChange : public QObject {
     void faultMidSaveLeavesNothing();
     void changedInTheWindow();
     void changeDateShownInChangeMode();
+    void aChangeStartsOnItsFirstFieldUnderTheSearch();
     void aRefusedChangeShowsItsField_data();
     void aRefusedChangeShowsItsField();
     void leavingAChange();
@@ -862,6 +863,32 @@ void TestContractChange::changeDateShownInChangeMode() {
     QVERIFY(!datum->isVisible());
     QTest::mouseClick(w->vezerlo("Cmm(0)"), Qt::LeftButton);
     QVERIFY(!datum->isVisible());
+}
+
+// "Módosít" in a window scrolled down to its lower tabs: the change starts on the contract's first
+// field, and the search row the contract was found by stays shown above it, in view.
+void TestContractChange::aChangeStartsOnItsFirstFieldUnderTheSearch() {
+    allowChanges();
+    auto w = windowOn(k_.idegen);
+    w->resize(1000, 500);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* area = w->findChild<QScrollArea*>(QStringLiteral("gorgeto"));
+    QVERIFY(area);
+    QApplication::processEvents();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QVERIFY(area->verticalScrollBar()->value() > 0);
+    QTest::mouseClick(w->vezerlo("Cmm(1)"), Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(w->allapot.mod(), 1);
+    const auto inView = [](QWidget* c) { return c->visibleRegion().boundingRect().size() == c->size(); };
+    QWidget* first = w->vezerlo("BiztositoCB");
+    QCOMPARE(w->focusWidget(), first);
+    QVERIFY(inView(first));
+    QWidget* search = w->findChild<QWidget*>(QStringLiteral("Frame3"));
+    QVERIFY(search && search->isVisible());
+    QVERIFY(inView(search));
+    QVERIFY(!w->v<TobboszlopKombo>("Keresendő")->isEnabled());  // it waits until the change ends
 }
 
 void TestContractChange::aRefusedChangeShowsItsField_data() {

@@ -1105,6 +1105,152 @@ class TstWindowLayout : public QObject {
         QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
     }
 
+    // The editors a clerk takes from looking at a record into changing it or entering a new one and
+    // back, opened in a main window of 1280 x 800 with a record shown: going between the modes moves
+    // no field and no column of the window (what a mode hides leaves its room; what it shows stands
+    // where its mirror stood), and a change starts on the window's first field with the search row
+    // still in view.
+    void goingBetweenModesMovesNoField() {
+        test::ScriptedPrompter prompter;
+        prompter.answerAlways(Answer::No);
+        setModalHandler([](QDialog& d) { d.reject(); });
+        QFont f = QApplication::font();
+        f.setPointSize(9);
+        QApplication::setFont(f);
+        using Step = std::function<void(QWidget*)>;
+        struct Command {
+            const char* name;
+            Step run;
+            std::function<QStringList(QWidget*)> after = {};
+        };
+        struct Editor {
+            QString form;
+            std::function<void(QWidget*)> show;  // the record shown, as the clerk finds it
+            QList<Command> commands;
+        };
+        const auto contract = [](QWidget* w) { return static_cast<contracts::frmSzerzModosito*>(w); };
+        const auto click = [](QWidget* c) {
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) b->click();
+        };
+        const auto showContract = [contract](int key) {
+            return [contract, key](QWidget* w) {
+                auto* kk = contract(w)->v<TobboszlopKombo>("Keresendő");
+                kk->setRows({{QString::number(key), key, QString(), QString(), QString()}});
+                kk->setListIndex(0);
+            };
+        };
+        // a change starts on the first field of the window's first page, the search row in view
+        const auto changeStarts = [](const char* search, const char* page) {
+            return [search, page](QWidget* w) {
+                QStringList out;
+                QWidget* row = w->findChild<QWidget*>(QString::fromUtf8(search));
+                if (!row || !row->isVisible())
+                    return QStringList{
+                        QStringLiteral("no search row %1 shown").arg(QString::fromUtf8(search))};
+                if (row->visibleRegion().boundingRect().size() != row->size())
+                    out << QStringLiteral("the search row %1 out of view").arg(QString::fromUtf8(search));
+                auto* tabs = w->findChild<QTabWidget*>(QString::fromUtf8(page));
+                QWidget* focused = QApplication::focusWidget();
+                if (!tabs || !focused || !tabs->widget(0)->isAncestorOf(focused) ||
+                    focused->visibleRegion().boundingRect().size() != focused->size())
+                    out << QStringLiteral("the focus on %1, not on the first page's first field in view")
+                               .arg(focused ? focused->objectName() : QStringLiteral("nothing"));
+                return out;
+            };
+        };
+        const auto contractCommands = [&](bool loan) {
+            QList<Command> out = {
+                {"Módosít", [contract](QWidget* w) { contract(w)->Cmm_Click(1); },
+                 changeStarts("Frame3", "SSTab1")},
+                {"Kilép",
+                 [contract, click](QWidget* w) { click(contract(w)->vezerlo(QStringLiteral("Kilép"))); }},
+            };
+            if (!loan)
+                out << QList<Command>{
+                    {"Új", [contract](QWidget* w) { contract(w)->Cmm_Click(0); }},
+                    {"Kilép",
+                     [contract, click](QWidget* w) { click(contract(w)->vezerlo(QStringLiteral("Kilép"))); }},
+                };
+            return out;
+        };
+        const auto client = [](QWidget* w) { return static_cast<clients::frmUjUgyfelModosito*>(w); };
+        QStringList all;
+        for (int pointSize : {9, 10}) {
+            f.setPointSize(pointSize);
+            QApplication::setFont(f);
+            for (int which = 0; which < 4; ++which) {
+                init();
+                db::Connection& c = test::szerzodesMunkamenet();
+                const test::NyitasKulcsok k = test::nyitasAdatok(c);
+                munkamenet().JogLista =
+                    db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("10"))},
+                                                            {QVariant(QStringLiteral("66"))},
+                                                            {QVariant(QStringLiteral("100001"))},
+                                                            {QVariant(QStringLiteral("100002"))}});
+                munkamenet().SetErtek25 = 1;  // the maintenance shares shown
+                Editor e;
+                if (which < 2) {
+                    e = {contracts::frmSzerzModosito::formName(),
+                         showContract(which == 0 ? k.biztositas : k.hitel), contractCommands(which == 1)};
+                } else if (which == 3) {
+                    // the agent editor, an agent found by name
+                    munkamenet().JogLista =
+                        db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("22"))},
+                                                                {QVariant(QStringLiteral("220001"))},
+                                                                {QVariant(QStringLiteral("220003"))}});
+                    munkamenet().Beallitas1 = 1;
+                    test::addAgent(100, QStringLiteral("Kovács Ödön"), QStringLiteral("dr."));
+                    const auto agents = [](QWidget* w) { return static_cast<masterdata::UkModosit*>(w); };
+                    e = {QStringLiteral("ÜkMódosít"),
+                         [agents](QWidget* w) {
+                             agents(w)->Kiválasztott->setText(QStringLiteral("Kovács"));
+                             QTest::keyClick(agents(w)->Kiválasztott->lineEdit(), Qt::Key_Return,
+                                             Qt::ControlModifier);
+                         },
+                         {{"Módosít", [agents](QWidget* w) { agents(w)->CmdB_Click(2); }},
+                          {"Mégsem", [agents](QWidget* w) { agents(w)->CmdB_Click(0); }},
+                          {"Új", [agents](QWidget* w) { agents(w)->CmdB_Click(1); }},
+                          {"Mégsem", [agents](QWidget* w) { agents(w)->CmdB_Click(0); }}}};
+                } else {
+                    e = {clients::frmUjUgyfelModosito::formName(),
+                         [client](QWidget* w) {
+                             client(w)->Text2->setText(QStringLiteral("Cseh"));
+                             client(w)->Text2_KeyDown(13, 2);
+                         },
+                         {{"Módosít", [client](QWidget* w) { client(w)->CmdB[1]->click(); },
+                           changeStarts("Text2", "SSTab1")},
+                          {"Mégsem", [client](QWidget* w) { client(w)->Command2->click(); }},
+                          {"Új ügyfél", [client](QWidget* w) { client(w)->CmdB[0]->click(); }},
+                          {"Mégsem", [client](QWidget* w) { client(w)->Command2->click(); }}}};
+                }
+                FoAblak& main = FoAblak::peldany();
+                test::lookWithoutDrawing(&main);
+                main.resize(1280, 800);
+                main.show();
+                QVERIFY(test::waitExposed(&main));
+                main.activateWindow();
+                QVERIFY(test::waitActive(&main));
+                QWidget* w = main.openForm(e.form, true);
+                QVERIFY2(w, qPrintable(e.form));
+                QApplication::processEvents();
+                e.show(w);
+                test::settleLayouts(w);
+                const QString name = QStringLiteral("%1 (%2) at %3 pt").arg(e.form).arg(which).arg(pointSize);
+                for (const Command& cmd : e.commands) {
+                    for (const QString& p : test::modeChangeMovingControls(w, [&] { cmd.run(w); }))
+                        all << QStringLiteral("%1, %2: %3").arg(name, QString::fromUtf8(cmd.name), p);
+                    if (cmd.after)
+                        for (const QString& p : cmd.after(w))
+                            all << QStringLiteral("%1, %2: %3").arg(name, QString::fromUtf8(cmd.name), p);
+                }
+                delete FoAblak::instance();
+                QApplication::processEvents();
+            }
+        }
+        setModalHandler({});
+        QVERIFY2(withoutKnown(all).isEmpty(), qPrintable(listed(all)));
+    }
+
     // Esc in every feature window opened in the main window either leaves the window as it is or
     // closes it with its frame: the work area keeps no empty frame in front of the other windows.
     void escapeLeavesNoEmptyFrame() {

@@ -589,6 +589,55 @@ QStringList typingMovingNeighbours(QWidget* window) {
     return out;
 }
 
+namespace {
+// Whether a shown control is seen: no control shown over it in its parent (a later sibling) covers
+// it whole, as a field covers the mirror label under it.
+bool seen(const QWidget* w, const QWidget* window) {
+    if (!shown(w, window)) return false;
+    const QWidget* parent = w->parentWidget();
+    if (!parent) return true;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+        const auto* over = qobject_cast<const QWidget*>(siblings[i]);
+        if (over && !over->isWindow() && over->isVisible() && over->geometry().contains(w->geometry()))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+QStringList modeChangeMovingControls(QWidget* window, const std::function<void()>& change) {
+    settleLayouts(window);
+    const auto places = [window] {
+        QList<QPair<QPointer<QWidget>, QRect>> out;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (!w->isWindow() && seen(w, window) && !scrollAreaPart(w))
+                out.append({w, placeUnscrolled(w, window)});
+        return out;
+    };
+    const QList<QPair<QPointer<QWidget>, QRect>> before = places();
+    const QSize size = window->size();
+    {
+        StepMessages messages(window);
+        change();
+        settleLayouts(window);
+    }
+    settleLayouts(window);
+    QStringList out;
+    if (window->size() != size)
+        out << QStringLiteral("%1: resized from %2x%3 to %4x%5")
+                   .arg(who(window))
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(window->width())
+                   .arg(window->height());
+    for (const auto& [w, at] : before)
+        if (w && seen(w, window) && placeUnscrolled(w, window) != at)
+            out << QStringLiteral("%1: %2 %3 to %4")
+                       .arg(who(window), who(w), rect(at), rect(placeUnscrolled(w, window)));
+    return out;
+}
+
 QStringList fieldsSendingTheFocusToAndFro(QWidget* window) {
     QStringList out;
     inFront(window);

@@ -8,6 +8,7 @@
 // widest item of its list.
 
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -45,6 +46,15 @@ QStringList dropDownsMovingNeighbours(QWidget* window, QSize largest = QSize(128
 // The focus goes from field to field meanwhile, into each and out of it by Tab, and leaving a
 // field its check says what it says once: a line too for each move after which more was said.
 QStringList typingMovingNeighbours(QWidget* window);
+
+// Takes the window from one of its modes into another by `change` (the command a clerk gives: "Módosít",
+// "Mégsem"), and returns one line for each control seen before and after (shown, and not lying
+// under a control shown over it, as a mirror label under its field) that now stands elsewhere
+// or is sized otherwise in the part of the window that holds it (however far that part is scrolled),
+// and one for a window resized: going between modes moves no field, so the clerk finds each where she
+// saw it, and the columns of the window keep their split. What `change` says is answered as Esc
+// answers it.
+QStringList modeChangeMovingControls(QWidget* window, const std::function<void()>& change);
 
 // Puts the focus on each shown field of the window in turn, as a click does, and leaves it by Tab,
 // as the fields stand (a new entry's empty fields, say): one line for each move of the focus after

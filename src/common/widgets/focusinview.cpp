@@ -1,10 +1,14 @@
 #include "common/widgets/focusinview.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -31,11 +35,22 @@ void showInArea(QScrollArea* area, QWidget* control) {
     area->ensureVisible(at.x() + halfWidth, at.y() + halfHeight, halfWidth + kRoom, halfHeight + kRoom);
 }
 
-// The field in view in every scroll area around it, the innermost first.
-void showInEveryArea(QWidget* field) {
+// The field in view in every scroll area around it, the innermost first; and `also` beside it
+// where the two fit in the area together.
+void showInEveryArea(QWidget* field, QWidget* also = nullptr) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w)) showInArea(area, field);
+    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (!area) continue;
+        showInArea(area, field);
+        QWidget* content = area->widget();
+        if (!also || !content || !content->isAncestorOf(also) || !content->isAncestorOf(field)) continue;
+        const QRect both = QRect(field->mapTo(content, QPoint(0, 0)), field->size())
+                               .united(QRect(also->mapTo(content, QPoint(0, 0)), also->size()));
+        const QSize room = area->viewport()->size();
+        if (both.width() <= room.width() && both.height() <= room.height())
+            area->ensureVisible(both.center().x(), both.center().y(), both.width() / 2, both.height() / 2);
+    }
 }
 
 // The tab set whose page `page` is (a page stands in the tab set's stack), or nothing.
@@ -47,6 +62,10 @@ QTabWidget* tabSetOfPage(QWidget* page) {
 }  // namespace
 
 void focusField(QWidget* field) {
+    focusField(field, static_cast<QWidget*>(nullptr));
+}
+
+void focusField(QWidget* field, QWidget* alsoInView) {
     if (!field || !field->isEnabled()) return;
     // shown but for the tab pages in front of it, and on pages that may come to the front
     for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget()) {
@@ -57,8 +76,25 @@ void focusField(QWidget* field) {
     for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget())
         if (QTabWidget* tabs = tabSetOfPage(w)) tabs->setCurrentIndex(tabs->indexOf(w));
     field->setFocus(Qt::OtherFocusReason);
-    showInEveryArea(field);
-    QTimer::singleShot(0, field, [field] { showInEveryArea(field); });
+    showInEveryArea(field, alsoInView);
+    QTimer::singleShot(0, field,
+                       [field, also = QPointer<QWidget>(alsoInView)] { showInEveryArea(field, also); });
+}
+
+QWidget* firstField(QWidget* page) {
+    if (!page) return nullptr;
+    QWidget* window = page->window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (!w->isEnabled() || !w->isVisibleTo(page) || qobject_cast<QScrollArea*>(w) ||
+            qobject_cast<QTabBar*>(w))
+            continue;
+        if (qobject_cast<QAbstractButton*>(w) && !qobject_cast<QCheckBox*>(w) &&
+            !qobject_cast<QRadioButton*>(w))
+            continue;
+        return w;
+    }
+    return nullptr;
 }
 
 void focusField(QWidget* window, const QString& control) {

@@ -23,5 +23,12 @@ void keepFocusInView(QScrollArea* area);
 void focusField(QWidget* field);
 // The same for the field of `window` named `control` (its object name); nothing for no name.
 void focusField(QWidget* window, const QString& control);
+// The same, keeping `alsoInView` (the window's search row) in view beside the field in every scroll
+// area around both, where the two fit in it together; else the field alone is brought into view.
+void focusField(QWidget* field, QWidget* alsoInView);
+
+// The first field of `page` in the window's Tab order that takes the focus (a text field, a
+// drop-down, a check box; no command button nor the tabs of a tab set), or nullptr.
+QWidget* firstField(QWidget* page);
 
 }  // namespace kelvora

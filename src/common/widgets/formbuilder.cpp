@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -50,15 +51,18 @@ class WidthLimit final : public QObject {
     int chars_;
 };
 
-// A mirror label under its field asks no room of its own while the field stands over it: what the
-// field shows, also while it is typed into, is the field's affair (the label's copy of it widens
-// nothing), and the cell widens for the label's text only where the label is the one seen. Where
-// two fields share a place of the window (one for a loan, the other for an insurance), the cell of
-// the field shown lies over the other one's, and a cell showing neither its field nor its label
-// lets the clicks through: a click reaches the field seen there.
+// A mirror label and its field share their cell, and the cell asks the same room whichever of the
+// two is seen: the field keeps its room while hidden (its tag's "!"), and while the field stands over
+// the label the label keeps the width its text had when it was last seen (what the field shows,
+// also while it is typed into, is the field's affair: the label's copy of it widens nothing). So
+// going between the modes moves nothing. Where two fields share a place of the window (one for a
+// loan, the other for an insurance), the cell of the field shown lies over the other one's, and a
+// cell showing neither its field nor its label lets the clicks through: a click reaches the field
+// seen there.
 class MirrorRoom final : public QObject {
   public:
-    MirrorRoom(QWidget* field, QLabel* mirror) : QObject(field), field_(field), mirror_(mirror) {
+    MirrorRoom(QWidget* field, QLabel* mirror)
+        : QObject(field), field_(field), mirror_(mirror), widest_(mirror->maximumWidth()) {
         field->installEventFilter(this);
         mirror->installEventFilter(this);
         follow();
@@ -71,8 +75,18 @@ class MirrorRoom final : public QObject {
   private:
     void follow() {
         if (!mirror_ || !field_) return;
+        // seen, the label asks the room of its text; under its field, the room its text had (and
+        // grows with its cell as it did)
         QSizePolicy p = mirror_->sizePolicy();
-        p.setHorizontalPolicy(field_->isHidden() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        if (field_->isHidden()) {
+            // the room kept is the one the field takes when shown, polished by the style as then
+            field_->ensurePolished();
+            mirror_->setMinimumWidth(0);
+            p.setHorizontalPolicy(QSizePolicy::Preferred);
+        } else {
+            mirror_->setMinimumWidth(qMin(mirror_->sizeHint().width(), widest_));
+            p.setHorizontalPolicy(QSizePolicy::Ignored);
+        }
         mirror_->setSizePolicy(p);
         QWidget* cell = field_->parentWidget();
         if (!cell) return;
@@ -81,6 +95,31 @@ class MirrorRoom final : public QObject {
     }
     QPointer<QWidget> field_;
     QPointer<QLabel> mirror_;
+    int widest_;
+};
+
+// A hidden control that keeps its room tells the layout around it when the room it needs changes:
+// Qt lays out a hidden control's own parts only once it is shown, and so would leave the layout
+// around it with the room it needed before.
+class KeptRoom final : public QObject {
+  public:
+    explicit KeptRoom(QWidget* w) : QObject(w) {
+        w->installEventFilter(this);
+        tell(w);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::HideToParent)
+            tell(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    static void tell(QWidget* w) {
+        if (!w->isHidden() || !w->sizePolicy().retainSizeWhenHidden()) return;
+        // its own layout laid out as if shown, so that its next change asks again
+        if (QLayout* l = w->layout()) l->activate();
+        w->updateGeometry();
+    }
 };
 
 void limitWidth(QWidget* w, int chars) {
@@ -171,6 +210,19 @@ QWidget* makeControl(const FieldSpec& f) {
 
 }  // namespace
 
+void keepRoomWhenHidden(QWidget* w, bool keep) {
+    if (!w) return;
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(keep);
+    w->setSizePolicy(p);
+    static const char* const kKept = "kelvoraKeepsRoom";
+    if (!keep || w->property(kKept).toBool()) return;
+    w->setProperty(kKept, true);
+    // a control hidden before it was ever shown keeps the room the style gives it when shown
+    w->ensurePolished();
+    new KeptRoom(w);
+}
+
 void nameControl(QObject* control, const QString& name, int index) {
     setControlName(control, name);
     if (index >= 0) setArrayIndex(control, index);
@@ -193,6 +245,9 @@ void FieldForm::make(const FieldSpec& f) {
     c->setParent(window_);
     nameControl(c, utf8(f.control), f.index);
     if (!utf8(f.tag).isEmpty()) setTag(c, utf8(f.tag));
+    // a control its mode shows and hides (a leading "!") keeps its room while hidden: going between
+    // the window's modes moves nothing beside it, and its mirror label stands where it stood
+    if (utf8(f.tag).startsWith(QLatin1Char('!'))) keepRoomWhenHidden(c);
     limitWidth(c, f.widthChars);
     if (auto* e = qobject_cast<QLineEdit*>(c)) {
         if (f.maxLength > 0) e->setMaxLength(f.maxLength);

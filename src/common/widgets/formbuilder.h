@@ -107,6 +107,11 @@ class FieldForm {
     QHash<QString, QPointer<QWidget>> groups_;
 };
 
+// The widget keeps its room in its layout while hidden (`keep`), or gives it up: what a window's mode
+// hides leaves its place empty, so that nothing beside it moves as the mode changes. The form keeps
+// the room of each control its tag shows and hides by mode (a leading "!").
+void keepRoomWhenHidden(QWidget* w, bool keep = true);
+
 // A widget's name and array index as the rights engine reads them.
 void nameControl(QObject* control, const QString& name, int index = -1);
 

@@ -78,7 +78,11 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
         e.load(e.version(), e.storedBase(), mezoErtekek(rekord()));
     });
     documents_ = new DocumentsPage(*this);
-    if (!documents_->offersNewLoan()) vezerlo(QStringLiteral("Cmm(17)"))->hide();
+    if (!documents_->offersNewLoan()) {
+        // a command the installation does not offer leaves no room in the command strip
+        keepRoomWhenHidden(vezerlo(QStringLiteral("Cmm(17)")), false);
+        vezerlo(QStringLiteral("Cmm(17)"))->hide();
+    }
     connect(opener, &ContractOpener::opened, documents_, [this] {
         guardAction(
             QStringLiteral("Hiba történt a dokumentumok listázásakor."), [&] { documents_->contractShown(); },
@@ -305,10 +309,13 @@ void frmSzerzModosito::GombAllapot() {
 }
 
 void frmSzerzModosito::elrendezesAlkalmaz(const ModeLayout& e) {
+    // what the mode type hides keeps its room: the fields beside it stay where they stood
     for (auto it = e.lathato.cbegin(); it != e.lathato.cend(); ++it) {
         QWidget* w = vezerlo(it.key());
         if (!w) w = cimke(it.key());
-        if (w) w->setVisible(it.value());
+        if (!w) continue;
+        keepRoomWhenHidden(w);
+        w->setVisible(it.value());
     }
     for (auto it = e.felirat.cbegin(); it != e.felirat.cend(); ++it)
         if (QLabel* l = cimke(it.key())) l->setText(it.value());
@@ -431,7 +438,7 @@ void frmSzerzModosito::Cmm_Click(int index) {
                 [&] { tipus = szerzodesTipus(munkamenet().fo(), allapot.szerzodesKulcs); }, caption());
             allapot.setMod(tipus.toInt() == 3 ? mod::Hitel : mod::Biztositas);
             allapot.UjSzerzodes = false;
-            urlap_.Frame3->hide();
+            // the search panel stays where it was (its fields wait, disabled, until the change ends)
             break;
         }
         default:
@@ -475,6 +482,8 @@ void frmSzerzModosito::Cmm_Click(int index) {
     vezerlo(QStringLiteral("TxtModDat"))->setVisible(index == 1);
     cimke(QStringLiteral("Label16"))->setVisible(index == 1);
     munkaKezdetRogzit();
+    // a change starts on the contract's first field, the search row it was found by still in view
+    if (index == 1) focusField(firstField(SSTab1()->widget(0)), urlap_.Frame3);
 }
 
 void frmSzerzModosito::Kilép_Click() {

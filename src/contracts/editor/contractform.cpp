@@ -66,11 +66,18 @@ ContractForm szerzodesUrlapEpit(QWidget* ablak) {
     u.Frame3 = panel("Frame3");
     u.Picture1 = panel("Picture1");
     u.Frame1 = panel("Frame1");
-    auto* felso = new QHBoxLayout;
-    felso->addWidget(u.Frame3, 2);
-    felso->addWidget(u.Picture1, 1);
+    // the search panel and the offer panel share the place above the tabs (a new contract shows the
+    // one in place of the other): each keeps its room while hidden, so that the tabs stand where
+    // they stood in every mode
+    auto* felso = new QGridLayout;
+    felso->addWidget(u.Frame3, 0, 0);
+    felso->addWidget(u.Frame1, 0, 0);
+    felso->addWidget(u.Picture1, 0, 1);
+    felso->setColumnStretch(0, 2);
+    felso->setColumnStretch(1, 1);
+    keepRoomWhenHidden(u.Frame3);
+    keepRoomWhenHidden(u.Frame1);
     fo->addLayout(felso);
-    fo->addWidget(u.Frame1);
     lapok.insert(page::Kereses, u.Frame3);
     lapok.insert(page::Parancs, u.Picture1);
     lapok.insert(page::Ajanlat, u.Frame1);
@@ -146,7 +153,13 @@ ContractForm szerzodesUrlapEpit(QWidget* ablak) {
         if (kesz.contains(qMakePair(page, group))) return;
         kesz.insert(qMakePair(page, group));
         QGridLayout*& lapRacs = lapRacsok[page];
-        if (!lapRacs) lapRacs = new QGridLayout(lapok.value(page));
+        if (!lapRacs) {
+            lapRacs = new QGridLayout(lapok.value(page));
+            // the two columns of group boxes share the page evenly, whatever their fields show in
+            // a mode (a field or its mirror label)
+            lapRacs->setColumnStretch(0, 1);
+            lapRacs->setColumnStretch(1, 1);
+        }
         QGridLayout* g = nullptr;
         if (group == 0) {
             auto* w = new QWidget;
@@ -189,6 +202,16 @@ ContractForm szerzodesUrlapEpit(QWidget* ablak) {
         }
         csoport(f.place.tab, QString::fromUtf8(f.place.group).toInt());
     }
+    // the version panel's fields that one mode shows (a change's date, an archived version's period)
+    // keep their room in the other modes
+    for (const char* k : {"TxtModDat", "TxtIdőszak"}) {
+        keepRoomWhenHidden(form.control(QString::fromUtf8(k)));
+        keepRoomWhenHidden(form.caption(QString::fromUtf8(k)));
+    }
+    // the chosen parties' addresses wrap in the room of their column rather than widen it, so that
+    // the page's two columns keep their split whatever address is shown, or none
+    for (const char* k : {"Label20", "Label21"})
+        if (auto* l = qobject_cast<QLabel*>(form.control(QString::fromUtf8(k)))) l->setWordWrap(true);
     gorgeto->setWidget(u.tartalom);
     return u;
 }
