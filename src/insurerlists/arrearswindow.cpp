@@ -21,6 +21,7 @@
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickerrows.h"
 #include "common/widgets/pickers.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "common/widgets/worksheetpicker.h"
 #include "db/connection.h"
@@ -203,6 +204,8 @@ FrmIntervencio::FrmIntervencio(QWidget* parent) : QWidget(parent) {
         });
 
     Form_Load();
+    // a handling typed and not yet stored, or a profile being changed, is not lost unasked
+    bezaraskorKerdez(this, [this] { return handlingChanged() || !fraParameterek->isHidden(); });
 }
 
 FrmIntervencio::~FrmIntervencio() = default;

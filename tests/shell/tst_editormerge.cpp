@@ -41,6 +41,7 @@
 #include "common/widgets/keptvaluesdialog.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/windowclose.h"
 #include "contracts/core/contractfields.h"
 #include "contracts/core/contractstate.h"
 #include "contracts/editor/contracteditor.h"
@@ -86,6 +87,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSysInfo>
@@ -139,6 +141,9 @@ struct EditorRow {
     // false: each field is stored on its own and refused only over its own field (the invoice
     // header), so that another field's store meanwhile refuses nothing.
     bool claimsWholeRecord = true;
+    // Why her change is never left unsaved in the window (stored as she leaves its field), so that
+    // closing it has nothing to ask about; empty: closing during her change asks.
+    QString nothingLeftUnsaved = {};
 };
 
 void settle() {
@@ -1614,6 +1619,7 @@ using commission::Jutalekrogzites;
 EditorRow commissionKey() {
     EditorRow r;
     r.name = QStringLiteral("commission key");
+    r.nothingLeftUnsaved = QStringLiteral("the key is stored as its field is left");
     r.sources = {QStringLiteral("commission/entry/entrywindow.cpp")};
     r.prepare = [] {
         storedStateSession(
@@ -2480,6 +2486,56 @@ class TestEditorMerge : public QObject {
                                         .arg(columns.value(e), now.toString())));
             }
         }
+    }
+
+    // A change begun and typed, not stored yet: closing the window asks before it is lost, and the
+    // answer Enter gives (No) keeps the window open with what she typed; Yes closes it and stores
+    // nothing. A window whose changes are stored as each field is left has nothing to ask about.
+    void anUnsavedChangeIsNotLostUnasked_data() {
+        QTest::addColumn<int>("row");
+        const QVector<EditorRow> rows = editorRows();
+        test::PartRows part;
+        for (int r = 0; r < rows.size(); ++r)
+            if (part.takes()) QTest::addRow("%s", qPrintable(rows[r].name)) << r;
+    }
+    void anUnsavedChangeIsNotLostUnasked() {
+        QFETCH(int, row);
+        const EditorRow r = editorRows()[row];
+        const FieldCase& f = r.fields.first();
+        test::ScriptedPrompter prompts;
+        prompts.answerAlways(Answer::Yes);
+        r.prepare();
+        QPointer<QWidget> w = r.open();
+        const auto closeWindow = [&] {
+            settle();
+            w->close();
+            settle();
+        };
+        r.begin(w);
+        changeField(r, w, f, f.a);
+        if (!r.nothingLeftUnsaved.isEmpty()) {
+            r.store(w);
+            QVERIFY2(!kerdezBezaraskor(w) || r.stored_out(w), qPrintable(r.nothingLeftUnsaved));
+            delete w.data();
+            return;
+        }
+        const QStringList before = prompts.texts();
+        prompts.answerAlways(Answer::No);
+        closeWindow();
+        QCOMPARE(prompts.texts().mid(before.size()), QStringList{elvetesKerdes()});
+        QVERIFY2(w && w->isVisible(), qPrintable(r.name));
+        if (r.claimsWholeRecord)
+            QVERIFY2(!r.stored_out(w), qPrintable(r.name + QStringLiteral(": her change is still there")));
+        if (!f.change) {
+            const FieldForm& form = r.form(w);
+            QVERIFY2(sameHeldValue(findField(form.table(), f.key), form.value(f.key), f.a),
+                     qPrintable(f.key + QStringLiteral(": ") + form.value(f.key).toString()));
+        }
+        prompts.answerAlways(Answer::Yes);
+        closeWindow();
+        QVERIFY2(!w || !w->isVisible(), qPrintable(r.name));
+        delete w.data();
+        if (r.claimsWholeRecord) QVERIFY2(!sameStored(r, f, f.storedA), qPrintable(storedText(r, f)));
     }
 
     // The newer bank window's case: A stores the amount 6000 through its window, B (whose form had

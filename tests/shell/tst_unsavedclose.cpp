@@ -13,6 +13,7 @@
 #include "commission/structures/mlmwindow.h"
 #include "commission/structures/salesgroupswindow.h"
 #include "common/rules/documentnames.h"
+#include "common/rules/recordeditor.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/widgetdefaults.h"
 #include "common/widgets/windowclose.h"
@@ -29,6 +30,7 @@
 #include "masterdata/agenteditor.h"
 #include "masterdata/financierwindow.h"
 #include "masterdata/modewindow.h"
+#include "payments/bank/newerbankwindow.h"
 #include "scriptedprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
@@ -159,6 +161,49 @@ QVector<Editor> editors() {
              QCOMPARE(u.Uzemmod, qint16(1));
          },
          Esc::Asks},
+        // the newer bank window: an item's amount typed over in a change of it
+        {payments::BankWindow::formName(payments::BankWindowKind::Newer),
+         [](QWidget& w) {
+             auto& b = as<payments::NewerBankWindow>(w);
+             b.FGData_RowColChange(0);
+             b.FGData_RowColChange(1);
+             press(b.button(6));
+             QCOMPARE(b.state(), 1);
+             auto* amount = b.form().as<QLineEdit>(QStringLiteral("txtOsszeg(1)"));
+             // the field in its edit form as the clerk goes into it, typed over
+             w.window()->activateWindow();
+             QVERIFY(QTest::qWaitForWindowActive(w.window()));
+             amount->setFocus(Qt::MouseFocusReason);
+             QCoreApplication::processEvents();
+             amount->selectAll();
+             QTest::keyClicks(amount, "7000");
+             QCOMPARE(amount->text(), QStringLiteral("7000"));
+         },
+         Esc::Nothing,
+         [](db::Connection& c) {
+             c.execute(
+                 QStringLiteral("INSERT INTO szotar (AZON, TKOD, KOD, NEV, ERTEK) VALUES (500, '10', "
+                                "'OTP', 'OTP Bank', 0)"));
+             c.execute(
+                 QStringLiteral("INSERT INTO bankszla (AZON, BANK, BSZLASZ) VALUES (1, 500, '11700000-1')"));
+             const QVariant st =
+                 c.scalar(QStringLiteral(
+                              "INSERT INTO D_Bank_Kivonat (kivonat, datum, nyito, zaro, bankszla_id) VALUES "
+                              "('K1', ?, 0, 6000, 1) RETURNING ID"),
+                          {QDate(2014, 3, 3)});
+             c.execute(
+                 QStringLiteral("INSERT INTO D_BankSzamlaDijszedeshez (Szamlaszam, KivonatSzam, Sorszam, "
+                                "Osszeg, UjEgyenleg, Rogzitette, Erteknap, Betoltve, Jogcim) VALUES (?, "
+                                "'', 1, 6000, 0, 7, ?, 0, 26)"),
+                 {st, QDate(2014, 3, 4)});
+         },
+         {},
+         [](QWidget& w) {
+             // the amount in its display form ("7 000,00") once the field is left
+             const FieldForm& f = as<payments::NewerBankWindow>(w).form();
+             const QString key = QStringLiteral("txtOsszeg(1)");
+             return sameHeldValue(findField(f.table(), key), f.value(key), QStringLiteral("7000"));
+         }},
         {invoicing::FrmInvoice::formName(),
          [](QWidget& w) {
              auto& f = as<invoicing::FrmInvoice>(w);

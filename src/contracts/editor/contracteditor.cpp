@@ -90,9 +90,12 @@ frmSzerzModosito::frmSzerzModosito(QWidget* parent) : QWidget(parent) {
     });
     // the documents page's commands of the subsystems above the window
     placeDocumentPageCommands(*this);
-    // Escape closes the window as its close box does; a contract typed in or changed and not stored is not
-    // lost unasked when the window closes
-    escBezarja(this, [this] { return vanRogzitetlenValtozas(); });
+    // Escape closes the window as its close box does; a contract typed in or changed and not stored, or
+    // a fleet line or a commission-invoice row being entered, is not lost unasked when the window closes
+    escBezarja(this, [this] {
+        const int m = allapot.mod();
+        return vanRogzitetlenValtozas() || m == mod::Flotta || m == mod::Szamla;
+    });
 }
 
 frmSzerzModosito::~frmSzerzModosito() = default;

@@ -9,6 +9,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/grid.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "documents/attachments/attachmentcatalogue.h"
 #include "documents/attachments/attachmentfields.h"
@@ -94,6 +95,8 @@ Melleklet::Melleklet(QWidget* parent) : QWidget(parent), entry_(attachmentWindow
         kAttachmentCaption);
     loadGrid();
     VezerloJogAlkalmaz(this, 0);
+    // an entry being typed is not lost unasked
+    bezaraskorKerdez(this, [this] { return !Bevitel->isHidden(); });
 }
 
 Melleklet::~Melleklet() = default;

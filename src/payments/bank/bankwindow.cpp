@@ -15,6 +15,7 @@
 #include "common/widgets/multicombo.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "payments/bank/bankfields.h"
@@ -120,10 +121,16 @@ BankWindow::BankWindow(BankWindowKind kind, QWidget* parent)
 
 BankWindow::~BankWindow() = default;
 
+bool BankWindow::unsavedEdit() const {
+    return state() > 0 || statementPanel_->isEditable();
+}
+
 void BankWindow::setUp() {
     build();
     wire();
     VezerloJogAlkalmaz(this, 0);
+    // a statement, an item or a payer row being entered is not lost unasked
+    bezaraskorKerdez(this, [this] { return unsavedEdit(); });
     resize(1200, 800);
     guardAction(
         QStringLiteral("Hiba történt az ablak betöltésekor."), [this] { Form_Load(); }, title());

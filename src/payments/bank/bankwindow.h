@@ -78,6 +78,8 @@ class BankWindow : public QWidget {
     QTabWidget* tabs() const { return tabs_; }
 
     virtual int state() const = 0;
+    // Whether something typed is not stored yet: a statement, an item or a payer row being entered.
+    virtual bool unsavedEdit() const;
     double markedTotal() const { return kijeloltOsszeg_; }
 
   protected:

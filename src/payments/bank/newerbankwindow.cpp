@@ -55,6 +55,11 @@ int& NewerBankWindow::stateRef() {
     return munkamenet().BetoltesFolyamatban;
 }
 
+// the breakdown row being entered as well
+bool NewerBankWindow::unsavedEdit() const {
+    return BankWindow::unsavedEdit() || !breakdown_->isHidden();
+}
+
 QWidget* NewerBankWindow::breakdownFrame() const {
     return breakdown_;
 }

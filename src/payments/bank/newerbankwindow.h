@@ -32,6 +32,7 @@ class NewerBankWindow : public BankWindow {
 
     QWidget* breakdownFrame() const;
     int state() const override;
+    bool unsavedEdit() const override;
 
   private:
     void buildOwn(const QVector<QWidget*>& pages, QVBoxLayout* chequeColumn) override;

@@ -14,6 +14,7 @@
 #include "common/widgets/namedcontrol.h"
 #include "common/widgets/pickers.h"
 #include "common/widgets/textroom.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/windowregistry.h"
 #include "db/connection.h"
 #include "db/paths.h"
@@ -240,6 +241,8 @@ RefundWindow::RefundWindow(QWidget* parent) : QWidget(parent) {
         },
         caption());
     buttons();
+    // an item or a statement being entered is not lost unasked
+    bezaraskorKerdez(this, [this] { return state_ > 0; });
 }
 
 RefundWindow::~RefundWindow() = default;
