@@ -20,6 +20,7 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/messageboxes.h"
 #include "common/widgets/rightsapply.h"
+#include "common/widgets/windowclose.h"
 #include "common/widgets/worksheetpicker.h"
 #include "db/clock.h"
 #include "db/connection.h"
@@ -183,6 +184,11 @@ StatementWindow::StatementWindow(Kind kind, QWidget* parent) : QWidget(parent), 
     frameLayout->addLayout(buttons);
     Frame1->hide();
     top->addWidget(Frame1);
+    // a layout typed into and not stored is not lost unasked when the window is closed
+    bezaraskorKerdez(this, [this] {
+        return !Frame1->isHidden() &&
+               !layoutEditor_.changedKeys(editorValues(layoutEditor_, *layoutForm_)).isEmpty();
+    });
 
     // The insurers' own server operations.
     auto* ops = new QGroupBox(QStringLiteral("Biztosítói műveletek"), this);
