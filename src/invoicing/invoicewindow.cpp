@@ -503,19 +503,35 @@ EditorTurn FrmInvoice::fejFordulo(std::function<void()> store) {
 
 bool FrmInvoice::fejUjraOlvas() {
     InvoiceEditor& e = *editor_;
-    // a new line being typed is no stored record yet: it stays being typed over what is read
     static const QStringList kSorMezok = {QStringLiteral("CmbTételtípus"), QStringLiteral("TxtCikkszám"),
                                           QStringLiteral("TxtTétel"),      QStringLiteral("CmbME"),
                                           QStringLiteral("TxtMenny"),      QStringLiteral("CmbÁFA"),
                                           QStringLiteral("TxtÁr"),         QStringLiteral("TxtVTSZ")};
-    const bool ujSor = e.SzerkesztesiMod == 2 && e.UjTetel;
+    // a line being typed (new, or a stored one being changed) stays being typed over what is read:
+    // a changed line as the clerk typed it, on its row wherever the line stands now
+    const bool sorban = e.SzerkesztesiMod == 2;
+    const bool ujSor = sorban && e.UjTetel;
+    const int sorAzon = sorban && !ujSor ? aktualisSor() : 0;
     EditValues sor;
-    if (ujSor)
+    if (sorban)
         for (const QString& k : kSorMezok) sor.insert(k, mezok_->value(k));
     ujraOlvas();
-    if (ujSor) {
+    if (sorban && !ujSor) {
+        int r = 0;
+        while (r < tetelek_.recordCount() && tetelek_.at(r, QStringLiteral("AZON")).toInt() != sorAzon) ++r;
+        if (r < tetelek_.recordCount()) {
+            FGSped->setRow(FGSped->fixedRows() + r);
+            tetelMezokTolt();
+        } else {
+            showMessage(QStringLiteral("A tételt egy másik munkaállomás időközben törölte: a módosítás "
+                                       "nem tárolható."),
+                        kInvoiceCaption, Icon::Warning);
+            sor.clear();
+        }
+    }
+    if (!sor.isEmpty()) {
         e.SzerkesztesiMod = 2;
-        e.UjTetel = true;
+        e.UjTetel = ujSor;
         for (const QString& k : kSorMezok) mezok_->setValue(k, sor.value(k));
     }
     if (e.shownNumbered()) {

@@ -1122,6 +1122,33 @@ class TestInvoiceEditor : public QObject {
         QCOMPARE(f->editor().SzerkesztesiMod, 1);
         QCOMPARE(f->TxtTétel->text(), QStringLiteral("Díjbeszedés"));
         QCOMPARE(f->CmbFizmód->currentData().toInt(), kUtalas);
+
+        // she changes the line left while the other workstation stores another fulfilment date; her
+        // own change of the date, stored as she makes it, is refused and read again (hers kept): the
+        // line she is changing stays as she typed it, and her store of it goes through
+        f->FGSped->setRow(f->FGSped->fixedRows());
+        f->CmdB[1]->click();
+        f->TxtTétel->setText(QStringLiteral("Javított tétel"));
+        const QDate telj = f->DTPTelj->date();
+        other.shownRow();
+        other.storeHeader(HeaderField::Telj, telj.addDays(5));
+        QVERIFY(f->DTPTelj->isEnabled());
+        p.clear();
+        p.answer(Answer::Yes);
+        offered.clear();
+        test::answerKeptValues(offered, true);
+        f->DTPTelj->setDate(telj.addDays(1));
+        QVERIFY2(p.texts().size() == 1, qPrintable(p.texts().join(QStringLiteral(" | "))));
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(val(QStringLiteral("SELECT SZTELJ FROM SZLA WHERE AZON = ?"), {k}).toDate(),
+                 telj.addDays(1));
+        QCOMPARE(f->editor().SzerkesztesiMod, 2);
+        QCOMPARE(f->TxtTétel->text(), QStringLiteral("Javított tétel"));
+        p.clear();
+        f->CmdB[3]->click();
+        QVERIFY2(p.texts().isEmpty(), qPrintable(p.texts().join(QStringLiteral(" | "))));
+        QCOMPARE(lines(), 1);
+        QCOMPARE(line("MEGN").toString(), QStringLiteral("Javított tétel"));
         p.answer(kelvora::Answer::Yes);  // closing deletes the unfinished invoice: asked first
         QVERIFY(f->close());
         w.release();
