@@ -92,13 +92,26 @@ void loadedItems(db::Connection& c) {
     tx.commit();
 }
 
+// Takes back what a timed half wrote, so that the work timed after it starts from the tables the
+// work before it found. On PostgreSQL a DELETE or UPDATE would leave each row's dead version and
+// index entries behind (the test server does no background vacuuming) for the next work to walk
+// past: the tables written are emptied by TRUNCATE, the contracts' old versions vacuumed away, and
+// the checkpoint writes out what the work before left in the buffers.
 void clearWrites(db::Connection& c) {
-    db::Transaction tx(c);
-    c.execute(QStringLiteral("DELETE FROM Jutalek"));
-    c.execute(QStringLiteral("DELETE FROM jutprinc"));
-    c.execute(QStringLiteral("DELETE FROM D_Zaras_idoszakok"));
-    c.execute(QStringLiteral("UPDATE szerzek SET zaras_id = NULL"));
-    tx.commit();
+    const bool pg = c.backend() == db::Backend::PostgreSQL;
+    {
+        db::Transaction tx(c);
+        if (pg)
+            c.execute(QStringLiteral("TRUNCATE Jutalek, jutprinc, D_Zaras_idoszakok"));
+        else
+            for (const char* table : {"Jutalek", "jutprinc", "D_Zaras_idoszakok"})
+                c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        c.execute(QStringLiteral("UPDATE szerzek SET zaras_id = NULL WHERE zaras_id IS NOT NULL"));
+        tx.commit();
+    }
+    if (!pg) return;
+    c.execute(QStringLiteral("VACUUM szerzek"));
+    c.execute(QStringLiteral("CHECKPOINT"));
 }
 
 // The posting written by hand, set-based, with the same reads, checks and writes: the agents of
@@ -223,7 +236,9 @@ void receivedRows(db::Connection& c) {
     tx.commit();
 }
 
-// The same distribution, bare: two slots by share, the marks.
+// The same distribution, bare: the agent items of the two slots by share, the override items of
+// the items whose agent gives 5 % to another, the marks of the received rows and of their
+// contracts (with the contract's row version, as every write of a contract).
 void bareDistribution(db::Connection& c) {
     db::Transaction tx(c);
     for (int slot = 1; slot <= 2; ++slot)
@@ -238,8 +253,20 @@ void bareDistribution(db::Connection& c) {
                       .arg(slot),
                   {QDate::currentDate(), QDate(2024, 1, 31)});
     c.execute(QStringLiteral(
+        "INSERT INTO Jutalek (JuUkKod, JuModKod, JuKtvKod, JuEvesDij, JuSzazal, JuOssz, JuTerhK, "
+        "JuTerhV, JuSzfDat, JuFizheto, JuKototte, JuTipus, JuAlap, \"JPriSorszám\", JuKifDat, "
+        "\"szerződéssorszáma\", zaras_id) SELECT F.UkKodKap, J.JuModKod, J.JuKtvKod, J.JuEvesDij, "
+        "J.JuSzazal * F.Szazalek / 100, FLOOR(J.JuOssz * F.Szazalek / 100 + 0.5), J.JuTerhK, "
+        "J.JuTerhV, J.JuSzfDat, 1, J.JuKototte, J.JuTipus, J.JuAlap, J.\"JPriSorszám\", J.JuKifDat, "
+        "J.\"szerződéssorszáma\", 1 FROM D_FelulJutSzazalekok F CROSS JOIN Jutalek J WHERE J.JuUkKod = "
+        "F.UkKodAd AND J.zaras_id = 1 AND F.ErvTol <= J.JuTerhK AND (F.ErvIg IS NULL OR F.ErvIg "
+        ">= J.JuTerhK)"));
+    c.execute(QStringLiteral(
                   "UPDATE jutprinc SET KIFIZDAT = ?, KIFIZETVE = 1, zaras_id = 1 WHERE KIFIZDAT IS NULL"),
               {QDate(2024, 1, 31)});
+    c.execute(QStringLiteral(
+        "UPDATE szerzek SET zaras_id = 1, row_version = row_version + 1 WHERE \"Szerződéssorszám\" IN "
+        "(SELECT \"SzerződésSorszáma\" FROM jutprinc WHERE zaras_id = 1)"));
     tx.commit();
 }
 
@@ -276,8 +303,11 @@ void closingHalf(db::Connection& c) {
     double bareClose = 0, closing = 0;
     receivedRows(c);
     timed(
-        "bare set-based distribution SQL (1,000,000 received rows)", [&] { bareDistribution(c); },
-        &bareClose);
+        "bare set-based distribution SQL: agent items by share, override items, marks of the rows and "
+        "contracts (1,000,000 received rows)",
+        [&] { bareDistribution(c); }, &bareClose);
+    out() << "    agent items " << c.scalar(QStringLiteral("SELECT COUNT(*) FROM Jutalek")).toLongLong()
+          << "\n";
     clearWrites(c);
     receivedRows(c);
     const int retriesBefore = c.retries();
@@ -291,7 +321,7 @@ void closingHalf(db::Connection& c) {
     const int retried = c.retries() - retriesBefore;
     out() << "    agent items " << c.scalar(QStringLiteral("SELECT COUNT(*) FROM Jutalek")).toLongLong()
           << "; " << retried << " retries; ratio to bare "
-          << QString::number(closing / std::max(bareClose, 0.001), 'f', 1) << "; goal: under 60 s\n";
+          << QString::number(closing / std::max(bareClose, 0.001), 'f', 1) << "; goal: under 30 s\n";
     out().flush();
 }
 

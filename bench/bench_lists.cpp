@@ -1,15 +1,17 @@
 // Times the lists' heavy work beside a bare statement of the same rows: the annual supervisory
 // report over 1,000,000 contracts and 2,000,000 commission rows, the due-date lists of 500 agents over
-// the same contracts, the offers awaiting entry from 100,000 online offers and the statistics chart's
-// rows over the contracts; on the embedded database and, when KELVORA_TEST_PG holds a connection
-// text, on PostgreSQL in a database this program creates and drops. Prints milliseconds and the
-// ratios; not a test. A first argument divides the row counts (2: half of them, 0.5: twice as many);
-// "growth" runs half, the whole and twice the rows in turn and shows how each figure grows.
+// the same contracts (beside the same lines read and written into the agents' files by hand), the offers
+// awaiting entry from 100,000 online offers and the statistics chart's rows over the contracts; on the
+// embedded database and, when KELVORA_TEST_PG holds a connection text, on PostgreSQL in a database this
+// program creates and drops. Prints milliseconds and the ratios; not a test. A first argument divides the row
+// counts (2: half of them, 0.5: twice as many); "growth" runs half, the whole and twice the rows in turn and
+// shows how each figure grows.
 #include "benchbackends.h"
 #include "benchgrowth.h"
 #include "common/procedures/onlineoffers.h"
 #include "contracts/opening/contractopenschema.h"
 #include "db/paths.h"
+#include "db/rowstream.h"
 #include "db/transaction.h"
 #include "lists/duedatelists.h"
 #include "lists/statistics.h"
@@ -19,7 +21,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstdio>
 
 using namespace kelvora;
 using kelvora::bench::out;
@@ -30,9 +34,57 @@ double scale = 1;
 
 bench::Growth growth;
 
-void figure(const QString& title, const QString& what, const bench::Eredmeny& e,
-            const bench::Eredmeny& bare) {
-    growth.figure(title, what, e, bare);
+void figure(const QString& title, const QString& what, const bench::Eredmeny& e, const bench::Eredmeny& bare,
+            const QString& bareName = QStringLiteral("bare baseline")) {
+    growth.figure(title, what, e, bare, bareName);
+}
+
+// The due-date lists written by hand: the same contracts read in one pass with the columns the
+// lists print and their client's name, each contract's instalments in the period worked out from
+// its start and payments a year, and each agent's lines (by contract number, as read) gathered as
+// tab-separated text and written into a file of its own in `folder`. Gives the lines written.
+int bareDueDateLists(db::Connection& c, const QDate& from, const QDate& to, const QString& folder) {
+    QHash<qint64, QByteArray> files;
+    int lines = 0;
+    db::forEachRow(
+        c,
+        QStringLiteral(
+            "SELECT S.\"Szerződéssorszám\", S.KTVSZAM, U.UGNEV, S.KEZDET, S.FIZUTEM, S.EDIJ, "
+            "S.UZKOTO1 FROM szerzek S LEFT JOIN Ugyfel U ON U.UGKOD = S.SZERZODO WHERE S.KEZDET <= "
+            "? AND (S.storno IS NULL OR S.storno >= ?)"),
+        {to, from}, [&](const QSqlQuery& q) {
+            const QVariant agent = q.value(6);
+            if (agent.isNull()) return;
+            const QVariant v = q.value(3);
+            const QDate start =
+                v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
+            const int perYear = qBound(1, q.value(4).toInt(), 12);
+            const int step = 12 / perYear;
+            int k =
+                std::max(0, ((from.year() - start.year()) * 12 + from.month() - start.month()) / step - 1);
+            QDate day = start.addMonths(k * step);
+            while (day < from) day = start.addMonths(++k * step);
+            if (day > to) return;
+            QByteArray& out = files[agent.toLongLong()];
+            if (out.isEmpty()) out = "Szerződéssorszám\tKTVSZAM\tUGNEV\tEsedékesség\tDíjrészlet\r\n";
+            const QByteArray head = q.value(0).toByteArray() + '\t' + q.value(1).toByteArray() + '\t' +
+                                    q.value(2).toString().toUtf8() + '\t';
+            const QByteArray amount = QByteArray::number(q.value(5).toDouble() / perYear, 'f', 0);
+            for (; day <= to; day = start.addMonths(++k * step), ++lines) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%04d.%02d.%02d\t", day.year(), day.month(), day.day());
+                out += head;
+                out += text;
+                out += amount;
+                out += "\r\n";
+            }
+        });
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile f(QStringLiteral("%1/%2.txt").arg(folder).arg(it.key()));
+        if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
+            qFatal("the bare due-date list cannot be written");
+    }
+    return lines;
 }
 
 // The statements `work` sends and how many times each was sent, each with its plan: the lines of
@@ -120,17 +172,22 @@ void run(const QString& title, const QString& text, bool create) {
     printPlans(c, QStringLiteral("the supervisory report"),
                [&] { lists::supervisoryResults(c, QStringLiteral("2013")); });
 
+    lists::DueDateRun dueRun;
     const bench::Eredmeny due = bench::mer(1, [&](int) {
-        lists::writeDueDateLists(c, QStringLiteral("EsedBench"), QStringLiteral("2013.05.01"),
-                                 QStringLiteral("2013.05.31"));
+        dueRun = lists::writeDueDateLists(c, QStringLiteral("EsedBench"), QStringLiteral("2013.05.01"),
+                                          QStringLiteral("2013.05.31"));
     });
+    QTemporaryDir bareFolder;
+    int bareLines = 0;
     const bench::Eredmeny bareDue = bench::mer(1, [&](int) {
-        c.query(QStringLiteral(
-                    "SELECT \"Szerződéssorszám\", KTVSZAM, KEZDET, EDIJ FROM szerzek WHERE KEZDET <= ? "
-                    "AND (storno IS NULL OR storno >= ?)"),
-                {QDate(2013, 5, 31), QDate(2013, 5, 1)});
+        bareLines = bareDueDateLists(c, QDate(2013, 5, 1), QDate(2013, 5, 31), bareFolder.path());
     });
-    figure(title, QStringLiteral("due-date lists of 500 agents"), due, bareDue);
+    figure(title, QStringLiteral("due-date lists of 500 agents"), due, bareDue,
+           QStringLiteral("bare read and write of the same lines"));
+    out() << QStringLiteral("    the program wrote %1 files; the bare %2 lines in %3 files\n")
+                 .arg(dueRun.files.size())
+                 .arg(bareLines)
+                 .arg(QDir(bareFolder.path()).count() - 2);
     printPlans(c, QStringLiteral("the due-date lists"), [&] {
         lists::writeDueDateLists(c, QStringLiteral("EsedBench"), QStringLiteral("2013.05.01"),
                                  QStringLiteral("2013.05.31"));
