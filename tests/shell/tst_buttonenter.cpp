@@ -17,6 +17,7 @@
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
 #include "testdb.h"
+#include "windowsession.h"
 #include "windowwaits.h"
 
 #include <QApplication>
@@ -119,25 +120,11 @@ class TstButtonEnter : public QObject {
         QTest::newRow("sqlite") << QStringLiteral("sqlite");
     }
 
-    void initTestCase() {
-        qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8());
-        programRegisztracio();
-    }
+    void initTestCase() { test::beginWindowTests(dir_); }
 
-    void init() {
-        resetMunkamenet();
-        test::freshDataFolder();
-        munkamenet().FoKapcsolat = test::openFresh();
-        munkamenet().FelhasznaloKod = 5;
-        munkamenet().JogSzint = 3;
-    }
+    void init() { test::beginWindowTest(); }
 
-    void cleanup() {
-        setModalHandler({});
-        delete FoAblak::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetMunkamenet();
-    }
+    void cleanup() { test::endWindowTest(); }
 
     // Every registered window, opened as the menu opens it (inside the main window, or modal in a
     // dialog box of its own): Enter presses a focused push button and tool button of its own; and

@@ -14,6 +14,7 @@
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
 #include "testdb.h"
+#include "windowsession.h"
 #include "windowwaits.h"
 
 #include <QAbstractSpinBox>
@@ -66,25 +67,11 @@ class TstEditFocus : public QObject {
         QTest::newRow("sqlite") << QStringLiteral("sqlite");
     }
 
-    void initTestCase() {
-        qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8());
-        programRegisztracio();
-    }
+    void initTestCase() { test::beginWindowTests(dir_); }
 
-    void init() {
-        resetMunkamenet();
-        test::freshDataFolder();
-        munkamenet().FoKapcsolat = test::openFresh();
-        munkamenet().FelhasznaloKod = 5;
-        munkamenet().JogSzint = 3;
-    }
+    void init() { test::beginWindowTest(); }
 
-    void cleanup() {
-        setModalHandler({});
-        delete FoAblak::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetMunkamenet();
-    }
+    void cleanup() { test::endWindowTest(); }
 
     void anEditStartsInAField() {
         test::ScriptedPrompter prompter;

@@ -11,6 +11,7 @@
 #include "scriptedprompter.h"
 #include "shell/registration.h"
 #include "testdb.h"
+#include "windowsession.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -92,17 +93,10 @@ class TstPickerHints : public QObject {
         QTest::newRow("sqlite") << QStringLiteral("sqlite");
     }
 
-    void initTestCase() {
-        qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8());
-        programRegisztracio();
-    }
+    void initTestCase() { test::beginWindowTests(dir_); }
 
     void init() {
-        resetMunkamenet();
-        test::freshDataFolder();
-        munkamenet().FoKapcsolat = test::openFresh();
-        munkamenet().FelhasznaloKod = 5;
-        munkamenet().JogSzint = 3;
+        test::beginWindowTest();
         munkamenet().Beallitas1 = 1;  // agents by name
         test::addAgent(munkamenet().fo(), 100, QStringLiteral("Kovács Ödön"), QStringLiteral("Kov1"));
         test::addClient(munkamenet().fo(), 1, QStringLiteral("Kovács Kázmér"));

@@ -13,6 +13,7 @@
 #include "shell/mainwindow.h"
 #include "shell/registration.h"
 #include "testdb.h"
+#include "windowsession.h"
 #include "windowwaits.h"
 
 #include <QAbstractSpinBox>
@@ -85,18 +86,9 @@ class TstWindowClosing : public QObject {
   private Q_SLOTS:
     void initTestCase_data() { test::addBackendRows(); }
 
-    void initTestCase() {
-        qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8());
-        programRegisztracio();
-    }
+    void initTestCase() { test::beginWindowTests(dir_); }
 
-    void init() {
-        resetMunkamenet();
-        test::freshDataFolder();
-        munkamenet().FoKapcsolat = test::openFresh();
-        munkamenet().FelhasznaloKod = 5;
-        munkamenet().JogSzint = 3;
-    }
+    void init() { test::beginWindowTest(); }
 
     // Every window is destroyed while shown with each of its fields, in turn, holding the focus
     // (also in the states of windowStates()); inside the main window each closes with a field focused; then

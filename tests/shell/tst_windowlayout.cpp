@@ -45,6 +45,7 @@
 #include "shell/messagewindow.h"
 #include "shell/registration.h"
 #include "testdb.h"
+#include "windowsession.h"
 #include "windowwaits.h"
 
 #include <QAbstractButton>
@@ -868,19 +869,12 @@ class TstWindowLayout : public QObject {
     void initTestCase_data() { test::addBackendRows(); }
 
     void initTestCase() {
-        qputenv("KELVORA_SETTINGS", (dir_.path() + QStringLiteral("/ws.conf")).toUtf8());
-        programRegisztracio();
+        test::beginWindowTests(dir_);
         // Qt's own texts in Hungarian, as the program shows them
         QVERIFY(loadQtTranslations());
     }
 
-    void init() {
-        resetMunkamenet();
-        test::freshDataFolder();
-        munkamenet().FoKapcsolat = test::openFresh();
-        munkamenet().FelhasznaloKod = 5;
-        munkamenet().JogSzint = 3;
-    }
+    void init() { test::beginWindowTest(); }
 
     void everyWindowShowsItsTextsInFull() {
         const TextsPass& pass = textsPass();
