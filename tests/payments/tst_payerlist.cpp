@@ -129,6 +129,31 @@ class TestPayerList : public QObject {
     void cleanup() { delete FoAblak::instance(); }
 
     // Each entry kind's checks, in their order, by the cases of the typed payments.
+    // An amount is stored as typed: a decimal comma or point keeps its decimals, blanks between
+    // the thousands and a trailing currency leave the number they follow.
+    void typedAmountStoredAsTyped_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        for (const PayerEntryKind kind : {PayerEntryKind::Unreadable, PayerEntryKind::WithoutIdentifier}) {
+            const char* k = kind == PayerEntryKind::Unreadable ? "unreadable" : "without identifier";
+            QTest::addRow("%s, decimal comma", k) << int(kind) << "7000,5" << 7000.5;
+            QTest::addRow("%s, decimal point", k) << int(kind) << "7000.5" << 7000.5;
+            QTest::addRow("%s, whole", k) << int(kind) << "7000" << 7000.0;
+            QTest::addRow("%s, blanks between thousands", k) << int(kind) << "7 000" << 7000.0;
+        }
+    }
+    void typedAmountStoredAsTyped() {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        TypedPayment e = entry(PayerEntryKind(kind), itemOf(20000));
+        e.amountText = typed;
+        const TypedPaymentOutcome out = recordTypedPayment(test::fo(), {e, -1}, {}, kToday);
+        QVERIFY2(out.recorded, qPrintable(out.message));
+        QCOMPARE(one("SELECT dijeloleg FROM D_BefizetokOsszevontLista").toDouble(), stored);
+    }
+
     void typedPaymentChecks_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("field");
