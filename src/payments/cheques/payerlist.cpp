@@ -79,7 +79,7 @@ TypedPaymentOutcome recordWithIdentifier(db::Connection& conn, const TypedPaymen
                                          const std::function<bool(const QString&)>& ask) {
     if (const QString problem = payerIdentifierProblem(e.identifier); !problem.isEmpty())
         return typedRefusal(problem);
-    if (typedPayerAmount(e.amountText) == 0) return {};
+    if (legacy::valDecimalComma(e.amountText) == 0) return {};
     if (e.item == 0) return typedRefusal(noBankItemText());
     const int same = rowsWithIdentifier(conn, e);
     if (same > 0 && !(ask && ask(duplicateIdentifierQuestion()))) return {.refused = true};
@@ -102,7 +102,7 @@ TypedPaymentOutcome recordWithoutIdentifier(db::Connection& conn, const TypedPay
         return typedRefusal(
             QStringLiteral("Nem jól adtad meg a rendszámot. A rendszám csak 6 karakterből állhat!"));
     if (!e.payerChosen || e.payerAddress.isNull()) return typedRefusal(choosePayerFromListText());
-    if (typedPayerAmount(e.amountText) < 100) return typedRefusal(payerSmallAmountText());
+    if (legacy::valDecimalComma(e.amountText) < 100) return typedRefusal(payerSmallAmountText());
     if (!payerDateInRange(e.date, today)) return typedRefusal(payerDateRangeText());
     if (e.item == 0) return typedRefusal(noBankItemText());
     recordPayerRow(conn, e, version);
@@ -112,7 +112,7 @@ TypedPaymentOutcome recordWithoutIdentifier(db::Connection& conn, const TypedPay
 TypedPaymentOutcome recordDocument(db::Connection& conn, const TypedPayment& e, qint64 version,
                                    const QDate& today) {
     if (e.payerCode.isNull() || !e.payerChosen) return typedRefusal(choosePayerFromListText());
-    if (typedPayerAmount(e.amountText) < 100) return typedRefusal(payerSmallAmountText());
+    if (legacy::valDecimalComma(e.amountText) < 100) return typedRefusal(payerSmallAmountText());
     if (!payerDateInRange(e.date, today)) return typedRefusal(payerDateRangeText());
     if (e.item == 0) return typedRefusal(noBankItemText());
     const qint64 client = qint64(legacy::val(e.payerCode.toString()));
@@ -148,10 +148,6 @@ SplitAddress splitPickerAddress(const QString& address) {
     return {QString(), address};
 }
 
-double typedPayerAmount(const QString& text) {
-    return legacy::numericValue(text).value_or(legacy::val(text));
-}
-
 QVariantList befListaModositArguments(const TypedPayment& e, const QVariant& document) {
     QVariantList a(18);
     const auto set = [&a](int position, const QVariant& v) { a[position - 1] = v; };
@@ -163,7 +159,7 @@ QVariantList befListaModositArguments(const TypedPayment& e, const QVariant& doc
         case PayerEntryKind::Unreadable:
             set(1, day);
             set(2, e.identifier);
-            set(3, typedPayerAmount(e.amountText));
+            set(3, legacy::valDecimalComma(e.amountText));
             if (e.forwarding && e.payerChosen) {
                 set(9, name);
                 set(10, address.postcode);

@@ -53,9 +53,6 @@ struct TypedPaymentOutcome {
 
 // The question before a second row with the same identifier.
 QString duplicateIdentifierQuestion();
-// A typed amount as a number: with a decimal comma or point as typed ("7000,5" is 7000.5),
-// otherwise the number the text begins with, as ever ("7 000 Ft" is 7000).
-double typedPayerAmount(const QString& text);
 
 // Checks the entry in the order its kind prescribes and records it through D_BefListaModosit,
 // in one job transaction. An identifier that another workstation stored meanwhile (after the

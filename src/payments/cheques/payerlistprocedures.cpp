@@ -1,12 +1,12 @@
 #include "payments/cheques/payerlistprocedures.h"
 
+#include "common/rules/legacy.h"
 #include "db/connection.h"
 #include "db/procedurenames.h"
 #include "db/procedures.h"
 #include "db/rowversion.h"
 #include "db/schema.h"
 #include "db/utf8list.h"
-#include "payments/cheques/payerlist.h"
 
 #include <QDate>
 
@@ -59,7 +59,7 @@ namespace {
 db::ResultSet befListaModosit(db::Connection& c, QVariantList& a) {
     const int kind = payerArg(a, 17).toInt();
     const bool forwarding = payerArg(a, 18).toInt() == 1;
-    const double amount = typedPayerAmount(payerArg(a, 3).toString());
+    const double amount = legacy::valDecimalComma(payerArg(a, 3).toString());
     const qint64 item = payerArg(a, 15).toLongLong();
     const bool document = kind == 2 || kind == 3;
     QVariant postcode;
