@@ -40,6 +40,31 @@ inline QByteArray cp1250(const QString& s) {
     return enc.encode(s);
 }
 
+// The layout of a tab-separated statement: policy number, name, base, percent, amount, period, kind,
+// agent code, plate, product; no heading line.
+inline QMap<QString, QVariant> tabLayout() {
+    return {{QStringLiteral("Ktvszam"), QStringLiteral("0")},
+            {QStringLiteral("UgNev"), QStringLiteral("1")},
+            {QStringLiteral("JutAlap"), QStringLiteral("2")},
+            {QStringLiteral("JutSzazal"), QStringLiteral("3")},
+            {QStringLiteral("JutOsszeg"), QStringLiteral("4")},
+            {QStringLiteral("ErvTol"), QStringLiteral("5")},
+            {QStringLiteral("ErvIg"), QStringLiteral("6")},
+            {QStringLiteral("JutTipus"), QStringLiteral("7")},
+            {QStringLiteral("Feluljutalek"), QStringLiteral("N")},
+            {QStringLiteral("UzletkotoKod"), QStringLiteral("8")},
+            {QStringLiteral("FajlTipus"), QStringLiteral("txt")},
+            {QStringLiteral("KotesiKodok"), QStringLiteral("SZ,K")},
+            {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
+            {QStringLiteral("Elsosor"), QStringLiteral("0")},
+            {QStringLiteral("KihagyOszlop"), QVariant()},
+            {QStringLiteral("KihagyErtek"), QVariant()},
+            {QStringLiteral("Rendszam"), QStringLiteral("9")},
+            {QStringLiteral("Modozat"), QStringLiteral("10")},
+            {QStringLiteral("NemKellNulla"), QStringLiteral("I")},
+            {QStringLiteral("allomany"), QStringLiteral("N")}};
+}
+
 // A layout row: every column "-1" unless given (a null QVariant writes NULL).
 inline void insertLayout(db::Connection& c, const QString& code, const QMap<QString, QVariant>& values) {
     using namespace commission::import;

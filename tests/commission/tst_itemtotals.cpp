@@ -122,31 +122,6 @@ void compareWithAFreshFill(const char* step, bool grouped = true) {
     if (grouped) compareWithTheItems(step);
 }
 
-// The layout of the statements the tests load: tab-separated, policy number, name, base, percent,
-// amount, period, kind, agent code, plate, product.
-QMap<QString, QVariant> tabLayout() {
-    return {{QStringLiteral("Ktvszam"), QStringLiteral("0")},
-            {QStringLiteral("UgNev"), QStringLiteral("1")},
-            {QStringLiteral("JutAlap"), QStringLiteral("2")},
-            {QStringLiteral("JutSzazal"), QStringLiteral("3")},
-            {QStringLiteral("JutOsszeg"), QStringLiteral("4")},
-            {QStringLiteral("ErvTol"), QStringLiteral("5")},
-            {QStringLiteral("ErvIg"), QStringLiteral("6")},
-            {QStringLiteral("JutTipus"), QStringLiteral("7")},
-            {QStringLiteral("Feluljutalek"), QStringLiteral("N")},
-            {QStringLiteral("UzletkotoKod"), QStringLiteral("8")},
-            {QStringLiteral("FajlTipus"), QStringLiteral("txt")},
-            {QStringLiteral("KotesiKodok"), QStringLiteral("SZ,K")},
-            {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
-            {QStringLiteral("Elsosor"), QStringLiteral("0")},
-            {QStringLiteral("KihagyOszlop"), QVariant()},
-            {QStringLiteral("KihagyErtek"), QVariant()},
-            {QStringLiteral("Rendszam"), QStringLiteral("9")},
-            {QStringLiteral("Modozat"), QStringLiteral("10")},
-            {QStringLiteral("NemKellNulla"), QStringLiteral("I")},
-            {QStringLiteral("allomany"), QStringLiteral("N")}};
-}
-
 // A statement of lines "number amount agent" (an agent "-" left empty), with its heading line.
 QByteArray statementOf(const QStringList& lines) {
     QString text =
@@ -432,7 +407,7 @@ class TstItemTotals : public QObject {
     // and one the user does not store again, leave them as they were.
     void aStatementLoadAddsItsOwnItems() {
         db::Connection& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         contract(1, QStringLiteral("1001"), 0);
         contract(2, QStringLiteral("1001"), 0);
         contract(4, QStringLiteral("FLOTTA"), 1);
@@ -537,7 +512,7 @@ class TstItemTotals : public QObject {
     // backend stores it; the items' deletion afterwards leaves no amount behind.
     void aLoadCountsItsAmountsAsTheTriggers() {
         db::Connection& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         contract(1, QStringLiteral("1001"), 0);
         contract(2, QStringLiteral("1001"), 0);
         test::ScriptedPrompter prompts;
@@ -567,7 +542,7 @@ class TstItemTotals : public QObject {
     // number waits for the contract, and its items end counted with it.
     void aLoadWaitsForAContractOfItsNumber() {
         db::Connection& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         test::ScriptedPrompter prompts;
         prompts.answerAlways(Answer::No);
         QTemporaryDir dir;

@@ -77,33 +77,10 @@ int copied(db::Connection& c, const QString& name) {
         .toInt();
 }
 
-QMap<QString, QVariant> tabLayout() {
-    return {{QStringLiteral("Ktvszam"), QStringLiteral("0")},
-            {QStringLiteral("UgNev"), QStringLiteral("1")},
-            {QStringLiteral("JutAlap"), QStringLiteral("2")},
-            {QStringLiteral("JutSzazal"), QStringLiteral("3")},
-            {QStringLiteral("JutOsszeg"), QStringLiteral("4")},
-            {QStringLiteral("ErvTol"), QStringLiteral("5")},
-            {QStringLiteral("ErvIg"), QStringLiteral("6")},
-            {QStringLiteral("JutTipus"), QStringLiteral("7")},
-            {QStringLiteral("Feluljutalek"), QStringLiteral("N")},
-            {QStringLiteral("UzletkotoKod"), QStringLiteral("8")},
-            {QStringLiteral("FajlTipus"), QStringLiteral("txt")},
-            {QStringLiteral("KotesiKodok"), QStringLiteral("SZ,K")},
-            {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
-            {QStringLiteral("Elsosor"), QStringLiteral("0")},
-            {QStringLiteral("KihagyOszlop"), QVariant()},
-            {QStringLiteral("KihagyErtek"), QVariant()},
-            {QStringLiteral("Rendszam"), QStringLiteral("9")},
-            {QStringLiteral("Modozat"), QStringLiteral("10")},
-            {QStringLiteral("NemKellNulla"), QStringLiteral("I")},
-            {QStringLiteral("allomany"), QStringLiteral("N")}};
-}
-
 // The tab layout with a holdings file: policy number in its field 1, the name joined from fields
 // 2 and 3, the plate in field 4.
 QMap<QString, QVariant> holdingsLayout() {
-    auto l = tabLayout();
+    auto l = test::tabLayout();
     l[QStringLiteral("allomany")] = QStringLiteral("I");
     l[QStringLiteral("ktvszam2")] = QStringLiteral("1");
     l[QStringLiteral("nev2")] = QStringLiteral("2,3");
@@ -367,7 +344,7 @@ class TstStatementLoad : public QObject {
 
     void tabSeparated() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         ScriptedPrompter p;
         p.answer(Answer::No);  // not moved
         const auto o =
@@ -395,7 +372,7 @@ class TstStatementLoad : public QObject {
     // and offers no move: a one-line file under the setting 1 (lines 0 and 1 are skipped).
     void loadThatStoresNothingSaysSo() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
+        auto l = test::tabLayout();
         l[QStringLiteral("Elsosor")] = QStringLiteral("1");
         test::insertLayout(c, QStringLiteral("GEN"), l);
         ScriptedPrompter p;
@@ -429,7 +406,7 @@ class TstStatementLoad : public QObject {
     // setting counts as 0 and skips only the first data row.
     void emptyFirstLineSetting() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
+        auto l = test::tabLayout();
         l[QStringLiteral("Elsosor")] = QStringLiteral("");
         test::insertLayout(c, QStringLiteral("GEN"), l);
         ScriptedPrompter p;
@@ -511,7 +488,7 @@ class TstStatementLoad : public QObject {
 
     void otherSeparatorWithQuotes() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
+        auto l = test::tabLayout();
         l[QStringLiteral("Elvalaszto")] = QStringLiteral(";");
         l[QStringLiteral("Elsosor")] = QStringLiteral("-1");
         l[QStringLiteral("KihagyOszlop")] = QStringLiteral("3");
@@ -657,7 +634,7 @@ class TstStatementLoad : public QObject {
     // the window hands in, not the one the session holds; it chooses no sheet.
     void textFileReadByTheWindowsChosenName() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
+        auto l = test::tabLayout();
         l[QStringLiteral("JutTipus")] = QStringLiteral("-2");
         test::insertLayout(c, QStringLiteral("GEN"), l);
         const QString path = file(QStringLiteral("gen.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
@@ -745,7 +722,7 @@ class TstStatementLoad : public QObject {
 
     void badLineStoresNothingAndNamesTheLine() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         c.execute(QStringLiteral(
             "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg) VALUES ('régi', 'GEN', 5)"));
         QString text = QString::fromUtf8(kTabStatement);
@@ -777,7 +754,7 @@ class TstStatementLoad : public QObject {
     void everyLineStoresWhatItGivesReadAlone() {
         QFETCH(bool, badLastLine);
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         QString text = variedStatement(600);
         if (badLastLine) text += QStringLiteral("999\tCsonka Sör\t100\r\n");
         const QByteArray bytes = test::cp1250(text);
@@ -813,7 +790,7 @@ class TstStatementLoad : public QObject {
     void longStatementInLineOrder() {
         QFETCH(int, badLine);
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         QString text =
             QString::fromUtf8(kTabStatement).section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n");
         for (int line = 2; line <= 6001; ++line) {
@@ -867,7 +844,7 @@ class TstStatementLoad : public QObject {
 
     void quotesAndBackslashesKeptAndARefusedRowNamesItsLine() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         const QString head = QString::fromUtf8(kTabStatement).section(QStringLiteral("\r\n"), 0, 0);
         QString text = head + QStringLiteral("\r\n");
         text += QStringLiteral("1\tA \\ B, NULL\t100\t15\t15\t2014-01-01\t2014-12-31\tK\tUK\t\tX{}\r\n");
@@ -911,7 +888,7 @@ class TstStatementLoad : public QObject {
         if (test::currentBackend() != QLatin1String("postgresql"))
             QSKIP("the embedded database keeps a long text whole");
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         QString text =
             QString::fromUtf8(kTabStatement).section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n");
         for (int line = 2; line <= lines; ++line)
@@ -946,7 +923,7 @@ class TstStatementLoad : public QObject {
         if (test::currentBackend() == QLatin1String("postgresql"))
             QSKIP("the server's refusals are checked above");
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         c.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_one BEFORE INSERT ON D_BiztJutalek WHEN "
                                  "NEW.ktvszam = '%1' BEGIN SELECT RAISE(ABORT, 'a tétel nem tárolható'); END")
                       .arg(refused));
@@ -968,7 +945,7 @@ class TstStatementLoad : public QObject {
 
     void faultyLayoutFails() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
+        auto l = test::tabLayout();
         l[QStringLiteral("Modozat2")] = QVariant();  // a list column left null
         test::insertLayout(c, QStringLiteral("GEN"), l);
         ScriptedPrompter p;
@@ -981,7 +958,7 @@ class TstStatementLoad : public QObject {
 
     void replacementCountsEveryUnpostedState() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         // Two unposted items in state 1 only: the question is asked (one definition of unposted).
         const QString ins = QStringLiteral(
             "INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltve) VALUES (?, ?, 1, ?)");
@@ -1048,7 +1025,7 @@ class TstStatementLoad : public QObject {
         QFETCH(int, times);
         QFETCH(bool, asked);
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         if (earlier)
             c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltes) "
                                      "VALUES ('régi', 'GEN', 5, ?)"),
@@ -1098,7 +1075,7 @@ class TstStatementLoad : public QObject {
     // unposted items: the earlier items go, the items of both statements stay.
     void twoWorkstationsLoadTwoStatementsOfAnInsurer() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         c.execute(QStringLiteral("INSERT INTO D_BiztJutalek (ktvszam, fobiztkod, jutosszeg, betoltes) "
                                  "VALUES ('régi', 'GEN', 5, ?)"),
                   {kToday.addDays(-1)});
@@ -1133,7 +1110,7 @@ class TstStatementLoad : public QObject {
     // No leaves everything as it was (the replaced items too), another day's load is not asked.
     void statementLoadedTodayIsAskedAbout() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         const QByteArray bytes = test::cp1250(QString::fromUtf8(kTabStatement));
         ScriptedPrompter p;
         p.answer(Answer::No);  // not moved
@@ -1188,7 +1165,7 @@ class TstStatementLoad : public QObject {
     // file cannot be read, the message names it, and nothing is replaced or stored.
     void fileMovedAwayMeanwhileIsNamed() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         ScriptedPrompter p;
         const QString path = file(QStringLiteral("el.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
         p.answer(Answer::Yes);  // moved
@@ -1206,7 +1183,7 @@ class TstStatementLoad : public QObject {
 
     void endsQuietlyWithoutFileOrInsurer() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         ScriptedPrompter p;
         QCOMPARE(load(QStringLiteral("GEN"), {}).result, LoadOutcome::Cancelled);
         const QString path = file(QStringLiteral("n.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
@@ -1223,7 +1200,7 @@ class TstStatementLoad : public QObject {
 
     void textFallbackOfWorkbookKind() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
+        auto l = test::tabLayout();
         l[QStringLiteral("FajlTipus")] = QStringLiteral("txt;xls");
         test::insertLayout(c, QStringLiteral("GEN"), l);
         ScriptedPrompter p;
@@ -1450,7 +1427,7 @@ class TstStatementLoad : public QObject {
 
     void secondWindowAmounts() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
+        auto l = test::tabLayout();
         l[QStringLiteral("JutOsszeg")] = QStringLiteral("4;5");
         l[QStringLiteral("Elvalaszto")] = QStringLiteral(";");
         l[QStringLiteral("Elsosor")] = QStringLiteral("-1");
@@ -1487,7 +1464,7 @@ class TstStatementLoad : public QObject {
 
     void moveIntoTheDaysFolder() {
         auto& c = munkamenet().fo();
-        test::insertLayout(c, QStringLiteral("GEN"), tabLayout());
+        test::insertLayout(c, QStringLiteral("GEN"), test::tabLayout());
         ScriptedPrompter p;
         p.answerAlways(kelvora::Answer::Yes);  // each question on the way answered Yes
         const QString a = file(QStringLiteral("mozgat.txt"), test::cp1250(QString::fromUtf8(kTabStatement)));
@@ -1715,7 +1692,7 @@ class TstStatementLoad : public QObject {
 
     void layoutStore() {
         auto& c = munkamenet().fo();
-        auto l = tabLayout();
+        auto l = test::tabLayout();
         l[QStringLiteral("MunkalapNev")] = QVariant();
         test::insertLayout(c, QStringLiteral("GEN"), l);
         const auto row = readLayout(c, QStringLiteral("GEN"));
