@@ -1184,10 +1184,10 @@ EditorRow invoiceHeader() {
         const FieldForm& form = i->mezok();
         const EditValues shown = i->editor().shownHeader();
         for (const FieldCase& f : fields) {
-            const FieldSpec* spec = findField(form.table(), f.key);
+            const FieldSpec* fieldEntry = findField(form.table(), f.key);
             const QVariant mine = form.value(f.key);
-            if (!sameHeldValue(spec, mine, stored(f.column)) &&
-                !sameHeldValue(spec, mine, shown.value(f.column)))
+            if (!sameHeldValue(fieldEntry, mine, stored(f.column)) &&
+                !sameHeldValue(fieldEntry, mine, shown.value(f.column)))
                 return false;
         }
         return i->editor().SzerkesztesiMod == 1;
@@ -2323,9 +2323,9 @@ class TestEditorMerge : public QObject {
             changeField(r, d.wb.get(), f, f.b);
             clickThrough(form, r);
             r.store(d.wb.get());
-            const FieldSpec* spec = findField(form.table(), f.key);
-            QVERIFY(spec);
-            QCOMPARE(offered, QStringList{fieldName(*spec)});
+            const FieldSpec* fieldEntry = findField(form.table(), f.key);
+            QVERIFY(fieldEntry);
+            QCOMPARE(offered, QStringList{fieldName(*fieldEntry)});
             QCOMPARE(intro, KeptValuesDialog::introText());
             QVERIFY2(r.stored_out(d.wb.get()), qPrintable(prompts.texts().join(" | ")));
         });
@@ -2385,16 +2385,16 @@ class TestEditorMerge : public QObject {
             changeField(r, d.wb.get(), f, f.b);
             clickThrough(form, r);
             r.store(d.wb.get());
-            const FieldSpec* spec = findField(form.table(), f.key);
-            QVERIFY(spec);
-            QCOMPARE(offered, QStringList{fieldName(*spec)});
+            const FieldSpec* fieldEntry = findField(form.table(), f.key);
+            QVERIFY(fieldEntry);
+            QCOMPARE(offered, QStringList{fieldName(*fieldEntry)});
             int asked = 0;
             for (const PromptRequest& q : prompts.requests())
                 asked += q.text.contains(QStringLiteral("Betöltsem újra?"));
             QVERIFY2(asked == 2, qPrintable(prompts.texts().join(" | ")));
             QCOMPARE(r.stored_out(d.wb.get()), again);
             if (!again)
-                QVERIFY2(sameHeldValue(spec, form.value(f.key), f.b),
+                QVERIFY2(sameHeldValue(fieldEntry, form.value(f.key), f.b),
                          qPrintable(form.value(f.key).toString()));
         });
         QVERIFY2(sameStored(r, f, again ? f.storedB : f.storedA), qPrintable(storedText(r, f)));
