@@ -32,6 +32,7 @@
 #include "common/widgets/grid.h"
 #include "common/widgets/modal.h"
 #include "common/widgets/multicombo.h"
+#include "common/widgets/windowclose.h"
 #include "contracts/brokka/brokkawindow.h"
 #include "contracts/documents/faxinbox.h"
 #include "contracts/editor/contracteditor.h"
@@ -466,6 +467,13 @@ class TestOfficeRoad : public QObject {
                                 "-1", "txt", "K",  "",   "tab", "-1", "-1", "-1", "-1", "",
                                 "-1", "-1",  "-1", "-1", "N",   "-1", "-1", "N"};
         for (int i = 0; i < commission::import::kLayoutColumnCount; ++i) w->txtAdat[i]->setText(typed[i]);
+        // closing the window with the layout typed and not stored asks first; No keeps both
+        p.answer(Answer::No);
+        closeForm(w);
+        QCOMPARE(p.texts(), QStringList{elvetesKerdes()});
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->txtAdat[11]->text(), QStringLiteral("txt"));
+        p.clear();
         // a new office has no upload code for the shared layout server: the save offers no upload
         QTest::mouseClick(w->cmdRogzit, Qt::LeftButton);
         QCOMPARE(p.texts(), QStringList());
@@ -714,12 +722,23 @@ class TestOfficeRoad : public QObject {
         f->CmbValuta->setCurrentIndex(f->CmbValuta->findText(QStringLiteral("HUF")));
         QVERIFY(f->CmbValuta->currentIndex() >= 0);
         press(f->CmdB[0]);
-        f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+        f->TxtTétel->setText(QStringLiteral("Díj"));
         f->TxtMenny->setText(QStringLiteral("3"));
         f->TxtÁr->setText(QStringLiteral("10,5"));
         press(f->CmdB[3]);
         QVERIFY2(f->TxtBért->text() == QStringLiteral("42 HUF"),
                  qPrintable(f->TxtBért->text() + " / " + p.texts().join('|')));
+        // the line's text changed after it was stored: the line keeps its amount
+        f->FGSped->setRow(f->FGSped->fixedRows());
+        press(f->CmdB[1]);
+        QCOMPARE(f->editor().SzerkesztesiMod, 2);
+        f->TxtTétel->setText(QStringLiteral("Díjbeszedés"));
+        press(f->CmdB[3]);
+        QCOMPARE(f->editor().SzerkesztesiMod, 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM SZLASOR WHERE SZLA = ?", {f->editor().SzamlaAzon}).toInt(), 1);
+        QCOMPARE(scalar("SELECT MEGN FROM SZLASOR WHERE SZLA = ?", {f->editor().SzamlaAzon}).toString(),
+                 QStringLiteral("Díjbeszedés"));
+        QCOMPARE(f->TxtBért->text(), QStringLiteral("42 HUF"));
         p.clear();
         press(f->CmdB[7]);
         QVERIFY2(!f->isEnabled(), qPrintable(p.texts().join('|')));
