@@ -634,6 +634,32 @@ class TestPayerList : public QObject {
                  QStringLiteral("Groupama-Garancia Biztosító Zrt."));
     }
 
+    // A payment typed in the window with a decimal comma keeps its decimals, as typed key by key.
+    void windowTypedAmountKeepsItsDecimals() {
+        const qint64 item = itemOf(10000);
+        munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
+        FoAblak& main = FoAblak::peldany();
+        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+        auto* w =
+            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        QVERIFY(w);
+        w->tabs()->setCurrentIndex(1);
+        FieldForm& f = w->form();
+        test::ScriptedPrompter prompts;
+        QTest::mouseClick(f.as<QPushButton>(fieldKey("CmdB", 0)), Qt::LeftButton);
+        QCOMPARE(w->payerMode(), 2);
+        f.setValue(fieldKey("txtBefizAzon"), kValid);
+        auto* amount = f.as<QLineEdit>(fieldKey("txtBefizOsszegAzonNelk"));
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("4999,5"));
+        QTest::mouseClick(f.as<QPushButton>(fieldKey("CmdB", 9)), Qt::LeftButton);
+        QVERIFY2(w->payerMode() == 0, qPrintable(prompts.texts().join(QStringLiteral(" | "))));
+        QCOMPARE(
+            one("SELECT dijeloleg FROM D_BefizetokOsszevontLista WHERE BANKKIVONATID = ?", {item}).toDouble(),
+            4999.5);
+    }
+
     // The road of a new office: the bank lists window from the menu, an item chosen, a payment
     // typed in and recorded, the postal list loaded, the lists written, the completion run.
     void windowRoad() {
