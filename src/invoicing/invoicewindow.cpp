@@ -516,19 +516,7 @@ bool FrmInvoice::fejUjraOlvas() {
     if (sorban)
         for (const QString& k : kSorMezok) sor.insert(k, mezok_->value(k));
     ujraOlvas();
-    if (sorban && !ujSor) {
-        int r = 0;
-        while (r < tetelek_.recordCount() && tetelek_.at(r, QStringLiteral("AZON")).toInt() != sorAzon) ++r;
-        if (r < tetelek_.recordCount()) {
-            FGSped->setRow(FGSped->fixedRows() + r);
-            tetelMezokTolt();
-        } else {
-            showMessage(QStringLiteral("A tételt egy másik munkaállomás időközben törölte: a módosítás "
-                                       "nem tárolható."),
-                        kInvoiceCaption, Icon::Warning);
-            sor.clear();
-        }
-    }
+    if (sorban && !ujSor && !sorMutatUjra(sorAzon)) sor.clear();
     if (!sor.isEmpty()) {
         e.SzerkesztesiMod = 2;
         e.UjTetel = ujSor;
@@ -656,24 +644,27 @@ void FrmInvoice::sorSzerkesztoTolt() {
     sor_.load(e.rowVersion, tarolt, editorValues(sor_, *mezok_));
 }
 
+bool FrmInvoice::sorMutatUjra(int azon) {
+    int r = 0;
+    while (r < tetelek_.recordCount() && tetelek_.at(r, QStringLiteral("AZON")).toInt() != azon) ++r;
+    if (r == tetelek_.recordCount()) {
+        showMessage(QStringLiteral("A tételt egy másik munkaállomás időközben törölte: a módosítás "
+                                   "nem tárolható."),
+                    kInvoiceCaption, Icon::Warning);
+        return false;
+    }
+    FGSped->setRow(FGSped->fixedRows() + r);
+    tetelMezokTolt();
+    return true;
+}
+
 bool FrmInvoice::sorUjraOlvas(int sor) {
     InvoiceEditor& e = *editor_;
     // a new line is no stored record: read again, it starts as its entry began, and all she typed
     // goes back over it
     const EditValues kezdet = sor_.typedBase();
     ujraOlvas();
-    if (sor > 0) {
-        int r = 0;
-        while (r < tetelek_.recordCount() && tetelek_.at(r, QStringLiteral("AZON")).toInt() != sor) ++r;
-        if (r == tetelek_.recordCount()) {
-            showMessage(QStringLiteral("A tételt egy másik munkaállomás időközben törölte: a módosítás "
-                                       "nem tárolható."),
-                        kInvoiceCaption, Icon::Warning);
-            return false;
-        }
-        FGSped->setRow(FGSped->fixedRows() + r);
-        tetelMezokTolt();
-    }
+    if (sor > 0 && !sorMutatUjra(sor)) return false;
     e.SzerkesztesiMod = 2;
     e.UjTetel = sor == 0;
     if (sor == 0)

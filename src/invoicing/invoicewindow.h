@@ -107,6 +107,9 @@ class FrmInvoice : public QWidget {
     // a new line (`sor` 0) from the fields as its entry began, a changed line `sor` as stored now
     // (false when it is gone: nothing of hers put back).
     bool sorUjraOlvas(int sor);
+    // The line of that key, read again, shown as the current one wherever it stands now; false
+    // (and she is told) when another workstation deleted it meanwhile.
+    bool sorMutatUjra(int azon);
     // The reload of a refused header store: the invoice read again (false when another workstation
     // numbered it meanwhile: said so, nothing of hers put back). A new line she was typing stays
     // being typed.
