@@ -1,5 +1,6 @@
 #include "common/rules/recordeditor.h"
 
+#include "common/rules/amountnumber.h"
 #include "common/rules/emptyvalue.h"
 #include "common/rules/legacy.h"
 #include "db/numbervalue.h"
@@ -16,23 +17,10 @@ bool isNoHeldValue(const QVariant& v) {
     return !v.isValid() || v.isNull() || isEmptyTextValue(v);
 }
 
-// An amount's text as a number: blanks between thousands dropped, a comma or a point as the decimal
-// separator; nothing when it is no number.
-std::optional<double> amountTextNumber(const QString& text) {
-    QString s = text;
-    for (const QChar blank : {QChar(u' '), QChar(u'\t'), QChar(0x00A0), QChar(0x202F)}) s.remove(blank);
-    if (s.isEmpty()) return std::nullopt;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return d;
-}
-
 QVariant heldNumber(const QVariant& v) {
     if (db::holdsNumber(v)) return v.toDouble();
     const QString t = v.toString().trimmed();
-    if (const auto d = amountTextNumber(t)) return *d;
+    if (const auto d = osszegSzovegbol(t)) return *d;
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/widgets/textroom.h"
 
+#include "common/rules/amountnumber.h"
 #include "common/rules/legacy.h"
 #include "common/widgets/numberinputfield.h"
 
@@ -14,14 +15,6 @@
 namespace kelvora {
 
 namespace {
-
-QString blanksRemoved(QString s) {
-    s.remove(QLatin1Char(' '));
-    s.remove(QLatin1Char('\t'));
-    s.remove(QChar(0x00A0));
-    s.remove(QChar(0x202F));
-    return s;
-}
 
 QVariant nullNumber() {
     return QVariant(QMetaType::fromType<double>());
@@ -43,8 +36,8 @@ class OsszegValidator final : public QValidator {
     State validate(QString& input, int& pos) const override {
         if (*formatting_) return Acceptable;  // the field writing its display form
         QString before = input.left(pos);
-        input = blanksRemoved(input);
-        pos = static_cast<int>(blanksRemoved(before).size());
+        input = amountBlanksRemoved(input);
+        pos = static_cast<int>(amountBlanksRemoved(before).size());
         input.replace(QLatin1Char('.'), QLatin1Char(','));
         const QString pattern = QStringLiteral("^%1\\d*%2$")
                                     .arg(field_->negativ() ? QStringLiteral("-?") : QString(),
@@ -59,18 +52,6 @@ class OsszegValidator final : public QValidator {
 };
 
 }  // namespace
-
-std::optional<double> osszegSzovegbol(const QString& text) {
-    QString s = blanksRemoved(text);
-    static const QRegularExpression re(QStringLiteral("^-?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    if (!re.match(s).hasMatch()) return std::nullopt;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return d;
-}
 
 OsszegMezo::OsszegMezo(QWidget* parent) : QLineEdit(parent), last_(nullNumber()) {
     setValidator(new OsszegValidator(this, &formatting_));
@@ -114,7 +95,7 @@ QVariant OsszegMezo::value() const {
 
 bool OsszegMezo::ervenyes() const {
     const QString t = rawText();
-    return blanksRemoved(t).isEmpty() || osszegSzovegbol(t).has_value();
+    return amountBlanksRemoved(t).isEmpty() || osszegSzovegbol(t).has_value();
 }
 
 bool OsszegMezo::setValue(const QVariant& value) {

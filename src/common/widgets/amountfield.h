@@ -6,15 +6,13 @@
 // shared number key filter (digits, one decimal comma, a point typed as a comma, the minus sign put
 // in front); pasted text is taken only when it is a number.
 
+#include "common/rules/amountnumber.h"
+
 #include <QLineEdit>
 #include <QVariant>
 #include <optional>
 
 namespace kelvora {
-
-// The number in an amount field's text: blanks (thousands separators) are ignored, the decimal
-// separator is a comma or a point; nothing for an empty text or one that is not a number.
-std::optional<double> osszegSzovegbol(const QString& text);
 
 class OsszegMezo : public QLineEdit {
     Q_OBJECT
