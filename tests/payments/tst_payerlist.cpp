@@ -103,6 +103,13 @@ TypedPayment entry(PayerEntryKind kind, qint64 item) {
     return e;
 }
 
+// The older bank window as its menu entry opens it.
+OlderBankWindow* olderBankWindowFromMenu() {
+    FoAblak& main = FoAblak::peldany();
+    main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
+    return qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+}
+
 }  // namespace
 
 class TestPayerList : public QObject {
@@ -638,10 +645,7 @@ class TestPayerList : public QObject {
     void windowTypedAmountKeepsItsDecimals() {
         const qint64 item = itemOf(10000);
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
-        FoAblak& main = FoAblak::peldany();
-        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w =
-            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w = olderBankWindowFromMenu();
         QVERIFY(w);
         w->tabs()->setCurrentIndex(1);
         FieldForm& f = w->form();
@@ -666,10 +670,7 @@ class TestPayerList : public QObject {
         const qint64 item = itemOf(10000);
         pendingList({{QStringLiteral("1020100000022"), 5000}});
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
-        FoAblak& main = FoAblak::peldany();
-        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w =
-            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w = olderBankWindowFromMenu();
         QVERIFY(w);
         w->tabs()->setCurrentIndex(1);
         QCOMPARE(test::clippedTextsWhenShown(w), QStringList());
@@ -737,10 +738,7 @@ class TestPayerList : public QObject {
         QVERIFY(recordTypedPayment(test::fo(), {entry(PayerEntryKind::Unreadable, item), -1}, {}, kToday)
                     .recorded);
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
-        FoAblak& main = FoAblak::peldany();
-        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w =
-            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w = olderBankWindowFromMenu();
         QVERIFY(w);
         w->tabs()->setCurrentIndex(1);
         FieldForm& f = w->form();
@@ -842,10 +840,7 @@ class TestPayerList : public QObject {
         itemOf(10000);
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
         test::ScriptedPrompter prompts;
-        FoAblak& main = FoAblak::peldany();
-        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w =
-            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w = olderBankWindowFromMenu();
         QVERIFY(w);
         w->tabs()->setCurrentIndex(1);
         FieldForm& f = w->form();
@@ -893,10 +888,7 @@ class TestPayerList : public QObject {
         munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("44"))}});
         munkamenet().SetErtek26 = 1;  // the modes by their full names
         test::ScriptedPrompter prompts;
-        FoAblak& main = FoAblak::peldany();
-        main.entry(QStringLiteral("BankiOsszevezetes"))->trigger();
-        auto* w =
-            qobject_cast<OlderBankWindow*>(main.openWindow(BankWindow::formName(BankWindowKind::Older)));
+        auto* w = olderBankWindowFromMenu();
         QVERIFY(w);
         QCOMPARE(prompts.texts(), QStringList());
         FieldForm& f = w->form();
