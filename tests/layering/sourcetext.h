@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -267,9 +269,38 @@ inline const Function* functionAt(const QList<Function>& all, const QString& pat
     return nullptr;
 }
 
+// The names that `code` calls: every identifier followed by its parameter list (a bare name, or the
+// last part of a qualified one, or a member's after "." or "->"), found once for each text.
+inline const QSet<QString>& calledNames(const QString& code) {
+    static QHash<QString, QSet<QString>> known;
+    const auto it = known.constFind(code);
+    if (it != known.cend()) return *it;
+    QSet<QString> names;
+    const QChar* t = code.constData();
+    const qsizetype n = code.size();
+    const auto word = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype i = 0; i < n;) {
+        if (!word(t[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && word(t[i])) ++i;
+        qsizetype after = i;
+        while (after < n && t[after].isSpace()) ++after;
+        if (after < n && t[after] == QLatin1Char('(')) names.insert(code.mid(start, i - start));
+    }
+    return *known.insert(code, names);
+}
+
 // Whether `code` calls one of `names` (a bare or qualified name followed by its parameter list).
 inline bool callsAny(const QString& code, const QStringList& names) {
+    static const QRegularExpression identifier(QStringLiteral("^\\w+$"));
     for (const QString& n : names) {
+        if (identifier.match(n).hasMatch()) {
+            if (calledNames(code).contains(n)) return true;
+            continue;
+        }
         const QRegularExpression call(QStringLiteral("(?<![\\w])") + QRegularExpression::escape(n) +
                                       QStringLiteral("\\s*\\("));
         if (call.match(code).hasMatch()) return true;

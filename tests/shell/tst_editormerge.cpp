@@ -2157,6 +2157,18 @@ QVector<EditorRow> editorRows() {
            groupOneRows();
 }
 
+// The editor rows dealt to the parts of the test (testpart.h): all cases of a window in one part, which
+// makes its starting state once. A row weighs about what its cases take: for each field a case of
+// another field beside it and two of the field chosen, and four more of the whole window.
+const test::PartGroups& rowParts() {
+    static const test::PartGroups parts = [] {
+        QVector<int> weights;
+        for (const EditorRow& r : editorRows()) weights << 3 * int(r.fields.size()) + 4;
+        return test::PartGroups(weights);
+    }();
+    return parts;
+}
+
 // The stores over a row version that windows call outside the editor's turn, and why: no stored
 // record a clerk types into (a new row over its owner's version, a link or a settlement of a listed
 // row, a deletion), told and read again.
@@ -2233,12 +2245,11 @@ class TestEditorMerge : public QObject {
         QTest::addColumn<int>("theirs");
         QTest::addColumn<int>("hers");
         const QVector<EditorRow> rows = editorRows();
-        test::PartRows part;
         for (int r = 0; r < rows.size(); ++r)
             for (int f = 0; f < rows[r].fields.size(); ++f) {
                 const int g = (f + 1) % rows[r].fields.size();
                 if (g == f) continue;  // a row of one field: no other to pair it with
-                if (!part.takes()) continue;
+                if (!rowParts().takes(r)) continue;
                 QTest::addRow("%s: A %s, B %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
                               qPrintable(rows[r].fields[g].key))
                     << r << f << g;
@@ -2283,12 +2294,11 @@ class TestEditorMerge : public QObject {
         QTest::addColumn<int>("field");
         QTest::addColumn<bool>("mine");
         const QVector<EditorRow> rows = editorRows();
-        test::PartRows part;
         for (int r = 0; r < rows.size(); ++r)
             for (int f = 0; f < rows[r].fields.size(); ++f) {
                 if (rows[r].fields[f].a == rows[r].fields[f].b) continue;  // a check box: one other state
                 for (const bool mine : {true, false})
-                    if (part.takes())
+                    if (rowParts().takes(r))
                         QTest::addRow("%s: %s, %s", qPrintable(rows[r].name),
                                       qPrintable(rows[r].fields[f].key), mine ? "hers" : "the stored one")
                             << r << f << mine;
@@ -2340,14 +2350,13 @@ class TestEditorMerge : public QObject {
         QTest::addColumn<int>("field");
         QTest::addColumn<bool>("again");
         const QVector<EditorRow> rows = editorRows();
-        test::PartRows part;
         for (int r = 0; r < rows.size(); ++r) {
             int f = 0;
             while (f < rows[r].fields.size() && rows[r].fields[f].a == rows[r].fields[f].b) ++f;
             if (f == rows[r].fields.size() || rows[r].fields.size() < 2 || !rows[r].claimsWholeRecord)
                 continue;
             for (const bool again : {true, false})
-                if (part.takes())
+                if (rowParts().takes(r))
                     QTest::addRow("%s: %s, %s", qPrintable(rows[r].name), qPrintable(rows[r].fields[f].key),
                                   again ? "Yes" : "No")
                         << r << f << again;
@@ -2410,9 +2419,8 @@ class TestEditorMerge : public QObject {
     void emptyDatesStayEmpty_data() {
         QTest::addColumn<int>("row");
         const QVector<EditorRow> rows = editorRows();
-        test::PartRows part;
         for (int r = 0; r < rows.size(); ++r)
-            if (part.takes()) QTest::addRow("%s", qPrintable(rows[r].name)) << r;
+            if (rowParts().takes(r)) QTest::addRow("%s", qPrintable(rows[r].name)) << r;
     }
     void emptyDatesStayEmpty() {
         QFETCH(int, row);
@@ -2494,9 +2502,8 @@ class TestEditorMerge : public QObject {
     void anUnsavedChangeIsNotLostUnasked_data() {
         QTest::addColumn<int>("row");
         const QVector<EditorRow> rows = editorRows();
-        test::PartRows part;
         for (int r = 0; r < rows.size(); ++r)
-            if (part.takes()) QTest::addRow("%s", qPrintable(rows[r].name)) << r;
+            if (rowParts().takes(r)) QTest::addRow("%s", qPrintable(rows[r].name)) << r;
     }
     void anUnsavedChangeIsNotLostUnasked() {
         QFETCH(int, row);
@@ -2542,7 +2549,7 @@ class TestEditorMerge : public QObject {
     // shown the item before, and who went in and out of the amount field) changes only the value
     // date; B is refused, nothing is offered, and both changes are stored.
     void bankAmountShownOtherwiseIsNotHers() {
-        if (!test::PartRows::firstPart()) QSKIP("run by the first part");
+        if (!test::PartGroups::firstPart()) QSKIP("run by the first part");
         const EditorRow r = bankItem();
         test::ScriptedPrompter prompts;
         prompts.answerAlways(Answer::Yes);
@@ -2581,7 +2588,7 @@ class TestEditorMerge : public QObject {
     // source does; no window keeps what was typed by hand (the three-way comparison, the choice or
     // the question of the turn called outside it).
     void everyEditorWindowHasARow() {
-        if (!test::PartRows::firstPart()) QSKIP("run by the first part");
+        if (!test::PartGroups::firstPart()) QSKIP("run by the first part");
         QStringList rowSources;
         for (const EditorRow& r : editorRows()) rowSources << r.sources;
         const QStringList byHand = {QStringLiteral("keepTypedEdits"), QStringLiteral("chooseKeptValues"),
@@ -2612,7 +2619,7 @@ class TestEditorMerge : public QObject {
     // is listed above; and each listed store is still called so. (A function of the window's own
     // file by a store's name is the window's: only a qualified call of the name is the store's.)
     void everyVersionedStoreGoesThroughTheTurn() {
-        if (!test::PartRows::firstPart()) QSKIP("run by the first part");
+        if (!test::PartGroups::firstPart()) QSKIP("run by the first part");
         const test::WindowStores stores = test::windowStores(sourceDir());
         QVERIFY2(stores.overVersion.size() > 10, qPrintable(stores.overVersion.join(", ")));
         QHash<QString, QStringList> ownNames;
