@@ -16,10 +16,13 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_DEBU
   -DKELVORA_LEAN_OBJECTS="${KELVORA_LEAN_OBJECTS:-OFF}" "${COMPILER[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 # Most tests wait on the database server, the programs they start or the event loop about as long as
-# they compute: four per core keep the cores busy (two per core left a fifth of two cores' time
-# idle, and the run took a seventh longer), at most 32 at a time (a program takes up to 150 MB) and
-# as many as the server's sessions allow (a server started before, with fewer, is reused as it is).
-JOBS=$(( $(nproc) * 4 ))
+# they compute, and the server computes on the same cores: three test programs for two cores keep
+# them busy (measured on two cores with the server pinned to them as well: two programs took 223 s,
+# three 190 s and 197 s, four 204 s, six 239 s and eight 225 s, the more programs the more the
+# server's sessions and the programs crowd each other out), at most 32 at a time (a program takes up
+# to 150 MB) and as many as the server's sessions allow (a server started before, with fewer, is
+# reused as it is).
+JOBS=$(( ($(nproc) * 3 + 1) / 2 ))
 [ "$JOBS" -le 32 ] || JOBS=32
 PG_PORT=$(sed -n 's/.*Data Source=[^,;]*,\([0-9]*\).*/\1/p' <<<"$KELVORA_TEST_PG")
 SESSIONS=$(psql -h 127.0.0.1 -p "${PG_PORT:-55432}" -U kelvora -d postgres -Atc 'SHOW max_connections' 2>/dev/null || true)
