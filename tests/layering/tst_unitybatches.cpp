@@ -174,7 +174,11 @@ FileNames fileNames(const QString& code, const QString& own) {
         static const QRegularExpression ends(QStringLiteral("[(={;]"));
         const qsizetype cut = bare.indexOf(ends);
         if (cut < 0) continue;
-        const auto m = last.match(bare.left(cut));
+        // an array's bounds after its name ("const char* const kNames[] = ...")
+        static const QRegularExpression bounds(QStringLiteral("(\\[[^\\]]*\\]\\s*)+$"));
+        QString head = bare.left(cut);
+        if (head.contains(QLatin1Char('['))) head.remove(bounds);
+        const auto m = last.match(head);
         if (!m.hasMatch()) continue;
         const QString name = m.captured(1);
         // a macro's call ("QTEST_MAIN(...)") names nothing of the file's
@@ -616,6 +620,11 @@ class TestUnityBatches : public QObject {
                                   << ""
                                   << "int f() {\n    return kTab;\n}\n"
                                   << false << QStringList{"kTab"};
+        QTest::newRow("array")
+            << "namespace {\nconst char* const kNames[] = {\"A\", \"B\"};\n}  // namespace\n"
+            << ""
+            << "const char* f() {\n    return kNames[0];\n}\n"
+            << false << QStringList{"kNames"};
         QTest::newRow("macro") << "#define COLUMNS 4\n"
                                << ""
                                << "int f() {\n    return COLUMNS;\n}\n"
