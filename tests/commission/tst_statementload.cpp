@@ -428,22 +428,10 @@ class TstStatementLoad : public QObject {
     // The same statement as a text file and as a workbook loads into the same items.
     void textAndWorkbookGiveTheSameItems() {
         auto& c = munkamenet().fo();
-        QMap<QString, QVariant> l{{QStringLiteral("Ktvszam"), QStringLiteral("0")},
-                                  {QStringLiteral("UgNev"), QStringLiteral("1")},
-                                  {QStringLiteral("JutAlap"), QStringLiteral("2")},
-                                  {QStringLiteral("JutSzazal"), QStringLiteral("3")},
-                                  {QStringLiteral("JutOsszeg"), QStringLiteral("4")},
-                                  {QStringLiteral("ErvTol"), QStringLiteral("5")},
-                                  {QStringLiteral("ErvIg"), QStringLiteral("6")},
-                                  {QStringLiteral("JutTipus"), QStringLiteral("7")},
-                                  {QStringLiteral("KotesiKodok"), QStringLiteral("SZ,K")},
-                                  {QStringLiteral("Feluljutalek"), QStringLiteral("N")},
-                                  {QStringLiteral("UzletkotoKod"), QStringLiteral("8")},
-                                  {QStringLiteral("Rendszam"), QStringLiteral("9")},
-                                  {QStringLiteral("Modozat"), QStringLiteral("10")},
-                                  {QStringLiteral("Elvalaszto"), QStringLiteral("tab")},
-                                  {QStringLiteral("KihagyOszlop"), QVariant()},
-                                  {QStringLiteral("KihagyErtek"), QVariant()}};
+        // the tab-separated layout without its settings for zero amounts and holdings
+        QMap<QString, QVariant> l = test::tabLayout();
+        l.remove(QStringLiteral("NemKellNulla"));
+        l.remove(QStringLiteral("allomany"));
         l[QStringLiteral("FajlTipus")] = QStringLiteral("txt");
         l[QStringLiteral("Elsosor")] = QStringLiteral("0");  // the heading line
         test::insertLayout(c, QStringLiteral("TXT"), l);

@@ -210,12 +210,7 @@ class TstWindowClosing : public QObject {
         }
         // then inside the main window, and the program ends with every window open
         FoAblak& main = FoAblak::peldany();
-        test::lookWithoutDrawing(&main);
-        main.resize(1280, 800);
-        main.show();
-        QVERIFY(test::waitExposed(&main));
-        main.activateWindow();
-        QVERIFY(test::waitActive(&main));
+        QVERIFY(test::showMainWindow(&main));
         // each window closed by its frame while a field has the focus, then opened again and left
         // open, a field of each focused in turn
         QStringList opened;

@@ -790,10 +790,7 @@ class TstWindowLayout : public QObject {
                                 QStringLiteral("Bezárás")};
         QStringList& all = pass.problems;
         FoAblak& main = FoAblak::peldany();
-        test::lookWithoutDrawing(&main);
-        main.resize(1280, 800);
-        main.show();
-        QVERIFY(test::waitExposed(&main));
+        QVERIFY(test::showMainWindow(&main, false));
         QMdiArea* area = main.mdiArea();
         const QRect working(QPoint(0, 0), area->viewport()->size());
         for (const QString& name : WindowRegistry::formNames()) {
@@ -985,10 +982,7 @@ class TstWindowLayout : public QObject {
         };
         QStringList all;
         FoAblak& main = FoAblak::peldany();
-        test::lookWithoutDrawing(&main);
-        main.resize(1280, 800);
-        main.show();
-        QVERIFY(test::waitExposed(&main));
+        QVERIFY(test::showMainWindow(&main, false));
         for (const auto& [name, fill] : windows) {
             QWidget* w = main.openForm(name, true);
             QVERIFY2(w, qPrintable(name));
@@ -1024,12 +1018,7 @@ class TstWindowLayout : public QObject {
                 init();
                 if (work.prepare) work.prepare();
                 FoAblak& main = FoAblak::peldany();
-                test::lookWithoutDrawing(&main);
-                main.resize(1280, 800);
-                main.show();
-                QVERIFY(test::waitExposed(&main));
-                main.activateWindow();
-                QVERIFY(test::waitActive(&main));
+                QVERIFY(test::showMainWindow(&main));
                 if (work.modal) {
                     // shown over the main window: the work on it, then the room it takes
                     bool shown = false;
@@ -1218,12 +1207,7 @@ class TstWindowLayout : public QObject {
                           {"Mégsem", [client](QWidget* w) { client(w)->Command2->click(); }}}};
                 }
                 FoAblak& main = FoAblak::peldany();
-                test::lookWithoutDrawing(&main);
-                main.resize(1280, 800);
-                main.show();
-                QVERIFY(test::waitExposed(&main));
-                main.activateWindow();
-                QVERIFY(test::waitActive(&main));
+                QVERIFY(test::showMainWindow(&main));
                 QWidget* w = main.openForm(e.form, true);
                 QVERIFY2(w, qPrintable(e.form));
                 QApplication::processEvents();
@@ -1252,12 +1236,7 @@ class TstWindowLayout : public QObject {
         prompter.answerAlways(Answer::Yes);  // a question before closing is answered as closing
         setModalHandler([](QDialog& d) { d.reject(); });
         FoAblak& main = FoAblak::peldany();
-        test::lookWithoutDrawing(&main);
-        main.resize(1280, 800);
-        main.show();
-        QVERIFY(test::waitExposed(&main));
-        main.activateWindow();
-        QVERIFY(test::waitActive(&main));
+        QVERIFY(test::showMainWindow(&main));
         QStringList empty;
         for (const QString& name : WindowRegistry::formNames()) {
             if (WindowRegistry::isModal(name)) continue;

@@ -770,6 +770,16 @@ void lookWithoutDrawing(QWidget* window) {
     window->setUpdatesEnabled(false);
 }
 
+bool showMainWindow(QWidget* main, bool active) {
+    lookWithoutDrawing(main);
+    main->resize(1280, 800);
+    main->show();
+    if (!waitExposed(main)) return false;
+    if (!active) return true;
+    main->activateWindow();
+    return waitActive(main);
+}
+
 QStringList clippedTextsWhenShown(QWidget* window) {
     // An inner window (an MDI child) is exposed only with the window it sits in: wait for that one
     // when it is on screen (at once when it already is); a hidden one would never be exposed.

@@ -30,6 +30,10 @@ void settleLayouts(QWidget* window);
 // ever, but not drawn meanwhile (its updates are off, and so are those of the controls it gets).
 void lookWithoutDrawing(QWidget* window);
 
+// The main window as a clerk has it, looked at without drawing: 1280 x 800, shown and exposed, and
+// with `active` the active window as well. Whether it came so far.
+[[nodiscard]] bool showMainWindow(QWidget* main, bool active = true);
+
 // Shows the window at its opening size, lets the layouts settle and returns clippedTexts().
 QStringList clippedTextsWhenShown(QWidget* window);
 
