@@ -300,6 +300,15 @@ QStringList notFar(bool ok, const QString& fault) {
     return ok ? QStringList() : QStringList{fault};
 }
 
+// An agent stored (number 100, "Kovács Ödön"), the clerk holding every right on the agents.
+void agentWithEveryRight() {
+    munkamenet().JogLista = db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("22"))},
+                                                                    {QVariant(QStringLiteral("220001"))},
+                                                                    {QVariant(QStringLiteral("220003"))}});
+    munkamenet().Beallitas1 = 1;
+    test::addAgent(100, QStringLiteral("Kovács Ödön"), QStringLiteral("dr."));
+}
+
 const QList<WorkShown>& worksShown() {
     static const QList<WorkShown> works = {
         // the chart drawn: its viewer shows it at a readable height
@@ -466,15 +475,7 @@ const QList<WorkShown>& worksShown() {
              return out;
          }},
         // an agent found and shown, with every right on the agents: the window fits the main window
-        {"ÜkMódosít",
-         [] {
-             munkamenet().JogLista =
-                 db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("22"))},
-                                                         {QVariant(QStringLiteral("220001"))},
-                                                         {QVariant(QStringLiteral("220003"))}});
-             munkamenet().Beallitas1 = 1;
-             test::addAgent(100, QStringLiteral("Kovács Ödön"), QStringLiteral("dr."));
-         },
+        {"ÜkMódosít", agentWithEveryRight,
          [](QWidget* w) {
              auto* a = static_cast<masterdata::UkModosit*>(w);
              a->Kiválasztott->setText(QStringLiteral("Kovács"));
@@ -1177,12 +1178,7 @@ class TstWindowLayout : public QObject {
                          showContract(which == 0 ? k.biztositas : k.hitel), contractCommands(which == 1)};
                 } else if (which == 3) {
                     // the agent editor, an agent found by name
-                    munkamenet().JogLista =
-                        db::ResultSet({QStringLiteral("JOG")}, {{QVariant(QStringLiteral("22"))},
-                                                                {QVariant(QStringLiteral("220001"))},
-                                                                {QVariant(QStringLiteral("220003"))}});
-                    munkamenet().Beallitas1 = 1;
-                    test::addAgent(100, QStringLiteral("Kovács Ödön"), QStringLiteral("dr."));
+                    agentWithEveryRight();
                     const auto agents = [](QWidget* w) { return static_cast<masterdata::UkModosit*>(w); };
                     e = {QStringLiteral("ÜkMódosít"),
                          [agents](QWidget* w) {
