@@ -34,8 +34,23 @@ if ! "$BIN/pg_isready" -q -h 127.0.0.1 -p "$PORT" && ! as_pg "$BIN/pg_ctl" -D "$
   rm -rf "$DIR"; mkdir -p "$DIR"
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$DIR"
   as_pg "$BIN/initdb" -D "$DIR" -U kelvora --auth=trust -E UTF8 --locale=C.UTF-8 --lc-collate=C >/dev/null
+  SETTINGS="-c shared_buffers=256MB -c max_connections=$SESSIONS"
+  # KELVORA_PG_HUGE_PAGES=1 (CI's throw-away machine) sets aside huge pages for the server's shared
+  # memory: each of a run's thousands of sessions then maps it in a few large pages instead of
+  # faulting its 4 KiB pages in one by one and unmapping them as it ends (forks, page faults and exits
+  # took about a third of the server's CPU time; with huge pages the server took about a seventh less
+  # over a whole run). The pages stay set aside until the machine restarts; where none can be set
+  # aside, the server takes ordinary ones.
+  if [ -n "${KELVORA_PG_HUGE_PAGES:-}" ]; then
+    want=$(as_pg "$BIN/postgres" -D "$DIR" -C shared_memory_size_in_huge_pages $SETTINGS 2>/dev/null || echo 0)
+    have=$(cat /proc/sys/vm/nr_hugepages 2>/dev/null || echo 0)
+    SUDO=(); [ "$(id -u)" -eq 0 ] || SUDO=(sudo -n)
+    if [ "${want:-0}" -gt 0 ] && [ "$have" -lt "$want" ]; then
+      "${SUDO[@]}" sysctl -qw vm.nr_hugepages="$want" >/dev/null 2>&1 || true
+    fi
+  fi
   as_pg "$BIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w \
-    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_wal_size=512MB -c shared_buffers=256MB -c max_connections=$SESSIONS" \
+    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off -c max_wal_size=512MB -c huge_pages=try $SETTINGS" \
     start >/dev/null
 fi
 echo "Provider=QPSQL;Data Source=127.0.0.1,$PORT;User ID=kelvora;Password=;Initial Catalog=postgres"

@@ -109,6 +109,29 @@ class TstFieldTable : public QObject {
                  QStringList());
     }
 
+    void findFieldTakesTheWholeKey_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("plain name") << QStringLiteral("Aktív") << QStringLiteral("AKTIV");
+        QTest::newRow("element") << QStringLiteral("Rész(1)") << QStringLiteral("RESZ2");
+        QTest::newRow("array name alone") << QStringLiteral("Rész") << QString();
+        QTest::newRow("element of a plain field") << QStringLiteral("Aktív(0)") << QString();
+        QTest::newRow("index written otherwise") << QStringLiteral("Rész(01)") << QString();
+        QTest::newRow("no such element") << QStringLiteral("Rész(2)") << QString();
+        QTest::newRow("unclosed") << QStringLiteral("Rész(1") << QString();
+        QTest::newRow("name's beginning") << QStringLiteral("Akt") << QString();
+        QTest::newRow("other case") << QStringLiteral("aktív") << QString();
+    }
+
+    void findFieldTakesTheWholeKey() {
+        QFETCH(QString, key);
+        QFETCH(QString, found);
+        const FieldTable t = mintaTabla();
+        const FieldSpec* f = findField(t, key);
+        QCOMPARE(f ? QString::fromUtf8(f->column) : QString(), found);
+        if (f) QCOMPARE(fieldKey(*f), key);
+    }
+
     void problemsAreFound_data() {
         QTest::addColumn<int>("hibaFajta");
         QTest::addColumn<QString>("resz");

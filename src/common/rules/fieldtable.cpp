@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace kelvora {
@@ -53,9 +54,26 @@ QString fieldKey(const FieldSpec& field) {
     return fieldKey(field.control, field.index);
 }
 
+namespace {
+
+// Whether `key` is `field`'s key, compared in place: a window looks its fields up by key for every
+// value it reads or sets, and making each row's key to compare cost a text per row and lookup.
+bool isKeyOf(QStringView key, const FieldSpec& field) {
+    QStringView name = key;
+    if (field.index >= 0) {
+        char element[16];
+        const int n = std::snprintf(element, sizeof element, "(%d)", field.index);
+        if (key.size() <= n || !QAnyStringView::equal(key.right(n), QLatin1String(element, n))) return false;
+        name = key.chopped(n);
+    }
+    return QAnyStringView::equal(name, QUtf8StringView(field.control));
+}
+
+}  // namespace
+
 const FieldSpec* findField(const FieldTable& table, const QString& key) {
     for (const FieldSpec& f : table)
-        if (fieldKey(f) == key) return &f;
+        if (isKeyOf(key, f)) return &f;
     return nullptr;
 }
 
