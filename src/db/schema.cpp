@@ -182,8 +182,17 @@ void ensureBackendFunctions(Connection& conn) {
     }
 }
 
+// A column definition's name, its first word, read in place: the registration and the windows'
+// length limits look a table's columns up by name many times over, where making each name a text
+// of its own cost more than all the rest of a test program's start.
+QStringView nameOf(QStringView definition) {
+    definition = definition.trimmed();
+    const qsizetype space = definition.indexOf(QLatin1Char(' '));
+    return space < 0 ? definition : definition.first(space);
+}
+
 QString columnName(const QString& definition) {
-    return definition.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    return nameOf(definition).toString();
 }
 
 QString columnKey(const QString& table, const QString& column) {
@@ -212,29 +221,34 @@ TableDef* findTable(const QString& name) {
 // does, and an owner's declaration replaces it.
 void claimColumns(const TableDef& declared, TableDef& stored, const QString& where,
                   bool provisional = false) {
+    // the stored columns by name in any letter case (a table holds some hundred of them)
+    QHash<QString, qsizetype> byName;
+    for (qsizetype i = stored.columns.size() - 1; i >= 0; --i)  // the first of a name stays
+        byName.insert(nameOf(stored.columns[i]).toString().toCaseFolded(), i);
     for (const QString& c : declared.columns) {
         const QString name = columnName(c);
         const QString key = columnKey(stored.name, name);
         bool have = false;
-        for (QString& e : stored.columns) {
-            if (columnName(e).compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (const qsizetype at = byName.value(name.toCaseFolded(), -1); at >= 0) {
+            QString& e = stored.columns[at];
             have = true;
-            if (provisional) break;
-            if (reg().provisional.contains(key)) {
+            if (provisional) {
+                // a stand-in changes no column that is there
+            } else if (reg().provisional.contains(key)) {
                 e = c;
                 reg().provisional.remove(key);
                 reg().declaredAt.insert(key, where);
-                break;
-            }
-            if (normalized(e) != normalized(c))
+            } else if (normalized(e) != normalized(c)) {
                 throw SchemaConflict(
                     QStringLiteral("A(z) %1.%2 oszlopot két helyen adják meg eltérő típussal: \"%3\" (%4) és "
                                    "\"%5\" (%6). Egy oszlopot egy modul ad meg típussal, a többi csak "
                                    "megnevezi.")
                         .arg(stored.name, name, e, reg().declaredAt.value(columnKey(stored.name, name)), c,
                              where));
+            }
         }
         if (!have) {
+            byName.insert(name.toCaseFolded(), stored.columns.size());
             stored.columns << c;
             reg().declaredAt.insert(key, where);
             if (provisional) reg().provisional.insert(key);
@@ -497,7 +511,7 @@ void Schema::mendColumnType(const QString& table, const QString& column) {
 QString Schema::columnDefinition(const QString& table, const QString& column) {
     if (const TableDef* t = findTable(table))
         for (const QString& c : t->columns)
-            if (columnName(c).compare(column, Qt::CaseInsensitive) == 0) return c;
+            if (nameOf(c).compare(column, Qt::CaseInsensitive) == 0) return c;
     return {};
 }
 

@@ -750,6 +750,16 @@ void TestDbLayer::conflictingColumnDeclarationsFail() {
         QVERIFY2(e.description().count(QLatin1String("tst_dblayer.cpp:")) == 2, qPrintable(e.description()));
     }
     QCOMPARE(Schema::columnDefinition(t, QStringLiteral("NEV")), QStringLiteral("NEV VARCHAR(20)"));
+    // an accented name in another letter case is the same column
+    Schema::addTable({t, {QStringLiteral("Főbiztosító VARCHAR(4)")}});
+    QVERIFY_THROWS_EXCEPTION(SchemaConflict,
+                             Schema::addTable({t, {QStringLiteral("FŐBIZTOSÍTÓ VARCHAR(8)")}}));
+    // a stand-in gives a column until its owner declares it, and changes no declared one
+    Schema::addProvisionalTable({t, {QStringLiteral("KESOBB TEXT"), QStringLiteral("kod TEXT")}});
+    QCOMPARE(Schema::columnDefinition(t, QStringLiteral("kesobb")), QStringLiteral("KESOBB TEXT"));
+    QCOMPARE(Schema::columnDefinition(t, QStringLiteral("KOD")), QStringLiteral("KOD INTEGER"));
+    Schema::addTable({t, {QStringLiteral("Kesobb DATE")}});
+    QCOMPARE(Schema::columnDefinition(t, QStringLiteral("KESOBB")), QStringLiteral("Kesobb DATE"));
     Schema::forgetTable(t);
 }
 
