@@ -224,7 +224,7 @@ void claimColumns(const TableDef& declared, TableDef& stored, const QString& whe
     // the stored columns by name in any letter case (a table holds some hundred of them)
     QHash<QString, qsizetype> byName;
     for (qsizetype i = stored.columns.size() - 1; i >= 0; --i)  // the first of a name stays
-        byName.insert(nameOf(stored.columns[i]).toString().toCaseFolded(), i);
+        byName.insert(columnName(stored.columns[i]).toCaseFolded(), i);
     for (const QString& c : declared.columns) {
         const QString name = columnName(c);
         const QString key = columnKey(stored.name, name);

@@ -10,7 +10,6 @@
 
 #include <QLineEdit>
 #include <QVariant>
-#include <optional>
 
 namespace kelvora {
 
