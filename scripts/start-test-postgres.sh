@@ -11,8 +11,8 @@
 # still follow C.UTF-8. The program orders its texts by its own keys under "C" either way.
 # It takes as many sessions as a full test run holds at once, with room for four test programs per
 # core, 32 at most (scripts/test.sh runs three for two cores; a run by hand may take more), and a
-# program holds up to a dozen sessions (its own databases' keepers, the
-# administrator's session, two workstations' connections and their online-sales databases).
+# program holds up to a dozen sessions (its own databases' keepers, the administrator's session,
+# two workstations' connections and their online-sales databases).
 set -euo pipefail
 PORT="${KELVORA_PG_PORT:-55432}"
 PROGRAMS=$(( $(nproc) * 4 ))

@@ -132,10 +132,7 @@ class TstButtonEnter : public QObject {
     void everyWindowPressesItsFocusedButton() {
         test::ScriptedPrompter prompter;  // messages a window shows while it loads
         FoAblak& main = FoAblak::peldany();
-        test::lookWithoutDrawing(&main);
-        main.resize(1280, 800);
-        main.show();
-        QVERIFY(test::waitActive(&main));
+        QVERIFY(test::showMainWindow(&main));
         QStringList problems;
         int opened = 0, exited = 0;
         const auto look = [&](const QString& name, QWidget* window, const std::function<bool()>& closed) {
