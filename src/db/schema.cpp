@@ -228,30 +228,26 @@ void claimColumns(const TableDef& declared, TableDef& stored, const QString& whe
     for (const QString& c : declared.columns) {
         const QString name = columnName(c);
         const QString key = columnKey(stored.name, name);
-        bool have = false;
-        if (const qsizetype at = byName.value(name.toCaseFolded(), -1); at >= 0) {
-            QString& e = stored.columns[at];
-            have = true;
-            if (provisional) {
-                // a stand-in changes no column that is there
-            } else if (reg().provisional.contains(key)) {
-                e = c;
-                reg().provisional.remove(key);
-                reg().declaredAt.insert(key, where);
-            } else if (normalized(e) != normalized(c)) {
-                throw SchemaConflict(
-                    QStringLiteral("A(z) %1.%2 oszlopot két helyen adják meg eltérő típussal: \"%3\" (%4) és "
-                                   "\"%5\" (%6). Egy oszlopot egy modul ad meg típussal, a többi csak "
-                                   "megnevezi.")
-                        .arg(stored.name, name, e, reg().declaredAt.value(columnKey(stored.name, name)), c,
-                             where));
-            }
-        }
-        if (!have) {
+        const qsizetype at = byName.value(name.toCaseFolded(), -1);
+        if (at < 0) {
             byName.insert(name.toCaseFolded(), stored.columns.size());
             stored.columns << c;
             reg().declaredAt.insert(key, where);
             if (provisional) reg().provisional.insert(key);
+            continue;
+        }
+        if (provisional) continue;  // a stand-in changes no column that is there
+        QString& e = stored.columns[at];
+        if (reg().provisional.contains(key)) {
+            e = c;
+            reg().provisional.remove(key);
+            reg().declaredAt.insert(key, where);
+        } else if (normalized(e) != normalized(c)) {
+            throw SchemaConflict(
+                QStringLiteral("A(z) %1.%2 oszlopot két helyen adják meg eltérő típussal: \"%3\" (%4) és "
+                               "\"%5\" (%6). Egy oszlopot egy modul ad meg típussal, a többi csak "
+                               "megnevezi.")
+                    .arg(stored.name, name, e, reg().declaredAt.value(key), c, where));
         }
     }
 }
