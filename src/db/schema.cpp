@@ -228,9 +228,10 @@ void claimColumns(const TableDef& declared, TableDef& stored, const QString& whe
     for (const QString& c : declared.columns) {
         const QString name = columnName(c);
         const QString key = columnKey(stored.name, name);
-        const qsizetype at = byName.value(name.toCaseFolded(), -1);
+        const QString folded = name.toCaseFolded();
+        const qsizetype at = byName.value(folded, -1);
         if (at < 0) {
-            byName.insert(name.toCaseFolded(), stored.columns.size());
+            byName.insert(folded, stored.columns.size());
             stored.columns << c;
             reg().declaredAt.insert(key, where);
             if (provisional) reg().provisional.insert(key);
